@@ -1,0 +1,36 @@
+# The README's commands: `make run` to play, `make test` to test.
+BUILD      ?= build
+BENCH_DIR  ?= build-release
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+.PHONY: deps configure build run test bench server clean
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/suisen ]; then exec $(BUILD)/suisen $(ARGS); \
+	else echo "suisen: the desktop program is not built yet"; exit 2; fi
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	@if [ -x $(BENCH_DIR)/suisen_bench ]; then $(BENCH_DIR)/suisen_bench $(ARGS); \
+	else echo "suisen_bench: no benchmarks are built yet"; exit 2; fi
+
+server: build
+	@if [ -x $(BUILD)/suisen-server ]; then exec $(BUILD)/suisen-server $(ARGS); \
+	else echo "suisen-server: the game server is not built yet"; exit 2; fi
+
+clean:
+	rm -rf $(BUILD) $(BENCH_DIR) build-asan

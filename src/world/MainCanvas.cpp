@@ -1,0 +1,9 @@
+#include "world/MainCanvas.h"
+
+// Fields carry their initial values in the fragments; what needs more than a value is set
+// up by the subsystems' init calls below as they come.
+MainCanvas::MainCanvas(Host& host, Settings settings) : Canvas(host), m_settings(std::move(settings)) {
+    initWorld();
+}
+
+MainCanvas::~MainCanvas() = default;

@@ -1,0 +1,41 @@
+#pragma once
+// The one game object. Its members are declared topic by topic: each subsystem folder owns
+// MainCanvas*.inc fragments with the fields and operations of one topic, included into the
+// class body here, and defines them in its own .cpp files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/Canvas.h"
+#include "support/J_String.h"
+#include "support/Settings.h"
+
+class MainCanvas : public Canvas {
+public:
+    explicit MainCanvas(Host& host, Settings settings = {});
+    ~MainCanvas() override;
+
+    Settings m_settings;
+
+#include "world/MainCanvasWorld.inc"
+#include "world/MainCanvasStations.inc"
+#include "support/MainCanvasNumbers.inc"
+#include "simulation/MainCanvasClock.inc"
+#include "simulation/MainCanvasTrainRun.inc"
+#include "simulation/MainCanvasPassengers.inc"
+#include "simulation/MainCanvasGrowth.inc"
+#include "simulation/MainCanvasMoney.inc"
+#include "construction/MainCanvasTrack.inc"
+#include "construction/MainCanvasLand.inc"
+#include "construction/MainCanvasTrains.inc"
+#include "flow/MainCanvasStates.inc"
+#include "flow/MainCanvasInput.inc"
+#include "flow/MainCanvasMenus.inc"
+#include "presentation/MainCanvasFrame.inc"
+#include "presentation/MainCanvasMap2D.inc"
+#include "presentation/MainCanvasMap3D.inc"
+#include "presentation/MainCanvasPanels.inc"
+#include "persistence/MainCanvasRecord.inc"
+#include "persistence/MainCanvasSaves.inc"
+#include "persistence/MainCanvasOnline.inc"
+};
