@@ -1,0 +1,3 @@
+#include "world/MainCanvas.h"
+
+void MainCanvas::setMapTyp3D(int32_t, int32_t) {}

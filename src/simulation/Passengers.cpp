@@ -1,0 +1,3 @@
+#include "world/MainCanvas.h"
+
+void MainCanvas::renewPassenger(int32_t) {}
