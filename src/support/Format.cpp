@@ -1,0 +1,61 @@
+#include "world/MainCanvas.h"
+
+namespace {
+
+uint64_t magnitude(int64_t n) { return n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n); }
+
+void pad(std::string& out, int32_t count, char c) {
+    if (count > 0) out.append(static_cast<size_t>(count), c);
+}
+
+}  // namespace
+
+J_String MainCanvas::IntToString(int32_t n, int32_t p, char c) {
+    std::string out;
+    if (n < 0) --p;
+    pad(out, p - getKeta(n), c);
+    out += std::to_string(n);
+    return J_String::fromBytes(std::move(out));
+}
+
+J_String MainCanvas::IntToHex(int32_t n, int32_t p, char c) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    pad(out, p - getKetaHex(n), c);
+    std::string digits;
+    uint32_t u = static_cast<uint32_t>(n);
+    do {
+        digits.insert(digits.begin(), kDigits[u & 15]);
+        u >>= 4;
+    } while (u != 0);
+    out += digits;
+    return J_String::fromBytes(std::move(out));
+}
+
+J_String MainCanvas::LongToFundString(int64_t n, int32_t p) {
+    // The width is that of at most 12 digits; longer amounts simply run past it.
+    const int32_t d = getKeta(n);
+    const int32_t w = d + (d - 1) / 3;
+    std::string out;
+    if (n < 0) --p;
+    pad(out, p - w, ' ');
+    if (n < 0) out += '-';
+    const std::string digits = std::to_string(magnitude(n));
+    for (size_t i = 0; i < digits.size(); ++i) {
+        out += digits[i];
+        const size_t rest = digits.size() - 1 - i;
+        if (rest > 0 && rest % 3 == 0) out += ',';
+    }
+    return J_String::fromBytes(std::move(out));
+}
+
+J_String MainCanvas::toAsterString(const std::vector<int8_t>& a) {
+    return J_String::fromBytes(std::string(static_cast<size_t>(m_strlen(a)), '*'));
+}
+
+J_String MainCanvas::toString(const std::vector<int8_t>& a) { return J_String(a, 0, m_strlen(a)); }
+
+void MainCanvas::setSByteA(std::vector<int8_t>& a, const J_String& s) {
+    const std::string& b = s.bytes();
+    for (size_t i = 0; i < a.size(); ++i) a[i] = i < b.size() ? static_cast<int8_t>(b[i]) : 0;
+}

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "world/MainCanvas.h"
+
+namespace {
+
+class World : public ::testing::Test {
+protected:
+    VirtualHost host;
+    MainCanvas mc{host};
+};
+
+struct Cell {
+    int y, x;
+};
+
+TEST_F(World, OutsideTheMapReadsMinusOneInEveryLayer) {
+    for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
+        mc.m_sbaMapTyp[i] = 5;
+        mc.m_sbaMapPrm[i] = 7;
+        mc.m_sbaMapPr2[i] = 9;
+        mc.m_sbaMapVal[i] = 11;
+    }
+    const Cell outside[] = {{-1, 5}, {192, 0}, {0, 192}, {0, -1}, {-200, -200}, {191, 192}};
+    for (const Cell& c : outside) {
+        SCOPED_TRACE(::testing::Message() << c.y << "," << c.x);
+        EXPECT_EQ(mc.getMapTyp(c.y, c.x), -1);
+        EXPECT_EQ(mc.getMapPrm(c.y, c.x), -1);
+        EXPECT_EQ(mc.getMapPr2(c.y, c.x), -1);
+        EXPECT_EQ(mc.getMapVal(c.y, c.x), -1);
+    }
+    const Cell corners[] = {{0, 0}, {191, 191}, {0, 191}, {191, 0}};
+    for (const Cell& c : corners) {
+        EXPECT_EQ(mc.getMapTyp(c.y, c.x), 5);
+        EXPECT_EQ(mc.getMapVal(c.y, c.x), 11);
+    }
+}
+
+TEST_F(World, WritesOutsideTheMapChangeNothing) {
+    const std::vector<int8_t> before = mc.m_sbaMapTyp;
+    mc.setMapTyp(192, 0, 4, 1);
+    mc.setMapTyp(-1, 3, 4);
+    mc.setMapPrm(0, 192, 3);
+    mc.setMapPr2(5, -1, 3);
+    mc.addMapPrm(192, 192, 3);
+    mc.addMapPr2(-1, -1, 3);
+    EXPECT_EQ(mc.m_sbaMapTyp, before);
+    EXPECT_EQ(mc.m_sbaMapPrm, std::vector<int8_t>(MainCanvas::MAP_CELLS));
+    EXPECT_EQ(mc.m_sbaMapPr2, std::vector<int8_t>(MainCanvas::MAP_CELLS));
+}
+
+TEST_F(World, CellsUseRowMajorIndexAndSignExtendedBytes) {
+    mc.setMapTyp(3, 5, 4, -120);
+    EXPECT_EQ(mc.m_sbaMapTyp[581], 4);
+    EXPECT_EQ(mc.m_sbaMapPrm[581], -120);
+    EXPECT_EQ(mc.getMapPrm(3, 5), -120);
+    mc.setMapTyp(3, 5, 6);
+    EXPECT_EQ(mc.getMapPrm(3, 5), 0);
+    mc.setMapPr2(3, 5, 200);  // stored as a signed byte
+    EXPECT_EQ(mc.getMapPr2(3, 5), -56);
+}
+
+TEST_F(World, AddKeepsTheLowEightBits) {
+    struct Case {
+        int start, add, expect;
+    } cases[] = {{120, 10, -126}, {-7, -1, -8}, {0, 255, -1}, {-128, -1, 127}, {5, -5, 0}};
+    for (const Case& c : cases) {
+        mc.setMapPrm(10, 20, c.start);
+        mc.addMapPrm(10, 20, c.add);
+        EXPECT_EQ(mc.getMapPrm(10, 20), c.expect) << c.start << "+" << c.add;
+        mc.setMapPr2(10, 20, c.start);
+        mc.addMapPr2(10, 20, c.add);
+        EXPECT_EQ(mc.getMapPr2(10, 20), c.expect) << c.start << "+" << c.add;
+    }
+}
+
+TEST_F(World, LandValueOfCompanyLandFollowsTheAssets) {
+    struct Case {
+        int type, from, to;
+        int64_t assetChange;
+    } cases[] = {
+        {0, 8, 16, 128},  {4, 8, 16, 128},  {6, 16, 8, -128}, {2, 8, 16, 0},
+        {1, 0, 127, 0},   {7, 3, 40, 0},    {30, 3, 40, 0},   {0, 0, 127, 3847293 - 64},
+        {4, 16, 16, 0},
+    };
+    for (const Case& c : cases) {
+        const int yx = 77 * 192 + 13;
+        mc.m_sbaMapTyp[yx] = static_cast<int8_t>(c.type);
+        mc.m_sbaMapVal[yx] = static_cast<int8_t>(c.from);
+        mc.m_la[3] = 1000;
+        mc.setMapVal(yx, c.to);
+        EXPECT_EQ(mc.m_la[3], 1000 + c.assetChange) << "type " << c.type;
+        EXPECT_EQ(mc.getMapVal(77, 13), c.to);
+    }
+}
+
+TEST_F(World, AddMapValAddsToTheLevel) {
+    const int yx = 2 * 192 + 2;
+    mc.m_sbaMapTyp[yx] = 0;
+    mc.m_sbaMapVal[yx] = 8;
+    mc.addMapVal(yx, 8);
+    EXPECT_EQ(mc.m_sbaMapVal[yx], 16);
+    EXPECT_EQ(mc.m_la[3], 128);
+    mc.addMapVal(yx, -16);
+    EXPECT_EQ(mc.m_sbaMapVal[yx], 0);
+    EXPECT_EQ(mc.m_la[3], 128 - 192);
+}
+
+TEST(LandValue, PricesByLevel) {
+    const int expect[] = {64, 69, 76, 83, 90, 98, 107, 117, 128, 139, 152, 166, 181, 197, 215, 234, 256};
+    for (int v = 0; v <= 16; ++v) EXPECT_EQ(MainCanvas::getLandValue(v), expect[v]) << v;
+    struct Case {
+        int level, price;
+    } cases[] = {{24, 512}, {120, 2097152}, {127, 3847293}, {-1, 64}};
+    for (const Case& c : cases) EXPECT_EQ(MainCanvas::getLandValue(c.level), c.price) << c.level;
+}
+
+TEST_F(World, LandValueOfACellAndWhetherItCanBeBought) {
+    mc.m_sbaMapVal[5 * 192 + 6] = 16;
+    EXPECT_EQ(mc.getLandValue(5, 6), 256);
+    EXPECT_EQ(mc.getLandValue(-1, 0), 64);
+    struct Case {
+        int type;
+        bool buy;
+    } cases[] = {{0, false}, {4, false}, {6, false}, {1, true}, {2, true}, {3, true},
+                 {5, true},  {7, true},  {30, true}};
+    for (const Case& c : cases) {
+        mc.m_sbaMapTyp[5 * 192 + 6] = static_cast<int8_t>(c.type);
+        EXPECT_EQ(mc.isBuyLand(5, 6), c.buy) << c.type;
+    }
+    EXPECT_TRUE(mc.isBuyLand(192, 0));
+}
+
+TEST(Coordinates, CellsAndRailUnits) {
+    EXPECT_EQ(MainCanvas::getRYfromMY(3), 192);
+    EXPECT_EQ(MainCanvas::getRXfromMX(191), 12224);
+    EXPECT_EQ(MainCanvas::getRYfromMYC(3), 224);
+    EXPECT_EQ(MainCanvas::getRXfromMXC(0), 32);
+    struct Case {
+        int r, m;
+    } cases[] = {{0, 0}, {63, 0}, {64, 1}, {255, 3}, {256, 4}, {12287, 191}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(MainCanvas::getMYfromRY(c.r), c.m) << c.r;
+        EXPECT_EQ(MainCanvas::getMXfromRX(c.r), c.m) << c.r;
+    }
+    EXPECT_EQ(MainCanvas::getUfR(1), 288000000LL);
+    EXPECT_EQ(MainCanvas::getUfR(64), 18432000000LL);
+    EXPECT_EQ(MainCanvas::getUfR(-2), -576000000LL);
+}
+
+TEST_F(World, ScreenAndPixelConversions) {
+    // 480 x 480 canvas, cell 27 px, centre at rail (512, 512) = the corner of cell (8, 8).
+    mc.m_swa[3] = 512;
+    mc.m_swa[4] = 512;
+    mc.m_iBlockSize = 27;
+    EXPECT_EQ(mc.getSYfromRY(512), 240);
+    EXPECT_EQ(mc.getSYfromRY(576), 267);
+    EXPECT_EQ(mc.getSYfromRY(511), 240);  // (-1 * 27) / 64 truncates to 0
+    EXPECT_EQ(mc.getSYfromRY(0), 240 - 216);
+    EXPECT_EQ(mc.getRYfromSY(240), 512);
+    EXPECT_EQ(mc.getRYfromSY(267), 576);
+    EXPECT_EQ(mc.getRYfromSY(239), 510);  // -64 / 27 truncates to -2
+    EXPECT_EQ(mc.getSYfromMY(9), 267);
+    EXPECT_EQ(mc.getMYfromSY(267), 9);
+    EXPECT_EQ(mc.getPYfromRY(576), 480 - 267);
+    EXPECT_EQ(mc.getPYfromMY(9), 480 - 267 - 1);
+    mc.m_iSizeX = 640;
+    mc.m_swa[4] = 640;
+    EXPECT_EQ(mc.getSXfromRX(640), 320);
+    EXPECT_EQ(mc.getSXfromRX(704), 347);
+    EXPECT_EQ(mc.getRXfromSX(347), 704);
+    EXPECT_EQ(mc.getSXfromMX(11), 347);
+    EXPECT_EQ(mc.getMXfromSX(347), 11);
+    mc.m_swa[1] = 9;
+    mc.m_swa[2] = 11;
+    EXPECT_EQ(mc.getPYfromMY_AY(), 480 - 267 - 1);
+    EXPECT_EQ(mc.getSXfromMX_AX(), 347);
+}
+
+TEST(Directions, StepsOfTheEightDirectionsAndOutsideValues) {
+    struct Case {
+        int d, vy, vx;
+    } cases[] = {{0, 0, 1},  {1, 1, 1},   {2, 1, 0},  {3, 1, -1}, {4, 0, -1}, {5, -1, -1},
+                 {6, -1, 0}, {7, -1, 1},  {-1, 1, 1}, {8, -1, 1}, {100, -1, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(MainCanvas::getVY(c.d), c.vy) << c.d;
+        EXPECT_EQ(MainCanvas::getVX(c.d), c.vx) << c.d;
+    }
+}
+
+TEST(Directions, BitSets) {
+    struct VectorCase {
+        int bits, d;
+    } vectors[] = {{0, -1}, {1, 0}, {6, 1}, {128, 7}, {136, 3}, {256, -1}, {257, 0}};
+    for (const auto& c : vectors) EXPECT_EQ(MainCanvas::getVector(c.bits), c.d) << c.bits;
+
+    struct DiffCase {
+        int v, w, diff;
+    } diffs[] = {{0, 7, 1}, {1, 5, 4}, {7, 0, 1}, {2, 2, 0}, {0, 3, 3}, {0, 5, 3}, {6, 1, 3}};
+    for (const auto& c : diffs) EXPECT_EQ(MainCanvas::getVectorDiff(c.v, c.w), c.diff) << c.v << "," << c.w;
+    EXPECT_EQ(MainCanvas::getVectorDiffFromD(1, 128), 1);
+    EXPECT_EQ(MainCanvas::getVectorDiffFromD(2, 32), 4);
+
+    struct AxisCase {
+        int bits, axis;
+    } axes[] = {{17, 0}, {16, 0}, {34, 1}, {32, 1}, {68, 2}, {4, 2}, {136, 3}, {8, 3}, {0, 0}, {1 | 2, 0}, {2 | 4, 1}};
+    for (const auto& c : axes) EXPECT_EQ(MainCanvas::getDirection(c.bits), c.axis) << c.bits;
+
+    struct AngleCase {
+        int pa, pb, angle;
+    } angles[] = {{17, 34, 1}, {17, 136, 1}, {17, 68, 2}, {34, 136, 2}, {68, 136, 1}, {17, 17, 0}, {136, 17, 1}};
+    for (const auto& c : angles) EXPECT_EQ(MainCanvas::getAngle(c.pa, c.pb), c.angle) << c.pa << "," << c.pb;
+}
+
+TEST(Directions, NextVectorGoesRoundCyclically) {
+    struct Case {
+        int bits, v, next;
+    } cases[] = {{17, 0, 4}, {17, 4, 0}, {1, 0, 0}, {128, 7, 7}, {129, 7, 0}, {6, 2, 1}, {255, 3, 4}, {0, 3, -1}};
+    for (const Case& c : cases) EXPECT_EQ(MainCanvas::nextVector(c.bits, c.v), c.next) << c.bits << "," << c.v;
+}
+
+}  // namespace
