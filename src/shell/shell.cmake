@@ -1,0 +1,13 @@
+# The desktop program: the SDL2 host around the game library.
+find_package(SDL2 REQUIRED)
+find_package(OpenGL REQUIRED)
+
+set(SHELL_LIB_SOURCES ${SHELL_SOURCES})
+list(FILTER SHELL_LIB_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(suisen_shell_lib STATIC ${SHELL_LIB_SOURCES})
+target_link_libraries(suisen_shell_lib PUBLIC suisen_core SDL2::SDL2 OpenGL::GL)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
+  add_executable(suisen ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
+  target_link_libraries(suisen PRIVATE suisen_shell_lib)
+endif()
