@@ -1,0 +1,57 @@
+#include "support/Text.h"
+#include "world/MainCanvas.h"
+
+namespace {
+
+// The counters are 32 bits wide; sums beyond that keep their low 32 bits.
+int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
+int32_t diff32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// Index offset of the balance period: 0 day, 1 month, anything else year.
+int period(int8_t sba9) { return sba9 == 0 ? 0 : (sba9 == 1 ? 1 : 2); }
+
+}  // namespace
+
+void MainCanvas::addFund(int64_t l) {
+    if (l < 0) {
+        for (int i = 6; i <= 8; ++i) m_sdwa[i] = wrap32(static_cast<int64_t>(m_sdwa[i]) - l);
+    } else {
+        for (int i = 0; i <= 2; ++i) m_sdwa[i] = wrap32(static_cast<int64_t>(m_sdwa[i]) + l);
+    }
+    setFund(m_la[1] + l);
+}
+
+void MainCanvas::setFund(int64_t l) {
+    m_la[1] = l;
+    setFund();
+}
+
+void MainCanvas::setFund() {
+    const int p = period(m_sba[9]);
+    const int32_t previous = diff32(m_sdwa[3 + p], m_sdwa[9 + p]);
+    const int32_t current = diff32(m_sdwa[0 + p], m_sdwa[6 + p]);
+    const int64_t values[6] = {m_la[1], m_la[3], previous, current, m_sdwa[0 + p], m_sdwa[6 + p]};
+    for (int row = 0; row < 6; ++row) {
+        m_saFundText[2 * row + 1] = LongToFundString(values[row], 14);
+        m_iaFundColor[2 * row + 1] = FUND_WHITE;
+    }
+    // Funds and the two balances turn red when negative.
+    for (int item : {1, 5, 7}) {
+        if (values[item / 2] < 0) m_iaFundColor[item] = FUND_RED;
+    }
+}
+
+void MainCanvas::putBalanceName() {
+    static const char* const kLabels[3][4] = {
+        {"前日収支           ", "本日収支           ", "本日売上           ", "本日経費           "},
+        {"前月収支           ", "今月収支           ", "今月売上           ", "今月経費           "},
+        {"前年収支           ", "今年収支           ", "今年売上           ", "今年経費           "},
+    };
+    m_saFundText[0] = sj("資金               ");
+    m_saFundText[2] = sj("資産               ");
+    const int p = period(m_sba[9]);
+    for (int k = 0; k < 4; ++k) m_saFundText[4 + 2 * k] = sj(kLabels[p][k]);
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "world/MainCanvas.h"
+
+namespace {
+
+class TrainRun : public ::testing::Test {
+protected:
+    VirtualHost host;
+    MainCanvas mc{host};
+    void SetUp() override {
+        mc.m_sba[10] = 4;  // 100 ms refresh interval
+        mc.m_la[0] = MainCanvas::START_DATE;
+        mc.setFund(100000);
+        host.now = 5000;
+        mc.m_dwLastRefresh = 5000;
+    }
+};
+
+TEST_F(TrainRun, SubStepRunsEndAtTheNextTenSecondMark) {
+    struct Case {
+        int64_t clock;
+        int32_t ms, simulated;
+    } cases[] = {{0, 25000, 10000}, {3000, 25000, 7000}, {3000, 4000, 4000}, {9999, 5, 1}, {10000, 10000, 10000}};
+    for (const Case& c : cases) {
+        mc.m_la[0] = c.clock;
+        std::vector<int32_t> r = mc.advanceTrain_nextCount(c.ms);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0], c.simulated) << c.clock;
+        EXPECT_EQ(mc.m_la[0], c.clock + c.simulated);
+    }
+}
+
+TEST_F(TrainRun, WithinTheBudgetTheWholeSpanIsSimulated) {
+    mc.m_la[0] = MainCanvas::START_DATE + 3000;
+    host.now = 5099;  // 99 ms since the refresh, the interval is 100
+    EXPECT_EQ(mc.advanceTrain(3600000), 3600000);
+    EXPECT_EQ(mc.m_la[0], MainCanvas::START_DATE + 3603000);
+    EXPECT_EQ(mc.m_bRepaint, 0);
+}
+
+TEST_F(TrainRun, SpentBudgetStopsAfterTheFirstRun) {
+    struct Case {
+        uint32_t lastRefresh, now;
+    } cases[] = {{5000, 5100}, {5000, 9000}, {0xFFFFFFF0u, 0x60u}};  // the last wraps round
+    for (const Case& c : cases) {
+        mc.m_la[0] = MainCanvas::START_DATE + 3000;
+        mc.m_bRepaint = 0;
+        mc.m_dwLastRefresh = c.lastRefresh;
+        host.now = c.now;
+        EXPECT_EQ(mc.advanceTrain(60000), 7000) << c.now;
+        EXPECT_EQ(mc.m_la[0], MainCanvas::START_DATE + 10000);
+        EXPECT_EQ(mc.m_bRepaint, 1);
+    }
+}
+
+TEST_F(TrainRun, ZeroSpanDoesNothingButChargeTheRunningCosts) {
+    mc.m_la[2] = 600001;
+    EXPECT_EQ(mc.advanceTrain(0), 0);
+    EXPECT_EQ(mc.m_la[0], MainCanvas::START_DATE);
+    EXPECT_EQ(mc.m_la[1], 99998);
+    EXPECT_EQ(mc.m_la[2], 1);
+}
+
+TEST_F(TrainRun, RunningCostsAreChargedInWholeUnits) {
+    struct Case {
+        int64_t accumulated, charged, kept;
+    } cases[] = {{0, 0, 0}, {299999, 0, 299999}, {300000, 1, 0}, {650000, 2, 50000}, {300000LL * 480, 480, 0}};
+    for (const Case& c : cases) {
+        mc.setFund(100000);
+        mc.m_sdwa[6] = 0;
+        mc.m_la[2] = c.accumulated;
+        mc.advanceTrain(1000);
+        EXPECT_EQ(mc.m_la[1], 100000 - c.charged) << c.accumulated;
+        EXPECT_EQ(mc.m_sdwa[6], c.charged) << c.accumulated;
+        EXPECT_EQ(mc.m_la[2], c.kept) << c.accumulated;
+    }
+}
+
+}  // namespace
