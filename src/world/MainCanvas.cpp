@@ -4,6 +4,7 @@
 // up by the subsystems' init calls below as they come.
 MainCanvas::MainCanvas(Host& host, Settings settings) : Canvas(host), m_settings(std::move(settings)) {
     initWorld();
+    initRandom();
 }
 
 MainCanvas::~MainCanvas() = default;

@@ -1,0 +1,50 @@
+#pragma once
+// A game object on a virtual clock with a blank map, and small helpers to lay out cells.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "world/MainCanvas.h"
+
+class SimTest : public ::testing::Test {
+protected:
+    VirtualHost host;
+    MainCanvas mc{host};
+
+    // Every cell open field of land value 0 with both parameters 0.
+    void blankMap() {
+        for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
+            mc.m_sbaMapTyp[i] = 2;
+            mc.m_sbaMapPrm[i] = 0;
+            mc.m_sbaMapPr2[i] = 0;
+            mc.m_sbaMapVal[i] = 0;
+        }
+    }
+    void put(int y, int x, int typ, int prm = 0, int pr2 = 0, int val = 0) {
+        const int i = y * MainCanvas::MAP_SIZE + x;
+        mc.m_sbaMapTyp[i] = static_cast<int8_t>(typ);
+        mc.m_sbaMapPrm[i] = static_cast<int8_t>(prm);
+        mc.m_sbaMapPr2[i] = static_cast<int8_t>(pr2);
+        mc.m_sbaMapVal[i] = static_cast<int8_t>(val);
+    }
+    static int at(int y, int x) { return y * MainCanvas::MAP_SIZE + x; }
+
+    // Sets the generator so that its next RND_get(n) gives `want`; searches the sequence of
+    // a scratch generator from a fixed start, so the chosen state is a real one.
+    void nextDrawGives(int32_t n, int32_t want) {
+        VirtualHost h;
+        MainCanvas probe{h};
+        probe.RND_type = 1;
+        probe.RND_count = 1;
+        for (int guard = 0; guard < 50000000; ++guard) {
+            const int32_t type = probe.RND_type;
+            const int32_t count = probe.RND_count;
+            if (probe.RND_get(n) == want) {
+                mc.RND_type = type;
+                mc.RND_count = count;
+                return;
+            }
+        }
+        FAIL() << "no state gives " << want << " for n = " << n;
+    }
+};
