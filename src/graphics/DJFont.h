@@ -1,0 +1,70 @@
+#pragma once
+// Fixed-pitch Shift_JIS font in three sizes derived from the window size.
+//
+// The face is IPAGothic, asked of fontconfig by family name and checked: fontconfig quietly
+// offers another face when it is missing, and other faces have the wrong widths. IPAGothic at
+// pixel size h draws every one-byte character h/2 wide and every two-byte one h wide.
+// Glyphs are rasterised by FreeType on first use and kept per (character code, size) for the
+// rest of the run; each code is converted from CP932 to Unicode once, when its glyph is made.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The face cannot be found or opened; the message says what to install.
+class FontError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One rasterised glyph: coverage 0..255, placed relative to the top-left of its cell.
+struct DJGlyph {
+    int left = 0;
+    int top = 0;
+    int w = 0;
+    int h = 0;
+    std::vector<uint8_t> a;
+};
+
+class DJFont {
+public:
+    static constexpr int FACE_SYSTEM = 0;
+    static constexpr int STYLE_PLAIN = 0;
+    static constexpr int SIZE_TINY = 1;
+    static constexpr int SIZE_SMALL = 2;
+    static constexpr int SIZE_MEDIUM = 3;
+
+    // Reference size: the smaller side of the window's client area.
+    static int32_t m_iScr;
+
+    // Height from the size constant and m_iScr. Throws FontError when the face is missing.
+    explicit DJFont(int size);
+    ~DJFont();
+    DJFont(const DJFont&) = delete;
+    DJFont& operator=(const DJFont&) = delete;
+
+    static std::unique_ptr<DJFont> getFont(int type) { return std::make_unique<DJFont>(type); }
+    int getHeight() const { return m_iSize; }
+
+    // The start-up check: true when IPAGothic is there; otherwise false and a message for the
+    // player in `error`.
+    static bool checkFace(std::string& error);
+    // The file of the face in use (after a successful check).
+    static std::string facePath();
+    // Asks fontconfig for a family by name; false, with a message, when fontconfig answers with
+    // a face of another family.
+    static bool lookUpFace(const char* family, std::string& path, std::string& error);
+
+    // The glyph of a character code (one byte, or lead << 8 | trail); nullptr when it has no
+    // pixels (space, unknown code) or the font has height 0.
+    const DJGlyph* glyph(int code);
+
+    int32_t m_iSize = 0;
+
+private:
+    struct Impl;
+    void* m_hf = nullptr;                              // FreeType size object, owned
+    std::vector<std::unique_ptr<DJGlyph>>* m_table = nullptr;  // shared per-size cache
+    std::vector<uint8_t>* m_made = nullptr;            // which codes of the cache are made
+};
