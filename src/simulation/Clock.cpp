@@ -1,3 +1,7 @@
+#include <algorithm>
+
+#include "support/Lang.h"
+#include "support/Text.h"
 #include "world/MainCanvas.h"
 
 int32_t MainCanvas::getHour(int64_t ams) const {
@@ -17,3 +21,88 @@ int32_t MainCanvas::getRRate() const {
     default: return 1000;
     }
 }
+
+int32_t MainCanvas::nextFrame(int32_t ms) {
+    // Nothing to do for an empty request or while any pause bit is set; a negative request
+    // (not produced by the tick) is treated as empty rather than simulating time.
+    if (ms <= 0 || m_sba[2] > 0) return 0;
+    constexpr int64_t kHour = 3600000;
+    int32_t done = 0;
+    for (;;) {
+        int32_t step = std::min<int32_t>(ms - done, static_cast<int32_t>(kHour));
+        // Never cross an hour: cut the step to end exactly on the boundary.
+        if (getHour(step) != getHour()) step = static_cast<int32_t>(kHour - m_la[0] % kHour);
+        const int32_t h = getHour();
+        const int32_t got = advanceTrain(step);
+        done += got;
+        if (getHour() != h) {
+            renewPassenger(h % 24);
+            develop();
+            putDT();
+        }
+        if (m_la[0] == END_DATE || got < step || done >= ms) break;
+    }
+    putDT();
+    return done;
+}
+
+void MainCanvas::putDT() {
+    Calendar c = Calendar::getInstance();
+    c.setTimeInMillis(m_la[0]);
+    const int32_t year = c.get(Calendar::YEAR) - 1969;
+    const int32_t month = c.get(Calendar::MONTH) + 1;
+    const int32_t day = c.get(Calendar::DATE);
+    const int32_t hour = c.get(Calendar::HOUR_OF_DAY);
+
+    J_String t = IntToString(hour, 2, '0');
+    t += ":";
+    t += IntToString(c.get(Calendar::MINUTE), 2, '0');
+    t += ":";
+    t += IntToString(c.get(Calendar::SECOND), 2, '0');
+    t += ".";
+    t += c.get(Calendar::MILLISECOND) / 100;
+    m_sTime = t;
+    J_String d = IntToString(year, 2, ' ');
+    d += sj("年");
+    d += IntToString(month, 2, ' ');
+    d += sj("月");
+    d += IntToString(day, 2, ' ');
+    d += sj("日");
+    m_sDate = d;
+
+    if (hour != m_iBeforeHour) m_bRepaint = 1;
+    if (m_iBeforeDay != 0 && m_iBeforeDay != day) {
+        m_sdwa[3] = m_sdwa[0];
+        m_sdwa[0] = 0;
+        m_sdwa[9] = m_sdwa[6];
+        m_sdwa[6] = 0;
+        putDT_clearTrainIncome(0);
+    }
+    if (m_iBeforeMonth != 0 && m_iBeforeMonth != month) {
+        m_sdwa[4] = m_sdwa[1];
+        m_sdwa[1] = 0;
+        m_sdwa[10] = m_sdwa[7];
+        m_sdwa[7] = 0;
+        putDT_clearTrainIncome(1);
+        // Interest on debt, 1% truncated toward zero, booked as an expense of the new month.
+        if (m_la[1] < 0) addFund(m_la[1] / 100);
+        putDT_rollStationPassengers();
+    }
+    if (m_iBeforeYear != 0 && m_iBeforeYear != year) {
+        m_sdwa[5] = m_sdwa[2];
+        m_sdwa[2] = 0;
+        m_sdwa[11] = m_sdwa[8];
+        m_sdwa[8] = 0;
+        putDT_clearTrainIncome(2);
+    }
+    m_iBeforeHour = hour;
+    m_iBeforeDay = day;
+    m_iBeforeMonth = month;
+    m_iBeforeYear = year;
+}
+
+// The train and station tables hold these counters; until they exist there is nothing to
+// clear.
+void MainCanvas::putDT_clearTrainIncome(int32_t) {}
+
+void MainCanvas::putDT_rollStationPassengers() {}

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "support/Text.h"
+#include "world/MainCanvas.h"
+
+namespace {
+
+constexpr int64_t kHour = 3600000;
+constexpr int64_t kDay = 86400000;
+constexpr int64_t kYear2 = 365 * kDay;  // 1971-01-01 00:00, year 2
+
+// A host whose real-time clock follows the game: the refresh budget counts as spent once the
+// game clock has reached `spendAt`. It records the game clock at every budget check.
+class GameTimedHost : public VirtualHost {
+public:
+    const MainCanvas* mc = nullptr;
+    int64_t spendAt = INT64_MAX;
+    std::vector<int64_t> checks;
+    uint32_t timeGetTime() override {
+        checks.push_back(mc->m_la[0]);
+        return mc->m_la[0] >= spendAt ? 1000000u : 0u;
+    }
+};
+
+class Clock : public ::testing::Test {
+protected:
+    GameTimedHost host;
+    MainCanvas mc{host};
+    void SetUp() override {
+        host.mc = &mc;
+        mc.m_sba[3] = 9;
+        mc.m_sba[10] = 4;
+        mc.m_dwLastRefresh = 0;
+        mc.m_la[0] = MainCanvas::START_DATE;
+        mc.setFund(100000);
+    }
+    static int64_t at(int64_t day, int h, int m, int s, int ms = 0) {
+        return MainCanvas::START_DATE + day * kDay + h * kHour + m * 60000 + s * 1000 + ms;
+    }
+};
+
+TEST_F(Clock, QueriesOfTheClock) {
+    struct Case {
+        int64_t clock;
+        int32_t hour, slot;
+    } cases[] = {{at(0, 0, 0, 0), 2160, 0},        {at(0, 6, 40, 0), 2166, 20}, {at(0, 23, 59, 59, 999), 2183, 71},
+                 {at(0, 0, 19, 59, 999), 2160, 0}, {at(0, 0, 20, 0), 2160, 1},  {MainCanvas::END_DATE, 45984, 0}};
+    for (const Case& c : cases) {
+        mc.m_la[0] = c.clock;
+        EXPECT_EQ(mc.getHour(), c.hour) << c.clock;
+        EXPECT_EQ(mc.getDiaTime(), c.slot) << c.clock;
+    }
+    mc.m_la[0] = at(0, 7, 59, 30);
+    EXPECT_EQ(mc.getHour(29999), mc.getHour());
+    EXPECT_EQ(mc.getHour(30000), mc.getHour() + 1);
+}
+
+TEST_F(Clock, RefreshIntervals) {
+    const int expect[] = {16, 20, 40, 50, 100, 200, 1000, 1000};
+    for (int i = 0; i < 8; ++i) {
+        mc.m_sba[10] = static_cast<int8_t>(i);
+        EXPECT_EQ(mc.getRRate(), expect[i]) << i;
+    }
+    mc.m_sba[10] = -1;
+    EXPECT_EQ(mc.getRRate(), 1000);
+}
+
+TEST_F(Clock, EmptyOrPausedRequestsDoNothing) {
+    struct Case {
+        int8_t pause;
+        int32_t ms;
+    } cases[] = {{0, 0}, {1, 60000}, {2, 60000}, {3, 60000}, {0, -5}};
+    for (const Case& c : cases) {
+        mc.m_sba[2] = c.pause;
+        EXPECT_EQ(mc.nextFrame(c.ms), 0);
+        EXPECT_EQ(mc.m_la[0], MainCanvas::START_DATE);
+        EXPECT_EQ(mc.m_sDate.byteLength(), 0);  // putDT did not run
+        EXPECT_EQ(mc.m_iBeforeDay, 0);
+    }
+}
+
+TEST_F(Clock, StepsEndOnTheHour) {
+    // At 07:59:30 the first step ends at 08:00; the budget, spent from 08:00 on, stops the
+    // second step after its first run, at 08:00:10. One step across the hour would have
+    // stopped at 08:00 itself.
+    mc.m_la[0] = at(0, 7, 59, 30);
+    host.spendAt = at(0, 8, 0, 0);
+    EXPECT_EQ(mc.nextFrame(60000), 40000);
+    EXPECT_EQ(mc.m_la[0], at(0, 8, 0, 10));
+    EXPECT_EQ(mc.m_iBeforeHour, 8);
+    EXPECT_EQ(mc.m_bRepaint, 1);
+}
+
+TEST_F(Clock, TenHoursAreTenOneHourSteps) {
+    mc.nextFrame(1);  // sets the memory
+    mc.m_la[0] = at(0, 0, 0, 0);
+    host.checks.clear();
+    EXPECT_EQ(mc.nextFrame(static_cast<int32_t>(10 * kHour)), 10 * kHour);
+    EXPECT_EQ(mc.m_la[0], at(0, 10, 0, 0));
+    // The budget is checked between the runs of a step, at every 10-second mark except the
+    // step's end: 359 per hour, and never on an hour mark.
+    EXPECT_EQ(host.checks.size(), 10u * 359u);
+    for (int64_t t : host.checks) ASSERT_NE(t % kHour, 0) << t;
+}
+
+TEST_F(Clock, TheFrameEndsExactlyAtTheEndDate) {
+    struct Case {
+        int64_t clock;
+        int32_t request, simulated;
+        int64_t after;
+    } cases[] = {
+        {MainCanvas::END_DATE - kHour, static_cast<int32_t>(2 * kHour), static_cast<int32_t>(kHour), MainCanvas::END_DATE},
+        {MainCanvas::END_DATE - 1000, 60000, 1000, MainCanvas::END_DATE},
+        // Past the end date (free mode) the clock runs on.
+        {MainCanvas::END_DATE, static_cast<int32_t>(2 * kHour), static_cast<int32_t>(2 * kHour), MainCanvas::END_DATE + 2 * kHour},
+    };
+    for (const Case& c : cases) {
+        mc.m_la[0] = c.clock;
+        EXPECT_EQ(mc.nextFrame(c.request), c.simulated) << c.clock;
+        EXPECT_EQ(mc.m_la[0], c.after);
+    }
+}
+
+TEST_F(Clock, DateAndTimeTexts) {
+    struct Case {
+        int64_t clock;
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {MainCanvas::START_DATE, " 1年 4月 1日", "00:00:00.0"},
+        {at(0, 23, 59, 59, 950), " 1年 4月 1日", "23:59:59.9"},
+        {at(1, 7, 5, 3, 99), " 1年 4月 2日", "07:05:03.0"},
+        {MainCanvas::END_DATE, " 6年 4月 1日", "00:00:00.0"},
+        {kYear2 - kDay, " 1年12月31日", "00:00:00.0"},
+        {MainCanvas::START_DATE + 3653 * kDay, "11年 4月 1日", "00:00:00.0"},
+    };
+    for (const Case& c : cases) {
+        mc.m_la[0] = c.clock;
+        mc.putDT();
+        EXPECT_EQ(cp932ToUtf8(mc.m_sDate), c.date) << c.clock;
+        EXPECT_EQ(cp932ToUtf8(mc.m_sTime), c.time) << c.clock;
+    }
+}
+
+TEST_F(Clock, HourChangeAsksForARepaint) {
+    mc.putDT();
+    mc.m_bRepaint = 0;
+    mc.m_la[0] += 59 * 60000;
+    mc.putDT();
+    EXPECT_EQ(mc.m_bRepaint, 0);
+    mc.m_la[0] += 60000;
+    mc.putDT();
+    EXPECT_EQ(mc.m_bRepaint, 1);
+}
+
+TEST_F(Clock, FirstOfJanuaryRollsDayMonthAndYearWithInterest) {
+    mc.m_sba[9] = 1;
+    mc.m_la[0] = kYear2 - kHour;  // 31 December of year 1, 23:00
+    mc.putDT();
+    // sales day, month, year 10, 20, 30; expenses 4, 8, 12; the previous slots 1 to 6.
+    mc.m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
+    mc.setFund(-12345);
+    EXPECT_EQ(mc.nextFrame(static_cast<int32_t>(kHour)), kHour);
+    EXPECT_EQ(mc.m_la[1], -12345 - 123);
+    const std::vector<int32_t> expect = {0, 0, 0, 10, 20, 30, 123, 123, 0, 4, 8, 12 + 123, 0, 0, 0};
+    EXPECT_EQ(mc.m_sdwa, expect);
+    EXPECT_EQ(mc.m_iBeforeYear, 2);
+    EXPECT_EQ(mc.m_iBeforeMonth, 1);
+    EXPECT_EQ(mc.m_iBeforeDay, 1);
+}
+
+TEST_F(Clock, InterestOnlyOnDebtAndTruncatedTowardZero) {
+    struct Case {
+        int64_t funds, after, expense;
+    } cases[] = {{-12345, -12468, 123}, {-99, -99, 0}, {-100, -101, 1}, {0, 0, 0}, {5000, 5000, 0}};
+    for (const Case& c : cases) {
+        mc.m_la[0] = at(29, 23, 0, 0);  // 30 April, 23:00
+        mc.putDT();
+        mc.m_sdwa.assign(15, 0);
+        mc.setFund(c.funds);
+        mc.nextFrame(static_cast<int32_t>(kHour));
+        EXPECT_EQ(mc.m_iBeforeMonth, 5);
+        EXPECT_EQ(mc.m_la[1], c.after) << c.funds;
+        EXPECT_EQ(mc.m_sdwa[7], c.expense) << c.funds;
+    }
+}
+
+TEST_F(Clock, ClearedMemorySuppressesItsRollover) {
+    struct Case {
+        int32_t day, month, year;
+        bool dayRolls, monthRolls, yearRolls;
+    } cases[] = {
+        {0, 0, 0, false, false, false},
+        {5, 0, 3, true, false, true},   // another game earlier in the run, month memory cleared
+        {1, 4, 1, false, false, false}, // same date
+        {1, 3, 1, false, true, false},
+        {0, 0, 2, false, false, true},
+    };
+    for (const Case& c : cases) {
+        mc.m_la[0] = MainCanvas::START_DATE;
+        mc.m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
+        mc.setFund(-1000);
+        mc.m_iBeforeDay = c.day;
+        mc.m_iBeforeMonth = c.month;
+        mc.m_iBeforeYear = c.year;
+        mc.putDT();
+        SCOPED_TRACE(::testing::Message() << c.day << "/" << c.month << "/" << c.year);
+        EXPECT_EQ(mc.m_sdwa[3], c.dayRolls ? 10 : 1);
+        EXPECT_EQ(mc.m_sdwa[0], c.dayRolls ? 0 : 10);
+        EXPECT_EQ(mc.m_sdwa[4], c.monthRolls ? 20 : 2);
+        EXPECT_EQ(mc.m_la[1], c.monthRolls ? -1010 : -1000);
+        EXPECT_EQ(mc.m_sdwa[5], c.yearRolls ? 30 : 3);
+        EXPECT_EQ(mc.m_sdwa[11], c.yearRolls ? 12 + (c.monthRolls ? 10 : 0) : 7);
+        EXPECT_EQ(mc.m_iBeforeDay, 1);
+        EXPECT_EQ(mc.m_iBeforeMonth, 4);
+        EXPECT_EQ(mc.m_iBeforeYear, 1);
+    }
+}
+
+}  // namespace
