@@ -17,6 +17,7 @@ public:
     int64_t spendAt = INT64_MAX;
     std::vector<int64_t> checks;
     uint32_t timeGetTime() override {
+        if (!mc) return 0;  // asked while the game object is being built
         checks.push_back(mc->m_la[0]);
         return mc->m_la[0] >= spendAt ? 1000000u : 0u;
     }
