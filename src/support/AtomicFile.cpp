@@ -1,0 +1,133 @@
+#include "support/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+constexpr size_t BUFFER_SIZE = 1 << 16;
+}
+
+AtomicFile::AtomicFile(std::string dir, std::string path, std::string temp, int fd)
+    : m_dir(std::move(dir)), m_path(std::move(path)), m_temp(std::move(temp)), m_fd(fd) {
+    m_buf.reserve(BUFFER_SIZE);
+}
+
+std::unique_ptr<AtomicFile> AtomicFile::create(const std::string& dir, const std::string& name, int mode,
+                                               int& err) {
+    std::string base = dir.empty() ? std::string(".") : dir;
+    std::string path = base + "/" + name;
+    std::string pattern = path + ".tmp-XXXXXX";
+    std::vector<char> tmpl(pattern.begin(), pattern.end());
+    tmpl.push_back('\0');
+    int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return nullptr;
+    }
+    if (fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+        err = errno;
+        close(fd);
+        unlink(tmpl.data());
+        return nullptr;
+    }
+    return std::unique_ptr<AtomicFile>(new AtomicFile(base, path, std::string(tmpl.data()), fd));
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+void AtomicFile::discard() {
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
+        unlink(m_temp.c_str());
+    }
+}
+
+void AtomicFile::write(const void* data, size_t n) {
+    if (m_err != 0 || m_fd < 0) return;
+    const char* p = static_cast<const char*>(data);
+    if (m_buf.size() + n > BUFFER_SIZE && !flush()) return;
+    if (n >= BUFFER_SIZE) {
+        while (n > 0) {
+            ssize_t w = ::write(m_fd, p, n);
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                m_err = errno;
+                return;
+            }
+            p += w;
+            n -= static_cast<size_t>(w);
+        }
+        return;
+    }
+    m_buf.insert(m_buf.end(), p, p + n);
+}
+
+bool AtomicFile::flush() {
+    size_t done = 0;
+    while (done < m_buf.size()) {
+        ssize_t w = ::write(m_fd, m_buf.data() + done, m_buf.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            m_err = errno;
+            return false;
+        }
+        done += static_cast<size_t>(w);
+    }
+    m_buf.clear();
+    return true;
+}
+
+bool AtomicFile::commit(int& err) {
+    if (m_fd < 0) {
+        err = m_err != 0 ? m_err : EBADF;
+        return false;
+    }
+    if (m_err == 0) flush();
+    if (m_err == 0 && fsync(m_fd) != 0) m_err = errno;
+    if (m_err == 0) {
+        int fd = m_fd;
+        m_fd = -1;
+        if (close(fd) != 0) m_err = errno;
+        if (m_err == 0 && rename(m_temp.c_str(), m_path.c_str()) != 0) m_err = errno;
+        if (m_err != 0) {
+            unlink(m_temp.c_str());
+        } else {
+            // The rename itself becomes durable with the directory.
+            int dfd = open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dfd >= 0) {
+                fsync(dfd);
+                close(dfd);
+            }
+        }
+    }
+    if (m_err != 0) {
+        discard();
+        err = m_err;
+        return false;
+    }
+    return true;
+}
+
+bool makeDirs(const std::string& dir, int mode, int& err) {
+    if (dir.empty()) return true;
+    struct stat st;
+    if (stat(dir.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        err = ENOTDIR;
+        return false;
+    }
+    size_t slash = dir.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) {
+        if (!makeDirs(dir.substr(0, slash), mode, err)) return false;
+    }
+    if (mkdir(dir.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+        err = errno;
+        return false;
+    }
+    return true;
+}

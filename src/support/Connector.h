@@ -1,0 +1,35 @@
+#pragma once
+// Opens the streams of the scratch-pad URLs ("scratchpad:///0;pos=N"), each of which is the
+// file savedata_N.bin in the game's data directory.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "support/J_String.h"
+#include "support/Stream.h"
+
+// Where the scratch-pad files live and who is told when one cannot be written.
+struct ScratchPad {
+    std::string dir;  // created on first use
+    // Called with the errno when a file cannot be opened or finished for writing.
+    std::function<void(int err)> onWriteFailure;
+};
+
+class Connector {
+public:
+    static constexpr int32_t READ_WRITE = 0;
+    static constexpr int PREFIX_LENGTH = 20;  // "scratchpad:///0;pos="
+
+    // "savedata_N.bin" for a scratch-pad URL; empty when the URL is not one, or when the text
+    // after the prefix is not a plain slot number (it becomes part of a file name).
+    static std::string fileName(const J_String& url);
+
+    // A stream whose bytes replace the slot's file when it is closed. When the file cannot be
+    // opened the failure is reported and the stream writes nowhere.
+    static DataOutputStream openDataOutputStream(const ScratchPad& pad, const J_String& url);
+    // The slot's file from its start. A missing file is first created holding one 0x00 byte.
+    // A stream that could not be opened raises IOException on its first read.
+    static DataInputStream openDataInputStream(const ScratchPad& pad, const J_String& url);
+
+    static int CreateFile_read(const ScratchPad& pad, const std::string& name);
+};

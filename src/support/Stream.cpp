@@ -1,0 +1,251 @@
+#include "support/Stream.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <type_traits>
+
+#include "support/AtomicFile.h"
+
+namespace {
+
+constexpr size_t READ_BUFFER = 1 << 16;
+
+template <typename U>
+U decodeBE(const int8_t* p) {
+    U v = 0;
+    for (size_t i = 0; i < sizeof(U); ++i) v = static_cast<U>((v << 8) | static_cast<uint8_t>(p[i]));
+    return v;
+}
+
+template <typename U>
+void encodeBE(U v, uint8_t* p) {
+    for (size_t i = sizeof(U); i-- > 0;) {
+        p[i] = static_cast<uint8_t>(v & 0xFF);
+        v = static_cast<U>(v >> 8);
+    }
+}
+
+// Decodes a whole array through a bounded scratch buffer.
+template <typename T>
+void readArray(InputStream& in, T* a, int64_t n) {
+    using U = std::make_unsigned_t<T>;
+    int8_t buf[4096];
+    constexpr int64_t per = static_cast<int64_t>(sizeof buf / sizeof(T));
+    while (n > 0) {
+        int64_t k = n < per ? n : per;
+        in.readFully(buf, k * static_cast<int64_t>(sizeof(T)));
+        for (int64_t i = 0; i < k; ++i) a[i] = static_cast<T>(decodeBE<U>(buf + i * sizeof(T)));
+        a += k;
+        n -= k;
+    }
+}
+
+template <typename T, typename Put>
+void writeArray(const T* a, int64_t n, Put put) {
+    using U = std::make_unsigned_t<T>;
+    uint8_t buf[4096];
+    constexpr int64_t per = static_cast<int64_t>(sizeof buf / sizeof(T));
+    while (n > 0) {
+        int64_t k = n < per ? n : per;
+        for (int64_t i = 0; i < k; ++i) encodeBE<U>(static_cast<U>(a[i]), buf + i * sizeof(T));
+        put(buf, static_cast<size_t>(k) * sizeof(T));
+        a += k;
+        n -= k;
+    }
+}
+
+}  // namespace
+
+// ---- files being read
+
+FileSource::FileSource(int fd) : m_fd(fd) {
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) m_size = st.st_size;
+}
+
+FileSource::~FileSource() { close(); }
+
+void FileSource::close() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+int32_t FileSource::read(int8_t* b, int32_t len) {
+    if (len <= 0) return 0;
+    if (m_fd < 0 && m_bufPos >= m_buf.size()) throw EOFException();
+    int32_t got = 0;
+    while (got < len) {
+        if (m_bufPos >= m_buf.size()) {
+            if (m_fd < 0) break;
+            m_buf.resize(READ_BUFFER);
+            ssize_t r;
+            do {
+                r = ::read(m_fd, m_buf.data(), READ_BUFFER);
+            } while (r < 0 && errno == EINTR);
+            if (r < 0) {
+                m_buf.clear();
+                m_bufPos = 0;
+                throw EOFException();
+            }
+            m_buf.resize(static_cast<size_t>(r));
+            m_bufPos = 0;
+            if (r == 0) break;
+        }
+        size_t k = std::min(static_cast<size_t>(len - got), m_buf.size() - m_bufPos);
+        std::memcpy(b + got, m_buf.data() + m_bufPos, k);
+        m_bufPos += k;
+        got += static_cast<int32_t>(k);
+    }
+    m_consumed += got;
+    return got;
+}
+
+// ---- input streams
+
+InputStream::InputStream(std::vector<int8_t> bytes)
+    : m_ca(std::make_shared<const std::vector<int8_t>>(std::move(bytes))) {}
+
+int32_t InputStream::read(std::vector<int8_t>& b) {
+    if (b.empty()) return 0;
+    return _read(b.data(), static_cast<int32_t>(b.size()));
+}
+
+int32_t InputStream::_read(int8_t* b, int32_t len) {
+    if (m_h) return m_h->read(b, len);
+    if (!m_ca) throw IOException();
+    if (len <= 0) return 0;
+    int64_t left = static_cast<int64_t>(m_ca->size()) - m_iPos;
+    int32_t k = static_cast<int32_t>(std::min<int64_t>(len, left < 0 ? 0 : left));
+    if (k > 0) std::memcpy(b, m_ca->data() + m_iPos, static_cast<size_t>(k));
+    m_iPos += k;
+    return k;
+}
+
+void InputStream::readFully(int8_t* b, int64_t n) {
+    while (n > 0) {
+        int32_t want = static_cast<int32_t>(std::min<int64_t>(n, 1 << 30));
+        int32_t got = _read(b, want);
+        if (got <= 0) throw EOFException();
+        b += got;
+        n -= got;
+    }
+}
+
+int8_t InputStream::readByte() {
+    int8_t b[1];
+    readFully(b, 1);
+    return b[0];
+}
+
+int16_t InputStream::readShort() {
+    int8_t b[2];
+    readFully(b, 2);
+    return static_cast<int16_t>(decodeBE<uint16_t>(b));
+}
+
+int32_t InputStream::readInt() {
+    int8_t b[4];
+    readFully(b, 4);
+    return static_cast<int32_t>(decodeBE<uint32_t>(b));
+}
+
+int64_t InputStream::readLong() {
+    int8_t b[8];
+    readFully(b, 8);
+    return static_cast<int64_t>(decodeBE<uint64_t>(b));
+}
+
+int64_t InputStream::remaining() const {
+    if (m_h) return m_h->remaining();
+    if (!m_ca) return 0;
+    int64_t left = static_cast<int64_t>(m_ca->size()) - m_iPos;
+    return left < 0 ? 0 : left;
+}
+
+DataInputStream::DataInputStream(const InputStream& in) {
+    m_h = in.m_h;
+    m_ca = in.m_ca;
+    m_iPos = 0;
+}
+
+void DataInputStream::close() {
+    if (m_h) m_h->close();
+}
+
+void DataInputStream::readShorts(int16_t* a, int64_t n) { readArray(*this, a, n); }
+void DataInputStream::readInts(int32_t* a, int64_t n) { readArray(*this, a, n); }
+void DataInputStream::readLongs(int64_t* a, int64_t n) { readArray(*this, a, n); }
+
+// ---- output streams
+
+OutputStream::FileSink::~FileSink() = default;
+
+void OutputStream::put(const void* p, size_t n) {
+    if (n == 0) return;
+    if (m_h) {
+        if (m_h->file) m_h->file->write(p, n);
+        return;
+    }
+    if (m_bNowhere) return;
+    const int8_t* b = static_cast<const int8_t*>(p);
+    m_ca.insert(m_ca.end(), b, b + n);
+}
+
+void OutputStream::write(const int8_t* bytes, int32_t off, int32_t len) {
+    if (len <= 0) return;
+    put(bytes + off, static_cast<size_t>(len));
+}
+
+void OutputStream::write(const std::vector<int8_t>& bytes) {
+    write(bytes.data(), 0, static_cast<int32_t>(bytes.size()));
+}
+
+void OutputStream::writeByte(int32_t v) {
+    int8_t b = static_cast<int8_t>(v);
+    put(&b, 1);
+}
+
+void OutputStream::writeShort(int32_t v) {
+    uint8_t b[2];
+    encodeBE<uint16_t>(static_cast<uint16_t>(v), b);
+    put(b, 2);
+}
+
+void OutputStream::writeInt(int32_t v) {
+    uint8_t b[4];
+    encodeBE<uint32_t>(static_cast<uint32_t>(v), b);
+    put(b, 4);
+}
+
+void OutputStream::writeLong(int64_t v) {
+    uint8_t b[8];
+    encodeBE<uint64_t>(static_cast<uint64_t>(v), b);
+    put(b, 8);
+}
+
+void DataOutputStream::close() {
+    if (!m_h) return;
+    std::shared_ptr<FileSink> sink = std::move(m_h);
+    m_h.reset();
+    m_bNowhere = true;
+    if (!sink->file) return;
+    int err = 0;
+    bool ok = sink->file->commit(err);
+    sink->file.reset();
+    if (!ok && sink->onFailure) sink->onFailure(err);
+}
+
+void DataOutputStream::writeShorts(const int16_t* a, int64_t n) {
+    writeArray(a, n, [this](const void* p, size_t k) { put(p, k); });
+}
+void DataOutputStream::writeInts(const int32_t* a, int64_t n) {
+    writeArray(a, n, [this](const void* p, size_t k) { put(p, k); });
+}
+void DataOutputStream::writeLongs(const int64_t* a, int64_t n) {
+    writeArray(a, n, [this](const void* p, size_t k) { put(p, k); });
+}
