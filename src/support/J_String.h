@@ -21,6 +21,8 @@ public:
     J_String& operator+=(int32_t n);
     J_String& operator+=(int64_t n);
     J_String& operator+=(int8_t b);
+    // A char is one byte too; without this, 'a' would promote to int and append "97".
+    J_String& operator+=(char b) { return *this += static_cast<int8_t>(b); }
     J_String& operator+=(uint16_t code);
     J_String& addString(const char* text) { return *this += text; }
 

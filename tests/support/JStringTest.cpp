@@ -84,3 +84,76 @@ TEST(Text, RefusesTextWithoutCp932Form) {
 }
 
 }  // namespace
+
+namespace {
+
+J_String raw(std::initializer_list<int> b) {
+    std::vector<int8_t> v;
+    for (int x : b) v.push_back(static_cast<int8_t>(x));
+    return J_String(v);
+}
+
+TEST(JString, LengthAtTheEdges) {
+    struct Case {
+        J_String s;
+        int length;
+    } cases[] = {
+        {J_String(), 0},
+        {raw({0x41, 0x82}), 2},              // a lead byte as the last byte is one character
+        {raw({0x82, 0x00, 0x41}), 2},        // a 0x00 trail byte belongs to its lead; it ends nothing
+        {raw({0x00, 0x41}), 0},
+        {raw({0xE0, 0x40, 0xFC, 0xFC}), 2},
+        {raw({0xA1, 0xDF, 0x80, 0xFD}), 4},  // none of these leads
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.s.length(), c.length) << cp932ToUtf8(c.s);
+}
+
+TEST(JString, SearchEdges) {
+    J_String s("abcabc");
+    struct Case {
+        const char* needle;
+        int from, at;
+    } cases[] = {{"abc", 0, 0}, {"abc", 1, 3}, {"abc", 4, -1}, {"c", 5, 5}, {"abcd", 0, -1}, {"x", 0, -1}, {"bc", -3, 1}};
+    for (const Case& c : cases) EXPECT_EQ(s.indexOf(c.needle, c.from), c.at) << c.needle << " from " << c.from;
+    EXPECT_TRUE(s.startsWith("bca", 1));
+    EXPECT_FALSE(s.startsWith("bca", 2));
+    EXPECT_TRUE(s.startsWith(""));
+    EXPECT_EQ(s.lastIndexOf('z'), -1);
+    EXPECT_EQ(s.lastIndexOf('a'), 3);
+    EXPECT_EQ(s.charAt(6), 0);
+    EXPECT_EQ(s.charAt(100), 0);
+}
+
+TEST(JString, SubstringFromIsCappedAt65535Bytes) {
+    J_String big = J_String::fromBytes(std::string(70000, 'x'));
+    EXPECT_EQ(big.substring(0).byteLength(), 65535);
+    EXPECT_EQ(big.substring(69000).byteLength(), 1000);
+    EXPECT_EQ(big.substring(0, 70000).byteLength(), 70000);
+}
+
+TEST(JString, SubstringCountsCharacters) {
+    J_String s = sj("ab漢字ｶﾅ");
+    EXPECT_EQ(s.length(), 6);
+    EXPECT_EQ(cp932ToUtf8(s.substring(1, 3)), "b漢");
+    EXPECT_EQ(cp932ToUtf8(s.substring(3)), "字ｶﾅ");
+    EXPECT_EQ(s.substring(6).byteLength(), 0);
+    EXPECT_EQ(s.indexOf(sj("字")), 3);
+    EXPECT_EQ(s.charAt(2), 0x8ABF);  // 漢
+}
+
+TEST(JString, AppendingAByteOrACharacter) {
+    J_String s;
+    s += 'a';
+    s += int8_t{-1};
+    s += uint16_t{0xFF};
+    s += 7;
+    EXPECT_EQ(s.bytes(), std::string("a\xFF\xFF" "7"));
+    J_String copy = s;
+    copy += "z";
+    EXPECT_EQ(s.byteLength(), 4);  // appending to a copy leaves the original as it was
+    J_String assigned;
+    assigned = "new";
+    EXPECT_EQ(assigned, J_String("new"));
+}
+
+}  // namespace
