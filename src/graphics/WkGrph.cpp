@@ -1,5 +1,7 @@
 #include "graphics/WkGrph.h"
 
+#include "support/WkJLib.h"
+
 void WkGrph::setColor(int32_t rgb) {
     if (m_g) m_g->setColor(Graphics::getColorOfRGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
 }
@@ -21,6 +23,10 @@ void WkGrph::fillPolygon(const std::vector<int32_t>& a) {
         xs[i] = a[2 * i + 1];
     }
     m_g->fillPolygon(xs.data(), ys.data(), n);
+}
+
+void WkGrph::drawLineD(int x1, int y1, int x2, int y2, int d) {
+    fillPolygon(WkJLib::getPolygon_LineD(y1, x1, y2, x2, d));
 }
 
 void WkGrph::drawStringEx(const J_String& str, int x, int y, int v, int w, int32_t fc, int32_t bc) {

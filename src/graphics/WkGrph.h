@@ -24,6 +24,8 @@ public:
 
     // n = a.size() / 2 points as (y, x) pairs; an empty array (a missing polygon) draws nothing.
     void fillPolygon(const std::vector<int32_t>& a);
+    // A band of width d along the segment; nothing for a zero-length segment.
+    void drawLineD(int x1, int y1, int x2, int y2, int d);
     // Text in fc over a box in bc, or over a shadow in bc & 0xFFFFFF when bc >= 0x1000000;
     // bc = -1: no background. v and w are the limits of drawStringML.
     void drawStringEx(const J_String& str, int x, int y, int v, int w, int32_t fc, int32_t bc);

@@ -175,3 +175,62 @@ TEST(WkGrph, FontOfHeightZeroWrapsNothingAndDoesNotDivideByZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WkGrph, ThickLinesAreBandsAroundTheSegment) {
+    struct Case {
+        const char* name;
+        int x1, y1, x2, y2, d;
+        int left, top, right, bottom;  // inclusive painted box; left > right for none
+        int count;
+    };
+    const Case cases[] = {
+        {"horizontal", 0, 5, 10, 5, 4, 0, 3, 9, 6, 40},
+        {"reversed", 10, 5, 0, 5, 4, 0, 3, 9, 6, 40},
+        {"vertical", 6, 2, 6, 12, 2, 5, 2, 6, 11, 20},
+        {"zero length", 4, 4, 4, 4, 6, 1, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Graphics g(20, 20);
+        g.lock();
+        WkGrph wkg;
+        wkg.m_g = &g;
+        wkg.setColor(0xFFFFFF);
+        wkg.drawLineD(c.x1, c.y1, c.x2, c.y2, c.d);
+        int n = 0, left = 99, top = 99, right = -1, bottom = -1;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                if (g.getPixel(x, y) == 0xFFFFFFFFu) {
+                    ++n;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_EQ(n, c.count) << c.name;
+        if (c.count == 0) continue;
+        EXPECT_EQ(left, c.left) << c.name;
+        EXPECT_EQ(top, c.top) << c.name;
+        EXPECT_EQ(right, c.right) << c.name;
+        EXPECT_EQ(bottom, c.bottom) << c.name;
+    }
+}
+
+TEST(WkGrph, DiagonalBandIsAsWideAsAsked) {
+    Graphics g(64, 64);
+    g.lock();
+    WkGrph wkg;
+    wkg.m_g = &g;
+    wkg.setColor(0xFFFFFF);
+    wkg.drawLineD(10, 10, 50, 50, 8);
+    // Along the anti-diagonal through the middle, the band is about 8 / sqrt(2) * 2 pixels.
+    int across = 0;
+    for (int k = -20; k <= 20; ++k) across += g.getPixel(30 + k, 30 - k) == 0xFFFFFFFFu;
+    EXPECT_GE(across, 5);
+    EXPECT_LE(across, 7);
+    EXPECT_EQ(g.getPixel(30, 30), 0xFFFFFFFFu);
+    EXPECT_NE(g.getPixel(5, 5), 0xFFFFFFFFu);
+}
+
+}  // namespace
