@@ -8,22 +8,6 @@ inline int idx(int32_t y, int32_t x) { return y * MainCanvas::MAP_SIZE + x; }
 
 }  // namespace
 
-int32_t MainCanvas::getMapTyp(int32_t y, int32_t x) const {
-    return isOnMap(y, x) ? m_sbaMapTyp[idx(y, x)] : -1;
-}
-
-int32_t MainCanvas::getMapPrm(int32_t y, int32_t x) const {
-    return isOnMap(y, x) ? m_sbaMapPrm[idx(y, x)] : -1;
-}
-
-int32_t MainCanvas::getMapPr2(int32_t y, int32_t x) const {
-    return isOnMap(y, x) ? m_sbaMapPr2[idx(y, x)] : -1;
-}
-
-int32_t MainCanvas::getMapVal(int32_t y, int32_t x) const {
-    return isOnMap(y, x) ? m_sbaMapVal[idx(y, x)] : -1;
-}
-
 void MainCanvas::setMapTyp(int32_t y, int32_t x, int32_t t, int32_t p) {
     if (!isOnMap(y, x)) return;
     m_sbaMapTyp[idx(y, x)] = static_cast<int8_t>(t);
