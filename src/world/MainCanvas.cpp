@@ -5,6 +5,7 @@
 MainCanvas::MainCanvas(Host& host, Settings settings) : Canvas(host), m_settings(std::move(settings)) {
     initWorld();
     initRandom();
+    initTables();
 }
 
 MainCanvas::~MainCanvas() = default;

@@ -1,0 +1,33 @@
+#pragma once
+// The station table: one map cell each, with the passenger counters that drive fares,
+// panels and city growth. m_Y = -1 marks a free slot; at most 40 slots exist.
+#include <cstdint>
+#include <vector>
+
+class Station {
+public:
+    static constexpr int32_t MAX_STATIONS = 40;
+
+    static std::vector<int16_t> m_Y;
+    static std::vector<int16_t> m_X;
+    static std::vector<int32_t> m_PDH;  // residential growth counter
+    static std::vector<int32_t> m_PDO;  // commercial growth counter
+    static std::vector<int32_t> m_PLM;  // passengers last month
+    static std::vector<int32_t> m_PTM;  // passengers this month
+    // The boarding station of each passenger group on a train is declared with the train
+    // table's code (16 per train slot, not per station).
+
+    static int32_t size() { return static_cast<int32_t>(m_Y.size()); }
+    static void resize(int32_t i);
+
+    // The first free slot, or a new one at the end; -1 at the limit of 40.
+    static int32_t add(int32_t y, int32_t x);
+    static bool remove(int32_t i);
+    // The index of the freed station, or -1 when none is at (y, x).
+    static int32_t remove(int32_t y, int32_t x);
+    static int32_t searchIndex(int32_t y, int32_t x);
+    // The first station above, below, left of or right of (y, x), in that order; -1 if none.
+    static int32_t searchIndexNeighbor(int32_t y, int32_t x);
+    // Frees every slot without shrinking the table (a new game).
+    static void freeAll();
+};
