@@ -3,6 +3,7 @@
 #include "support/Lang.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
+#include "world/Station.h"
 
 int32_t MainCanvas::getHour(int64_t ams) const {
     return static_cast<int32_t>((m_la[0] + ams) / 1000 / 60 / 60);
@@ -101,8 +102,13 @@ void MainCanvas::putDT() {
     m_iBeforeYear = year;
 }
 
-// The train and station tables hold these counters; until they exist there is nothing to
-// clear.
+// The train table holds these counters; until it exists there is nothing to clear.
 void MainCanvas::putDT_clearTrainIncome(int32_t) {}
 
-void MainCanvas::putDT_rollStationPassengers() {}
+// Every slot, free or not: this month's passengers become last month's.
+void MainCanvas::putDT_rollStationPassengers() {
+    for (int32_t i = 0; i < Station::size(); ++i) {
+        Station::m_PLM[static_cast<size_t>(i)] = Station::m_PTM[static_cast<size_t>(i)];
+        Station::m_PTM[static_cast<size_t>(i)] = 0;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "support/Text.h"
 #include "world/MainCanvas.h"
+#include "world/Station.h"
 
 namespace {
 
@@ -216,6 +217,29 @@ TEST_F(Clock, ClearedMemorySuppressesItsRollover) {
         EXPECT_EQ(mc.m_iBeforeMonth, 4);
         EXPECT_EQ(mc.m_iBeforeYear, 1);
     }
+}
+
+TEST_F(Clock, MonthRolloverMovesEveryStationSlotsPassengers) {
+    Station::resize(0);
+    ASSERT_EQ(Station::add(10, 10), 0);
+    ASSERT_EQ(Station::add(20, 20), 1);
+    ASSERT_TRUE(Station::remove(1));  // a free slot rolls over too
+    Station::m_PTM[0] = 77;
+    Station::m_PLM[0] = 5;
+    Station::m_PTM[1] = 9;
+    mc.m_la[0] = at(0, 23, 0, 0);  // 1 April, 23:00: the day rolls, the month does not
+    mc.putDT();
+    mc.nextFrame(static_cast<int32_t>(kHour));
+    EXPECT_EQ(Station::m_PLM[0], 5);
+    EXPECT_EQ(Station::m_PTM[0], 77);
+    mc.m_la[0] = at(29, 23, 0, 0);  // 30 April, 23:00
+    mc.putDT();
+    mc.nextFrame(static_cast<int32_t>(kHour));
+    EXPECT_EQ(Station::m_PLM[0], 77);
+    EXPECT_EQ(Station::m_PTM[0], 0);
+    EXPECT_EQ(Station::m_PLM[1], 9);
+    EXPECT_EQ(Station::m_PTM[1], 0);
+    Station::resize(0);
 }
 
 }  // namespace
