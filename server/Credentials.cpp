@@ -1,0 +1,82 @@
+#include "Credentials.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+namespace server {
+namespace {
+
+constexpr auto kRemember = std::chrono::minutes(10);
+constexpr size_t kRememberMax = 10000;
+
+struct Slot {
+    explicit Slot(std::counting_semaphore<2>& s) : m_s(s) { m_s.acquire(); }
+    ~Slot() { m_s.release(); }
+    std::counting_semaphore<2>& m_s;
+};
+
+bool noControlBytes(std::string_view s) {
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+}  // namespace
+
+bool validPassword(std::string_view p) {
+    if (p.size() < 4 || p.size() > 15 || !noControlBytes(p)) return false;
+    return p.find('&') == std::string_view::npos && p.find('=') == std::string_view::npos;
+}
+
+bool validNickname(std::string_view n) { return !n.empty() && n.size() <= 16 && noControlBytes(n); }
+
+Credentials::Credentials() {
+    if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
+    randombytes_buf(m_key, sizeof m_key);
+}
+
+std::string Credentials::hash(std::string_view password) {
+    Slot slot(m_slots);
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw std::runtime_error("out of memory while hashing a password");
+    return out;
+}
+
+std::string Credentials::tag(const std::string& id, std::string_view password) const {
+    std::string msg = id;
+    msg.push_back('\0');
+    msg.append(password);
+    unsigned char out[crypto_generichash_BYTES];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(msg.data()), msg.size(), m_key,
+                       sizeof m_key);
+    sodium_memzero(msg.data(), msg.size());
+    return std::string(reinterpret_cast<const char*>(out), sizeof out);
+}
+
+bool Credentials::verify(const std::string& id, const std::string& storedHash, std::string_view password) {
+    std::string t = tag(id, password);
+    auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_recent.find(id);
+        if (it != m_recent.end() && it->second.second > now && it->second.first.size() == t.size() &&
+            sodium_memcmp(it->second.first.data(), t.data(), t.size()) == 0)
+            return true;
+    }
+    bool ok;
+    {
+        Slot slot(m_slots);
+        ok = crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size()) == 0;
+    }
+    if (ok) {
+        std::lock_guard lock(m_mutex);
+        if (m_recent.size() >= kRememberMax) m_recent.clear();
+        m_recent[id] = {t, now + kRemember};
+    }
+    return ok;
+}
+
+}  // namespace server

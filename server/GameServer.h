@@ -1,0 +1,42 @@
+#pragma once
+// The request handlers of the game server: the file script, the ranking, the web pages and
+// the request log.
+#include <cstddef>
+#include <mutex>
+#include <ostream>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace server {
+
+class Db;
+class Credentials;
+
+struct Limits {
+    size_t fileCap = 4u << 20;         // bytes one stored file may hold
+    size_t bodyCap = (4u << 20) + 4096; // bytes of one request body
+    size_t commentCap = 1024;          // bytes of a ranking comment
+    size_t formCap = 8192;             // bytes of a browser form
+};
+
+class GameServer {
+public:
+    GameServer(Db& db, Credentials& credentials, std::ostream& log, Limits limits = {});
+    // Registers the routes, the error handlers and the request log on http.
+    void install(httplib::Server& http);
+
+private:
+    Db& m_db;
+    Credentials& m_cred;
+    std::ostream& m_log;
+    std::mutex m_logMutex;
+    Limits m_limits;
+};
+
+// The game's own application id, whose ranking the top page links to.
+inline constexpr const char* kGameApl = "kvl7r3";
+
+}  // namespace server

@@ -1,0 +1,20 @@
+# The game server: cpp-httplib (Debian's shared library), SQLite and libsodium.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+find_package(Threads REQUIRED)
+
+add_executable(suisen-server ${SERVER_SOURCES})
+target_link_libraries(suisen-server PRIVATE
+  PkgConfig::HTTPLIB PkgConfig::SQLITE3 PkgConfig::SODIUM Threads::Threads)
+
+# The server's tests start the real binary, so build it before them. The test targets are
+# made after this file is read, hence the deferred call.
+function(suisen_server_before_tests)
+  foreach(t test_server test_net)
+    if(TARGET ${t})
+      add_dependencies(${t} suisen-server)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL suisen_server_before_tests)

@@ -1,0 +1,181 @@
+#include "ServerProcess.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace servertest {
+namespace {
+
+constexpr int kStartSeconds = 30;   // generous: sanitizer builds start slowly
+constexpr int kRequestSeconds = 30; // one request, including a slow password hash
+
+}  // namespace
+
+ServerProcess::ServerProcess() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/suisen-server-test-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        m_error = "mkdtemp failed";
+        return;
+    }
+    m_dir = pattern;
+    std::string binary = std::string(SUISEN_BINARY_DIR) + "/suisen-server";
+    if (access(binary.c_str(), X_OK) != 0) {
+        m_error = "no server binary at " + binary;
+        return;
+    }
+    int out[2];
+    if (pipe(out) != 0) {
+        m_error = "pipe failed";
+        return;
+    }
+    std::string db = m_dir + "/server.db";
+    std::string log = m_dir + "/server.log";
+    pid_t pid = fork();
+    if (pid < 0) {
+        m_error = "fork failed";
+        return;
+    }
+    if (pid == 0) {
+        dup2(out[1], 1);
+        int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err >= 0) dup2(err, 2);
+        close(out[0]);
+        close(out[1]);
+        execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    m_pid = pid;
+    close(out[1]);
+    // The server names its port on its first line of output.
+    std::string line;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0) continue;
+        char buf[256];
+        ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        line.append(buf, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    size_t at = line.find("127.0.0.1:");
+    if (at == std::string::npos) {
+        m_error = "server did not start: " + line + logText();
+        return;
+    }
+    m_port = std::atoi(line.c_str() + at + 10);
+    if (m_port <= 0) m_error = "no port in: " + line;
+}
+
+ServerProcess::~ServerProcess() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        bool gone = false;
+        for (int i = 0; i < 100 && !gone; ++i) {
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) gone = true;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!gone) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+        }
+    }
+    if (!m_dir.empty()) {
+        for (const char* f : {"/server.db", "/server.db-wal", "/server.db-shm", "/server.log"})
+            unlink((m_dir + f).c_str());
+        rmdir(m_dir.c_str());
+    }
+}
+
+std::string ServerProcess::logText() const {
+    std::ifstream in(m_dir + "/server.log", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Reply ServerProcess::raw(const std::string& request) const {
+    Reply r;
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return r;
+    timeval tv{kRequestSeconds, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(m_port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        close(fd);
+        return r;
+    }
+    size_t sent = 0;
+    while (sent < request.size()) {
+        ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;  // the server may refuse a body early; its reply is still read
+        sent += static_cast<size_t>(n);
+    }
+    std::string in;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        in.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    size_t headEnd = in.find("\r\n\r\n");
+    if (in.compare(0, 9, "HTTP/1.1 ") != 0 || headEnd == std::string::npos) return r;
+    r.status = std::atoi(in.c_str() + 9);
+    r.body = in.substr(headEnd + 4);
+    // Replies carry Content-Length; keep exactly that many bytes.
+    std::string head = in.substr(0, headEnd);
+    for (auto& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t cl = head.find("\r\ncontent-length:");
+    if (cl != std::string::npos) {
+        size_t len = std::strtoul(head.c_str() + cl + 17, nullptr, 10);
+        if (len < r.body.size()) r.body.resize(len);
+    }
+    return r;
+}
+
+Reply ServerProcess::post(const std::string& path, const std::string& body, const std::string& type) const {
+    return raw("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type +
+               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+}
+
+Reply ServerProcess::get(const std::string& pathAndQuery) const {
+    return raw("GET " + pathAndQuery + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+}
+
+std::string formValue(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') out.push_back(static_cast<char>(c));
+        else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+}  // namespace servertest

@@ -1,0 +1,42 @@
+#pragma once
+// Starts a real suisen-server on a free loopback port for the tests and talks raw HTTP to it.
+#include <string>
+
+namespace servertest {
+
+struct Reply {
+    int status = 0;  // 0: no reply (connection failed or timed out)
+    std::string body;
+};
+
+class ServerProcess {
+public:
+    ServerProcess();   // starts the server; check ok() and error()
+    ~ServerProcess();  // stops it (SIGTERM, then SIGKILL after a bounded wait)
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    bool ok() const { return m_port > 0; }
+    const std::string& error() const { return m_error; }
+    int port() const { return m_port; }
+    const std::string& dir() const { return m_dir; }
+    std::string logText() const;  // what the server wrote to stderr so far
+
+    // One request on its own connection; the body is sent byte for byte.
+    Reply post(const std::string& path, const std::string& body,
+               const std::string& type = "application/x-www-form-urlencoded") const;
+    Reply get(const std::string& pathAndQuery) const;
+    // Sends raw bytes as the whole request (for broken requests).
+    Reply raw(const std::string& request) const;
+
+private:
+    int m_pid = -1;
+    int m_port = 0;
+    std::string m_dir;
+    std::string m_error;
+};
+
+// Percent-encodes a form value as a browser does.
+std::string formValue(const std::string& s);
+
+}  // namespace servertest
