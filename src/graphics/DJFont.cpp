@@ -18,16 +18,18 @@ constexpr int CODES = 65536;
 
 // Asks fontconfig for a family and accepts the answer only when it is that family.
 bool findFamily(const char* family, std::string& path, int& index, std::string& error) {
-    if (!FcInit()) {
+    // A configuration of our own, destroyed after the one look-up: nothing stays allocated.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
         error = "fontconfig could not be initialised, so the font cannot be looked up.";
         return false;
     }
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     bool found = false;
     std::string offered;
@@ -49,6 +51,7 @@ bool findFamily(const char* family, std::string& path, int& index, std::string& 
         }
         FcPatternDestroy(match);
     }
+    FcConfigDestroy(config);
     if (!found) {
         error = std::string("The font ") + family + " was not found";
         if (!offered.empty()) error += " (fontconfig offered \"" + offered + "\" instead, whose widths are wrong)";
