@@ -1,3 +1,100 @@
-#include "world/MainCanvas.h"
+// City growth, once per game hour: each station with enough demand may put up one
+// building near it, then 16 cells of the slow land-value and road sweep are visited.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 
-void MainCanvas::develop() {}
+#include "support/Lang.h"
+#include "world/MainCanvas.h"
+#include "world/Station.h"
+
+namespace {
+
+constexpr int kNeiY[4] = {-1, 1, 0, 0};
+constexpr int kNeiX[4] = {0, 0, -1, 1};
+
+// Keeps RND_get(D * 500) + D * 250 within 32 bits.
+constexpr int64_t kDemandCap = 2863311;
+
+}  // namespace
+
+void MainCanvas::develop_building(int32_t s) {
+    const bool residential = Station::m_PDH[s] >= Station::m_PDO[s];
+    // 64 bits: doubling beside large shops must not wrap before the cap below.
+    int64_t d = residential ? Station::m_PDH[s] : Station::m_PDO[s] / 2;
+    const int32_t spread = residential ? 256 : 128;
+    int64_t bonus = residential ? 0 : -1;
+    if (d < 5) return;
+
+    int32_t a = RND_get(spread);
+    int32_t b = RND_get(spread);
+    const int32_t dy = (a * b / 4096) * (2 * RND_get(2) - 1);
+    a = RND_get(spread);
+    b = RND_get(spread);
+    const int32_t dx = (a * b / 4096) * (2 * RND_get(2) - 1);
+    const int32_t y = Station::m_Y[s] + dy;
+    const int32_t x = Station::m_X[s] + dx;
+
+    const int64_t e = eviction(y, x);
+    if (!residential) {
+        for (int i = 0; i < 4; ++i) {
+            int32_t t = getMapTyp(y + kNeiY[i], x + kNeiX[i]);
+            if (t >= 19) bonus = 0;
+            if (t >= 20) d *= 2;
+        }
+    }
+    const int64_t r = 5 / (getRoadNeighbor(y, x) + 1);
+    d = std::min(d, kDemandCap);
+    const int32_t d32 = static_cast<int32_t>(d);
+    const int32_t q = Math::sqrt(Math::sqrt(RND_get(d32 * 500) + d32 * 250));
+    int64_t level = q / (std::abs(dy) * r + 5 + std::abs(dx) * r) - e + bonus;
+
+    if (level < 1) return;
+    if (level < e && getMapTyp(y, x) != 3) return;
+    level = std::min<int64_t>(level, 12);
+    if (residential) {
+        Station::m_PDH[s] = 0;
+        setMapTyp(y, x, static_cast<int32_t>(level) + 6, 0);
+    } else {
+        Station::m_PDO[s] = 0;
+        setMapTyp(y, x, static_cast<int32_t>(level) + 18, 0);
+    }
+}
+
+void MainCanvas::develop_landValue(int32_t p) {
+    const int32_t y = p / MAP_SIZE;
+    const int32_t x = p % MAP_SIZE;
+    const int32_t t = getMapTyp(y, x);
+    const int32_t level = getMapVal(y, x);
+    if (t == 6) {
+        // A station follows the square root of last month's passengers, swinging by one
+        // around it. The bounds keep the level a signed byte: it never wraps round.
+        const int32_t s = getMapPrm(y, x);
+        const int32_t plm = s >= 0 && s < Station::size() ? Station::m_PLM[s] : 0;
+        if (level < Math::sqrt(plm) && level < 127)
+            addMapVal(p, 1);
+        else if (level > -128)
+            addMapVal(p, -1);
+        return;
+    }
+    int32_t target = searchNeiLandVal(p) - 1;
+    if (t != 5) target -= 1;
+    if (level < target) setMapVal(p, target);
+    const int32_t axes = getRoadExtends(p);
+    if (axes != 0 && getMapVal(y, x) > 1) setMapTyp(y, x, 5, axes);
+}
+
+void MainCanvas::develop() {
+    for (int32_t s = 0; s < Station::size(); ++s)
+        if (Station::m_Y[s] != -1) develop_building(s);
+
+    for (int i = 0; i < 16; ++i) {
+        // A cursor or order entry out of range (a damaged save) restarts the sweep instead
+        // of reading past the map.
+        if (m_sdwa[14] < 0 || m_sdwa[14] >= MAP_CELLS) m_sdwa[14] = 0;
+        const int32_t p = RndMap[m_sdwa[14]];
+        if (p >= 0 && p < MAP_CELLS) develop_landValue(p);
+        m_sdwa[14] += 1;
+        if (m_sdwa[14] == MAP_CELLS) m_sdwa[14] = 0;
+    }
+}

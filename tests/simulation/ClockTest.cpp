@@ -164,7 +164,8 @@ TEST_F(Clock, FirstOfJanuaryRollsDayMonthAndYearWithInterest) {
     mc.setFund(-12345);
     EXPECT_EQ(mc.nextFrame(static_cast<int32_t>(kHour)), kHour);
     EXPECT_EQ(mc.m_la[1], -12345 - 123);
-    const std::vector<int32_t> expect = {0, 0, 0, 10, 20, 30, 123, 123, 0, 4, 8, 12 + 123, 0, 0, 0};
+    // Element 14 is the growth cursor: the hour's growth visited 16 cells.
+    const std::vector<int32_t> expect = {0, 0, 0, 10, 20, 30, 123, 123, 0, 4, 8, 12 + 123, 0, 0, 16};
     EXPECT_EQ(mc.m_sdwa, expect);
     EXPECT_EQ(mc.m_iBeforeYear, 2);
     EXPECT_EQ(mc.m_iBeforeMonth, 1);

@@ -1,0 +1,81 @@
+// Map generation and the hourly growth work, each against a plain pass over the map.
+#include <benchmark/benchmark.h>
+
+#include "ratio.h"
+#include "world/MainCanvas.h"
+#include "world/Station.h"
+
+namespace {
+
+MainCanvas& canvas() {
+    static VirtualHost host;
+    static MainCanvas mc{host, Settings{"", "", "", 12345u}};
+    return mc;
+}
+
+// The baseline: every cell written once through the map accessors, as generation starts.
+void BM_MapPass(benchmark::State& state) {
+    MainCanvas& mc = canvas();
+    for (auto _ : state) {
+        for (int32_t y = 0; y < MainCanvas::MAP_SIZE; ++y)
+            for (int32_t x = 0; x < MainCanvas::MAP_SIZE; ++x) {
+                mc.setMapTyp(y, x, 2, 0);
+                mc.setMapVal(y * MainCanvas::MAP_SIZE + x, 0);
+            }
+        benchmark::DoNotOptimize(mc.m_sbaMapTyp.data());
+    }
+}
+BENCHMARK(BM_MapPass);
+
+void BM_CreateMap(benchmark::State& state) {
+    MainCanvas& mc = canvas();
+    for (auto _ : state) {
+        mc.RND_type = 12345;
+        mc.RND_count = 0;
+        mc.createMap();
+        benchmark::DoNotOptimize(mc.RndMap.data());
+    }
+}
+BENCHMARK(BM_CreateMap);
+
+// One hour's decay of the building counters on a generated map (no demolition hour).
+void BM_RenewPassenger(benchmark::State& state) {
+    MainCanvas& mc = canvas();
+    mc.RND_type = 12345;
+    mc.RND_count = 0;
+    mc.createMap();
+    for (auto _ : state) {
+        mc.renewPassenger(5);
+        benchmark::DoNotOptimize(mc.m_sbaMapPr2.data());
+    }
+}
+BENCHMARK(BM_RenewPassenger);
+
+// One hour of growth with 40 busy stations spread over a generated map.
+void BM_Develop(benchmark::State& state) {
+    MainCanvas& mc = canvas();
+    mc.RND_type = 12345;
+    mc.RND_count = 0;
+    mc.createMap();
+    Station::resize(0);
+    for (int i = 0; i < 40; ++i) {
+        const int s = Station::add(20 + (i / 8) * 36, 20 + (i % 8) * 21);
+        mc.setMapTyp(Station::m_Y[s], Station::m_X[s], 6, s);
+    }
+    for (auto _ : state) {
+        for (int s = 0; s < 40; ++s) {
+            Station::m_PDH[s] = (s % 2) ? 5000 : 0;
+            Station::m_PDO[s] = (s % 2) ? 0 : 5000;
+        }
+        mc.develop();
+        benchmark::DoNotOptimize(mc.m_sbaMapTyp.data());
+    }
+    Station::resize(0);
+}
+BENCHMARK(BM_Develop);
+
+SUISEN_RATIO("map generation (createMap) / one pass over the map", "BM_CreateMap", "BM_MapPass");
+SUISEN_RATIO("hourly counter decay (renewPassenger) / one pass over the map", "BM_RenewPassenger", "BM_MapPass");
+SUISEN_RATIO("one hour of growth, 40 stations (develop) / one pass over the map", "BM_Develop", "BM_MapPass");
+
+}  // namespace

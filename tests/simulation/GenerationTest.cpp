@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "SimFixture.h"
+#include "world/Rail.h"
+
+namespace {
+
+MainCanvas* generated(VirtualHost& host, uint32_t seed) {
+    Settings s;
+    s.seed = seed;
+    auto* mc = new MainCanvas(host, s);
+    mc->createMap();
+    return mc;
+}
+
+TEST(Generation, SameSeedSameMapByteForByte) {
+    for (uint32_t seed : {1u, 4242u, 32768u, 1048575u}) {
+        SCOPED_TRACE(seed);
+        VirtualHost h1, h2;
+        h2.now = 5000;  // the clock plays no part once a seed is set
+        std::unique_ptr<MainCanvas> a(generated(h1, seed));
+        std::unique_ptr<MainCanvas> b(generated(h2, seed));
+        EXPECT_EQ(a->m_sbaMapTyp, b->m_sbaMapTyp);
+        EXPECT_EQ(a->m_sbaMapPrm, b->m_sbaMapPrm);
+        EXPECT_EQ(a->m_sbaMapPr2, b->m_sbaMapPr2);
+        EXPECT_EQ(a->m_sbaMapVal, b->m_sbaMapVal);
+        EXPECT_EQ(a->RndMap, b->RndMap);
+        EXPECT_EQ(a->RND_type, b->RND_type);
+        EXPECT_EQ(a->RND_count, b->RND_count);
+    }
+}
+
+TEST(Generation, OtherSeedOtherMap) {
+    VirtualHost h1, h2;
+    std::unique_ptr<MainCanvas> a(generated(h1, 1));
+    std::unique_ptr<MainCanvas> b(generated(h2, 2));
+    EXPECT_NE(a->m_sbaMapTyp, b->m_sbaMapTyp);
+    EXPECT_NE(a->RndMap, b->RndMap);
+}
+
+TEST(Generation, ForestSeedsOfTheFirstDraws) {
+    // RND_type 1: the first four draws of 64 are 40, 20, 13 and 42.
+    VirtualHost h;
+    std::unique_ptr<MainCanvas> mc(generated(h, 1));
+    EXPECT_EQ(mc->getMapTyp(40, 20), 3);
+    EXPECT_EQ(mc->getMapTyp(13, 42), 3);
+}
+
+class Composition : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(Composition, FieldForestVillagesAndShops) {
+    VirtualHost h;
+    Settings s;
+    s.seed = GetParam();
+    MainCanvas mc(h, s);
+    // Whatever was there before goes, except the second parameters.
+    for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
+        mc.m_sbaMapTyp[i] = 12;
+        mc.m_sbaMapPrm[i] = -5;
+        mc.m_sbaMapPr2[i] = 77;
+        mc.m_sbaMapVal[i] = 40;
+    }
+    Rail::resize(0);
+    Rail::add(32, 32, 32, 352);
+    mc.createMap();
+
+    EXPECT_EQ(Rail::size(), 0);
+    int count[31] = {};
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 192; ++x) {
+            const int t = mc.getMapTyp(y, x);
+            ASSERT_GE(t, 0);
+            ASSERT_LE(t, 30);
+            ++count[t];
+            EXPECT_EQ(mc.getMapPrm(y, x), 0);
+            EXPECT_EQ(mc.getMapVal(y, x), 0);
+            EXPECT_EQ(mc.getMapPr2(y, x), 77);
+            if (t >= 7 && t <= 18) {
+                EXPECT_TRUE(y >= 5 && y <= 148 && x >= 5 && x <= 148) << y << "," << x;
+            }
+            if (t >= 19) {
+                EXPECT_TRUE(y >= 8 && y <= 145 && x >= 8 && x <= 145) << y << "," << x;
+                const int nei = std::max({mc.getMapTyp(y - 1, x), mc.getMapTyp(y + 1, x), mc.getMapTyp(y, x - 1),
+                                          mc.getMapTyp(y, x + 1)});
+                EXPECT_GE(nei, 7) << "shop without a building beside it at " << y << "," << x;
+            }
+        }
+    }
+    const int residential = count[7] + count[8];
+    const int commercial = count[19] + count[20];
+    EXPECT_EQ(count[2] + count[3] + residential + commercial, MainCanvas::MAP_CELLS) << "unexpected types";
+    // Two seeds (possibly one cell), at least 500 + 400 + 1000 turned.
+    EXPECT_GE(count[3], 1901);
+    EXPECT_LT(count[3], 4000);
+    // Villages are counted after each group of four tries.
+    EXPECT_GE(residential, 128);
+    EXPECT_LE(residential, 131);
+    EXPECT_EQ(commercial, 48);
+    EXPECT_GT(count[8], 0);
+    EXPECT_GT(count[7], count[8]);
+
+    std::vector<int32_t> order = mc.RndMap;
+    std::sort(order.begin(), order.end());
+    std::vector<int32_t> all(MainCanvas::MAP_CELLS);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(order, all);
+    EXPECT_NE(mc.RndMap, all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Composition, ::testing::Values(1u, 2u, 777u, 32768u, 1048575u, 3000000u));
+
+}  // namespace
