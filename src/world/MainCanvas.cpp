@@ -6,6 +6,7 @@ MainCanvas::MainCanvas(Host& host, Settings settings) : Canvas(host), m_settings
     initWorld();
     initRandom();
     initTables();
+    initTrains();
 }
 
 MainCanvas::~MainCanvas() = default;

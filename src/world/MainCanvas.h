@@ -19,6 +19,7 @@ public:
 
 #include "world/MainCanvasWorld.inc"
 #include "world/MainCanvasStations.inc"
+#include "world/MainCanvasTrainTable.inc"
 #include "support/MainCanvasNumbers.inc"
 #include "simulation/MainCanvasClock.inc"
 #include "simulation/MainCanvasTrainRun.inc"

@@ -14,8 +14,9 @@ public:
     static std::vector<int32_t> m_PDO;  // commercial growth counter
     static std::vector<int32_t> m_PLM;  // passengers last month
     static std::vector<int32_t> m_PTM;  // passengers this month
-    // The boarding station of each passenger group on a train is declared with the train
-    // table's code (16 per train slot, not per station).
+    // The boarding station of each passenger group on a train: 16 per train slot, not per
+    // station; sized and defined with the train table (Train::resize).
+    static std::vector<int8_t> m_aSS;
 
     static int32_t size() { return static_cast<int32_t>(m_Y.size()); }
     static void resize(int32_t i);

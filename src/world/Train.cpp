@@ -1,0 +1,254 @@
+#include "world/Train.h"
+
+#include <utility>
+
+#include "support/WkJLib.h"
+#include "world/Rail.h"
+#include "world/Station.h"
+
+std::vector<int16_t> Train::m_n;
+std::vector<int16_t> Train::m_aRN;
+std::vector<int64_t> Train::m_aRP;
+std::vector<int16_t> Train::m_NF;
+std::vector<int64_t> Train::m_NP;
+std::vector<int16_t> Train::m_aPaH;
+std::vector<int16_t> Train::m_aPaO;
+std::vector<int32_t> Train::m_SP;
+std::vector<int8_t> Train::m_Typ;
+std::vector<int32_t> Train::m_Clr;
+std::vector<int64_t> Train::m_IncomeD;
+std::vector<int64_t> Train::m_IncomeM;
+std::vector<int64_t> Train::m_IncomeY;
+std::vector<int32_t> Train::m_aMY;
+std::vector<int32_t> Train::m_aMX;
+std::vector<int32_t> Train::m_aRY;
+std::vector<int32_t> Train::m_aRX;
+// One boarding station per passenger group of a train slot, kept with the station table.
+std::vector<int8_t> Station::m_aSS;
+
+void Train::resize(int i) {
+    m_n = WkJLib::arrayresize(m_n, i, static_cast<int16_t>(-1));
+    m_aRN = WkJLib::arrayresize(m_aRN, 2 * i, static_cast<int16_t>(-2));
+    m_aRP = WkJLib::arrayresize(m_aRP, 2 * i);
+    m_NF = WkJLib::arrayresize(m_NF, i);
+    m_NP = WkJLib::arrayresize(m_NP, i);
+    m_aPaH = WkJLib::arrayresize(m_aPaH, GROUPS * i);
+    m_aPaO = WkJLib::arrayresize(m_aPaO, GROUPS * i);
+    m_SP = WkJLib::arrayresize(m_SP, i);
+    m_Typ = WkJLib::arrayresize(m_Typ, i);
+    m_Clr = WkJLib::arrayresize(m_Clr, i);
+    m_IncomeD = WkJLib::arrayresize(m_IncomeD, i);
+    m_IncomeM = WkJLib::arrayresize(m_IncomeM, i);
+    m_IncomeY = WkJLib::arrayresize(m_IncomeY, i);
+    m_aMY = WkJLib::arrayresize(m_aMY, 2 * i);
+    m_aMX = WkJLib::arrayresize(m_aMX, 2 * i);
+    m_aRY = WkJLib::arrayresize(m_aRY, 2 * i);
+    m_aRX = WkJLib::arrayresize(m_aRX, 2 * i);
+    Station::m_aSS = WkJLib::arrayresize(Station::m_aSS, GROUPS * i);
+}
+
+void Train::fitPassengerStations() {
+    if (static_cast<int>(Station::m_aSS.size()) < GROUPS * size())
+        Station::m_aSS = WkJLib::arrayresize(Station::m_aSS, GROUPS * size());
+}
+
+int Train::toIndex(int no) {
+    for (int i = 0; i < size(); ++i)
+        if (m_n[i] == no) return i;
+    return -1;
+}
+
+void Train::setNonPlacement_Rail(int rn) {
+    for (int i = 0; i < size(); ++i)
+        if (isValid(i) && (m_aRN[2 * i] & 4095) == rn) setNonPlacement(i);
+}
+
+void Train::setNonPlacement_Rail(const std::vector<int32_t>& list) {
+    for (int32_t rn : list) setNonPlacement_Rail(rn);
+}
+
+std::vector<int32_t> Train::getRYX(int n, int p) {
+    const int i = 2 * n + p;
+    int64_t l = m_aRP[i] / 1152 / 1000 / 250;
+    std::vector<int32_t> yx = Rail::getPos(m_aRN[i], static_cast<int32_t>(l));
+    // Track removed right behind a train can free the tail's segment until the tail
+    // catches up with the head's; the end then stays where it was last seen.
+    if (yx.empty()) return {m_aRY[i], m_aRX[i]};
+    return yx;
+}
+
+std::vector<int32_t> Train::getRCYX(int n) {
+    std::vector<int32_t> a = getRYX(n, 0);
+    std::vector<int32_t> b = getRYX(n, 1);
+    return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2};
+}
+
+std::vector<int32_t> Train::getVector(int n) {
+    std::vector<int32_t> a = getRYX(n, 0);
+    std::vector<int32_t> b = getRYX(n, 1);
+    return {a[0] - b[0], a[1] - b[1]};
+}
+
+int32_t Train::getAngle360(int n) {
+    int32_t a = WkJLib::getAngle360(getVector(n));
+    // The plane angle can round up to 360 just below the +x axis; a train's heading is 0..359.
+    return a == 360 ? 0 : a;
+}
+
+bool Train::isMYX(int n, int y, int x) {
+    return (m_aMY[2 * n] == y && m_aMX[2 * n] == x) || (m_aMY[2 * n + 1] == y && m_aMX[2 * n + 1] == x);
+}
+
+int Train::searchMYX(int y, int x) {
+    for (int i = 0; i < size(); ++i)
+        if (isArrange(i) && isMYX(i, y, x)) return i;
+    return -1;
+}
+
+int32_t Train::getTakeP(int n) {
+    int32_t s = 0;
+    for (int g = 0; g < GROUPS; ++g) s += m_aPaH[GROUPS * n + g] + m_aPaO[GROUPS * n + g];
+    return s;
+}
+
+int Train::searchTakeIndex(int n) {
+    for (int g = 0; g < GROUPS; ++g)
+        if (m_aPaH[GROUPS * n + g] == 0 && m_aPaO[GROUPS * n + g] == 0) return g;
+    return -1;
+}
+
+bool Train::renewRYX(int n) {
+    if (!isArrange(n)) return false;
+    for (int p = 0; p < 2; ++p) {
+        std::vector<int32_t> yx = getRYX(n, p);
+        m_aRY[2 * n + p] = yx[0];
+        m_aRX[2 * n + p] = yx[1];
+    }
+    return true;
+}
+
+bool Train::renewMYX(int n) {
+    // A train off the track keeps its last snapshot.
+    if (!renewRYX(n)) return false;
+    bool changed = false;
+    for (int i = 2 * n; i < 2 * n + 2; ++i) {
+        int32_t y = m_aRY[i];
+        int32_t x = m_aRX[i];
+        // On a cell border the end belongs to neither cell yet.
+        if (y % 64 == 0 || x % 64 == 0) continue;
+        int32_t my = y / 64;
+        int32_t mx = x / 64;
+        if (my != m_aMY[i] || mx != m_aMX[i]) changed = true;
+        m_aMY[i] = my;
+        m_aMX[i] = mx;
+    }
+    return changed;
+}
+
+std::vector<int32_t> Train::renewMYX() {
+    std::vector<int32_t> list;
+    for (int i = 0; i < size(); ++i)
+        if (isArrange(i) && renewMYX(i)) list.push_back(i);
+    return list;
+}
+
+bool Train::advance(int n, int64_t l) {
+    m_aRP[2 * n] -= l;
+    m_aRP[2 * n + 1] -= l;
+    m_NP[n] -= l;
+    if (m_NP[n] < 0) {
+        // Never past the next stop: take the overshoot back.
+        m_aRP[2 * n] -= m_NP[n];
+        m_aRP[2 * n + 1] -= m_NP[n];
+        m_NP[n] = 0;
+    }
+    if (m_aRP[2 * n + 1] <= 0) {
+        m_aRN[2 * n + 1] = m_aRN[2 * n];
+        m_aRP[2 * n + 1] += Rail::length_um(m_aRN[2 * n] & 4095);
+    }
+    return m_aRP[2 * n] <= 0 || m_NP[n] == 0;
+}
+
+void Train::moveRail(int n, int r) {
+    m_aRN[2 * n] = static_cast<int16_t>(r);
+    m_aRP[2 * n] += Rail::length_um(r & 4095);
+    if (m_NF[n] < 0 || m_NP[n] <= 0) searchForm(n);
+    checkStop(n);
+}
+
+void Train::searchForm(int n) {
+    std::vector<int64_t> f = Rail::searchForm(m_aRN[2 * n], m_aRP[2 * n]);
+    m_NF[n] = static_cast<int16_t>(f[0]);
+    m_NP[n] = f[1];
+}
+
+void Train::checkStop(int n) {
+    if (m_NF[n] == -1 && Rail::isStop(m_aRN[2 * n] ^ REVERSE)) m_NP[n] = m_aRP[2 * n] - STOP_UM;
+}
+
+void Train::swap_aRN(int n) { std::swap(m_aRN[2 * n], m_aRN[2 * n + 1]); }
+
+void Train::swap_aRP(int n) { std::swap(m_aRP[2 * n], m_aRP[2 * n + 1]); }
+
+void Train::reverse_main(int i) {
+    m_aRN[i] = static_cast<int16_t>(m_aRN[i] ^ REVERSE);
+    m_aRP[i] = Rail::length_um(m_aRN[i] & 4095) - m_aRP[i];
+}
+
+void Train::reverse(int n) {
+    if (m_aRP[2 * n] < 0) {
+        m_aRP[2 * n + 1] -= m_aRP[2 * n];
+        m_aRP[2 * n] = 0;
+    }
+    swap_aRN(n);
+    swap_aRP(n);
+    reverse_main(2 * n);
+    reverse_main(2 * n + 1);
+    searchForm(n);
+    checkStop(n);
+    m_SP[n] = 0;
+}
+
+void Train::setArrow_main(int n, int r, int y, int x) {
+    m_aRN[2 * n] = static_cast<int16_t>(r);
+    m_aRN[2 * n + 1] = static_cast<int16_t>(r);
+    m_aRP[2 * n] = static_cast<int64_t>(Rail::getPos(r, y, x)) * 1152 * 1000 * 250 - HALF_UM;
+    m_aRP[2 * n + 1] = m_aRP[2 * n] + LENGTH_UM;
+    m_SP[n] = 0;
+    for (int g = 0; g < GROUPS; ++g) {
+        m_aPaH[GROUPS * n + g] = 0;
+        m_aPaO[GROUPS * n + g] = 0;
+    }
+    searchForm(n);
+    checkStop(n);
+    renewMYX(n);
+}
+
+void Train::setRail(int n, int y, int x, int w, int v) {
+    int r = Rail::searchArrow(y, x, w, v);
+    // No track through the point in that direction: the train stays where it was.
+    if (r < 0) return;
+    setArrow_main(n, r, y, x);
+}
+
+void Train::setArrow(int n, int w, int v) {
+    int32_t y = getRCY(n);
+    int32_t x = getRCX(n);
+    int r = Rail::searchArrow(y, x, w, v);
+    if (r < 0 || r == m_aRN[2 * n]) return;
+    setArrow_main(n, r, y, x);
+}
+
+bool Train::isCollision(int a, int b) {
+    if (a == b || !isArrange(a) || !isArrange(b)) return false;
+    for (int i = 2 * a; i < 2 * a + 2; ++i)
+        for (int j = 2 * b; j < 2 * b + 2; ++j)
+            if (m_aMY[i] == m_aMY[j] && m_aMX[i] == m_aMX[j]) return true;
+    return false;
+}
+
+int Train::checkCollision(int n) {
+    for (int i = 0; i < size(); ++i)
+        if (isCollision(n, i)) return i;
+    return -1;
+}
