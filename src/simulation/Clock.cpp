@@ -4,6 +4,7 @@
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
+#include "world/Train.h"
 
 int32_t MainCanvas::getHour(int64_t ams) const {
     return static_cast<int32_t>((m_la[0] + ams) / 1000 / 60 / 60);
@@ -102,8 +103,11 @@ void MainCanvas::putDT() {
     m_iBeforeYear = year;
 }
 
-// The train table holds these counters; until it exists there is nothing to clear.
-void MainCanvas::putDT_clearTrainIncome(int32_t) {}
+// Every train slot's income of the period that has ended starts again from 0.
+void MainCanvas::putDT_clearTrainIncome(int32_t period) {
+    std::vector<int64_t>& income = period == 0 ? Train::m_IncomeD : (period == 1 ? Train::m_IncomeM : Train::m_IncomeY);
+    std::fill(income.begin(), income.end(), int64_t{0});
+}
 
 // Every slot, free or not: this month's passengers become last month's.
 void MainCanvas::putDT_rollStationPassengers() {

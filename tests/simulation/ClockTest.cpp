@@ -3,6 +3,7 @@
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
+#include "world/Train.h"
 
 namespace {
 
@@ -241,6 +242,35 @@ TEST_F(Clock, MonthRolloverMovesEveryStationSlotsPassengers) {
     EXPECT_EQ(Station::m_PLM[1], 9);
     EXPECT_EQ(Station::m_PTM[1], 0);
     Station::resize(0);
+}
+
+TEST_F(Clock, RolloversClearTheTrainIncomeOfTheirPeriod) {
+    Train::resize(2);
+    struct Case {
+        int64_t before;  // the clock of the previous update, 23:00 of that day
+        bool day, month, year;
+    } cases[] = {
+        {at(0, 23, 0, 0), true, false, false},       // 1 to 2 April
+        {at(29, 23, 0, 0), true, true, false},       // 30 April to 1 May
+        {kYear2 - kHour, true, true, true},          // 31 December to 1 January
+    };
+    for (const Case& c : cases) {
+        for (int n = 0; n < 2; ++n) {
+            Train::m_IncomeD[n] = 11 + n;
+            Train::m_IncomeM[n] = 22 + n;
+            Train::m_IncomeY[n] = -33 - n;
+        }
+        mc.m_la[0] = c.before;
+        mc.putDT();
+        mc.nextFrame(static_cast<int32_t>(kHour));
+        for (int n = 0; n < 2; ++n) {
+            SCOPED_TRACE(::testing::Message() << c.before << " train " << n);
+            EXPECT_EQ(Train::m_IncomeD[n], c.day ? 0 : 11 + n);
+            EXPECT_EQ(Train::m_IncomeM[n], c.month ? 0 : 22 + n);
+            EXPECT_EQ(Train::m_IncomeY[n], c.year ? 0 : -33 - n);
+        }
+    }
+    Train::resize(0);
 }
 
 }  // namespace
