@@ -92,7 +92,7 @@ TEST(DataStreams, ArrayFormsMatchElementForms) {
         std::vector<int64_t> l(static_cast<size_t>(n));
         for (int k = 0; k < n; ++k) {
             s[static_cast<size_t>(k)] = static_cast<int16_t>(k * 37 - 20000);
-            i[static_cast<size_t>(k)] = k * 1234567 - 5;
+            i[static_cast<size_t>(k)] = static_cast<int32_t>(static_cast<int64_t>(k) * 1234567 % 2147483647 - 5);
             l[static_cast<size_t>(k)] = static_cast<int64_t>(k) * 987654321987LL - 3;
         }
         DataOutputStream bulk, single;
