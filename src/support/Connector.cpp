@@ -41,6 +41,7 @@ DataOutputStream Connector::openDataOutputStream(const ScratchPad& pad, const J_
     }
     if (!file) {
         out.m_bNowhere = true;
+        out.m_iError = err;
         if (pad.onWriteFailure) pad.onWriteFailure(err);
         return out;
     }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <type_traits>
@@ -14,32 +15,40 @@ namespace {
 constexpr size_t READ_BUFFER = 1 << 16;
 
 template <typename U>
+U byteSwap(U v) {
+    if constexpr (sizeof(U) == 1) return v;
+    if constexpr (sizeof(U) == 2) return static_cast<U>(__builtin_bswap16(v));
+    if constexpr (sizeof(U) == 4) return static_cast<U>(__builtin_bswap32(v));
+    if constexpr (sizeof(U) == 8) return static_cast<U>(__builtin_bswap64(v));
+}
+
+template <typename U>
 U decodeBE(const int8_t* p) {
-    U v = 0;
-    for (size_t i = 0; i < sizeof(U); ++i) v = static_cast<U>((v << 8) | static_cast<uint8_t>(p[i]));
+    U v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = byteSwap(v);
     return v;
 }
 
 template <typename U>
 void encodeBE(U v, uint8_t* p) {
-    for (size_t i = sizeof(U); i-- > 0;) {
-        p[i] = static_cast<uint8_t>(v & 0xFF);
-        v = static_cast<U>(v >> 8);
-    }
+    if constexpr (std::endian::native == std::endian::little) v = byteSwap(v);
+    std::memcpy(p, &v, sizeof v);
 }
 
-// Decodes a whole array through a bounded scratch buffer.
+// Reads a whole array's bytes into place, then turns each element around.
 template <typename T>
 void readArray(InputStream& in, T* a, int64_t n) {
     using U = std::make_unsigned_t<T>;
-    int8_t buf[4096];
-    constexpr int64_t per = static_cast<int64_t>(sizeof buf / sizeof(T));
-    while (n > 0) {
-        int64_t k = n < per ? n : per;
-        in.readFully(buf, k * static_cast<int64_t>(sizeof(T)));
-        for (int64_t i = 0; i < k; ++i) a[i] = static_cast<T>(decodeBE<U>(buf + i * sizeof(T)));
-        a += k;
-        n -= k;
+    if (n <= 0) return;
+    in.readFully(reinterpret_cast<int8_t*>(a), n * static_cast<int64_t>(sizeof(T)));
+    if constexpr (std::endian::native == std::endian::little) {
+        for (int64_t i = 0; i < n; ++i) {
+            U v;
+            std::memcpy(&v, a + i, sizeof v);
+            v = byteSwap(v);
+            std::memcpy(a + i, &v, sizeof v);
+        }
     }
 }
 
@@ -80,6 +89,17 @@ int32_t FileSource::read(int8_t* b, int32_t len) {
     if (m_fd < 0 && m_bufPos >= m_buf.size()) throw EOFException();
     int32_t got = 0;
     while (got < len) {
+        if (m_bufPos >= m_buf.size() && m_fd >= 0 && static_cast<size_t>(len - got) >= READ_BUFFER) {
+            // Large reads go straight to the caller, not through the buffer.
+            ssize_t r;
+            do {
+                r = ::read(m_fd, b + got, static_cast<size_t>(len - got));
+            } while (r < 0 && errno == EINTR);
+            if (r < 0) throw EOFException();
+            if (r == 0) break;
+            got += static_cast<int32_t>(r);
+            continue;
+        }
         if (m_bufPos >= m_buf.size()) {
             if (m_fd < 0) break;
             m_buf.resize(READ_BUFFER);
@@ -237,7 +257,10 @@ void DataOutputStream::close() {
     int err = 0;
     bool ok = sink->file->commit(err);
     sink->file.reset();
-    if (!ok && sink->onFailure) sink->onFailure(err);
+    if (!ok) {
+        m_iError = err;
+        if (sink->onFailure) sink->onFailure(err);
+    }
 }
 
 void DataOutputStream::writeShorts(const int16_t* a, int64_t n) {

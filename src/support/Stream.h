@@ -103,6 +103,8 @@ public:
     std::vector<int8_t> m_ca;
     // A file stream whose file could not be opened: writes go nowhere.
     bool m_bNowhere = false;
+    // errno of a file that could not be opened or finished; 0 while all is well.
+    int m_iError = 0;
 
 protected:
     void put(const void* p, size_t n);

@@ -3,12 +3,15 @@
 // MainCanvas*.inc fragments with the fields and operations of one topic, included into the
 // class body here, and defines them in its own .cpp files.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "support/Canvas.h"
 #include "support/J_String.h"
 #include "support/Settings.h"
+#include "persistence/SaveRecord.h"
+#include "support/Connector.h"
 
 class MainCanvas : public Canvas {
 public:

@@ -1,0 +1,165 @@
+// The local save slots: the account header and the save record, and when they are written.
+#include <cerrno>
+#include <cstring>
+
+#include "persistence/PasswordStore.h"
+#include "support/Paths.h"
+#include "support/Text.h"
+#include "world/MainCanvas.h"
+
+namespace {
+
+const J_String SLOT_HEADER = "scratchpad:///0;pos=0";
+const J_String SLOT_RECORD = "scratchpad:///0;pos=256";
+constexpr int FIRST_UNCHECKED_CHUNK = 6;
+
+// The bytes up to the first 0x00.
+std::string textOf(const std::vector<int8_t>& a) {
+    std::string s;
+    for (int8_t b : a) {
+        if (b == 0) break;
+        s.push_back(static_cast<char>(b));
+    }
+    return s;
+}
+
+std::vector<int8_t> fieldOf(const std::string& s, size_t width) {
+    std::vector<int8_t> a(width, 0);
+    for (size_t i = 0; i < s.size() && i < width; ++i) a[i] = static_cast<int8_t>(s[i]);
+    return a;
+}
+
+void writeField(DataOutputStream& dos, const std::vector<int8_t>& a, size_t width) {
+    for (size_t i = 0; i < width; ++i) dos.writeByte(i < a.size() ? a[i] : 0);
+}
+
+}  // namespace
+
+ScratchPad MainCanvas::scratchPad() {
+    return ScratchPad{dataDirectory(m_settings), [this](int err) { showSaveFileError(err); }};
+}
+
+void MainCanvas::showSaveFileError(int err) {
+    char buf[256];
+    const char* text = strerror_r(err, buf, sizeof buf);
+    J_String msg = sj("ファイル savedata.bin のオープンに失敗しました\nErrNo=");
+    msg += static_cast<int32_t>(err);
+    msg += "\n";
+    if (std::optional<J_String> t = utf8ToCp932(text)) msg += *t;
+    m_host.messageBox(msg);
+}
+
+bool MainCanvas::writeAccountHeader() {
+    // The password field stays empty on disk; the password goes to the protected store.
+    std::string pass = textOf(LoginPass);
+    if (!pass.empty()) {
+        PasswordStore store(configDirectory(m_settings));
+        if (store.load() != pass) {
+            int err = 0;
+            store.save(pass, err);
+        }
+    }
+    DataOutputStream dos = Connector::openDataOutputStream(scratchPad(), SLOT_HEADER);
+    if (dos.m_iError != 0) return false;
+    dos.writeByte(m_sbVer);
+    writeField(dos, LoginID, LOGIN_BYTES);
+    writeField(dos, {}, LOGIN_BYTES);
+    writeField(dos, LoginOpt, 2);
+    dos.close();
+    return dos.m_iError == 0;
+}
+
+bool MainCanvas::readAccountHeader() {
+    int8_t h[HEADER_SIZE];
+    int32_t got = 0;
+    try {
+        DataInputStream dis = Connector::openDataInputStream(scratchPad(), SLOT_HEADER);
+        while (got < HEADER_SIZE) {
+            int32_t r = dis._read(h + got, HEADER_SIZE - got);
+            if (r <= 0) break;
+            got += r;
+        }
+        dis.close();
+    } catch (const IOException&) {
+        return false;
+    } catch (const EOFException&) {
+        return false;
+    }
+    if (got == 0) return false;
+    if (h[0] == 0) {
+        m_sbVer = 0;
+        return false;
+    }
+    if (got < HEADER_SIZE) return false;
+    m_sbVer = h[0];
+    LoginID.assign(h + 1, h + 1 + LOGIN_BYTES);
+    LoginOpt.assign(h + 1 + 2 * LOGIN_BYTES, h + HEADER_SIZE);
+    std::vector<int8_t> field(h + 1 + LOGIN_BYTES, h + 1 + 2 * LOGIN_BYTES);
+    std::string old = textOf(field);
+    PasswordStore store(configDirectory(m_settings));
+    if (!old.empty()) {
+        // A header that still carries the password: the store takes it over, and only once
+        // the store holds it is the header rewritten without it.
+        LoginPass = fieldOf(old, LOGIN_BYTES);
+        int err = 0;
+        if (store.save(old, err)) writeAccountHeader();
+    } else if (std::optional<std::string> p = store.load()) {
+        LoginPass = fieldOf(*p, LOGIN_BYTES);
+    }
+    return true;
+}
+
+bool MainCanvas::saveGame(int32_t all, int32_t bNet) {
+    m_lSaveDT = m_la[0];
+    m_sbVer = 1;
+    if (all >= 0) m_sba[0] = static_cast<int8_t>(all);
+    std::vector<MTP> ary = getSaveAry();
+    bool ok = writeAccountHeader();
+    if (bNet != 0) return m_fnSendRecord ? m_fnSendRecord(ary) && ok : false;
+    DataOutputStream dos = Connector::openDataOutputStream(scratchPad(), SLOT_RECORD);
+    if (dos.m_iError != 0) return false;
+    for (const MTP& m : ary) SPWrite(dos, m);
+    dos.close();
+    return ok && dos.m_iError == 0;
+}
+
+bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
+    if (!readAccountHeader()) return false;
+    SaveStage stage(getSaveAry());
+    if (bNet != 0) {
+        if (!m_fnReceiveRecord || !m_fnReceiveRecord(stage)) return false;
+        if (!isSaveAryShapeValid(stage.ary, SaveStage::CHUNKS)) return false;
+        installSaveRecord(stage);
+        return true;
+    }
+    try {
+        DataInputStream dis = Connector::openDataInputStream(scratchPad(), SLOT_RECORD);
+        readSaveRecord(dis, stage, 0, FIRST_UNCHECKED_CHUNK);
+        if (m_sbVer == 0 || (*stage.ary[0].sb)[0] == 0 || all == 0) {
+            dis.close();
+            // A look at the save status (title screen): the first chunks go live. A load
+            // into a running game that stops here leaves that game as it is.
+            if (all == 0) {
+                std::vector<MTP> first(stage.ary.begin(), stage.ary.begin() + FIRST_UNCHECKED_CHUNK);
+                setSaveAry(first);
+                m_la[4] = 0;
+            }
+            return false;
+        }
+        readSaveRecord(dis, stage, FIRST_UNCHECKED_CHUNK, SaveStage::CHUNKS);
+        dis.close();
+    } catch (const IOException&) {
+        return false;
+    } catch (const EOFException&) {
+        return false;
+    }
+    installSaveRecord(stage);
+    return true;
+}
+
+bool MainCanvas::saveAuto() {
+    if (m_sba[5] == 0) return false;
+    if (m_lSaveDT == m_la[0]) return false;
+    saveGame(2, 0);
+    return true;
+}

@@ -1,0 +1,136 @@
+#include "SaveFixture.h"
+
+namespace savetest {
+namespace {
+
+std::vector<int8_t> bytes(std::initializer_list<int> b) {
+    std::vector<int8_t> v;
+    for (int x : b) v.push_back(static_cast<int8_t>(x));
+    return v;
+}
+
+TEST(SaveChunk, TheShortVectorChunkByteForByte) {
+    std::vector<int16_t> swa = {7, 8, 8, 512, 512};
+    MTP m;
+    m.sw = &swa;
+    m.m_sName = "m_swa.bin";
+    EXPECT_EQ(m.size(), 10);
+    DataOutputStream out;
+    MainCanvas::SPWrite(out, m);
+    const std::vector<int8_t> expected = bytes({0x6D, 0x5F, 0x73, 0x77, 0x61, 0x2E, 0x62, 0x69, 0x6E, 0x00, 0x00, 0x00,
+                                                0x00, 0x0A, 0x00, 0x07, 0x00, 0x08, 0x00, 0x08, 0x02, 0x00, 0x02, 0x00});
+    EXPECT_EQ(out.bytes(), expected);
+
+    std::vector<int16_t> back(5);
+    MTP r;
+    r.sw = &back;
+    DataInputStream in(out.bytes());
+    EXPECT_EQ(MainCanvas::SPRead(in, r), 24);
+    EXPECT_EQ(back, swa);
+    EXPECT_EQ(in.remaining(), 0);
+}
+
+TEST(SaveChunk, SizesOfTheFourWidthsAndOfNothing) {
+    std::vector<int8_t> a8(3);
+    std::vector<int32_t> a32(3);
+    std::vector<int64_t> a64(3);
+    MTP m8, m32, m64, none;
+    m8.sb = &a8;
+    m32.sdw = &a32;
+    m64.sqw = &a64;
+    EXPECT_EQ(m8.size(), 3);
+    EXPECT_EQ(m32.size(), 12);
+    EXPECT_EQ(m64.size(), 24);
+    EXPECT_EQ(none.size(), -1);
+}
+
+TEST(SaveChunk, ANameIsSkippedUpToItsZeroOrFourKilobytes) {
+    DataInputStream shortName(bytes({'a', 'b', 0, 9}));
+    EXPECT_EQ(MainCanvas::readDIS(shortName), 2);
+    EXPECT_EQ(shortName.readByte(), 9);
+    std::vector<int8_t> longName(5000, 'x');
+    DataInputStream in(longName);
+    EXPECT_EQ(MainCanvas::readDIS(in), 4096);
+    EXPECT_EQ(in.remaining(), 5000 - 4096);
+}
+
+// The length prefix is checked before the array is touched.
+TEST(SaveChunk, BadLengthsAreRefused) {
+    const struct {
+        const char* what;
+        std::vector<int8_t> chunk;
+    } cases[] = {
+        {"negative", bytes({'n', 0, 0xFF, 0xFF, 0xFF, 0xFE, 0, 0})},
+        {"not a multiple of two", bytes({'n', 0, 0, 0, 0, 3, 0, 1, 2})},
+        {"more than is left", bytes({'n', 0, 0, 0, 0, 8, 0, 1, 0, 2})},
+        {"huge", bytes({'n', 0, 0x7F, 0xFF, 0xFF, 0xFE, 0, 1})},
+        {"length cut off", bytes({'n', 0, 0, 0})},
+        {"name without end", bytes({'n', 'a'})},
+    };
+    for (const auto& c : cases) {
+        std::vector<int16_t> a = {1, 2, 3};
+        MTP m;
+        m.sw = &a;
+        DataInputStream in(c.chunk);
+        bool refused = false;
+        try {
+            MainCanvas::SPRead(in, m);
+        } catch (const IOException&) {
+            refused = true;
+        } catch (const EOFException&) {
+            refused = true;
+        }
+        EXPECT_TRUE(refused) << c.what;
+        EXPECT_EQ(a, (std::vector<int16_t>{1, 2, 3})) << c.what;
+    }
+}
+
+class Record : public SaveTest {};
+
+TEST_F(Record, SizeFollowsTheTableSizes) {
+    const TableSizes cases[] = {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0},
+                                {0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}, FULL,            {128, 40, 40, 4096, 160}};
+    MainCanvas mc(host, settings());
+    for (const TableSizes& n : cases) {
+        fillWorld(mc, 1, n);
+        EXPECT_EQ(static_cast<int64_t>(mc.writeSaveRecord().size()), recordSize(n))
+            << n.nB << " " << n.nS << " " << n.nT << " " << n.nR << " " << n.nF;
+    }
+}
+
+TEST_F(Record, ChunksComeInOrderWithTheirNames) {
+    MainCanvas mc(host, settings());
+    fillWorld(mc, 1, FULL);
+    std::vector<MTP> ary = mc.getSaveAry();
+    ASSERT_EQ(ary.size(), 47u);
+    const char* names[] = {
+        "m_sba.bin", "m_swa.bin", "m_sdwa.bin", "m_la.bin", "m_sbaMapTyp.bin", "m_sbaMapPrm.bin",
+        "m_sbaMapPr2.bin", "m_sbaMapVal.bin", "Bunki-m_sbaDia.bin", "Bunki-m_y.bin", "Bunki-m_x.bin",
+        "RndMap.bin", "Station::m_Y.bin", "Station::m_X.bin", "Station::m_PDH.bin", "Station::m_PDO.bin",
+        "Station::m_PLM.bin", "Station::m_PTM.bin", "Train-m_aSS.bin", "Train-m_n.bin", "Train-m_aRN.bin",
+        "Train-m_aRP.bin", "Train-m_NF.bin", "Train-m_NP.bin", "Train-m_aPaH.bin", "Train-m_aPaO.bin",
+        "Train-m_SP.bin", "Train-m_Typ.bin", "Train-m_Clr.bin", "Train-m_IncomeD.bin", "Train-m_IncomeM.bin",
+        "Train-m_IncomeY.bin", "Train-m_aMY.bin", "Train-m_aMX.bin", "Train-m_aRY.bin", "Train-m_aRX.bin",
+        "BuyTrainClr.bin", "Rail-m_iFY.bin", "Rail-m_iFX.bin", "Rail-m_iTY.bin", "Rail-m_iTX.bin",
+        "Form-m_station.bin", "Form-m_rail.bin", "Form-m_rp.bin", "Form::m_DD.bin", "Form::m_my.bin",
+        "Form::m_mx.bin"};
+    // Each chunk starts with its name, a zero and its length, right after the previous one.
+    std::vector<int8_t> rec = mc.writeSaveRecord();
+    size_t pos = 0;
+    for (size_t i = 0; i < 47; ++i) {
+        EXPECT_EQ(ary[i].m_sName.bytes(), names[i]) << i;
+        std::string name = names[i];
+        ASSERT_LE(pos + name.size() + 5, rec.size()) << i;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec.data() + pos), name.size()), name) << i;
+        EXPECT_EQ(rec[pos + name.size()], 0) << i;
+        DataInputStream len(std::vector<int8_t>(rec.begin() + static_cast<long>(pos + name.size() + 1),
+                                                rec.begin() + static_cast<long>(pos + name.size() + 5)));
+        int32_t l = len.readInt();
+        EXPECT_EQ(l, ary[i].size()) << i;
+        pos += name.size() + 5 + static_cast<size_t>(l);
+    }
+    EXPECT_EQ(pos, rec.size());
+}
+
+}  // namespace
+}  // namespace savetest

@@ -1,0 +1,186 @@
+#pragma once
+// A game world with every saved array filled, in a temporary data directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/Text.h"
+#include "world/Bunki.h"
+#include "world/Form.h"
+#include "world/MainCanvas.h"
+#include "world/Rail.h"
+#include "world/Station.h"
+#include "world/Train.h"
+
+namespace savetest {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string t = (fs::temp_directory_path() / "suisen-save-XXXXXX").string();
+        std::vector<char> b(t.begin(), t.end());
+        b.push_back('\0');
+        path = mkdtemp(b.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string path;
+};
+
+class RecordingHost : public VirtualHost {
+public:
+    std::vector<std::string> messages;  // as UTF-8
+    void messageBox(const J_String& text) override {
+        VirtualHost::messageBox(text);
+        messages.push_back(cp932ToUtf8(text));
+    }
+};
+
+inline std::string readFile(const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+inline void writeFile(const std::string& p, const std::string& s) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(s.data(), static_cast<std::streamsize>(s.size()));
+}
+
+inline std::string asString(const std::vector<int8_t>& v) {
+    return std::string(reinterpret_cast<const char*>(v.data()), v.size());
+}
+
+struct TableSizes {
+    int nB, nS, nT, nR, nF;
+};
+
+// Fills every saved array of the world with values that differ by seed, including the free
+// slot markers (-1, -2), negative 16-bit values and 64-bit values above 2^32.
+inline void fillWorld(MainCanvas& mc, int seed, TableSizes n) {
+    auto v8 = [&](size_t i) { return static_cast<int8_t>((i * 7 + static_cast<size_t>(seed) * 13) % 256 - 128); };
+    for (size_t i = 0; i < mc.m_sba.size(); ++i) mc.m_sba[i] = static_cast<int8_t>(i + static_cast<size_t>(seed));
+    mc.m_sba[0] = 2;
+    mc.m_sba[2] = static_cast<int8_t>(seed & 1);  // a load clears the menu bit
+    mc.m_sba[5] = 1;
+    mc.m_swa = {7, 8, 8, 512, static_cast<int16_t>(-300 - seed)};
+    for (size_t i = 0; i < mc.m_sdwa.size(); ++i) mc.m_sdwa[i] = static_cast<int32_t>(i * 100003 + static_cast<size_t>(seed)) - 700000;
+    mc.m_la = {7776000000LL + seed, -5000000000LL - seed, 123456789012LL, 9876543210LL + seed, 0};
+    for (size_t i = 0; i < MainCanvas::MAP_CELLS; ++i) {
+        mc.m_sbaMapTyp[i] = static_cast<int8_t>((i + static_cast<size_t>(seed)) % 31);
+        mc.m_sbaMapPrm[i] = v8(i);
+        mc.m_sbaMapPr2[i] = v8(i + 1);
+        mc.m_sbaMapVal[i] = static_cast<int8_t>((i + static_cast<size_t>(seed)) % 128);
+        mc.RndMap[i] = static_cast<int32_t>((i * 7919 + static_cast<size_t>(seed)) % MainCanvas::MAP_CELLS);
+    }
+    for (size_t i = 0; i < mc.BuyTrainClr.size(); ++i) mc.BuyTrainClr[i] = static_cast<int32_t>(0xFFFFFF - i * 0x10101 - static_cast<size_t>(seed));
+
+    auto s16 = [&](size_t count, int base) {
+        std::vector<int16_t> a(count);
+        for (size_t i = 0; i < count; ++i) a[i] = static_cast<int16_t>(base - static_cast<int>(i) * 1111 + seed);
+        return a;
+    };
+    auto s32 = [&](size_t count, int base) {
+        std::vector<int32_t> a(count);
+        for (size_t i = 0; i < count; ++i) a[i] = base - static_cast<int>(i) * 77777 + seed;
+        return a;
+    };
+    auto s64 = [&](size_t count, int64_t base) {
+        std::vector<int64_t> a(count);
+        for (size_t i = 0; i < count; ++i) a[i] = base - static_cast<int64_t>(i) * 18432000000LL + seed;
+        return a;
+    };
+    auto s8 = [&](size_t count) {
+        std::vector<int8_t> a(count);
+        for (size_t i = 0; i < count; ++i) a[i] = v8(i * 3);
+        return a;
+    };
+    size_t b = static_cast<size_t>(n.nB), s = static_cast<size_t>(n.nS), t = static_cast<size_t>(n.nT),
+           r = static_cast<size_t>(n.nR), f = static_cast<size_t>(n.nF);
+    Bunki::m_sbaDia = s8(9 * b);
+    Bunki::m_y = s16(b, 5000);
+    if (b > 0) Bunki::m_y[0] = -1;
+    Bunki::m_x = s16(b, 4000);
+    Station::m_Y = s16(s, 100);
+    if (s > 0) Station::m_Y[s - 1] = -1;
+    Station::m_X = s16(s, 90);
+    Station::m_PDH = s32(s, 1000);
+    Station::m_PDO = s32(s, 2000);
+    Station::m_PLM = s32(s, 3000);
+    Station::m_PTM = s32(s, 4000);
+    Station::m_aSS = s8(16 * t);
+    Train::m_n = s16(t, 39);
+    Train::m_aRN = s16(2 * t, 16384 + 5);
+    if (t > 0) Train::m_aRN[0] = -2;
+    if (t > 1) Train::m_aRN[2] = -1;
+    Train::m_aRP = s64(2 * t, 101260800000LL);
+    Train::m_NF = s16(t, -2);
+    Train::m_NP = s64(t, 9331200000LL);
+    Train::m_aPaH = s16(16 * t, 255);
+    Train::m_aPaO = s16(16 * t, 128);
+    Train::m_SP = s32(t, -30000);
+    Train::m_Typ = s8(t);
+    Train::m_Clr = s32(t, 0xFFFFFF);
+    Train::m_IncomeD = s64(t, 300000LL * 5000000LL);
+    Train::m_IncomeM = s64(t, -4294967297LL);
+    Train::m_IncomeY = s64(t, 1LL << 40);
+    Train::m_aMY = s32(2 * t, 191);
+    Train::m_aMX = s32(2 * t, 0);
+    Train::m_aRY = s32(2 * t, 12287);
+    Train::m_aRX = s32(2 * t, 32);
+    Rail::m_iFY = s16(r, 32);
+    Rail::m_iFX = s16(r, 352);
+    Rail::m_iTY = s16(r, -32);
+    Rail::m_iTX = s16(r, 12000);
+    Form::m_station = s16(f, 3);
+    if (f > 0) Form::m_station[0] = -1;
+    Form::m_rail = s16(f, 4095);
+    Form::m_rp = s64(f, 92160000000LL);
+    Form::m_DD = s8(72 * f);
+    Form::m_my = s16(f, 10);
+    Form::m_mx = s16(f, 11);
+}
+
+inline int64_t recordSize(TableSizes n) {
+    return 296073LL + 13LL * n.nB + 20LL * n.nS + 177LL * n.nT + 8LL * n.nR + 88LL * n.nF;
+}
+
+constexpr TableSizes FULL{3, 2, 3, 5, 4};
+
+class SaveTest : public ::testing::Test {
+protected:
+    TempDir data;
+    TempDir config;
+    RecordingHost host;
+    Settings settings() const {
+        Settings s;
+        s.dataDir = data.path + "/saves";
+        s.configDir = config.path + "/suisen";
+        return s;
+    }
+    std::string headerPath() const { return data.path + "/saves/savedata_0.bin"; }
+    std::string recordPath() const { return data.path + "/saves/savedata_256.bin"; }
+    // The tables are static: every test starts from empty ones.
+    void SetUp() override {
+        for (auto* a : {&Bunki::m_sbaDia, &Station::m_aSS, &Train::m_Typ, &Form::m_DD}) a->clear();
+        for (auto* a : {&Bunki::m_y, &Bunki::m_x, &Station::m_Y, &Station::m_X, &Train::m_n, &Train::m_aRN,
+                        &Train::m_NF, &Train::m_aPaH, &Train::m_aPaO, &Rail::m_iFY, &Rail::m_iFX, &Rail::m_iTY,
+                        &Rail::m_iTX, &Form::m_station, &Form::m_rail, &Form::m_my, &Form::m_mx})
+            a->clear();
+        for (auto* a : {&Station::m_PDH, &Station::m_PDO, &Station::m_PLM, &Station::m_PTM, &Train::m_SP,
+                        &Train::m_Clr, &Train::m_aMY, &Train::m_aMX, &Train::m_aRY, &Train::m_aRX})
+            a->clear();
+        for (auto* a : {&Train::m_aRP, &Train::m_NP, &Train::m_IncomeD, &Train::m_IncomeM, &Train::m_IncomeY,
+                        &Form::m_rp})
+            a->clear();
+    }
+};
+
+}  // namespace savetest

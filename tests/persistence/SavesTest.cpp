@@ -1,0 +1,407 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "SaveFixture.h"
+
+namespace savetest {
+namespace {
+
+// The game a load may replace, so that "unchanged" can be checked as a whole. (The account
+// header is not part of it: it is taken over whenever it is read whole.)
+struct Snapshot {
+    std::vector<int8_t> record;
+    int64_t saveDT;
+    std::vector<int8_t> selection;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snap(MainCanvas& mc) { return {mc.writeSaveRecord(), mc.m_lSaveDT, mc.m_sbaSelectRegion}; }
+
+std::vector<int8_t> field(const std::string& s) {
+    std::vector<int8_t> a(15, 0);
+    for (size_t i = 0; i < s.size() && i < 15; ++i) a[i] = static_cast<int8_t>(s[i]);
+    return a;
+}
+
+class Saves : public SaveTest {};
+
+TEST_F(Saves, FirstStartReadsNoSaveAndCreatesOnlyTheHeader) {
+    MainCanvas mc(host, settings());
+    Snapshot before = snap(mc);
+    EXPECT_FALSE(mc.loadGame(0, 0));
+    EXPECT_EQ(readFile(headerPath()), std::string(1, '\0'));
+    EXPECT_FALSE(fs::exists(recordPath()));
+    EXPECT_EQ(snap(mc), before);
+    EXPECT_FALSE(mc.loadGame(1, 0));
+    EXPECT_FALSE(fs::exists(recordPath()));
+}
+
+TEST_F(Saves, AFullGameRoundTripsExactly) {
+    MainCanvas a(host, settings());
+    fillWorld(a, 3, FULL);
+    a.m_sba[2] = 3;  // paused by the player and a menu open
+    ASSERT_TRUE(a.saveGame(2, 0));
+    EXPECT_EQ(a.m_sba[0], 2);
+    EXPECT_EQ(a.m_lSaveDT, a.m_la[0]);
+    EXPECT_EQ(static_cast<int64_t>(readFile(recordPath()).size()), recordSize(FULL));
+    const std::vector<int8_t> saved = a.writeSaveRecord();
+    const std::vector<int16_t> trainRN = Train::m_aRN;
+
+    MainCanvas b(host, settings());
+    fillWorld(b, 9, {1, 1, 1, 1, 1});
+    b.m_lSaveDT = 42;
+    ASSERT_TRUE(b.loadGame(1, 0));
+    EXPECT_EQ(b.m_lSaveDT, 42);  // loads leave the time of the last save alone
+    EXPECT_EQ(b.m_sba[2], 1);    // the menu bit goes, the pause stays
+    b.m_sba[2] = 3;
+    EXPECT_EQ(b.writeSaveRecord(), saved);
+    // The values that are easy to get wrong, by name.
+    EXPECT_EQ(Train::m_aRN, trainRN);
+    EXPECT_EQ(Train::m_aRN[0], -2);
+    EXPECT_EQ(Train::m_aRN[2], -1);
+    EXPECT_EQ(Bunki::m_y[0], -1);
+    EXPECT_EQ(Form::m_station[0], -1);
+    EXPECT_EQ(Rail::m_iTY[4], -32 - 4 * 1111 + 3);
+    EXPECT_EQ(Train::m_IncomeY[0], (1LL << 40) + 3);
+    EXPECT_EQ(b.m_la[1], -5000000003LL);
+    EXPECT_EQ(b.m_swa[4], -303);
+    EXPECT_EQ(Train::size(), 3);
+    EXPECT_EQ(Rail::size(), 5);
+}
+
+TEST_F(Saves, ATableThatGrewInTheRecordTakesTheRecordsSize) {
+    MainCanvas a(host, settings());
+    fillWorld(a, 3, {5, 4, 7, 9, 6});
+    ASSERT_TRUE(a.saveGame(2, 0));
+    const std::vector<int8_t> saved = a.writeSaveRecord();
+    fillWorld(a, 4, {1, 1, 1, 1, 1});
+    ASSERT_TRUE(a.loadGame(1, 0));
+    EXPECT_EQ(Train::size(), 7);
+    EXPECT_EQ(Bunki::size(), 5);
+    EXPECT_EQ(Form::size(), 6);
+    EXPECT_EQ(a.writeSaveRecord(), saved);
+}
+
+TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
+    MainCanvas a(host, settings());
+    fillWorld(a, 3, FULL);
+    a.m_la[4] = 777;
+    ASSERT_TRUE(a.saveGame(2, 0));
+    std::vector<MTP> saved = a.getSaveAry();
+
+    MainCanvas b(host, settings());
+    fillWorld(b, 5, {1, 1, 1, 1, 1});
+    const std::vector<int8_t> pr2 = b.m_sbaMapPr2;
+    const std::vector<int16_t> rails = Rail::m_iFY;
+    EXPECT_FALSE(b.loadGame(0, 0));
+    EXPECT_EQ(b.m_sba, a.m_sba);
+    EXPECT_EQ(b.m_swa, a.m_swa);
+    EXPECT_EQ(b.m_sdwa, a.m_sdwa);
+    EXPECT_EQ(b.m_la[0], a.m_la[0]);
+    EXPECT_EQ(b.m_la[4], 0);
+    EXPECT_EQ(b.m_sbaMapTyp, a.m_sbaMapTyp);
+    EXPECT_EQ(b.m_sbaMapPrm, a.m_sbaMapPrm);
+    EXPECT_EQ(b.m_sbaMapPr2, pr2);
+    EXPECT_EQ(Rail::m_iFY, rails);
+}
+
+TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {
+    const struct {
+        int status;
+        bool loads;
+    } cases[] = {{0, false}, {1, true}, {2, true}};
+    for (const auto& c : cases) {
+        MainCanvas a(host, settings());
+        fillWorld(a, 3, FULL);
+        ASSERT_TRUE(a.saveGame(c.status, 0));
+        const std::vector<int8_t> saved = a.writeSaveRecord();
+        MainCanvas b(host, settings());
+        fillWorld(b, 6, {2, 2, 2, 2, 2});
+        b.m_la[4] = 55;
+        Snapshot running = snap(b);
+        EXPECT_EQ(b.loadGame(1, 0), c.loads) << c.status;
+        if (c.loads) {
+            EXPECT_EQ(b.writeSaveRecord(), saved) << c.status;
+        } else {
+            // A load into a running game that stops early leaves that game as it was.
+            EXPECT_EQ(snap(b), running) << c.status;
+        }
+    }
+}
+
+TEST_F(Saves, AShortBoardingChunkIsExtendedWithZeros) {
+    MainCanvas a(host, settings());
+    fillWorld(a, 3, FULL);
+    Station::m_aSS.resize(16 * 3 - 20);
+    ASSERT_TRUE(a.saveGame(2, 0));
+    const std::vector<int8_t> shortSS = Station::m_aSS;
+    fillWorld(a, 4, FULL);
+    ASSERT_TRUE(a.loadGame(1, 0));
+    ASSERT_EQ(Station::m_aSS.size(), 48u);
+    EXPECT_TRUE(std::equal(shortSS.begin(), shortSS.end(), Station::m_aSS.begin()));
+    for (size_t i = shortSS.size(); i < 48; ++i) EXPECT_EQ(Station::m_aSS[i], 0) << i;
+}
+
+TEST_F(Saves, ChunkNamesAreNotCompared) {
+    MainCanvas a(host, settings());
+    fillWorld(a, 3, FULL);
+    ASSERT_TRUE(a.saveGame(2, 0));
+    const std::vector<int8_t> saved = a.writeSaveRecord();
+    // The same record with other names, one of them empty and one longer.
+    std::vector<MTP> ary = a.getSaveAry();
+    ary[0].m_sName = "";
+    ary[18].m_sName = "Station::m_aSS.bin";
+    for (size_t i = 19; i < ary.size(); ++i) ary[i].m_sName = "x";
+    DataOutputStream renamed;
+    for (const MTP& m : ary) MainCanvas::SPWrite(renamed, m);
+    writeFile(recordPath(), asString(renamed.bytes()));
+    fillWorld(a, 4, {1, 1, 1, 1, 1});
+    ASSERT_TRUE(a.loadGame(1, 0));
+    EXPECT_EQ(a.writeSaveRecord(), saved);
+}
+
+// Offsets of the chunk starts in a record (and its end).
+std::vector<size_t> chunkStarts(const std::vector<int8_t>& rec) {
+    std::vector<size_t> starts;
+    size_t pos = 0;
+    while (pos < rec.size()) {
+        starts.push_back(pos);
+        while (rec[pos] != 0) ++pos;
+        DataInputStream len(std::vector<int8_t>(rec.begin() + static_cast<long>(pos + 1),
+                                                rec.begin() + static_cast<long>(pos + 5)));
+        pos += 5 + static_cast<size_t>(len.readInt());
+    }
+    starts.push_back(pos);
+    return starts;
+}
+
+void putInt(std::string& s, size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (24 - 8 * i)) & 0xFF);
+}
+
+// A damaged record never half-loads: every case fails and the running game stays as it was.
+TEST_F(Saves, DamagedRecordsFailAndLeaveTheGameAsItWas) {
+    MainCanvas a(host, settings());
+    fillWorld(a, 3, FULL);
+    ASSERT_TRUE(a.saveGame(2, 0));
+    const std::string good = readFile(recordPath());
+    const std::vector<int8_t> rec(good.begin(), good.end());
+    const std::vector<size_t> starts = chunkStarts(rec);
+    ASSERT_EQ(starts.size(), 48u);
+    auto lengthAt = [&](int chunk) {
+        size_t p = starts[static_cast<size_t>(chunk)];
+        while (rec[p] != 0) ++p;
+        return p + 1;
+    };
+
+    struct Case {
+        std::string what;
+        std::string bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty", ""});
+    cases.push_back({"one zero byte", std::string(1, '\0')});
+    for (int c = 0; c < 47; ++c) {
+        size_t s = starts[static_cast<size_t>(c)], l = lengthAt(c);
+        std::string tag = "chunk " + std::to_string(c);
+        cases.push_back({tag + ": cut at its start", good.substr(0, s)});
+        cases.push_back({tag + ": cut in its name", good.substr(0, s + 1)});
+        cases.push_back({tag + ": cut in its length", good.substr(0, l + 2)});
+        if (starts[static_cast<size_t>(c) + 1] > l + 4)
+            cases.push_back({tag + ": cut in its payload", good.substr(0, starts[static_cast<size_t>(c) + 1] - 1)});
+        std::string neg = good;
+        putInt(neg, l, -4);
+        cases.push_back({tag + ": negative length", neg});
+        std::string huge = good;
+        putInt(huge, l, 0x7FFFFFF8);
+        cases.push_back({tag + ": length beyond the data", huge});
+    }
+    const struct {
+        int chunk;
+        int32_t delta;
+        const char* what;
+    } lengths[] = {
+        {1, -1, "odd length of shorts"},         {3, 4, "length of longs not a multiple of 8"},
+        {0, -1, "state bytes one short"},         {4, -36864, "empty map layer"},
+        {11, -4, "RndMap one short"},             {36, -4, "colours one short"},
+        {10, 2, "junction columns one too many"}, {21, -8, "train positions one short"},
+        {44, -72, "route timetable one short"},   {40, 2, "rail ends one too many"},
+    };
+    for (const auto& d : lengths) {
+        std::string b = good;
+        size_t l = lengthAt(d.chunk);
+        DataInputStream in(std::vector<int8_t>(rec.begin() + static_cast<long>(l), rec.begin() + static_cast<long>(l + 4)));
+        putInt(b, l, in.readInt() + d.delta);
+        cases.push_back({d.what, b});
+    }
+    cases.push_back({"one byte missing at the end", good.substr(0, good.size() - 1)});
+
+    MainCanvas b(host, settings());
+    fillWorld(b, 8, {2, 1, 2, 3, 2});
+    const Snapshot running = snap(b);
+    for (const Case& c : cases) {
+        writeFile(recordPath(), c.bytes);
+        EXPECT_FALSE(b.loadGame(1, 0)) << c.what;
+        EXPECT_TRUE(snap(b) == running) << c.what;
+    }
+    // The same file whole loads, so the cases above failed for their damage alone.
+    writeFile(recordPath(), good);
+    EXPECT_TRUE(b.loadGame(1, 0));
+}
+
+TEST_F(Saves, ALookAtADamagedStartInstallsNothing) {
+    MainCanvas a(host, settings());
+    fillWorld(a, 3, FULL);
+    ASSERT_TRUE(a.saveGame(2, 0));
+    const std::string good = readFile(recordPath());
+    MainCanvas b(host, settings());
+    fillWorld(b, 8, FULL);
+    b.m_la[4] = 9;
+    const Snapshot running = snap(b);
+    for (size_t cut : {size_t{0}, size_t{20}, size_t{200}, size_t{36900}, size_t{36864 * 2}}) {
+        writeFile(recordPath(), good.substr(0, cut));
+        EXPECT_FALSE(b.loadGame(0, 0)) << cut;
+        EXPECT_TRUE(snap(b) == running) << cut;
+    }
+}
+
+TEST_F(Saves, AHeaderTooShortToBeAHeaderIsNoSave) {
+    MainCanvas a(host, settings());
+    fillWorld(a, 3, FULL);
+    ASSERT_TRUE(a.saveGame(2, 0));
+    writeFile(headerPath(), std::string("\x01\x41\x42", 3));
+    MainCanvas b(host, settings());
+    const Snapshot running = snap(b);
+    EXPECT_FALSE(b.loadGame(1, 0));
+    EXPECT_TRUE(snap(b) == running);
+}
+
+TEST_F(Saves, TheHeaderHoldsVersionIdAnEmptyPasswordFieldAndOptions) {
+    MainCanvas mc(host, settings());
+    mc.LoginID = field("player01");
+    mc.LoginPass = field("s3cret!");
+    mc.LoginOpt = {3, -1};
+    ASSERT_TRUE(mc.saveGame(-1, 0));
+    std::string h = readFile(headerPath());
+    std::string expected = std::string("\x01player01", 9) + std::string(7, '\0') + std::string(15, '\0') + "\x03\xFF";
+    EXPECT_EQ(h, expected);
+    EXPECT_EQ(readFile(recordPath()).find("s3cret!"), std::string::npos);
+    EXPECT_EQ(readFile(config.path + "/suisen/password"), "s3cret!");
+    struct stat st {};
+    stat((config.path + "/suisen/password").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    MainCanvas again(host, settings());
+    EXPECT_TRUE(again.readAccountHeader());
+    EXPECT_EQ(again.LoginID, field("player01"));
+    EXPECT_EQ(again.LoginPass, field("s3cret!"));
+    EXPECT_EQ(again.LoginOpt, (std::vector<int8_t>{3, -1}));
+    EXPECT_EQ(again.m_sbVer, 1);
+}
+
+TEST_F(Saves, APasswordInAnOldHeaderMovesToTheStore) {
+    fs::create_directories(data.path + "/saves");
+    std::string old = std::string("\x01", 1) + std::string("fifteen-bytes-i", 15) + std::string("oldpass", 7) +
+                      std::string(8, '\0') + std::string("\x01\x02", 2);
+    ASSERT_EQ(old.size(), 33u);
+    writeFile(headerPath(), old);
+    MainCanvas mc(host, settings());
+    EXPECT_FALSE(mc.loadGame(1, 0));  // no record yet
+    EXPECT_EQ(mc.LoginPass, field("oldpass"));
+    EXPECT_EQ(mc.LoginID, field("fifteen-bytes-i"));
+    EXPECT_EQ(readFile(config.path + "/suisen/password"), "oldpass");
+    std::string now = readFile(headerPath());
+    EXPECT_EQ(now, std::string("\x01", 1) + std::string("fifteen-bytes-i", 15) + std::string(15, '\0') +
+                       std::string("\x01\x02", 2));
+}
+
+TEST_F(Saves, SaveStatusOfEachSave) {
+    MainCanvas mc(host, settings());
+    fillWorld(mc, 3, FULL);
+    mc.m_sba[0] = 2;
+    ASSERT_TRUE(mc.saveGame(-1, 0));
+    EXPECT_EQ(mc.m_sba[0], 2);
+    EXPECT_EQ(static_cast<uint8_t>(readFile(recordPath())[14]), 2u);  // first payload byte of chunk 0
+    ASSERT_TRUE(mc.saveGame(1, 0));
+    EXPECT_EQ(readFile(recordPath())[14], 1);
+    ASSERT_TRUE(mc.saveGame(0, 0));
+    EXPECT_EQ(readFile(recordPath())[14], 0);
+}
+
+TEST_F(Saves, AutosaveOnlyInScoreAttackAndOnlyWhenTheClockMoved) {
+    MainCanvas mc(host, settings());
+    fillWorld(mc, 3, FULL);
+    mc.m_sba[5] = 0;
+    mc.m_sba[0] = 1;
+    EXPECT_FALSE(mc.saveAuto());
+    EXPECT_FALSE(fs::exists(recordPath()));
+    mc.m_sba[5] = 1;
+    EXPECT_TRUE(mc.saveAuto());
+    EXPECT_EQ(mc.m_sba[0], 2);
+    EXPECT_EQ(mc.m_lSaveDT, mc.m_la[0]);
+    EXPECT_FALSE(mc.saveAuto());
+    mc.m_la[0] += 1000;
+    EXPECT_TRUE(mc.saveAuto());
+    EXPECT_EQ(mc.m_lSaveDT, mc.m_la[0]);
+}
+
+TEST_F(Saves, AFileThatCannotBeCreatedIsReported) {
+    writeFile(data.path + "/saves", "a file where the directory should be");
+    MainCanvas mc(host, settings());
+    fillWorld(mc, 3, FULL);
+    EXPECT_FALSE(mc.saveGame(2, 0));
+    ASSERT_EQ(host.messages.size(), 2u);  // the header and the record
+    EXPECT_EQ(host.messages[0], "ファイル savedata.bin のオープンに失敗しました\nErrNo=20\nNot a directory");
+    EXPECT_EQ(host.messages[1], host.messages[0]);
+}
+
+// A save that cannot be finished (here the file size limit stands in for a full disk) keeps
+// the previous save whole.
+TEST_F(Saves, ASaveThatFailsHalfWayKeepsThePreviousSave) {
+    MainCanvas mc(host, settings());
+    fillWorld(mc, 3, FULL);
+    ASSERT_TRUE(mc.saveGame(2, 0));
+    const std::string header = readFile(headerPath());
+    const std::string record = readFile(recordPath());
+    fillWorld(mc, 4, FULL);
+
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool ok = mc.saveGame(2, 0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "ファイル savedata.bin のオープンに失敗しました\nErrNo=27\nFile too large");
+    EXPECT_EQ(readFile(recordPath()), record);
+    EXPECT_EQ(readFile(headerPath()), header);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(data.path + "/saves")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"savedata_0.bin", "savedata_256.bin"}));
+}
+
+TEST_F(Saves, ServerTransferWithoutTheOnlineServicesFails) {
+    MainCanvas mc(host, settings());
+    fillWorld(mc, 3, FULL);
+    ASSERT_TRUE(mc.saveGame(2, 0));
+    const std::string record = readFile(recordPath());
+    EXPECT_FALSE(mc.saveGame(2, 1));
+    EXPECT_EQ(readFile(recordPath()), record);  // a server save leaves the local record alone
+    const Snapshot running = snap(mc);
+    EXPECT_FALSE(mc.loadGame(1, 1));
+    EXPECT_TRUE(snap(mc) == running);
+}
+
+}  // namespace
+}  // namespace savetest
