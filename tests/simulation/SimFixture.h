@@ -29,17 +29,15 @@ protected:
     }
     static int at(int y, int x) { return y * MainCanvas::MAP_SIZE + x; }
 
-    // Sets the generator so that its next RND_get(n) gives `want`; searches the sequence of
-    // a scratch generator from a fixed start, so the chosen state is a real one.
+    // Sets the generator so that its next RND_get(n) gives `want`: walks the real sequence
+    // from a fixed start on mc itself (another game object would empty the shared tables).
     void nextDrawGives(int32_t n, int32_t want) {
-        VirtualHost h;
-        MainCanvas probe{h};
-        probe.RND_type = 1;
-        probe.RND_count = 1;
+        mc.RND_type = 1;
+        mc.RND_count = 1;
         for (int guard = 0; guard < 50000000; ++guard) {
-            const int32_t type = probe.RND_type;
-            const int32_t count = probe.RND_count;
-            if (probe.RND_get(n) == want) {
+            const int32_t type = mc.RND_type;
+            const int32_t count = mc.RND_count;
+            if (mc.RND_get(n) == want) {
                 mc.RND_type = type;
                 mc.RND_count = count;
                 return;

@@ -1,0 +1,181 @@
+// Passengers as groups: boarding from the buildings around a station, alighting toward
+// the buildings around another, and the fares and station counters of each trip.
+#include <algorithm>
+#include <cstdlib>
+
+#include "world/MainCanvas.h"
+#include "world/Station.h"
+#include "world/Train.h"
+
+namespace {
+
+// People who want to travel, by hour of the day.
+constexpr int32_t kDemand[24] = {15, 5, 2, 1, 5, 10, 30, 40, 50, 40, 20, 10,
+                                 10, 10, 10, 10, 15, 25, 35, 40, 40, 30, 25, 20};
+
+constexpr int kGroups = 16;
+constexpr int32_t kRings = 15;
+
+// Kind of a building type: 0 residential, 1 commercial, -1 not a building.
+int32_t buildingKind(int32_t t) {
+    if (t >= 7 && t <= 18) return 0;
+    if (t >= 19 && t <= 30) return 1;
+    return -1;
+}
+
+int32_t levelIndex(int32_t t) { return t <= 18 ? t - 7 : t - 19; }
+
+void removeGroup(int32_t n, int32_t k) {
+    const int32_t base = n * kGroups;
+    for (int32_t i = k; i < kGroups - 1; ++i) {
+        Train::m_aPaH[base + i] = Train::m_aPaH[base + i + 1];
+        Train::m_aPaO[base + i] = Train::m_aPaO[base + i + 1];
+        Station::m_aSS[base + i] = Station::m_aSS[base + i + 1];
+    }
+    Train::m_aPaH[base + kGroups - 1] = 0;
+    Train::m_aPaO[base + kGroups - 1] = 0;
+    Station::m_aSS[base + kGroups - 1] = 0;
+}
+
+}  // namespace
+
+int32_t MainCanvas::searchStopStation(int32_t n) {
+    const int32_t a = Train::getAngle8(n);
+    for (int32_t p = 0; p < 2; ++p) {
+        const int32_t y = Train::m_aMY[2 * n + p];
+        const int32_t x = Train::m_aMX[2 * n + p];
+        for (int32_t d : {(a + 2) % 8, (a + 6) % 8}) {
+            const int32_t sy = y + getVY(d);
+            const int32_t sx = x + getVX(d);
+            if (getMapTyp(sy, sx) == 6) return getMapPrm(sy, sx);
+        }
+    }
+    return -1;
+}
+
+int32_t MainCanvas::takeTrain_main(int32_t y, int32_t x, int32_t l, int32_t pt) {
+    const int32_t t = getMapTyp(y, x);
+    if (buildingKind(t) != pt) return 0;
+    const int32_t li = levelIndex(t);
+    const int32_t hour = getHour() % 24;
+    int32_t d = kDemand[hour];
+    d = d * (RND_get(50) + 200) / 200;
+    d = d * (100 - getMapPrm(y, x)) / 100;
+    d = d * (16 - l) / 16;
+    // Houses send people out in the morning, shops in the evening.
+    const bool morning = hour >= 3 && hour < 12;
+    if (pt == 1 ? morning : !morning) d /= 16;
+    addMapPrm(y, x, d);
+    return d * (1 << li) * (li + 1);
+}
+
+void MainCanvas::takeTrain(int32_t n) {
+    const int32_t g = Train::searchTakeIndex(n);
+    if (g == -1) return;
+    const int32_t cap = (255 - Train::getTakeP(n)) * 16;
+    const int32_t s = searchStopStation(n);
+    if (s == -1) return;
+    Station::m_aSS[n * kGroups + g] = static_cast<int8_t>(s);
+
+    int32_t h = 0;
+    int32_t o = 0;
+    // Adds one answer; false when it did not fit, which ends the current ring.
+    auto board = [&](int32_t& sum, int32_t want) {
+        const int32_t room = cap - h - o;
+        if (want > room) {
+            sum += room;
+            return false;
+        }
+        sum += want;
+        return true;
+    };
+    const int32_t sy = Station::m_Y[s];
+    const int32_t sx = Station::m_X[s];
+    for (int32_t l = 1; l <= kRings; ++l) {
+        bool full = false;
+        for (int32_t dy = -l; dy <= l && !full; ++dy) {
+            const int32_t ady = std::abs(dy);
+            const int32_t y = sy + dy;
+            for (int32_t x : {sx + ady - l, sx + l - ady}) {
+                full = !board(h, takeTrain_main(y, x, l, 0)) || !board(o, takeTrain_main(y, x, l, 1));
+                if (full || ady == l) break;
+            }
+        }
+    }
+    Train::m_aPaH[n * kGroups + g] = static_cast<int16_t>(h / 16);
+    Train::m_aPaO[n * kGroups + g] = static_cast<int16_t>(o / 16);
+}
+
+int32_t MainCanvas::trainGetOff_main_main(int32_t y, int32_t x, int32_t l, int32_t pt, int32_t pe) {
+    const int32_t t = getMapTyp(y, x);
+    const int32_t kind = buildingKind(t);
+    if (kind >= 0) {
+        const int32_t scale = 1 << levelIndex(t);
+        int32_t m = (100 - getMapPr2(y, x)) * scale * (16 - l) / (RND_get(32) + 128);
+        m = std::min(m, pe);
+        // People seldom travel between buildings of the same kind.
+        if (kind == pt) m /= 16;
+        if (m <= 0) return 0;
+        addMapPr2(y, x, m * 8 / scale + 1);
+        return m;
+    }
+    // A shopper may get off at a road.
+    if (t == 5 && pt == 1) return 1;
+    return 0;
+}
+
+int32_t MainCanvas::trainGetOff_main(int32_t s, int32_t t, int32_t p) {
+    int32_t r = p;
+    const int32_t sy = Station::m_Y[s];
+    const int32_t sx = Station::m_X[s];
+    for (int32_t l = 1; l <= kRings; ++l) {
+        for (int32_t dy = -l; dy <= l; ++dy) {
+            if (r == 0) return p;
+            const int32_t ady = std::abs(dy);
+            r -= trainGetOff_main_main(sy + dy, sx + ady - l, l, t, r);
+            if (ady != l && r > 0) r -= trainGetOff_main_main(sy + dy, sx + l - ady, l, t, r);
+        }
+    }
+    return p - r;
+}
+
+void MainCanvas::trainGetOff(int32_t n, int32_t st) {
+    const int32_t base = n * kGroups;
+    for (int32_t k = 0; k < kGroups;) {
+        const int32_t ph = Train::m_aPaH[base + k];
+        const int32_t po = Train::m_aPaO[base + k];
+        if (ph == 0 && po == 0) return;
+        const int32_t b = Station::m_aSS[base + k];
+        const int32_t dist = distance(b, st);
+        if (b == st) {
+            // Back where they boarded: they leave without paying and the trip is undone.
+            Station::m_PDH[b] = std::max(0, Station::m_PDH[b] - ph);
+            Station::m_PDO[b] = std::max(0, Station::m_PDO[b] - po);
+            removeGroup(n, k);
+            continue;
+        }
+        if (dist < 6) {
+            ++k;
+            continue;
+        }
+        const int32_t h = trainGetOff_main(st, 0, ph);
+        const int32_t o = trainGetOff_main(st, 1, po);
+        Train::m_aPaH[base + k] = static_cast<int16_t>(ph - h);
+        Train::m_aPaO[base + k] = static_cast<int16_t>(po - o);
+        Station::m_PTM[b] += h + o;
+        Station::m_PTM[st] += h + o;
+        Station::m_PDH[b] += h;
+        Station::m_PDO[b] += o;
+        Station::m_PDH[st] += o;
+        Station::m_PDO[st] += h;
+        const int64_t fare = static_cast<int64_t>(dist) * (h + o) / 5;
+        addFund(fare);
+        Train::m_IncomeD[n] += fare * 300000;
+        Train::m_IncomeM[n] += fare * 300000;
+        Train::m_IncomeY[n] += fare * 300000;
+        if (ph - h != 0 || po - o != 0)
+            ++k;
+        else
+            removeGroup(n, k);
+    }
+}
