@@ -87,6 +87,9 @@ int main(int argc, char** argv) {
         db = dataDir + "/server.db";
     }
 
+    // The database holds password hashes: owner-only files.
+    umask(0077);
+
     // SIGINT and SIGTERM are taken by a thread of their own, which stops the server cleanly.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

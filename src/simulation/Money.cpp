@@ -44,6 +44,10 @@ void MainCanvas::setFund() {
     }
 }
 
+int32_t MainCanvas::getCostTrain(int32_t n) {
+    return static_cast<int32_t>(static_cast<int64_t>(pow_2_8(4 * n)) * 20000 / 256000 * 1000);
+}
+
 void MainCanvas::putBalanceName() {
     static const char* const kLabels[3][4] = {
         {"前日収支           ", "本日収支           ", "本日売上           ", "本日経費           "},

@@ -107,4 +107,11 @@ TEST_F(Money, BalanceLabelsFollowThePeriod) {
     }
 }
 
+TEST(TrainPrice, ByType) {
+    const int32_t price[25] = {20000,   28000,   40000,   56000,    80000,    113000,   160000,  226000,  320000,
+                               452000,  640000,  905000,  1280000,  1810000,  2560000,  3620000, 5120000, 7240000,
+                               10240000, 14481000, 20480000, 28962000, 40960000, 57925000, 81920000};
+    for (int n = 0; n < 25; ++n) EXPECT_EQ(MainCanvas::getCostTrain(n), price[n]) << n;
+}
+
 }  // namespace
