@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "world/MainCanvas.h"
+#include "world/Station.h"
+
+namespace {
+
+struct World {
+    std::vector<int8_t> typ, prm, pr2, val;
+    std::vector<int32_t> order;
+    std::vector<int32_t> pdh, pdo;
+    int32_t rndType, rndCount, cursor;
+    int64_t assets;
+};
+
+// A new map from the seed, then game days of growth and decay around a few busy stations
+// whose passengers keep coming, as the hourly work runs them.
+World play(uint32_t seed, int hours) {
+    VirtualHost host;
+    host.now = seed * 7;  // the clock plays no part once a seed is set
+    Settings s;
+    s.seed = seed;
+    auto mc = std::make_unique<MainCanvas>(host, s);
+    mc->createMap();
+    Station::resize(0);
+    const int at[][2] = {{40, 40}, {40, 120}, {120, 80}, {150, 150}};
+    for (const auto& c : at) {
+        const int st = Station::add(c[0], c[1]);
+        mc->setMapTyp(c[0], c[1], 6, st);
+        Station::m_PLM[st] = 50 * (st + 1);
+    }
+    for (int h = 0; h < hours; ++h) {
+        for (int st = 0; st < Station::size(); ++st) {
+            Station::m_PDH[st] += (st % 2) ? 40 : 7;
+            Station::m_PDO[st] += (st % 2) ? 3 : 60;
+        }
+        mc->renewPassenger(h % 24);
+        mc->develop();
+    }
+    World w{mc->m_sbaMapTyp, mc->m_sbaMapPrm, mc->m_sbaMapPr2, mc->m_sbaMapVal, mc->RndMap,
+            Station::m_PDH, Station::m_PDO, mc->RND_type, mc->RND_count, mc->m_sdwa[14], mc->m_la[3]};
+    Station::resize(0);
+    return w;
+}
+
+TEST(SameSeed, SameWorldAfterGameDaysOfGrowth) {
+    const World a = play(31337, 24 * 60);
+    const World b = play(31337, 24 * 60);
+    EXPECT_EQ(a.typ, b.typ);
+    EXPECT_EQ(a.prm, b.prm);
+    EXPECT_EQ(a.pr2, b.pr2);
+    EXPECT_EQ(a.val, b.val);
+    EXPECT_EQ(a.order, b.order);
+    EXPECT_EQ(a.pdh, b.pdh);
+    EXPECT_EQ(a.pdo, b.pdo);
+    EXPECT_EQ(a.rndType, b.rndType);
+    EXPECT_EQ(a.rndCount, b.rndCount);
+    EXPECT_EQ(a.cursor, b.cursor);
+    EXPECT_EQ(a.assets, b.assets);
+    EXPECT_EQ(a.cursor, 24 * 60 * 16 % MainCanvas::MAP_CELLS);
+
+    // The stations did grow something, so the comparison covers growth, not just the map.
+    const World fresh = play(31337, 0);
+    int changed = 0;
+    for (size_t i = 0; i < a.typ.size(); ++i) changed += a.typ[i] != fresh.typ[i];
+    EXPECT_GT(changed, 20);
+
+    const World other = play(31338, 24 * 60);
+    EXPECT_NE(a.typ, other.typ);
+}
+
+}  // namespace
