@@ -1,4 +1,6 @@
 // Registration on the web page and login by the game's AUTH request.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -92,6 +94,10 @@ TEST_F(AccountTest, PasswordIsNotStoredOrLoggedInTheClear) {
         s << in.rdbuf();
         EXPECT_EQ(s.str().find("Qz7-"), std::string::npos) << f;
     }
+    // Only the server's user may read its database.
+    struct stat st {};
+    ASSERT_EQ(stat((server().dir() + "/server.db").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
     std::string log = server().logText();
     EXPECT_NE(log.find("cmd=AUTH status=200 account=storer"), std::string::npos) << log;
     EXPECT_NE(log.find("cmd=AUTH status=403 account=storer"), std::string::npos) << log;
