@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,7 +22,10 @@ std::string benchDir() {
         std::string t = (fs::temp_directory_path() / "suisen-bench-XXXXXX").string();
         std::vector<char> b(t.begin(), t.end());
         b.push_back('\0');
-        return std::string(mkdtemp(b.data()));
+        static char made[4096];
+        std::snprintf(made, sizeof made, "%s", mkdtemp(b.data()));
+        std::atexit([] { fs::remove_all(made); });
+        return std::string(made);
     }();
     return dir;
 }
