@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -46,12 +47,16 @@ ServerProcess::ServerProcess() {
     }
     std::string db = m_dir + "/server.db";
     std::string log = m_dir + "/server.log";
+    pid_t parent = getpid();
     pid_t pid = fork();
     if (pid < 0) {
         m_error = "fork failed";
         return;
     }
     if (pid == 0) {
+        // A test process that dies without its destructor takes its server along.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
         dup2(out[1], 1);
         int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (err >= 0) dup2(err, 2);
