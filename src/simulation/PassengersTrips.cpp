@@ -47,7 +47,9 @@ int32_t MainCanvas::searchStopStation(int32_t n) {
         for (int32_t d : {(a + 2) % 8, (a + 6) % 8}) {
             const int32_t sy = y + getVY(d);
             const int32_t sx = x + getVX(d);
-            if (getMapTyp(sy, sx) == 6) return getMapPrm(sy, sx);
+            // A station cell naming no station slot (a damaged save) is passed over.
+            const int32_t st = getMapPrm(sy, sx);
+            if (getMapTyp(sy, sx) == 6 && st >= 0 && st < Station::size()) return st;
         }
     }
     return -1;
@@ -146,6 +148,12 @@ void MainCanvas::trainGetOff(int32_t n, int32_t st) {
         const int32_t po = Train::m_aPaO[base + k];
         if (ph == 0 && po == 0) return;
         const int32_t b = Station::m_aSS[base + k];
+        // A boarding station outside the table (a damaged save) cannot be matched or paid
+        // for: such a group just stays on board.
+        if (b < 0 || b >= Station::size()) {
+            ++k;
+            continue;
+        }
         const int32_t dist = distance(b, st);
         if (b == st) {
             // Back where they boarded: they leave without paying and the trip is undone.

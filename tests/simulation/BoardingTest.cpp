@@ -65,6 +65,15 @@ TEST_F(Boarding, TheStationBesideTheTrain) {
     }
 }
 
+TEST_F(Boarding, AStationCellNamingNoSlotIsNoStation) {
+    standingTrain(99);
+    const int st = station(98, 100);
+    put(100, 100, 6, 25);  // a damaged save: slot 25 does not exist
+    EXPECT_EQ(mc.searchStopStation(0), st);
+    put(98, 100, 6, -5);
+    EXPECT_EQ(mc.searchStopStation(0), -1);
+}
+
 TEST_F(Boarding, ALevelOneHouseNextToTheStationAtEight) {
     s = station(100, 100);
     standingTrain(99);

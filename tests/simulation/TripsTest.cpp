@@ -234,6 +234,21 @@ TEST_F(Trips, EmptiedGroupsCloseUpAndTheRestKeepTheirOrder) {
     EXPECT_EQ(mc.m_la[1], 100000 + 6 + 9 + 12);
 }
 
+TEST_F(Trips, AGroupFromAStationNotInTheTableStaysOnBoard) {
+    const int a = station(100, 100);
+    const int c = station(100, 110);
+    put(99, 110, 30);
+    group(0, 39, 4, 0);  // a damaged save: only two station slots exist
+    group(1, -3, 5, 0);
+    group(2, a, 6, 0);
+    const int64_t funds = mc.m_la[1];
+    mc.trainGetOff(0, c);
+    EXPECT_EQ(Train::m_aPaH[0], 4);
+    EXPECT_EQ(Train::m_aPaH[1], 5);
+    EXPECT_EQ(Train::m_aPaH[2], 0);  // the valid group still alights: 10 * 6 / 5
+    EXPECT_EQ(mc.m_la[1], funds + 12);
+}
+
 TEST_F(Trips, AlightingStopsAtTheFirstEmptyGroup) {
     const int a = station(100, 100);
     const int c = station(100, 110);
