@@ -32,29 +32,3 @@ int32_t MainCanvas::advanceTrain(int32_t ms) {
     m_la[2] %= kCostUnit;
     return done;
 }
-
-std::vector<int32_t> MainCanvas::advanceTrain_nextCount(int32_t ms) {
-    std::vector<int32_t> result(1, 0);
-    while (ms > 0) {
-        int32_t step = static_cast<int32_t>(std::min<int64_t>(ms, kCheckPeriod - m_la[0] % kCheckPeriod));
-        step = advanceTrain_subStep(step);
-        ms -= step;
-        m_la[0] += step;
-        result[0] += step;
-        advanceTrain_moveTrains(step, result);
-        // An empty sub-step means an event is pending: the event pass deals with it first.
-        if (result.size() > 1 || m_la[0] % kCheckPeriod == 0 || step <= 0) break;
-    }
-    return result;
-}
-
-// ---- Per-train hooks. The train table fills these in; with no train placed there is
-// ---- nothing to shorten a sub-step, to move, to handle or to collide.
-
-int32_t MainCanvas::advanceTrain_subStep(int32_t ms) { return ms; }
-
-void MainCanvas::advanceTrain_moveTrains(int32_t, std::vector<int32_t>&) {}
-
-void MainCanvas::advanceTrain_eventPass() {}
-
-bool MainCanvas::advanceTrain_collisionCheck() { return false; }

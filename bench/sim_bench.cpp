@@ -1,0 +1,88 @@
+// Simulation speed on a busy fixture world: 40 trains on 40 loops with a junction and a
+// siding each, 35 stations between the loops, timetables on every point and junction,
+// towns around the stations; fed at speed 22 the way the in-game tick feeds the clock,
+// with the real-time budget kept out of the way.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "../tests/simulation/NetworkFixture.h"
+#include "ratio.h"
+
+namespace {
+
+using namespace netfix;
+
+constexpr int64_t kDayMs = 86400000;
+constexpr int kDays = 3;
+
+struct Fixture {
+    VirtualHost host;
+    MainCanvas mc{host, Settings{{}, {}, {}, 20240601u}};
+    Fixture() { loopWorld(mc, 5); }
+};
+
+// Ticks of 16 ms of real time, turned into game time in whole refresh intervals (at most
+// 1023 ms) times 2^(speed - 1), as the in-game frame does, for `days` game days.
+int64_t simulate(Fixture& fx, int days) {
+    MainCanvas& mc = fx.mc;
+    const int64_t start = mc.m_la[0];
+    const int32_t f = 1 << (mc.m_sba[3] - 1);
+    int32_t nextCount = 0;
+    while (mc.m_la[0] - start < days * kDayMs) {
+        fx.host.now += 16;
+        mc.m_dwLastRefresh = fx.host.now;  // a refresh has just happened: the budget never runs out
+        nextCount += 16;
+        const int32_t r = mc.getRRate();
+        int32_t n = nextCount / r * r;
+        if (n <= 0) continue;
+        if (n >= 1023) {
+            n = 1023;
+            nextCount = 0;
+        }
+        nextCount -= mc.nextFrame(n * f) / f;
+        if (mc.m_sba[2] != 0) break;  // a collision would pause the game
+    }
+    return mc.m_la[0] - start;
+}
+
+void BM_SimDays(benchmark::State& state) {
+    double days = 0;
+    int placed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fixture fx;
+        state.ResumeTiming();
+        days += static_cast<double>(simulate(fx, kDays)) / kDayMs;
+        placed = 0;
+        for (int n = 0; n < Train::size(); ++n) placed += Train::isArrange(n) ? 1 : 0;
+        benchmark::DoNotOptimize(fx.mc.m_la[0]);
+    }
+    state.counters["game_days_per_cpu_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
+    state.counters["trains_placed_at_end"] = placed;
+    state.counters["stations"] = Station::size();
+    state.counters["junctions"] = Bunki::size();
+}
+BENCHMARK(BM_SimDays)->Unit(benchmark::kMillisecond);
+
+// The hourly work of the same days on the same world (passenger decay, growth, date),
+// without the trains.
+void BM_SimDaysHourlyWork(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fixture fx;
+        state.ResumeTiming();
+        for (int h = 0; h < kDays * 24; ++h) {
+            fx.mc.m_la[0] += 3600000;
+            fx.mc.renewPassenger(h % 24);
+            fx.mc.develop();
+            fx.mc.putDT();
+        }
+        benchmark::DoNotOptimize(fx.mc.m_la[0]);
+    }
+}
+BENCHMARK(BM_SimDaysHourlyWork)->Unit(benchmark::kMillisecond);
+
+SUISEN_RATIO("share of the hourly work in simulating the fixture world", "BM_SimDaysHourlyWork", "BM_SimDays");
+
+}  // namespace

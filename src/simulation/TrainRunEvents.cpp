@@ -1,0 +1,132 @@
+// What happens to the trains after a run of sub-steps: the next route point is looked up,
+// route points are served by their timetables, dead ends turn trains, segment ends lead on.
+#include <algorithm>
+
+#include "support/Text.h"
+#include "world/Bunki.h"
+#include "world/Form.h"
+#include "world/MainCanvas.h"
+#include "world/Rail.h"
+#include "world/Train.h"
+
+void MainCanvas::advanceTrain_eventPass() {
+    const int nSize = Train::size();
+    for (int n = 0; n < nSize; ++n) {
+        if (!Train::isArrange(n) || Train::m_SP[n] < 0) continue;
+        if (Train::m_aRP[2 * n] > 0 && Train::m_NP[n] > 0) continue;
+        if (Train::m_NF[n] == -2) {
+            Train::searchForm(n);
+            Train::checkStop(n);
+        } else if (Train::m_NF[n] >= 0 && Train::m_NP[n] <= 0) {
+            advanceTrain_form(n);
+        } else if (Train::m_aRP[2 * n] > 0) {
+            // The turning place one cell before a dead end.
+            Train::reverse(n);
+        } else {
+            advanceTrain_railEnd(n);
+        }
+    }
+}
+
+void MainCanvas::advanceTrain_form(int n) {
+    const int f = Train::m_NF[n];
+    if (!Form::isValid(f)) {
+        // The point went away with its station while the train was on its way.
+        Train::m_NF[n] = -2;
+        return;
+    }
+    const int st = Form::m_station[f];
+    const int32_t t = getDiaTime();
+    const int32_t c = Form::getDD(f, t);
+    if (c != 4) trainGetOff(n, st);
+    Train::m_NF[n] = -2;
+    if (c == 2) {
+        Train::m_SP[n] = -30000;
+    } else if (c == 3) {
+        Train::m_SP[n] = -600000;
+    } else if (c != 4) {
+        if ((c & 7) == 1) Train::reverse(n);
+        Train::m_SP[n] = departureWait(f, t);
+    }
+}
+
+int32_t MainCanvas::departureWait(int f, int32_t t) {
+    // Every point the editor writes has a departure slot; a day without one only stands the
+    // least time instead of searching for ever.
+    for (int32_t s = t; s < t + 72; ++s) {
+        const int32_t code = Form::getDD(f, s % 72);
+        if (code < 2) continue;
+        int64_t dep;
+        if (code == 4) dep = static_cast<int64_t>(s) * 1200000;
+        else if (code == 2) dep = static_cast<int64_t>(s) * 1200000 + 30000;
+        else if (code == 3) dep = static_cast<int64_t>(s) * 1200000 + 600000;
+        else dep = static_cast<int64_t>(s + 1) * 1200000;
+        return static_cast<int32_t>(std::min<int64_t>(m_la[0] % 86400000 - dep, -30000));
+    }
+    return -30000;
+}
+
+void MainCanvas::advanceTrain_railEnd(int n) {
+    const int r = Train::m_aRN[2 * n];
+    std::vector<int32_t> p = Rail::getStartYX(r);
+    std::vector<int32_t> l = Rail::searchRailEnd(p);
+    const int count = static_cast<int>(l.size());
+    if (count == 2) {
+        const int e = (l[0] & 4095) != (r & 4095) ? l[0] : l[1];
+        Train::moveRail(n, e);
+        return;
+    }
+    if (count >= 3) {
+        int ia = -1, ib = -1;
+        int32_t angleA = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int32_t d = Rail::diffAngle360(r, l[i]);
+            if (d > 47) continue;
+            if (ia < 0) {
+                ia = i;
+                angleA = d;
+            } else {
+                ib = i;
+            }
+        }
+        if (ia >= 0) {
+            if (ib < 0) {
+                Train::moveRail(n, l[ia]);
+                return;
+            }
+            bool straight = Bunki::isStraight(p, getDiaTime());
+            if (angleA != 0) straight = !straight;
+            Train::moveRail(n, straight ? l[ia] : l[ib]);
+            return;
+        }
+    }
+    // A dead end, or a meeting of tracks with no way on within 47 degrees: turn back.
+    Train::reverse(n);
+}
+
+bool MainCanvas::advanceTrain_collisionCheck() {
+    if (m_la[0] % 10000 != 0) return false;
+    for (int32_t k : Train::renewMYX()) {
+        const int j = Train::checkCollision(k);
+        if (j < 0) continue;
+        Train::setNonPlacement(k);
+        Train::setNonPlacement(j);
+        addFund(-static_cast<int64_t>(getCostTrain(Train::m_Typ[k])));
+        addFund(-static_cast<int64_t>(getCostTrain(Train::m_Typ[j])));
+        putMsg(collisionMessage(k), -1);
+        m_sba[2] = 1;
+        m_bRepaint = 1;
+        return true;
+    }
+    return false;
+}
+
+J_String MainCanvas::collisionMessage(int k) {
+    // Column first, then row, of the head's cell.
+    J_String msg = sj("衝突事故(");
+    msg += Train::m_aMX[2 * k];
+    msg += ",";
+    msg += Train::m_aMY[2 * k];
+    msg += ")";
+    return msg;
+}

@@ -1,0 +1,194 @@
+// Whole days on a small network: two lines with a junction and a siding each, two stations
+// between them, one train per line, timetables on points and junctions, and houses and
+// shops around the stations.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "NetworkFixture.h"
+
+namespace {
+
+using namespace netfix;
+
+constexpr int64_t HOUR = 3600000;
+
+struct World {
+    std::vector<int> pointsA, pointsB;
+    int stationA = -1, stationB = -1;
+    int junction1 = -1, junction2 = -1;
+};
+
+World build(MainCanvas& mc) {
+    clearTables();
+    for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
+        mc.m_sbaMapTyp[i] = 2;
+        mc.m_sbaMapPrm[i] = 0;
+        mc.m_sbaMapPr2[i] = 0;
+        mc.m_sbaMapVal[i] = 0;
+    }
+    // Houses around A (rows 14..20, columns 6..17) and shops around B (columns 26..36).
+    for (int y = 14; y <= 20; ++y) {
+        for (int x = 6; x <= 17; ++x)
+            if ((x + y) % 3 != 0) mc.setMapTyp(y, x, 7 + (x * 7 + y) % 3, 0);
+        for (int x = 26; x <= 36; ++x)
+            if ((x + 2 * y) % 3 != 0) mc.setMapTyp(y, x, 19 + (x + y * 5) % 3, 0);
+    }
+    for (int x = 5; x <= 40; ++x) mc.setMapTyp(13, x, 5, 17);  // a road along row 13
+
+    World w;
+    // Line 1 along row 10 with a siding up from (10, 20); line 2 along row 12 with a siding
+    // down from (12, 22).
+    lay(mc, 10, 5, 10, 20);
+    lay(mc, 10, 20, 10, 40);
+    lay(mc, 10, 20, 6, 24);
+    w.junction1 = junction(10, 20);
+    lay(mc, 12, 5, 12, 22);
+    lay(mc, 12, 22, 12, 40);
+    lay(mc, 12, 22, 16, 26);
+    w.junction2 = junction(12, 22);
+    // The stations stand between the lines: a point on each.
+    w.stationA = station(mc, 11, 12, &w.pointsA);
+    w.stationB = station(mc, 11, 30, &w.pointsB);
+
+    // Timetables: A stops until the hour in the morning, B turns trains back for part of
+    // the day and stands ten minutes at noon; each junction sends trains into its siding in
+    // every third slot.
+    for (int f : w.pointsA)
+        for (int s = 18; s < 27; ++s) code(f, s, s % 3 == 2 ? 8 : 0);
+    for (int f : w.pointsB) {
+        for (int s = 30; s < 42; ++s) code(f, s, s % 4 == 3 ? 9 : 1);
+        code(f, 36, 3);
+        code(f, 50, 4);
+    }
+    for (int s = 0; s < 72; s += 3) {
+        curve(w.junction1, s, true);
+        curve(w.junction2, s + 1, true);
+    }
+    train(0, 10, 8, 0, 1, 0xFF0000);
+    train(6, 12, 36, 0, -1, 0x00FF00);
+    return w;
+}
+
+void start(MainCanvas& mc) {
+    mc.m_sba[3] = 22;
+    mc.m_sba[10] = 4;
+    mc.m_la[0] = MainCanvas::START_DATE;
+    mc.setFund(100000);
+    mc.putDT();
+}
+
+int64_t trainIncome(const std::vector<int64_t>& counters) {
+    int64_t s = 0;
+    for (int64_t v : counters) s += v;
+    return s;
+}
+
+TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
+    VirtualHost host;
+    MainCanvas mc(host, Settings{{}, {}, {}, 12345u});
+    const World w = build(mc);
+    ASSERT_EQ(w.pointsA.size(), 2u);
+    ASSERT_EQ(w.pointsB.size(), 2u);
+    start(mc);
+
+    int64_t dayStart = mc.m_la[1], monthStart = mc.m_la[1];
+    int64_t pendingAtDayStart = mc.m_la[2];
+    int64_t interestToday = 0;
+    int32_t day = mc.m_iBeforeDay, month = mc.m_iBeforeMonth;
+    int64_t sales = 0;
+    for (int h = 0; h < 24 * 40; ++h) {
+        SCOPED_TRACE(h);
+        ASSERT_EQ(mc.nextFrame(HOUR), HOUR);
+        ASSERT_EQ(mc.m_sba[2], 0) << "no collision on this network";
+        ASSERT_EQ(Train::isArrange(0) && Train::isArrange(1), true);
+        // A rollover happened at the end of this frame; anything booked after it (the
+        // interest on debt at a new month) already counts for the new period.
+        if (mc.m_iBeforeDay != day) {
+            const int64_t atRollover = mc.m_la[1] - (static_cast<int64_t>(mc.m_sdwa[0]) - mc.m_sdwa[6]);
+            // The day that has just ended: its balance is exactly the change of the funds.
+            EXPECT_EQ(atRollover - dayStart, static_cast<int64_t>(mc.m_sdwa[3]) - mc.m_sdwa[9]);
+            sales += mc.m_sdwa[3];
+            dayStart = atRollover;
+            interestToday = mc.m_sdwa[6];
+            pendingAtDayStart = mc.m_la[2];
+            day = mc.m_iBeforeDay;
+            EXPECT_EQ(trainIncome(Train::m_IncomeD), 0);
+        }
+        if (mc.m_iBeforeMonth != month) {
+            const int64_t atRollover = mc.m_la[1] - (static_cast<int64_t>(mc.m_sdwa[1]) - mc.m_sdwa[7]);
+            EXPECT_EQ(atRollover - monthStart, static_cast<int64_t>(mc.m_sdwa[4]) - mc.m_sdwa[10]);
+            EXPECT_EQ(interestToday > 0, atRollover < 0);
+            EXPECT_EQ(-interestToday, atRollover / 100);
+            monthStart = atRollover;
+            month = mc.m_iBeforeMonth;
+        }
+        // Within the day and the month as well.
+        EXPECT_EQ(mc.m_la[1] - dayStart, static_cast<int64_t>(mc.m_sdwa[0]) - mc.m_sdwa[6]);
+        EXPECT_EQ(mc.m_la[1] - monthStart, static_cast<int64_t>(mc.m_sdwa[1]) - mc.m_sdwa[7]);
+        // The trains' takings less their running costs, in 1/300000 units: the fares booked
+        // today, less today's charged running costs and what is still pending.
+        EXPECT_EQ(trainIncome(Train::m_IncomeD),
+                  300000 * static_cast<int64_t>(mc.m_sdwa[0]) -
+                      (300000 * (static_cast<int64_t>(mc.m_sdwa[6]) - interestToday) + mc.m_la[2] - pendingAtDayStart));
+    }
+    // People rode, and the running costs were charged.
+    EXPECT_GT(sales, 0);
+    EXPECT_GT(mc.m_sdwa[10], 0);
+    EXPECT_GT(Station::m_PTM[w.stationA] + Station::m_PLM[w.stationA], 0);
+}
+
+// Everything a game carries from one moment to the next, as bytes.
+std::string state(const MainCanvas& mc) {
+    std::string s;
+    auto add = [&s](const auto& v) {
+        s.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(v[0]));
+        s.push_back('|');
+    };
+    add(mc.m_sba), add(mc.m_swa), add(mc.m_sdwa), add(mc.m_la);
+    add(mc.m_sbaMapTyp), add(mc.m_sbaMapPrm), add(mc.m_sbaMapPr2), add(mc.m_sbaMapVal);
+    add(Train::m_aRN), add(Train::m_aRP), add(Train::m_NF), add(Train::m_NP), add(Train::m_SP);
+    add(Train::m_aPaH), add(Train::m_aPaO), add(Station::m_aSS), add(Train::m_aMY), add(Train::m_aMX);
+    add(Train::m_IncomeD), add(Train::m_IncomeM), add(Train::m_IncomeY);
+    add(Station::m_PDH), add(Station::m_PDO), add(Station::m_PTM), add(Station::m_PLM);
+    s += std::to_string(mc.RND_type) + "," + std::to_string(mc.RND_count);
+    return s;
+}
+
+TEST(NetworkScenario, OneSeedGivesTheSameWorldTwice) {
+    std::string runs[2];
+    for (std::string& run : runs) {
+        VirtualHost host;
+        MainCanvas mc(host, Settings{{}, {}, {}, 777u});
+        build(mc);
+        start(mc);
+        for (int h = 0; h < 24 * 3; ++h) mc.nextFrame(HOUR);
+        run = state(mc);
+    }
+    EXPECT_TRUE(runs[0] == runs[1]);
+    clearTables();
+}
+
+}  // namespace
+
+namespace {
+
+// The fast run of sub-steps must leave the world exactly as stepping every train does.
+TEST(NetworkScenario, FastRunsMatchPlainSteps) {
+    std::string runs[2];
+    for (int plain = 0; plain < 2; ++plain) {
+        VirtualHost host;
+        MainCanvas mc(host, Settings{{}, {}, {}, 4242u});
+        loopWorld(mc, 2);
+        mc.m_bTrainRunPlain = plain;
+        // Frames of odd lengths, so runs end at every kind of moment.
+        for (int i = 0; i < 800; ++i) mc.nextFrame(170000 + 7919 * (i % 13));
+        runs[plain] = state(mc);
+        EXPECT_EQ(mc.m_sba[2], 0);
+    }
+    EXPECT_TRUE(runs[0] == runs[1]);
+    clearTables();
+}
+
+}  // namespace

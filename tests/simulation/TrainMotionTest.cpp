@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include "support/Text.h"
+#include "world/Bunki.h"
+#include "world/Form.h"
+#include "world/MainCanvas.h"
+#include "world/Rail.h"
+#include "world/Station.h"
+#include "world/Train.h"
+
+namespace {
+
+constexpr int64_t U = 288000000LL;  // fine units per rail unit
+constexpr int64_t HOUR = 3600000;
+constexpr int64_t SLOT = 1200000;
+
+int64_t at(int h, int m, int s = 0) { return MainCanvas::START_DATE + (h * 3600 + m * 60 + s) * 1000LL; }
+
+class TrainMotion : public ::testing::Test {
+protected:
+    VirtualHost host;
+    MainCanvas mc{host};
+
+    void SetUp() override {
+        Rail::resize(0);
+        Form::resize(0);
+        Station::resize(0);
+        Train::resize(0);
+        Station::m_aSS.clear();
+        Bunki::resize(0);
+        Bunki::init(128);
+        mc.m_la[0] = MainCanvas::START_DATE;
+        mc.m_sba[3] = 9;
+        mc.m_sba[10] = 4;
+        mc.setFund(100000);
+    }
+    void TearDown() override {
+        Rail::resize(0);
+        Form::resize(0);
+        Station::resize(0);
+        Train::resize(0);
+        Station::m_aSS.clear();
+    }
+
+    static int buy(int type) {
+        const int n = Train::size();
+        Train::resize(n + 1);
+        Train::m_n[n] = static_cast<int16_t>(n);
+        Train::m_aRN[2 * n] = -1;
+        Train::m_Typ[n] = static_cast<int8_t>(type);
+        return n;
+    }
+    // Runs 1 ms at a time until done() holds; false if it never does within limit ms.
+    template <typename F>
+    bool runUntil(F done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            mc.advanceTrain(1);
+            if (done()) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(TrainMotion, TypeZeroAccelerationAndRunningCosts) {
+    // The whole of row 0; the train starts at cell 1 heading +x, far from the dead end.
+    Rail::add(32, 32, 32, 12256);
+    const int n = buy(0);
+    Train::setRail(n, 32, 96, 0, 1);
+    const int64_t start = Train::m_aRP[0];
+    // Off the 10-second marks, so that reaching top speed ends a sub-step of its own.
+    mc.m_la[0] += 3000;
+    struct Phase {
+        int32_t ms;
+        int32_t speed;
+        int64_t run;      // total fine units run since the start
+        int64_t charged;  // total money charged since the start
+        int64_t pending;  // running cost not yet charged (1/300000 units)
+        int64_t income;   // the train's income counters (1/300000 units)
+    } phases[] = {
+        // Top speed after 40 s, having run 16000000000 fine units at 120 units of cost per
+        // ms; then 5 s of cruising at 40 per ms.
+        {45000, 800000, 16000000000LL + 800000LL * 5000, 16, 200000, -5000000},
+        // An hour of cruising in all: 480.
+        {3595000, 800000, 16000000000LL + 800000LL * 3600000, 16 + 480, 0, -4800000 - 144000000LL},
+    };
+    for (const Phase& p : phases) {
+        SCOPED_TRACE(p.ms);
+        EXPECT_EQ(mc.advanceTrain(p.ms), p.ms);
+        EXPECT_EQ(Train::m_SP[n], p.speed);
+        EXPECT_EQ(start - Train::m_aRP[0], p.run);
+        EXPECT_EQ(mc.m_la[1], 100000 - p.charged);
+        EXPECT_EQ(mc.m_sdwa[6], p.charged);
+        EXPECT_EQ(mc.m_la[2], p.pending);
+        EXPECT_EQ(Train::m_IncomeD[n], p.income);
+        EXPECT_EQ(Train::m_IncomeY[n], p.income);
+    }
+}
+
+TEST_F(TrainMotion, PartialCostsStayAccumulated) {
+    Rail::add(32, 32, 32, 12256);
+    const int n = buy(0);
+    Train::setRail(n, 32, 96, 0, 1);
+    // 2500 ms accelerating cost 300000 units: exactly one money unit.
+    struct Phase {
+        int32_t ms;
+        int64_t acc, funds;
+    } phases[] = {{1000, 120000, 100000}, {1499, 299880, 100000}, {1, 0, 99999}};
+    for (const Phase& p : phases) {
+        mc.advanceTrain(p.ms);
+        EXPECT_EQ(mc.m_la[2], p.acc);
+        EXPECT_EQ(mc.m_la[1], p.funds);
+    }
+}
+
+// A train whose centre is over a route point of station 0 in cell (0, 4).
+class RoutePoint : public TrainMotion {
+protected:
+    int seg = -1, f = -1, n = -1;
+    void SetUp() override {
+        TrainMotion::SetUp();
+        seg = Rail::add(32, 32, 32, 672);
+        Station::add(1, 4);
+        mc.setMapTyp(1, 4, 6, 0);
+        f = Form::add(0, seg, 256 * U, 0, 4);
+        n = buy(0);
+        Train::setRail(n, 32, 352, 0, -1);
+        Train::m_SP[n] = 50000;
+        EXPECT_TRUE(Train::advance(n, 64 * U));
+        EXPECT_EQ(Train::m_NF[n], f);
+        EXPECT_EQ(Train::m_NP[n], 0);
+    }
+    void code(int slot, int c) { Form::m_DD[72 * f + slot] = static_cast<int8_t>(c); }
+};
+
+TEST_F(RoutePoint, DepartureTimes) {
+    struct Case {
+        const char* name;
+        int64_t now;
+        std::vector<std::pair<int, int>> codes;  // slot, code; every other slot keeps 2
+        int32_t sp;
+        bool reversed;
+    } cases[] = {
+        {"stop until the end of a departure-marked slot", at(6, 5), {{18, 0}, {19, 0}, {20, 8}}, -3300000, false},
+        {"stop until 30 s into a 30-second slot", at(6, 5), {{18, 0}, {19, 0}, {20, 2}}, -2130000, false},
+        {"a 10-minute slot of the next day", at(23, 50), {{71, 0}, {0, 0}, {1, 3}}, -2400000, false},
+        {"30-second stop", at(7, 19, 50), {{21, 2}}, -30000, false},
+        {"10-minute stop", at(7, 19, 50), {{21, 3}}, -600000, false},
+        {"never less than 30 s", at(7, 19, 50), {{21, 8}}, -30000, false},
+        {"a pass slot departs at its start", at(6, 5), {{18, 0}, {19, 4}}, -15 * 60000 + 0, false},
+        {"turn back, then wait like a stop", at(6, 5), {{18, 1}, {19, 1}, {20, 9}}, -3300000, true},
+    };
+    const int16_t rn = Train::m_aRN[0];
+    const int64_t head = Train::m_aRP[0];
+    const int64_t tail = Train::m_aRP[1];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int s = 0; s < 72; ++s) code(s, 2);
+        for (auto [slot, value] : c.codes) code(slot, value);
+        Train::m_aRN[0] = Train::m_aRN[1] = rn;
+        Train::m_aRP[0] = head;
+        Train::m_aRP[1] = tail;
+        Train::m_NF[n] = static_cast<int16_t>(f);
+        Train::m_NP[n] = 0;
+        Train::m_SP[n] = 50000;
+        mc.m_la[0] = c.now;
+        mc.advanceTrain_eventPass();
+        EXPECT_EQ(Train::m_SP[n], c.sp);
+        EXPECT_EQ(Train::m_aRN[0] != rn, c.reversed);
+        if (!c.reversed) {
+            EXPECT_EQ(Train::m_NF[n], -2);
+        }
+    }
+}
+
+TEST_F(RoutePoint, APassPointKeepsSpeedAndPassengers) {
+    code(0, 4);
+    Train::m_aPaH[0] = 7;
+    Station::m_aSS[0] = 0;
+    mc.advanceTrain_eventPass();
+    EXPECT_EQ(Train::m_SP[n], 50000);
+    EXPECT_EQ(Train::m_aPaH[0], 7);
+    EXPECT_EQ(Train::m_NF[n], -2);
+    // The next pass looks up what lies ahead: nothing on this rail but the dead end.
+    mc.advanceTrain_eventPass();
+    EXPECT_EQ(Train::m_NF[n], -1);
+    EXPECT_EQ(Train::m_NP[n], Train::m_aRP[0] - 9331200000LL);
+}
+
+TEST_F(RoutePoint, AllStopSlotsStillDepart) {
+    // A point with no departure slot at all (not something the editor writes) must not hang.
+    for (int s = 0; s < 72; ++s) code(s, 0);
+    mc.advanceTrain_eventPass();
+    EXPECT_EQ(Train::m_SP[n], -30000);
+}
+
+TEST_F(RoutePoint, APointRemovedWithItsStationIsPassedOver) {
+    Form::m_station[f] = -1;
+    mc.advanceTrain_eventPass();
+    EXPECT_EQ(Train::m_SP[n], 50000);
+    EXPECT_EQ(Train::m_NF[n], -2);
+}
+
+TEST_F(TrainMotion, ThirtySecondStopThenLeaveFromRest) {
+    const int seg = Rail::add(32, 32, 32, 672);
+    Station::add(1, 4);
+    mc.setMapTyp(1, 4, 6, 0);
+    const int f = Form::add(0, seg, 256 * U, 0, 4);
+    const int n = buy(0);
+    Train::setRail(n, 32, 352, 0, -1);
+    ASSERT_TRUE(runUntil([&] { return Train::m_SP[n] < 0; }, 200000));
+    // Stopped with its centre exactly over the point.
+    EXPECT_EQ(Train::m_aRP[0], 256 * U - 9100800000LL);
+    EXPECT_EQ(Train::m_SP[n], -30000);
+    EXPECT_EQ(Train::m_NF[n], -2);
+    const int64_t stoppedAt = mc.m_la[0];
+    const int64_t head = Train::m_aRP[0];
+    mc.advanceTrain(29999);
+    EXPECT_EQ(Train::m_SP[n], -1);
+    EXPECT_EQ(Train::m_aRP[0], head);
+    mc.advanceTrain(1);
+    EXPECT_EQ(mc.m_la[0] - stoppedAt, 30000);
+    EXPECT_EQ(Train::m_SP[n], 0);
+    // Nothing ahead but the dead end at (32, 32).
+    EXPECT_EQ(Train::m_NF[n], -1);
+    mc.advanceTrain(1000);
+    EXPECT_EQ(Train::m_SP[n], 20000);
+    (void)f;
+}
+
+TEST_F(TrainMotion, DeadEndTurnsOneCellBeforeTheEnd) {
+    const int seg = Rail::add(32, 32, 32, 672);
+    const int n = buy(3);
+    Train::setRail(n, 32, 416, 0, 1);  // heading for the end at (32, 672)
+    ASSERT_EQ(Train::m_aRN[0], seg + 16384);
+    ASSERT_TRUE(runUntil([&] { return Train::m_aRN[0] == seg; }, 400000));
+    // The old head stood 9331200000 from the end: the centre one cell short of it.
+    EXPECT_EQ(Train::m_aRP[1], 640 * U - 9331200000LL);
+    EXPECT_EQ(Train::m_aRP[0], 640 * U - 9331200000LL - 18201600000LL);
+    EXPECT_EQ(Train::m_SP[n], 0);
+    // It sets off at once, without a timetable.
+    mc.advanceTrain(100);
+    EXPECT_GT(Train::m_SP[n], 0);
+}
+
+TEST_F(TrainMotion, JunctionFollowsItsTimetable) {
+    // Straight line along row 0 through the junction J = (32, 352), with a branch leaving
+    // it toward +y+x.
+    const int s1 = Rail::add(32, 32, 32, 352);
+    const int s2 = Rail::add(32, 352, 32, 672);
+    const int br = Rail::add(32, 352, 352, 672);
+    const int j = Bunki::add(32, 352);
+    struct Case {
+        const char* name;
+        int y, x, w, v;  // placement
+        bool curve;      // junction setting in the current slot
+        int rail;        // segment the head goes on to
+    } cases[] = {
+        {"straight side, straight", 32, 224, 0, 1, false, s2},
+        {"straight side, curve", 32, 224, 0, 1, true, br},
+        {"branch side, straight", 224, 544, -1, -1, false, s1},
+        {"branch side, curve", 224, 544, -1, -1, true, s1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Train::resize(0);
+        const int n = buy(0);
+        mc.m_la[0] = MainCanvas::START_DATE;
+        for (int i = 0; i < 9; ++i) Bunki::m_sbaDia[9 * j + i] = 0;
+        if (c.curve) Bunki::m_sbaDia[9 * j] = 1;  // slot 0
+        Train::setRail(n, c.y, c.x, c.w, c.v);
+        const int from = Train::m_aRN[0] & 4095;
+        ASSERT_TRUE(runUntil([&] { return (Train::m_aRN[0] & 4095) != from; }, 300000));
+        EXPECT_EQ(Train::m_aRN[0] & 4095, c.rail);
+        EXPECT_LT(mc.m_la[0], MainCanvas::START_DATE + SLOT);
+    }
+}
+
+TEST_F(TrainMotion, HeadOnTrainsCollideAtATenSecondMark) {
+    Rail::add(224, 32, 224, 12256);  // row 3
+    const int a = buy(0);
+    const int b = buy(2);
+    Train::setRail(a, 224, 288, 0, 1);
+    Train::setRail(b, 224, 800, 0, -1);
+    const int32_t done = mc.advanceTrain(600000);
+    EXPECT_LT(done, 600000);
+    EXPECT_EQ(mc.m_la[0] % 10000, 0);
+    EXPECT_TRUE(Train::isNonPlacement(a));
+    EXPECT_TRUE(Train::isNonPlacement(b));
+    EXPECT_EQ(mc.m_sba[2], 1);
+    EXPECT_EQ(mc.m_bRepaint, 1);
+    // Both prices are expenses, on top of the running costs charged at the end.
+    const int64_t running = mc.m_sdwa[6] - 20000 - 40000;
+    EXPECT_GT(running, 0);
+    EXPECT_EQ(mc.m_la[1], 100000 - 60000 - running);
+    // Shown until dismissed; the message names the head cell, column first.
+    EXPECT_EQ(mc.m_iMsgWait, -1);
+    EXPECT_EQ(Train::m_aMY[2 * a], 3);
+    EXPECT_GT(Train::m_aMX[2 * a], 4);
+    EXPECT_LT(Train::m_aMX[2 * a], 12);
+    Train::m_aMX[2 * a] = 40;
+    Train::m_aMY[2 * a] = 12;
+    EXPECT_EQ(cp932ToUtf8(MainCanvas::collisionMessage(a)), "衝突事故(40,12)");
+    // Both are off the track now: the rest of the frame moves nothing.
+    EXPECT_EQ(Train::checkCollision(a), -1);
+}
+
+TEST_F(TrainMotion, TrainsApartDoNotCollide) {
+    Rail::add(224, 32, 224, 12256);
+    const int a = buy(0);
+    const int b = buy(0);
+    Train::setRail(a, 224, 288, 0, 1);
+    Train::setRail(b, 224, 800, 0, 1);  // same way, same speed, eight cells ahead
+    EXPECT_EQ(mc.advanceTrain(600000), 600000);
+    EXPECT_TRUE(Train::isArrange(a));
+    EXPECT_TRUE(Train::isArrange(b));
+    EXPECT_EQ(mc.m_sba[2], 0);
+}
+
+}  // namespace
