@@ -1,0 +1,146 @@
+#pragma once
+// The small retained-mode scene interface of the 3D map view, rendered with OpenGL 1.x fixed
+// function into the current GL context.
+//
+// Coordinates are integer map units (64 per tile; x east, y north, z up), normals fixed point
+// with 4096 = 1.0, colours 0xRRGGBB. Objects carry a type code instead of virtual operations.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class Vector3D {
+public:
+    Vector3D() = default;
+    Vector3D(float x, float y, float z) : m_x(x), m_y(y), m_z(z) {}
+    // This vector becomes this x v.
+    void cross(const Vector3D& v);
+    float getX() const { return m_x; }
+    float getY() const { return m_y; }
+    float getZ() const { return m_z; }
+
+    float m_x = 0;
+    float m_y = 0;
+    float m_z = 0;
+};
+
+class Object3D {
+public:
+    static constexpr int32_t TYPE_PRIMITIVE = 6;
+    static constexpr int32_t TYPE_GROUP = 7;
+    int32_t m_iType = 0;
+};
+
+class DrawableObject3D : public Object3D {
+public:
+    int32_t m_iCnt = 0;                // faces
+    std::vector<int32_t> m_color;      // one colour per face
+    std::vector<int32_t> m_normal;     // 3 per face, or empty
+    std::vector<int32_t> m_vertex;     // 2, 3 or 4 vertices (x, y, z) per face
+};
+
+class Primitive : public DrawableObject3D {
+public:
+    static constexpr int32_t PRIMITIVE_LINES = 2;
+    static constexpr int32_t PRIMITIVE_TRIANGLES = 3;
+    static constexpr int32_t PRIMITIVE_QUADS = 4;
+    static constexpr int32_t COLOR_PER_PRIMITIVE = 1024;
+    static constexpr int32_t COLOR_PER_FACE = 2048;
+    static constexpr int32_t NORMAL_NONE = 0;
+    static constexpr int32_t NORMAL_PER_FACE = 512;
+
+    // n faces of the given type; param is a colour mode plus a normal mode. Lines never get
+    // normals.
+    Primitive(int32_t type, int32_t param, int32_t n);
+
+    std::vector<int32_t>& getVertexArray() { return m_vertex; }
+    std::vector<int32_t>& getColorArray() { return m_color; }
+    std::vector<int32_t>& getNormalArray() { return m_normal; }
+    int32_t getPrimitiveType() const { return m_iPrimitiveType; }
+    int32_t getColorMode() const { return m_iColorMode; }
+    bool hasNormals() const { return !m_normal.empty(); }
+    int32_t size() const { return static_cast<int32_t>(m_color.size()); }
+
+    // Rescales the vector at a[index..index+2] to length 4096 (truncating each component).
+    static void normalize(std::vector<int32_t>& a, int index);
+
+    int32_t m_iPrimitiveType = 0;
+    int32_t m_iColorMode = 0;
+};
+
+class Group : public DrawableObject3D {
+public:
+    Group() { m_iType = TYPE_GROUP; }
+    // Room for 256 elements; the scene adds at most two.
+    void addElement(Object3D* o) {
+        if (m_iNum < static_cast<int32_t>(m_oa.size())) m_oa[static_cast<size_t>(m_iNum++)] = o;
+    }
+    Object3D* getElement(int i) const { return m_oa[static_cast<size_t>(i)]; }
+    int32_t getNumElements() const { return m_iNum; }
+
+    std::array<Object3D*, 256> m_oa{};
+    int32_t m_iNum = 0;
+};
+
+class Light {
+public:
+    static constexpr int32_t AMBIENT = 128;
+    static constexpr int32_t DIRECTIONAL = 129;
+    void setMode(int32_t mode) { m_iMode = mode; }
+    void setIntensity(float v) { m_fIntensity = v; }
+    void setVector(const Vector3D& v) { m_v = v; }
+    // Lights are white.
+    void setColor(int32_t) {}
+
+    int32_t m_iMode = AMBIENT;
+    float m_fIntensity = 0;
+    Vector3D m_v;   // the direction the light travels in
+};
+
+class Transform {
+public:
+    // Each replaces the stored value.
+    void translate(float x, float y, float z) { m_fTranslateX = x; m_fTranslateY = y; m_fTranslateZ = z; }
+    void scale(float x, float y, float z) { m_fScaleX = x; m_fScaleY = y; m_fScaleZ = z; }
+    void rotate(float x, float y, float z, float angle) {
+        m_fRotateX = x; m_fRotateY = y; m_fRotateZ = z; m_fRotateA = angle;
+    }
+    // Multiplies a look-at camera onto the current GL matrix at once; stores nothing.
+    static void lookAt(const Vector3D& position, const Vector3D& look, const Vector3D& up);
+    // The look-at matrix, column-major as GL takes it.
+    static std::array<float, 16> lookAtMatrix(const Vector3D& position, const Vector3D& look, const Vector3D& up);
+
+    float m_fRotateX = 0, m_fRotateY = 0, m_fRotateZ = 0, m_fRotateA = 0;
+    float m_fScaleX = 1, m_fScaleY = 1, m_fScaleZ = 1;
+    float m_fTranslateX = 0, m_fTranslateY = 0, m_fTranslateZ = 0;
+};
+
+class Graphics3D {
+public:
+    // Sets the fixed GL state of the context; the context must be current.
+    Graphics3D();
+
+    // Orthographic view of width x height map units around the camera axis, then the
+    // model-view matrix at identity, ready for the camera.
+    void setParallelView(int width, int height);
+    // The transform is not used. A directional light's direction passes through the current
+    // model-view matrix, so it is given in map coordinates once the camera is applied.
+    void addLight(const Light& light, const Transform* transform);
+    // Ends a 3D frame: lights must be added again for the next one.
+    void flushBuffer();
+    void renderObject3D(const Object3D* object, const Transform* transform);
+    void renderObject3D_Primitive(const Primitive& p, const Transform* transform);
+
+    static void m_glColor3f(int32_t v);
+    static void m_glMaterialfv(int32_t v);
+    static void m_glNormal3iv(const int32_t* a, int index);
+    static void m_glVertex3iv(const int32_t* a, int index);
+
+    int32_t m_bLightAMBIENT = 0;
+    float m_fLightAMBIENT = 0;
+    int32_t m_bLightDIRECTIONAL = 0;
+    float m_fLightDIRECTIONAL = 0;
+    Vector3D m_vLightDIRECTIONAL;
+    static int32_t m_iSY;
+    static int32_t m_iSX;
+};

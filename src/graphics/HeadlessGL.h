@@ -1,0 +1,26 @@
+#pragma once
+// A GL context without a window, for the harness, the tests and the benchmarks: Mesa's EGL on
+// its surfaceless platform with a pbuffer of the canvas size (RGB 8 bits a channel, 24 depth
+// bits). Under llvmpipe it renders the same pixels as a window's context.
+#include <memory>
+#include <string>
+
+class HeadlessGL {
+public:
+    HeadlessGL();
+    ~HeadlessGL();
+    HeadlessGL(const HeadlessGL&) = delete;
+    HeadlessGL& operator=(const HeadlessGL&) = delete;
+
+    // Makes a context with a w x h drawing buffer current; false with the reason in `error`.
+    bool open(int w, int h, std::string& error);
+    // A new drawing buffer size for the same context (objects and textures survive).
+    bool resize(int w, int h, std::string& error);
+    bool isOpen() const;
+    // The renderer's name, e.g. "llvmpipe (...)".
+    std::string renderer() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
