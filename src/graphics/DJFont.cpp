@@ -196,10 +196,21 @@ const DJGlyph* DJFont::glyph(int code) {
     g->top = baseline - slot->bitmap_top;
     g->w = static_cast<int>(bm.width);
     g->h = static_cast<int>(bm.rows);
-    g->a.resize(static_cast<size_t>(g->w) * static_cast<size_t>(g->h));
+    g->stride = (g->w + 7) / 8 * 8 + 8;
+    g->a.assign(static_cast<size_t>(g->stride) * static_cast<size_t>(g->h), 0);
     for (int y = 0; y < g->h; ++y) {
         const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-        std::memcpy(&g->a[static_cast<size_t>(y) * static_cast<size_t>(g->w)], row, static_cast<size_t>(g->w));
+        std::memcpy(&g->a[static_cast<size_t>(y) * static_cast<size_t>(g->stride)], row, static_cast<size_t>(g->w));
+    }
+    g->rowX0.assign(static_cast<size_t>(g->h), 0);
+    g->rowX1.assign(static_cast<size_t>(g->h), 0);
+    for (int y = 0; y < g->h; ++y) {
+        const uint8_t* row = &g->a[static_cast<size_t>(y) * static_cast<size_t>(g->stride)];
+        int x0 = 0, x1 = g->w;
+        while (x0 < x1 && row[x0] == 0) ++x0;
+        while (x1 > x0 && row[x1 - 1] == 0) --x1;
+        g->rowX0[static_cast<size_t>(y)] = static_cast<int16_t>(x0);
+        g->rowX1[static_cast<size_t>(y)] = static_cast<int16_t>(x1);
     }
     (*m_table)[c] = std::move(g);
     return (*m_table)[c].get();

@@ -18,13 +18,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One rasterised glyph: coverage 0..255, placed relative to the top-left of its cell.
+// One rasterised glyph: coverage 0..255, placed relative to the top-left of its cell. Each
+// row keeps the extent of its inked pixels, so drawing skips the empty margins at once; the
+// zero columns at the end of each row let drawing work in whole blocks of 8 pixels.
 struct DJGlyph {
     int left = 0;
     int top = 0;
     int w = 0;
     int h = 0;
-    std::vector<uint8_t> a;
+    int stride = 0;               // row length of a: w rounded up to 8, plus 8 columns of 0
+    std::vector<uint8_t> a;       // stride * h coverage values, row by row
+    std::vector<int16_t> rowX0;   // per row: inked columns [rowX0, rowX1); empty when equal
+    std::vector<int16_t> rowX1;
 };
 
 class DJFont {

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <sys/mman.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics/DJFont.h"
 
@@ -18,9 +25,150 @@ int clampTo(int64_t v, int lo, int hi) {
     return static_cast<int>(std::min<int64_t>(std::max<int64_t>(v, lo), hi));
 }
 
+// Blends n pixels with their coverage in colour col: each channel becomes
+// (col * a + dst * (255 - a) + 127) / 255. Full coverage gives exactly col and none leaves
+// the pixel as it was, so a whole glyph row goes through without branches.
+void blendRun(uint32_t* dst, const uint8_t* a, int n, uint32_t col) {
+    int k = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes; every intermediate stays below 65536, so the
+    // result is the same as the scalar form, bit for bit.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(col)), zero);
+    const __m128i k255 = _mm_set1_epi16(255);
+    const __m128i k128 = _mm_set1_epi16(128);
+    for (; k + 4 <= n; k += 4) {
+        uint32_t a4;
+        std::memcpy(&a4, a + k, 4);
+        const __m128i aw = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a4)), zero);
+        const __m128i ap = _mm_unpacklo_epi16(aw, aw);           // a0 a0 a1 a1 a2 a2 a3 a3
+        const __m128i alo = _mm_unpacklo_epi32(ap, ap);          // a0 x4, a1 x4
+        const __m128i ahi = _mm_unpackhi_epi32(ap, ap);          // a2 x4, a3 x4
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
+        const __m128i dlo = _mm_unpacklo_epi8(d, zero);
+        const __m128i dhi = _mm_unpackhi_epi8(d, zero);
+        __m128i tlo = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(c16, alo),
+                                                  _mm_mullo_epi16(dlo, _mm_sub_epi16(k255, alo))), k128);
+        __m128i thi = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(c16, ahi),
+                                                  _mm_mullo_epi16(dhi, _mm_sub_epi16(k255, ahi))), k128);
+        tlo = _mm_srli_epi16(_mm_add_epi16(tlo, _mm_srli_epi16(tlo, 8)), 8);
+        thi = _mm_srli_epi16(_mm_add_epi16(thi, _mm_srli_epi16(thi, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_packus_epi16(tlo, thi));
+    }
+#endif
+    for (; k < n; ++k) {
+        const uint32_t al = a[k];
+        const uint32_t inv = 255 - al;
+        const uint32_t d = dst[k];
+        // Red and blue side by side in one word: each 16-bit half stays below 65536.
+        uint32_t rb = (col & 0xFF00FFu) * al + (d & 0xFF00FFu) * inv + 0x800080u;
+        rb = ((rb + (rb >> 8 & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+        uint32_t g = (col >> 8 & 0xFFu) * al + (d >> 8 & 0xFFu) * inv + 128;
+        g = (g + (g >> 8)) >> 8;
+        dst[k] = 0xFF000000u | rb | g << 8;
+    }
+}
+
+// Where one glyph lands: its bitmap's top-left (gx, gy) on the surface, the visible rows
+// [cy0, cy1) and columns [cx0, cx1) of the bitmap, and `room`, the columns from the bitmap's
+// left edge that still lie on the surface (at most the bitmap's stride).
+struct GlyphSpot {
+    int gx, gy, cy0, cy1, cx0, cx1, room;
+};
+
+// The columns of row r to blend, as an offset and a length; rounded up to whole blocks of 8
+// where the surface has room (the bitmap's zero columns keep their pixels).
+inline bool rowSpan(const DJGlyph& g, const GlyphSpot& p, size_t r, int& x0, int& len) {
+    x0 = std::max<int>(g.rowX0[r], p.cx0);
+    const int x1 = std::min<int>(g.rowX1[r], p.cx1);
+    if (x0 >= x1) return false;
+    len = x1 - x0;
+    const int blocks = (len + 7) / 8 * 8;
+    if (x0 + blocks <= p.room) len = blocks;
+    return true;
+}
+
+void blendGlyph(uint32_t* buf, size_t stride, const DJGlyph& g, const GlyphSpot& p, uint32_t col) {
+    for (int r = p.cy0; r < p.cy1; ++r) {
+        int x0, len;
+        if (!rowSpan(g, p, static_cast<size_t>(r), x0, len)) continue;
+        blendRun(buf + static_cast<size_t>(p.gy + r) * stride + static_cast<size_t>(p.gx + x0),
+                 g.a.data() + static_cast<size_t>(r) * static_cast<size_t>(g.stride) + static_cast<size_t>(x0), len, col);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same blend eight pixels at a time where the processor has AVX2, with the constants set
+// up once per glyph; bit for bit the same result.
+__attribute__((target("avx2"))) void blendGlyphAvx2(uint32_t* buf, size_t stride, const DJGlyph& g,
+                                                    const GlyphSpot& p, uint32_t col) {
+    const __m256i c16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(col)));
+    const __m256i k255 = _mm256_set1_epi16(255);
+    const __m256i k128 = _mm256_set1_epi16(128);
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    for (int r = p.cy0; r < p.cy1; ++r) {
+        int x0, len;
+        if (!rowSpan(g, p, static_cast<size_t>(r), x0, len)) continue;
+        uint32_t* dst = buf + static_cast<size_t>(p.gy + r) * stride + static_cast<size_t>(p.gx + x0);
+        const uint8_t* a = g.a.data() + static_cast<size_t>(r) * static_cast<size_t>(g.stride) + static_cast<size_t>(x0);
+        int k = 0;
+        for (; k + 8 <= len; k += 8) {
+            uint32_t a0, a1;
+            std::memcpy(&a0, a + k, 4);
+            std::memcpy(&a1, a + k + 4, 4);
+            const __m256i alo = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(a0)), spread));
+            const __m256i ahi = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(a1)), spread));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + k));
+            const __m256i dlo = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(d));
+            const __m256i dhi = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(d, 1));
+            __m256i tlo = _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(c16, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(k255, alo))),
+                k128);
+            __m256i thi = _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(c16, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(k255, ahi))),
+                k128);
+            tlo = _mm256_srli_epi16(_mm256_add_epi16(tlo, _mm256_srli_epi16(tlo, 8)), 8);
+            thi = _mm256_srli_epi16(_mm256_add_epi16(thi, _mm256_srli_epi16(thi, 8)), 8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k),
+                                _mm256_permute4x64_epi64(_mm256_packus_epi16(tlo, thi), 0xD8));
+        }
+        if (k < len) blendRun(dst + k, a + k, len - k, col);
+    }
+}
+
+#endif
+
 bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 }  // namespace
+
+bool PixelBuffer::assign(size_t n, uint32_t v) {
+    release();
+    if (n == 0) return true;
+    constexpr size_t ALIGN = size_t{2} << 20;
+    const size_t bytes = (n * sizeof(uint32_t) + ALIGN - 1) / ALIGN * ALIGN;
+    void* p = std::aligned_alloc(ALIGN, bytes);
+    if (!p) return false;
+#ifdef MADV_HUGEPAGE
+    madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    m_p = static_cast<uint32_t*>(p);
+    m_n = n;
+    std::fill(m_p, m_p + n, v);
+    return true;
+}
+
+void PixelBuffer::release() {
+    std::free(m_p);
+    m_p = nullptr;
+    m_n = 0;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+bool Graphics::m_bWideBlend = __builtin_cpu_supports("avx2");
+#else
+bool Graphics::m_bWideBlend = false;
+#endif
 
 void Graphics::span(int y, int x0, int x1, uint32_t c) {
     uint32_t* row = m_buf.data() + static_cast<size_t>(y) * static_cast<size_t>(m_iBufX);
@@ -31,7 +179,11 @@ void Graphics::lock() {
     if (m_buf.empty() && m_iSizeY > 0 && m_iSizeX > 0) {
         m_iBufY = m_iSizeY;
         m_iBufX = m_iSizeX;
-        m_buf.assign(static_cast<size_t>(m_iBufY) * static_cast<size_t>(m_iBufX), 0xFF000000u);
+        if (!m_buf.assign(static_cast<size_t>(m_iBufY) * static_cast<size_t>(m_iBufX), 0xFF000000u)) {
+            // No memory for the picture: the frame draws nothing rather than crash.
+            m_iBufY = 0;
+            m_iBufX = 0;
+        }
     }
     m_bLocked = true;
 }
@@ -44,8 +196,7 @@ void Graphics::unlock(int) {
 void Graphics::_wm_size(int h, int w) {
     m_iSizeY = h;
     m_iSizeX = w;
-    m_buf.clear();
-    m_buf.shrink_to_fit();
+    m_buf.release();
     m_iBufY = 0;
     m_iBufX = 0;
 }
@@ -160,16 +311,14 @@ void Graphics::fillPolygon(const int32_t* xs, const int32_t* ys, int n) {
 
 void Graphics::drawString(const char* bytes, int n, int x, int y) {
     if (!m_font || !bytes || n <= 0 || m_buf.empty()) return;
-    int h = m_font->getHeight();
+    const int h = m_font->getHeight();
     if (h <= 0 || y >= m_iBufY || static_cast<int64_t>(y) + 2 * h < 0) return;
-    uint32_t col = pixelColor();
-    int cr = static_cast<int>(col >> 16 & 0xFF);
-    int cg = static_cast<int>(col >> 8 & 0xFF);
-    int cb = static_cast<int>(col & 0xFF);
+    const uint32_t col = pixelColor();
+    const size_t stride = static_cast<size_t>(m_iBufX);
     const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
     int i = 0;
     while (i < n) {
-        int64_t pen = static_cast<int64_t>(x) + static_cast<int64_t>(h) * i / 2;
+        const int64_t pen = static_cast<int64_t>(x) + static_cast<int64_t>(h) * i / 2;
         if (pen >= m_iBufX) break;
         int code = s[i];
         if (isLeadByte(s[i]) && i + 1 < n) {
@@ -180,33 +329,18 @@ void Graphics::drawString(const char* bytes, int n, int x, int y) {
         }
         const DJGlyph* g = m_font->glyph(code);
         if (!g) continue;
-        int64_t gx = pen + g->left;
-        int64_t gy = static_cast<int64_t>(y) + g->top;
-        int cx0 = clampTo(-gx, 0, g->w);
-        int cx1 = clampTo(m_iBufX - gx, 0, g->w);
-        int cy0 = clampTo(-gy, 0, g->h);
-        int cy1 = clampTo(m_iBufY - gy, 0, g->h);
-        for (int gyi = cy0; gyi < cy1; ++gyi) {
-            const uint8_t* a = g->a.data() + static_cast<size_t>(gyi) * static_cast<size_t>(g->w);
-            uint32_t* row = m_buf.data() + static_cast<size_t>(gy + gyi) * static_cast<size_t>(m_iBufX);
-            for (int gxi = cx0; gxi < cx1; ++gxi) {
-                int al = a[gxi];
-                if (al == 0) continue;
-                uint32_t& p = row[gx + gxi];
-                if (al == 255) {
-                    p = col;
-                    continue;
-                }
-                uint32_t d = p;
-                int dr = static_cast<int>(d >> 16 & 0xFF);
-                int dg = static_cast<int>(d >> 8 & 0xFF);
-                int db = static_cast<int>(d & 0xFF);
-                int inv = 255 - al;
-                uint32_t r = static_cast<uint32_t>((cr * al + dr * inv + 127) / 255);
-                uint32_t gg = static_cast<uint32_t>((cg * al + dg * inv + 127) / 255);
-                uint32_t b = static_cast<uint32_t>((cb * al + db * inv + 127) / 255);
-                p = 0xFF000000u | r << 16 | gg << 8 | b;
-            }
+        const int64_t gx = pen + g->left;
+        const int64_t gy = static_cast<int64_t>(y) + g->top;
+        const GlyphSpot p{static_cast<int>(gx), static_cast<int>(gy), clampTo(-gy, 0, g->h),
+                          clampTo(m_iBufY - gy, 0, g->h), clampTo(-gx, 0, g->w), clampTo(m_iBufX - gx, 0, g->w),
+                          clampTo(m_iBufX - gx, 0, g->stride)};
+        if (p.cx0 >= p.cx1 || p.cy0 >= p.cy1) continue;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (m_bWideBlend) {
+            blendGlyphAvx2(m_buf.data(), stride, *g, p, col);
+            continue;
         }
+#endif
+        blendGlyph(m_buf.data(), stride, *g, p, col);
     }
 }

@@ -28,6 +28,28 @@
 
 class DJFont;
 
+// The pixel store of a surface: aligned to 2 MB and marked for huge pages where the system
+// offers them, because drawing walks down rows that lie a whole row's width apart.
+class PixelBuffer {
+public:
+    PixelBuffer() = default;
+    ~PixelBuffer() { release(); }
+    PixelBuffer(const PixelBuffer&) = delete;
+    PixelBuffer& operator=(const PixelBuffer&) = delete;
+    // n pixels, all v; false when the memory cannot be had (the buffer stays empty).
+    bool assign(size_t n, uint32_t v);
+    void release();
+    bool empty() const { return m_n == 0; }
+    uint32_t* data() { return m_p; }
+    const uint32_t* data() const { return m_p; }
+    uint32_t& operator[](size_t i) { return m_p[i]; }
+    uint32_t operator[](size_t i) const { return m_p[i]; }
+
+private:
+    uint32_t* m_p = nullptr;
+    size_t m_n = 0;
+};
+
 // Bytes of a text up to its end (a zero byte ends a text, as J_String::length counts it).
 inline int textByteCount(const J_String& s) {
     int n = s._toIndex(s.length());
@@ -81,6 +103,9 @@ public:
         return m_buf[static_cast<size_t>(y) * static_cast<size_t>(m_iBufX) + static_cast<size_t>(x)];
     }
     bool isLocked() const { return m_bLocked; }
+    // Text is blended 8 pixels at a time where the processor allows (AVX2); the result is the
+    // same either way, and tests switch it off to check that.
+    static bool m_bWideBlend;
     // Frames completed with unlock since the surface was made.
     uint32_t m_dwFrames = 0;
 
@@ -102,7 +127,7 @@ protected:
     // Fills columns [x0, x1) of row y, already clipped.
     void span(int y, int x0, int x1, uint32_t c);
 
-    std::vector<uint32_t> m_buf;
+    PixelBuffer m_buf;
     int m_iBufY = 0;
     int m_iBufX = 0;
     bool m_bLocked = false;

@@ -148,3 +148,50 @@ TEST(Font, FontOfHeightZeroDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Font, WideAndNarrowBlendingGiveTheSamePixels) {
+    // Text over a colour ramp, clipped at every edge, in several colours and sizes.
+    auto draw = [](bool wide) {
+        const bool old = Graphics::m_bWideBlend;
+        Graphics::m_bWideBlend = wide;
+        Graphics g(150, 203);
+        g.lock();
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 203; ++x) {
+                g.setColor(Graphics::getColorOfRGB(x, y, x ^ y));
+                g.fillRect(x, y, 1, 1);
+            }
+        for (int scr : {300, 480, 960}) {
+            Scr s(scr);
+            DJFont f(DJFont::SIZE_MEDIUM);
+            g.setFont(&f);
+            const int32_t colours[] = {0xFFFFFF, 0x000000, 0x12AB34, 0x8000FF};
+            for (int k = 0; k < 4; ++k) {
+                g.setColor(colours[k]);
+                g.drawString(sj("漢字とkana ｶﾅ 123"), -7 + k * 41, -9 + k * 37);
+                g.drawString(sj("端"), 203 - f.getHeight() / 2 - k, 150 - f.getHeight() / 2 + k);
+            }
+        }
+        std::vector<uint32_t> out(g.pixels(), g.pixels() + 150 * 203);
+        Graphics::m_bWideBlend = old;
+        return out;
+    };
+    const std::vector<uint32_t> narrow = draw(false);
+    const std::vector<uint32_t> wide = draw(true);
+    size_t differ = 0;
+    for (size_t i = 0; i < narrow.size(); ++i) differ += narrow[i] != wide[i];
+    EXPECT_EQ(differ, 0u);
+    // And the text did land: the picture is not the bare ramp.
+    size_t inked = 0;
+    for (size_t i = 0; i < narrow.size(); ++i) {
+        const int x = static_cast<int>(i % 203), y = static_cast<int>(i / 203);
+        const uint32_t bare = 0xFF000000u | static_cast<uint32_t>(x & 0xFF) << 16 | static_cast<uint32_t>(y) << 8 |
+                              static_cast<uint32_t>((x ^ y) & 0xFF);
+        inked += narrow[i] != bare;
+    }
+    EXPECT_GT(inked, 2000u);
+}
+
+}  // namespace
