@@ -1,0 +1,280 @@
+// Laying and removing track: the straight run from the start cell toward the cursor, the
+// junctions it makes, and the platform marks and route points that follow from stations.
+#include <climits>
+#include <vector>
+
+#include "support/Text.h"
+#include "support/WkJLib.h"
+#include "world/Bunki.h"
+#include "world/Form.h"
+#include "world/MainCanvas.h"
+#include "world/Rail.h"
+#include "world/Station.h"
+#include "world/Train.h"
+
+namespace {
+
+int32_t bit(int32_t d) { return 1 << (d & 7); }
+
+int32_t dist2(int32_t y, int32_t x, int32_t ty, int32_t tx) {
+    return (y - ty) * (y - ty) + (x - tx) * (x - tx);
+}
+
+// Shown when the track table has no slot left for the run or for the split of a junction.
+const char* const kRailLimit = "線路数上限です";
+const char* const kPointLimit = "ポイント数上限です";
+
+}  // namespace
+
+int64_t MainCanvas::getBuildingPrice(int32_t t) {
+    int32_t k = 0;
+    if (t >= 7 && t <= 18) k = t - 6;
+    if (t >= 19 && t <= 30) k = t - 18;
+    if (k == 0) return 0;
+    return (int64_t{1} << (k - 1)) * (k + 1) * 200;
+}
+
+int64_t MainCanvas::getRailPrice(int32_t t) {
+    if (t == 3) return 136;
+    const int64_t b = getBuildingPrice(t);
+    return b > 0 ? b : 36;
+}
+
+int32_t MainCanvas::countSplits(int32_t y, int32_t x) {
+    const int32_t py = 64 * y + 32, px = 64 * x + 32;
+    int32_t n = 0;
+    for (int32_t r : Rail::searchMP(y, x)) {
+        const bool atEnd = (Rail::m_iFY[r] == py && Rail::m_iFX[r] == px) || (Rail::m_iTY[r] == py && Rail::m_iTX[r] == px);
+        if (!atEnd) ++n;
+    }
+    return n;
+}
+
+int32_t MainCanvas::checkAddPoint(int32_t a, int32_t b) {
+    const int32_t c = a | b;
+    if (c != a + b) return -1;
+    int32_t pair = -1;
+    for (int32_t p : {17, 34, 68, 136})
+        if ((c & p) == p) pair = p;
+    if (pair == -1) return -1;
+    const int32_t rest = c & ~pair;
+    if (countBitByte(rest) != 1) return -1;
+    if (getAngle(pair, rest) > 1) return -1;
+    return c;
+}
+
+int32_t MainCanvas::addPoint(int32_t y, int32_t x, int32_t s) {
+    const int32_t py = 64 * y + 32, px = 64 * x + 32;
+    // A record left behind when the junction lost its branch is taken again, so that one
+    // cell never holds two junctions.
+    const int32_t old = Bunki::searchIndex(py, px);
+    if (s == 0) {
+        if (old >= 0) return old;
+        // The slot that creating would take, found without growing the table: a plan
+        // changes nothing.
+        for (int32_t i = 0; i < Bunki::size(); ++i)
+            if (Bunki::m_y[i] == -1) return i;
+        return Bunki::size() < Bunki::m_max ? Bunki::size() : -1;
+    }
+    if (old >= 0) Bunki::remove(py, px);
+    if (Bunki::addIndex() == -1) return -1;
+    Rail::division(py, px);
+    return Bunki::add(py, px);
+}
+
+void MainCanvas::extendRail(int32_t d, int32_t s) {
+    m_sqwCost = 0;
+    const int32_t ty = m_swa[1], tx = m_swa[2];
+    const int32_t fy = m_iFY, fx = m_iFX;
+    if (getMapTyp(fy, fx) == 6) return;
+    // Slots of the track table the run uses: its own segment plus the splits of the
+    // junctions at its ends.
+    int32_t slots = 1;
+    if (Rail::freeSlots() < slots) {
+        if (s == 0) putMsg(sj(kRailLimit), 2000);
+        return;
+    }
+    int32_t cy = fy, cx = fx;   // current cell
+    int32_t ly = fy, lx = fx;   // last cell decided
+    int32_t step = 0;
+    int32_t nextDist = -1;
+    int32_t curDist = INT_MAX;
+    std::vector<int32_t> stations;
+    while (nextDist < curDist) {
+        bool endsHere = false;
+        // 1. The current cell is track already: join it.
+        if (getMapTyp(cy, cx) == 4) {
+            const int32_t bits = getMapPrm(cy, cx) & 0xFF;
+            const int32_t nb = countBitByte(bits);
+            if (nb == 1) {
+                if (step == 0 && getVectorDiff(getVector(bits), d) < 3) return;
+            } else if (nb == 2 || nb == 3) {
+                const int32_t a = step == 0 ? bit(d) : bit(d + 4);
+                const int32_t c = checkAddPoint(a, bits);
+                if (c == -1) {
+                    if (step == 0) return;
+                    break;
+                }
+                if (step == 0 && Rail::freeSlots() < slots + countSplits(cy, cx)) {
+                    if (s == 0) putMsg(sj(kRailLimit), 2000);
+                    return;
+                }
+                if (addPoint(cy, cx, s) == -1) {
+                    if (s == 0) putMsg(sj(kPointLimit), 2000);
+                    return;
+                }
+                if (s == 1) {
+                    setMapTyp(cy, cx, 4, c);
+                    m_iFY = cy;
+                    m_iFX = cx;
+                }
+                if (step == 0) slots += countSplits(cy, cx);
+                m_sqwCost += 500;
+                if (step != 0) {
+                    ly = cy;
+                    lx = cx;
+                    break;
+                }
+            }
+        }
+        // 2. Advance: decide the current cell, look at the next one.
+        const int32_t py = cy, px = cx;
+        const int32_t ny = py + getVY(d), nx = px + getVX(d);
+        curDist = dist2(py, px, ty, tx);
+        nextDist = dist2(ny, nx, ty, tx);
+        int32_t bits = bit(d) | bit(d + 4);
+        // 3. Does the run end at the cell being decided?
+        const int32_t nt = getMapTyp(ny, nx);
+        const int32_t nbits = getMapPrm(ny, nx) & 0xFF;
+        bool end = nextDist >= curDist || (getMapTyp(py, px) == 4 && step != 0) || !isOnMap(ny, nx) || nt == 6;
+        if (!end && nt == 4) {
+            const int32_t nnb = countBitByte(nbits);
+            if (nnb == 1 && getVectorDiff(getVector(nbits), d) > 1) end = true;
+            if (nnb == 2 || nnb == 3) {
+                if (checkAddPoint(bit(d + 4), nbits) == -1) {
+                    end = true;
+                } else if (addPoint(ny, nx, 0) == -1) {
+                    if (s == 0) putMsg(sj(kPointLimit), 2000);
+                    end = true;
+                } else if (Rail::freeSlots() < slots + countSplits(ny, nx)) {
+                    if (s == 0) putMsg(sj(kRailLimit), 2000);
+                    end = true;
+                }
+            }
+        }
+        if (end) {
+            if (step == 0) return;
+            d = (d + 4) & 7;
+            bits = bit(d);
+            endsHere = true;
+        }
+        // 4. The start cell leaves in d only.
+        if (step == 0) bits = bit(d);
+        // 5. Price.
+        const int32_t t = getMapTyp(py, px);
+        int64_t price = getRailPrice(t);
+        if (t == 4) {
+            bits |= getMapPrm(py, px) & 0xFF;
+            price = 18;
+            if (step != 0) endsHere = true;
+        }
+        const int32_t value = getLandValue(py, px);
+        if (t != 0) price += value;
+        // 6. Book it; laying writes the cell.
+        m_sqwCost += price;
+        if (s == 1) {
+            setMapTyp(py, px, 4, static_cast<int8_t>(bits));
+            const int32_t st = searchStationNeighbor(py, px);
+            setMapPr2(py, px, st);
+            stations.push_back(st);
+            // Land the company held already (its own land, track) is in the assets.
+            if (t != 0 && t != 4) m_la[3] += value;
+            m_iFY = py;
+            m_iFX = px;
+        }
+        ly = py;
+        lx = px;
+        if (endsHere) break;
+        cy = ny;
+        cx = nx;
+        ++step;
+    }
+    if (ly == fy && lx == fx) {
+        m_sqwCost = 0;
+        return;
+    }
+    const int32_t ay = 64 * fy + 32, ax = 64 * fx + 32, by = 64 * ly + 32, bx = 64 * lx + 32;
+    if (s == 0) {
+        putRail(ay, ax, by, bx, 0xFFFF00);
+        return;
+    }
+    Rail::add(ay, ax, by, bx);
+    for (int32_t st : stations)
+        if (st >= 0) setRailForm(st);
+    m_iFY = ly;
+    m_iFX = lx;
+}
+
+void MainCanvas::constructRail() {
+    extendRail(WkJLib::getAngle8(m_swa[1] - m_iFY, m_swa[2] - m_iFX), 1);
+    addFund(-m_sqwCost);
+    saveAuto();
+}
+
+void MainCanvas::removeRail_main(int32_t p, int32_t w, int32_t v) {
+    const int32_t y = m_swa[1] + w, x = m_swa[2] + v;
+    if (getMapTyp(y, x) != 4) return;
+    const int32_t bits = getMapPrm(y, x) & 0xFF & ~p;
+    if (bits == 0) {
+        setMapTyp(y, x, 0, 0);
+    } else {
+        setMapPrm(y, x, static_cast<int8_t>(bits));
+    }
+}
+
+bool MainCanvas::removeRail() {
+    const int32_t y = m_swa[1], x = m_swa[2];
+    if (getMapTyp(y, x) != 4) return false;
+    if (!Rail::canRemove(y, x)) return false;
+    Train::setNonPlacement_Rail(Rail::remove(y, x));
+    const int32_t bits = getMapPrm(y, x) & 0xFF;
+    for (int32_t d = 0; d < 8; ++d)
+        if (bits & bit(d)) removeRail_main(bit(d + 4), getVY(d), getVX(d));
+    setMapTyp(y, x, 0, 0);
+    addFund(-100);
+    if (countBitByte(bits) == 3) Bunki::remove(64 * y + 32, 64 * x + 32);
+    for (int32_t i = -1; i <= 1; ++i)
+        for (int32_t j = -1; j <= 1; ++j) changeRailPr2(y + i, x + j);
+    saveAuto();
+    return true;
+}
+
+int32_t MainCanvas::searchStationNeighbor(int32_t y, int32_t x) const {
+    const int32_t bits = getMapPrm(y, x) & 0xFF;
+    if (countBitByte(bits) != 2 || (bits & (17 | 68)) == 0) return -1;
+    return Station::searchIndexNeighbor(y, x);
+}
+
+void MainCanvas::changeRailPr2(int32_t y, int32_t x) {
+    if (getMapTyp(y, x) == 4) setMapPr2(y, x, searchStationNeighbor(y, x));
+}
+
+void MainCanvas::renewMapPr2(int32_t y, int32_t x) {
+    if (getMapTyp(y, x) == 4) setMapPr2(y, x, Station::searchIndexNeighbor(y, x));
+}
+
+void MainCanvas::setRailForm_main(int32_t n, int32_t y, int32_t x, int32_t w, int32_t v) {
+    const std::vector<int32_t> rails = Rail::searchMP(y, x, w, v);
+    if (rails.empty()) return;
+    const int32_t r = rails[0];
+    Form::add(n, r, getUfR(Rail::getPos(r, 64 * y + 32, 64 * x + 32)), y, x);
+}
+
+void MainCanvas::setRailForm(int32_t n) {
+    if (n < 0 || n >= Station::size() || Station::m_Y[n] == -1) return;
+    const int32_t y = Station::m_Y[n], x = Station::m_X[n];
+    setRailForm_main(n, y - 1, x, 0, 1);
+    setRailForm_main(n, y + 1, x, 0, 1);
+    setRailForm_main(n, y, x - 1, 1, 0);
+    setRailForm_main(n, y, x + 1, 1, 0);
+}

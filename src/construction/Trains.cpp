@@ -1,0 +1,109 @@
+// Buying and selling trains, and the editing of junction and route-point timetables.
+#include <algorithm>
+
+#include "world/Bunki.h"
+#include "world/Form.h"
+#include "world/MainCanvas.h"
+#include "world/Train.h"
+
+void MainCanvas::initBuyTrainClr() {
+    for (int32_t i = 0; i < 28; ++i)
+        BuyTrainClr[i] = 0xFFFFFF - (i % 3) * 0x222200 - ((i / 3) % 3) * 0x220022 - (i / 9) * 0x2222;
+}
+
+bool MainCanvas::buyTrain() {
+    const int64_t p = getCostTrain(m_iBuyTrain);
+    if (m_la[1] + m_la[3] < p) return false;
+    m_la[3] += p * 8 / 10;
+    addFund(-p);
+    int32_t n = 0;
+    while (n < Train::size() && Train::m_aRN[2 * n] != -2) ++n;
+    if (n == Train::size()) Train::resize(n + 1);
+    Train::m_n[n] = static_cast<int16_t>(getSelectedTrainNo());
+    Train::m_aRN[2 * n] = -1;
+    Train::m_Typ[n] = static_cast<int8_t>(m_iBuyTrain);
+    Train::m_Clr[n] = BuyTrainClr[m_iBuyTrain];
+    Train::m_IncomeD[n] = 0;
+    Train::m_IncomeM[n] = 0;
+    Train::m_IncomeY[n] = 0;
+    return true;
+}
+
+void MainCanvas::sellTrain(int32_t index) {
+    if (!Train::isValid(index)) return;
+    const int64_t p = getCostTrain(Train::m_Typ[index]);
+    m_la[3] -= p * 8 / 10;
+    addFund(p * 7 / 10);
+    Train::m_aRN[2 * index] = -2;
+    // A freed slot keeps no number: the list shows the number as free again.
+    Train::m_n[index] = -1;
+}
+
+int32_t MainCanvas::searchPointIndex() const {
+    return Bunki::searchIndex(64 * m_swa[1] + 32, 64 * m_swa[2] + 32);
+}
+
+int32_t MainCanvas::searchFormIndex() const { return Form::searchIndex(m_swa[1], m_swa[2]); }
+
+void MainCanvas::moveDiaPos(int32_t dir) {
+    const int32_t old = m_iDiaPos;
+    if (dir < 0) {
+        m_iDiaPos -= m_iDiaPS;
+        if (m_iDiaPS > 1 && m_iDiaPos < m_iDiaPF) m_iDiaPos = old;
+        if (m_iDiaPS <= 1 && m_iDiaPos < 0) m_iDiaPos = 71;
+        return;
+    }
+    m_iDiaPos += m_iDiaPS;
+    if (m_iDiaPF == -1 && m_iDiaPos >= 72) m_iDiaPos = 0;
+    if (m_iDiaPS > 1 && m_iDiaPF != -1 && m_iDiaPF <= m_iDiaPos - 72) m_iDiaPos = old;
+    if (m_iDiaPF != -1 && m_iDiaPF + 72 < m_iDiaPos) m_iDiaPos = old;
+}
+
+void MainCanvas::editPointDia(int32_t item) {
+    if (m_iDiaPF == -1) {
+        m_iDiaPF = m_iDiaPos;
+        return;
+    }
+    const int32_t n = searchPointIndex();
+    const int32_t to = m_iDiaPos < m_iDiaPF ? m_iDiaPos + 72 : m_iDiaPos;
+    if (n >= 0)
+        for (int32_t k = m_iDiaPF; k <= to; ++k) setABit(Bunki::m_sbaDia, n * 72 + k % 72, item - 1);
+    m_iDiaPos %= 72;
+    m_iDiaPF = -1;
+}
+
+void MainCanvas::editFormDia(int32_t item) {
+    if (m_iDiaPF == -1) {
+        m_iDiaPF = m_iDiaPos;
+        m_iDiaPS = 1;
+        return;
+    }
+    const int32_t n = searchFormIndex();
+    const int32_t from = m_iDiaPF;
+    const int32_t to = m_iDiaPos < from ? m_iDiaPos + 72 : m_iDiaPos;
+    if (m_iDiaPS == 1) m_iDiaPS = to - from + 1;
+    if (n >= 0) {
+        for (int32_t k = 0; k <= to - from; ++k) {
+            int32_t v = item - 1;
+            if (item <= 2 && (k + 1) % m_iDiaPS == 0) v = item + 7;
+            Form::m_DD[static_cast<size_t>(n * 72 + (from + k) % 72)] = static_cast<int8_t>(v);
+        }
+    }
+    m_iDiaPF = std::max(m_iDiaPos, m_iDiaPF) + 1;
+    if (m_iDiaPF >= 72) m_iDiaPF -= 72;
+    m_iDiaPos = m_iDiaPF + m_iDiaPS - 1;
+}
+
+bool MainCanvas::backFormDia() {
+    if (m_iDiaPS > 1) {
+        m_iDiaPS = 1;
+        m_iDiaPos = m_iDiaPF;
+        return true;
+    }
+    if (m_iDiaPF != -1) {
+        m_iDiaPos = m_iDiaPF;
+        m_iDiaPF = -1;
+        return true;
+    }
+    return false;
+}

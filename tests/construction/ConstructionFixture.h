@@ -1,0 +1,68 @@
+#pragma once
+// A game object on a plain map of open fields (land value level 0), with empty tables and
+// money to spend.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/Host.h"
+#include "support/Text.h"
+#include "support/WkJLib.h"
+#include "world/Bunki.h"
+#include "world/Form.h"
+#include "world/MainCanvas.h"
+#include "world/Rail.h"
+#include "world/Station.h"
+#include "world/Train.h"
+
+class Construction : public testing::Test {
+protected:
+    VirtualHost host;
+    MainCanvas mc{host};
+
+    void SetUp() override {
+        std::fill(mc.m_sbaMapTyp.begin(), mc.m_sbaMapTyp.end(), int8_t{2});
+        std::fill(mc.m_sbaMapVal.begin(), mc.m_sbaMapVal.end(), int8_t{0});
+        std::fill(mc.m_sbaMapPr2.begin(), mc.m_sbaMapPr2.end(), int8_t{-1});
+        mc.m_la[3] = 0;
+        mc.setFund(100000000);
+    }
+
+    // Land value of a plain field cell.
+    int64_t lv() const { return MainCanvas::getLandValue(0); }
+
+    static int32_t c(int32_t cell) { return 64 * cell + 32; }
+
+    int32_t typ(int32_t y, int32_t x) const { return mc.getMapTyp(y, x); }
+    int32_t bits(int32_t y, int32_t x) const { return mc.getMapPrm(y, x) & 0xFF; }
+
+    void cursor(int32_t y, int32_t x) {
+        mc.m_swa[1] = static_cast<int16_t>(y);
+        mc.m_swa[2] = static_cast<int16_t>(x);
+    }
+    // The plan from (fy, fx) toward (ty, tx), as the preview computes it.
+    int64_t plan(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
+        mc.m_iFY = fy;
+        mc.m_iFX = fx;
+        cursor(ty, tx);
+        mc.extendRail(WkJLib::getAngle8(ty - fy, tx - fx), 0);
+        return mc.m_sqwCost;
+    }
+    // Lays the run from (fy, fx) toward (ty, tx) as the confirmation does; its price.
+    int64_t lay(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
+        plan(fy, fx, ty, tx);
+        mc.constructRail();
+        return mc.m_sqwCost;
+    }
+    int32_t validRails() const {
+        int32_t n = 0;
+        for (int32_t i = 0; i < Rail::size(); ++i) n += Rail::isValid(i) ? 1 : 0;
+        return n;
+    }
+    int32_t junctions() const {
+        int32_t n = 0;
+        for (int32_t i = 0; i < Bunki::size(); ++i) n += Bunki::m_y[i] != -1 ? 1 : 0;
+        return n;
+    }
+    std::string msg() const { return mc.m_iMsgWait != 0 ? cp932ToUtf8(mc.m_sMsgText) : std::string(); }
+};

@@ -1,0 +1,147 @@
+#include "ConstructionFixture.h"
+
+namespace {
+
+using Land = Construction;
+
+TEST_F(Land, StationPricesAndAssets) {
+    struct Case {
+        int8_t type;
+        int8_t val;
+        int64_t charged;
+        int64_t assets;
+    };
+    const int64_t v5 = MainCanvas::getLandValue(5);
+    const Case cases[] = {
+        {11, 5, 20000 + v5, 16000 + v5},  // level-5 residential: no compensation
+        {0, 5, 20000, 16000},             // company land
+        {3, 5, 20000 + v5, 16000 + v5},
+    };
+    for (const Case& k : cases) {
+        SetUp();
+        Station::resize(0);
+        mc.m_sbaMapTyp[10 * 192 + 10] = k.type;
+        mc.m_sbaMapVal[10 * 192 + 10] = k.val;
+        cursor(10, 10);
+        EXPECT_EQ(mc.getStationPrice(10, 10), k.charged);
+        const int64_t funds = mc.m_la[1];
+        EXPECT_EQ(mc.constructStation(), 0);
+        EXPECT_EQ(funds - mc.m_la[1], k.charged) << int(k.type);
+        EXPECT_EQ(mc.m_la[3], k.assets) << int(k.type);
+        EXPECT_EQ(typ(10, 10), 6);
+        EXPECT_EQ(mc.getMapPrm(10, 10), 0);
+        EXPECT_EQ(mc.searchStationIndex(), 0);
+    }
+}
+
+TEST_F(Land, FortyStationsAtMostAndFreedIndicesAreReused) {
+    for (int i = 0; i < 40; ++i) {
+        cursor(10, 10 + 2 * i);
+        ASSERT_EQ(mc.constructStation(), i);
+    }
+    const int64_t funds = mc.m_la[1];
+    const auto map = mc.m_sbaMapTyp;
+    cursor(20, 20);
+    EXPECT_EQ(mc.constructStation(), -1);
+    EXPECT_EQ(mc.m_la[1], funds);
+    EXPECT_EQ(mc.m_sbaMapTyp, map);
+    cursor(10, 16);
+    const int64_t assets = mc.m_la[3];
+    mc.removeStation();
+    EXPECT_EQ(typ(10, 16), 0);
+    EXPECT_EQ(mc.m_la[1], funds - 1000);
+    EXPECT_EQ(mc.m_la[3], assets);
+    cursor(20, 20);
+    EXPECT_EQ(mc.constructStation(), 3);
+}
+
+TEST_F(Land, StationBesideTrackGetsRoutePointsAndPlatforms) {
+    lay(20, 10, 20, 20);
+    cursor(21, 15);
+    const int32_t st = mc.constructStation();
+    EXPECT_EQ(mc.getMapPr2(20, 15), st);
+    const int32_t f = Form::searchIndex(20, 15);
+    ASSERT_GE(f, 0);
+    EXPECT_EQ(Form::m_station[f], st);
+    // A second station on the other side of the track; removing the first hands the route
+    // point over.
+    cursor(19, 15);
+    const int32_t st2 = mc.constructStation();
+    cursor(21, 15);
+    mc.removeStation();
+    EXPECT_EQ(Form::m_station[f], st2);
+    EXPECT_EQ(mc.getMapPr2(20, 15), st2);
+    // Without a station beside it the point belongs to none and the platform mark goes.
+    cursor(19, 15);
+    mc.removeStation();
+    EXPECT_EQ(Form::searchIndex(20, 15), -1);
+    EXPECT_EQ(mc.getMapPr2(20, 15), -1);
+}
+
+TEST_F(Land, PurchaseRectanglePricesOnlyWhatCanBeBought) {
+    // Row 10: company land, track, station, forest, level-2 commercial, field.
+    const int8_t row[] = {0, 4, 6, 3, 20, 2};
+    for (int j = 0; j < 6; ++j) mc.m_sbaMapTyp[10 * 192 + 10 + j] = row[j];
+    mc.selectRegion(10, 10, 10, 15, -1);
+    const int64_t price = (lv() + 100) + (lv() + 1200) + lv();
+    EXPECT_EQ(mc.m_sqwCost, price);
+    EXPECT_EQ(typ(10, 13), 3);
+    mc.m_iFY = 10;
+    mc.m_iFX = 15;
+    cursor(10, 10);
+    const int64_t funds = mc.m_la[1];
+    mc.buyTochi();
+    EXPECT_EQ(mc.m_la[1], funds - price);
+    EXPECT_EQ(mc.m_la[3], price);
+    for (int j = 3; j < 6; ++j) EXPECT_EQ(typ(10, 10 + j), 0) << j;
+    EXPECT_EQ(typ(10, 11), 4);
+    EXPECT_EQ(typ(10, 12), 6);
+    // Over nothing but company land the price is 0.
+    mc.selectRegion(10, 13, 10, 15, -1);
+    EXPECT_EQ(mc.m_sqwCost, 0);
+}
+
+TEST_F(Land, SaleLowersTheAssetsByTheLandValuesOnly) {
+    mc.m_sbaMapTyp[10 * 192 + 10] = 20;  // bought with 1200 compensation
+    mc.m_iFY = 10;
+    mc.m_iFX = 10;
+    cursor(10, 11);
+    mc.buyTochi();
+    EXPECT_EQ(mc.m_la[3], 2 * lv() + 1200);
+    const int64_t funds = mc.m_la[1];
+    mc.sellTochi();
+    EXPECT_EQ(mc.m_sqwCost, 2 * lv());
+    EXPECT_EQ(mc.m_la[3], 1200);
+    EXPECT_EQ(mc.m_la[1], funds + 2 * lv() * 95 / 100);
+    EXPECT_EQ(typ(10, 10), 1);
+    EXPECT_EQ(typ(10, 11), 1);
+    // No company land: price 0, nothing changes.
+    const auto map = mc.m_sbaMapTyp;
+    mc.sellTochi();
+    EXPECT_EQ(mc.m_sqwCost, 0);
+    EXPECT_EQ(mc.m_sbaMapTyp, map);
+}
+
+TEST_F(Land, RectanglesInEveryDirection) {
+    struct Case {
+        int32_t y, x, w, v;
+    };
+    const Case cases[] = {{10, 10, 8, 12}, {8, 12, 10, 10}, {8, 10, 10, 12}, {10, 12, 8, 10}};
+    for (const Case& k : cases) {
+        SetUp();
+        mc.m_sba[6] = 1;  // the 3D view marks the cells
+        mc.selectRegion(k.y, k.x, k.w, k.v, -1);
+        EXPECT_EQ(mc.m_sqwCost, 9 * lv());
+        int marked = 0;
+        for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) marked += mc.m_sbaSelectRegion[i];
+        EXPECT_EQ(marked, 9);
+        for (int y = 8; y <= 10; ++y)
+            for (int x = 10; x <= 12; ++x) EXPECT_EQ(mc.m_sbaSelectRegion[y * 192 + x], 1);
+    }
+    // A new preview clears the old marks.
+    mc.selectRegion(50, 50, 50, 50, -1);
+    EXPECT_EQ(mc.m_sbaSelectRegion[9 * 192 + 11], 0);
+    EXPECT_EQ(mc.m_sbaSelectRegion[50 * 192 + 50], 1);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include "ConstructionFixture.h"
+
+namespace {
+
+using Trains = Construction;
+
+TEST_F(Trains, BuyingUnderANumberTakesTheFirstFreeSlot) {
+    mc.initBuyTrainClr();
+    mc.m_iTrainS = 2;
+    mc.m_iTrainC = 3;  // number 5
+    mc.m_iBuyTrain = 4;
+    const int64_t funds = mc.m_la[1];
+    ASSERT_TRUE(mc.buyTrain());
+    EXPECT_EQ(Train::toIndex(5), 0);
+    EXPECT_TRUE(Train::isNonPlacementFromNo(5));
+    EXPECT_EQ(Train::m_Typ[0], 4);
+    EXPECT_EQ(Train::m_Clr[0], mc.BuyTrainClr[4]);
+    EXPECT_EQ(mc.m_la[1], funds - 80000);
+    EXPECT_EQ(mc.m_la[3], 64000);
+    // Another number goes into the next slot; selling the first frees slot 0 for the next.
+    mc.m_iTrainC = 0;
+    ASSERT_TRUE(mc.buyTrain());
+    EXPECT_EQ(Train::toIndex(2), 1);
+    mc.sellTrain(0);
+    EXPECT_EQ(mc.m_la[1], funds - 160000 + 56000);
+    EXPECT_EQ(mc.m_la[3], 64000);
+    EXPECT_TRUE(Train::isNonPurchaseFromNo(5));
+    mc.m_iTrainC = 4;  // number 6
+    mc.m_iBuyTrain = 0;
+    ASSERT_TRUE(mc.buyTrain());
+    EXPECT_EQ(Train::toIndex(6), 0);
+    EXPECT_TRUE(Train::isNonPurchaseFromNo(5));
+}
+
+TEST_F(Trains, PurchaseTestsFundsPlusAssets) {
+    struct Case {
+        int64_t funds, assets;
+        bool bought;
+    };
+    const Case cases[] = {{20000, 0, true}, {19999, 0, false}, {-5000, 25000, true}, {0, 19999, false}};
+    for (const Case& k : cases) {
+        Train::resize(0);
+        mc.setFund(k.funds);
+        mc.m_la[3] = k.assets;
+        mc.m_iBuyTrain = 0;
+        EXPECT_EQ(mc.buyTrain(), k.bought) << k.funds << " " << k.assets;
+        EXPECT_EQ(Train::size(), k.bought ? 1 : 0);
+    }
+}
+
+TEST_F(Trains, DefaultColours) {
+    mc.initBuyTrainClr();
+    EXPECT_EQ(mc.BuyTrainClr[0], 0xFFFFFF);
+    EXPECT_EQ(mc.BuyTrainClr[1], 0xDDDDFF);
+    EXPECT_EQ(mc.BuyTrainClr[3], 0xDDFFDD);
+    EXPECT_EQ(mc.BuyTrainClr[9], 0xFFDDDD);
+    EXPECT_EQ(mc.BuyTrainClr[27], 0xFF9999);
+}
+
+class Dia : public Construction {
+protected:
+    void SetUp() override {
+        Construction::SetUp();
+        lay(20, 10, 20, 30);
+        lay(20, 20, 25, 25);  // a junction at (20, 20)
+        cursor(20, 20);
+    }
+    int pointSlot(int k) const {
+        const int n = mc.searchPointIndex();
+        return (Bunki::m_sbaDia[n * 9 + k / 8] >> (k % 8)) & 1;
+    }
+};
+
+TEST_F(Dia, JunctionRangeAcrossMidnight) {
+    ASSERT_GE(mc.searchPointIndex(), 0);
+    mc.m_iDiaPos = 70;
+    mc.editPointDia(2);  // marks the start
+    EXPECT_EQ(mc.m_iDiaPF, 70);
+    for (int i = 0; i < 4; ++i) mc.moveDiaPos(1);
+    EXPECT_EQ(mc.m_iDiaPos, 74);
+    mc.editPointDia(2);
+    for (int k = 0; k < 72; ++k) EXPECT_EQ(pointSlot(k), (k >= 70 || k <= 2) ? 1 : 0) << k;
+    EXPECT_EQ(mc.m_iDiaPos, 2);
+    EXPECT_EQ(mc.m_iDiaPF, -1);
+    // Straight again over part of it.
+    mc.m_iDiaPos = 1;
+    mc.editPointDia(1);
+    mc.moveDiaPos(1);
+    mc.editPointDia(1);
+    EXPECT_EQ(pointSlot(0), 1);
+    EXPECT_EQ(pointSlot(1), 0);
+    EXPECT_EQ(pointSlot(2), 0);
+}
+
+TEST_F(Dia, CursorMoves) {
+    struct Case {
+        int32_t pos, pf, ps, dir, after;
+    };
+    const Case cases[] = {
+        {0, -1, 1, -1, 71},    // wraps back without a range
+        {71, -1, 1, 1, 0},     // and forward
+        {71, 70, 1, 1, 72},    // with a range it runs on past midnight
+        {142, 70, 1, 1, 142},  // but not more than a day past the start
+        {12, 12, 3, -1, 12},   // a block does not move before its start
+        {14, 12, 3, 1, 17},
+        {83, 12, 3, 1, 83},    // nor a whole day past it
+        {5, 3, 1, -1, 4},
+    };
+    for (const Case& k : cases) {
+        mc.m_iDiaPos = k.pos;
+        mc.m_iDiaPF = k.pf;
+        mc.m_iDiaPS = k.ps;
+        mc.moveDiaPos(k.dir);
+        EXPECT_EQ(mc.m_iDiaPos, k.after) << k.pos << " " << k.pf << " " << k.ps << " " << k.dir;
+    }
+}
+
+class FormDia : public Construction {
+protected:
+    int32_t f = -1;
+    void SetUp() override {
+        Construction::SetUp();
+        lay(20, 10, 20, 20);
+        cursor(21, 15);
+        mc.constructStation();
+        cursor(20, 15);
+        f = mc.searchFormIndex();
+    }
+    int dd(int k) const { return Form::m_DD[f * 72 + k]; }
+};
+
+TEST_F(FormDia, StopBlockWritesTheDepartureFlagAndPreselectsTheNext) {
+    ASSERT_GE(f, 0);
+    for (int k = 0; k < 72; ++k) ASSERT_EQ(dd(k), 2);
+    mc.m_iDiaPos = 9;
+    mc.editFormDia(1);
+    mc.moveDiaPos(1);
+    mc.moveDiaPos(1);
+    mc.editFormDia(1);
+    EXPECT_EQ(dd(9), 0);
+    EXPECT_EQ(dd(10), 0);
+    EXPECT_EQ(dd(11), 8);
+    EXPECT_EQ(mc.m_iDiaPF, 12);
+    EXPECT_EQ(mc.m_iDiaPos, 14);
+    EXPECT_EQ(mc.m_iDiaPS, 3);
+    mc.editFormDia(2);  // turn back in the next block
+    EXPECT_EQ(dd(12), 1);
+    EXPECT_EQ(dd(13), 1);
+    EXPECT_EQ(dd(14), 9);
+    EXPECT_EQ(dd(15), 2);
+    // Cancel steps back: the block, then the range, then nothing left.
+    EXPECT_TRUE(mc.backFormDia());
+    EXPECT_EQ(mc.m_iDiaPS, 1);
+    EXPECT_EQ(mc.m_iDiaPos, 15);
+    EXPECT_TRUE(mc.backFormDia());
+    EXPECT_EQ(mc.m_iDiaPF, -1);
+    EXPECT_FALSE(mc.backFormDia());
+}
+
+TEST_F(FormDia, OtherCodesFillTheRangeWithoutFlags) {
+    for (int item : {3, 4, 5}) {
+        mc.m_iDiaPF = -1;
+        mc.m_iDiaPS = 1;
+        mc.m_iDiaPos = 30;
+        mc.editFormDia(item);
+        mc.moveDiaPos(1);
+        mc.moveDiaPos(1);
+        mc.moveDiaPos(1);
+        mc.editFormDia(item);
+        for (int k = 30; k <= 33; ++k) EXPECT_EQ(dd(k), item - 1) << item << " " << k;
+        EXPECT_EQ(dd(29), 2);
+    }
+}
+
+TEST_F(FormDia, BlockAcrossMidnight) {
+    mc.m_iDiaPos = 70;
+    mc.editFormDia(1);
+    mc.moveDiaPos(1);
+    mc.moveDiaPos(1);
+    EXPECT_EQ(mc.m_iDiaPos, 72);
+    mc.editFormDia(1);
+    EXPECT_EQ(dd(70), 0);
+    EXPECT_EQ(dd(71), 0);
+    EXPECT_EQ(dd(0), 8);
+    EXPECT_EQ(mc.m_iDiaPF, 1);
+    EXPECT_EQ(mc.m_iDiaPos, 3);
+}
+
+}  // namespace
