@@ -150,12 +150,6 @@ void MainCanvas::setSaveAry(std::vector<MTP>& ary) {
         if (ary[i].sdw && live[i].sdw && ary[i].sdw != live[i].sdw) live[i].sdw->swap(*ary[i].sdw);
         if (ary[i].sqw && live[i].sqw && ary[i].sqw != live[i].sqw) live[i].sqw->swap(*ary[i].sqw);
     }
-    for (size_t i = 0; i < n; ++i) {
-        if (ary[i].sb && ary[i].sb != live[i].sb) ary[i].sb->clear();
-        if (ary[i].sw && ary[i].sw != live[i].sw) ary[i].sw->clear();
-        if (ary[i].sdw && ary[i].sdw != live[i].sdw) ary[i].sdw->clear();
-        if (ary[i].sqw && ary[i].sqw != live[i].sqw) ary[i].sqw->clear();
-    }
 }
 
 bool MainCanvas::isSaveAryShapeValid(const std::vector<MTP>& ary, int chunks) {

@@ -125,7 +125,8 @@ bool MainCanvas::saveGame(int32_t all, int32_t bNet) {
 
 bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
     if (!readAccountHeader()) return false;
-    SaveStage stage(getSaveAry());
+    if (!m_pSaveStage) m_pSaveStage = std::make_unique<SaveStage>(getSaveAry());
+    SaveStage& stage = *m_pSaveStage;
     if (bNet != 0) {
         if (!m_fnReceiveRecord || !m_fnReceiveRecord(stage)) return false;
         if (!isSaveAryShapeValid(stage.ary, SaveStage::CHUNKS)) return false;
