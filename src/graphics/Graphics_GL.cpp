@@ -187,7 +187,7 @@ void Graphics_GL::capture() {
     std::vector<uint32_t> raw(static_cast<size_t>(m_iBufX) * static_cast<size_t>(m_iBufY));
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, m_iBufX, m_iBufY, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
-    m_buf.resize(raw.size());
+    if (!m_buf.assign(raw.size(), 0)) return;
     // GL rows run bottom-up; the buffer's run top-down.
     for (int r = 0; r < m_iBufY; ++r) {
         const uint32_t* src = raw.data() + static_cast<size_t>(m_iBufY - 1 - r) * static_cast<size_t>(m_iBufX);
