@@ -130,7 +130,10 @@ uint32_t Graphics_GL::glyphTexture(int code) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Coverage rows are g->stride bytes apart (padded past the glyph's width).
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, g->stride);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, g->w, g->h, 0, GL_ALPHA, GL_UNSIGNED_BYTE, g->a.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     id = t;
     return id;
 }
