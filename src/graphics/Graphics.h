@@ -38,8 +38,6 @@ public:
     PixelBuffer& operator=(const PixelBuffer&) = delete;
     // n pixels, all v; false when the memory cannot be had (the buffer stays empty).
     bool assign(size_t n, uint32_t v);
-    // n pixels; the content is kept when the size is unchanged, else all opaque black.
-    bool resize(size_t n) { return n == m_n || assign(n, 0xFF000000u); }
     void release();
     bool empty() const { return m_n == 0; }
     uint32_t* data() { return m_p; }
