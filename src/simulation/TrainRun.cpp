@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "world/MainCanvas.h"
+#include "world/TrainRails.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ constexpr int64_t kCostUnit = 300000;        // running-cost accumulator units p
 }  // namespace
 
 int32_t MainCanvas::advanceTrain(int32_t ms) {
+    TrainRails::begin();
     int32_t done = 0;
     bool budgetUsed = false;
     while (done < ms) {
@@ -30,5 +32,6 @@ int32_t MainCanvas::advanceTrain(int32_t ms) {
     // Charge the whole money units of the running costs; the rest stays accumulated.
     addFund(-(m_la[2] / kCostUnit));
     m_la[2] %= kCostUnit;
+    TrainRails::end();
     return done;
 }

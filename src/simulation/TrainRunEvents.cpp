@@ -8,6 +8,7 @@
 #include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Train.h"
+#include "world/TrainRails.h"
 
 void MainCanvas::advanceTrain_eventPass() {
     const int nSize = Train::size();
@@ -69,7 +70,7 @@ int32_t MainCanvas::departureWait(int f, int32_t t) {
 void MainCanvas::advanceTrain_railEnd(int n) {
     const int r = Train::m_aRN[2 * n];
     std::vector<int32_t> p = Rail::getStartYX(r);
-    std::vector<int32_t> l = Rail::searchRailEnd(p);
+    const std::vector<int32_t> l = TrainRails::railEnds(p[0], p[1]);
     const int count = static_cast<int>(l.size());
     if (count == 2) {
         const int e = (l[0] & 4095) != (r & 4095) ? l[0] : l[1];
@@ -104,9 +105,34 @@ void MainCanvas::advanceTrain_railEnd(int n) {
     Train::reverse(n);
 }
 
+// Whether any two placed trains have an end in the same snapshot cell; most checks find
+// none, and then no train of the list can collide.
+static bool anySharedCell() {
+    static std::vector<int32_t> stamp(MainCanvas::MAP_CELLS, 0), owner(MainCanvas::MAP_CELLS, -1);
+    static int32_t generation = 0;
+    if (++generation == 0) {
+        std::fill(stamp.begin(), stamp.end(), 0);
+        generation = 1;
+    }
+    for (int n = 0; n < Train::size(); ++n) {
+        if (!Train::isArrange(n)) continue;
+        for (int i = 2 * n; i < 2 * n + 2; ++i) {
+            const int32_t y = Train::m_aMY[i], x = Train::m_aMX[i];
+            if (!MainCanvas::isOnMap(y, x)) return true;  // let the full test decide
+            const int32_t c = y * MainCanvas::MAP_SIZE + x;
+            if (stamp[c] == generation && owner[c] != n) return true;
+            stamp[c] = generation;
+            owner[c] = n;
+        }
+    }
+    return false;
+}
+
 bool MainCanvas::advanceTrain_collisionCheck() {
     if (m_la[0] % 10000 != 0) return false;
-    for (int32_t k : Train::renewMYX()) {
+    const std::vector<int32_t> changed = Train::renewMYX();
+    if (changed.empty() || !anySharedCell()) return false;
+    for (int32_t k : changed) {
         const int j = Train::checkCollision(k);
         if (j < 0) continue;
         Train::setNonPlacement(k);

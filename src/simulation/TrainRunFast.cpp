@@ -115,7 +115,8 @@ bool MainCanvas::advanceTrain_fastRun(int32_t ms, std::vector<int32_t>& result) 
     int firstCruiser;
     firstOf(firstUntil, firstCruiser);
 
-    std::vector<char> hit(trains.size(), 0);
+    static thread_local std::vector<char> hit;
+    hit.assign(trains.size(), 0);
     bool any = false;
     while (ms > 0) {
         int32_t step = static_cast<int32_t>(std::min<int64_t>(ms, 10000 - t % 10000));

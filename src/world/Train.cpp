@@ -1,10 +1,12 @@
 #include "world/Train.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "support/WkJLib.h"
 #include "world/Rail.h"
 #include "world/Station.h"
+#include "world/TrainRails.h"
 
 std::vector<int16_t> Train::m_n;
 std::vector<int16_t> Train::m_aRN;
@@ -67,13 +69,49 @@ void Train::setNonPlacement_Rail(const std::vector<int32_t>& list) {
     for (int32_t rn : list) setNonPlacement_Rail(rn);
 }
 
+// The point of end i (2n + p): Rail::getPos of its rail at its position in whole rail units.
+// Track removed right behind a train can free the tail's segment until the tail catches up
+// with the head's; the end then stays where it was last seen.
+namespace {
+
+// The last point worked out for each end, with everything it depends on: a standing train's
+// ends are not worked out again.
+struct LastPoint {
+    int32_t rn = -1, l = 0;
+    int16_t fy = 0, fx = 0, ty = 0, tx = 0;
+    int32_t y = 0, x = 0;
+};
+std::vector<LastPoint> g_lastPoint;
+
+}  // namespace
+
+static void pointOf(int i, int32_t& y, int32_t& x) {
+    const int32_t rn = Train::m_aRN[i];
+    const int32_t l = static_cast<int32_t>(Train::m_aRP[i] / 1152 / 1000 / 250);
+    const int32_t s = rn & 4095;
+    if (rn >= 0 && s < Rail::size()) {
+        if (static_cast<size_t>(i) >= g_lastPoint.size()) g_lastPoint.resize(static_cast<size_t>(i) + 1);
+        LastPoint& c = g_lastPoint[static_cast<size_t>(i)];
+        if (c.rn == rn && c.l == l && c.fy == Rail::m_iFY[s] && c.fx == Rail::m_iFX[s] && c.ty == Rail::m_iTY[s] &&
+            c.tx == Rail::m_iTX[s]) {
+            y = c.y;
+            x = c.x;
+            return;
+        }
+        if (TrainRails::point(rn, l, y, x)) {
+            c = LastPoint{rn, l, Rail::m_iFY[s], Rail::m_iFX[s], Rail::m_iTY[s], Rail::m_iTX[s], y, x};
+            return;
+        }
+    } else if (TrainRails::point(rn, l, y, x)) {
+        return;
+    }
+    y = Train::m_aRY[i];
+    x = Train::m_aRX[i];
+}
+
 std::vector<int32_t> Train::getRYX(int n, int p) {
-    const int i = 2 * n + p;
-    int64_t l = m_aRP[i] / 1152 / 1000 / 250;
-    std::vector<int32_t> yx = Rail::getPos(m_aRN[i], static_cast<int32_t>(l));
-    // Track removed right behind a train can free the tail's segment until the tail
-    // catches up with the head's; the end then stays where it was last seen.
-    if (yx.empty()) return {m_aRY[i], m_aRX[i]};
+    std::vector<int32_t> yx(2);
+    pointOf(2 * n + p, yx[0], yx[1]);
     return yx;
 }
 
@@ -119,11 +157,7 @@ int Train::searchTakeIndex(int n) {
 
 bool Train::renewRYX(int n) {
     if (!isArrange(n)) return false;
-    for (int p = 0; p < 2; ++p) {
-        std::vector<int32_t> yx = getRYX(n, p);
-        m_aRY[2 * n + p] = yx[0];
-        m_aRX[2 * n + p] = yx[1];
-    }
+    for (int i = 2 * n; i < 2 * n + 2; ++i) pointOf(i, m_aRY[i], m_aRX[i]);
     return true;
 }
 
@@ -164,26 +198,26 @@ bool Train::advance(int n, int64_t l) {
     }
     if (m_aRP[2 * n + 1] <= 0) {
         m_aRN[2 * n + 1] = m_aRN[2 * n];
-        m_aRP[2 * n + 1] += Rail::length_um(m_aRN[2 * n] & 4095);
+        m_aRP[2 * n + 1] += TrainRails::length_um(m_aRN[2 * n] & 4095);
     }
     return m_aRP[2 * n] <= 0 || m_NP[n] == 0;
 }
 
 void Train::moveRail(int n, int r) {
     m_aRN[2 * n] = static_cast<int16_t>(r);
-    m_aRP[2 * n] += Rail::length_um(r & 4095);
+    m_aRP[2 * n] += TrainRails::length_um(r & 4095);
     if (m_NF[n] < 0 || m_NP[n] <= 0) searchForm(n);
     checkStop(n);
 }
 
 void Train::searchForm(int n) {
-    std::vector<int64_t> f = Rail::searchForm(m_aRN[2 * n], m_aRP[2 * n]);
+    std::vector<int64_t> f = TrainRails::searchForm(m_aRN[2 * n], m_aRP[2 * n]);
     m_NF[n] = static_cast<int16_t>(f[0]);
     m_NP[n] = f[1];
 }
 
 void Train::checkStop(int n) {
-    if (m_NF[n] == -1 && Rail::isStop(m_aRN[2 * n] ^ REVERSE)) m_NP[n] = m_aRP[2 * n] - STOP_UM;
+    if (m_NF[n] == -1 && TrainRails::isStop(m_aRN[2 * n] ^ REVERSE)) m_NP[n] = m_aRP[2 * n] - STOP_UM;
 }
 
 void Train::swap_aRN(int n) { std::swap(m_aRN[2 * n], m_aRN[2 * n + 1]); }
@@ -192,7 +226,7 @@ void Train::swap_aRP(int n) { std::swap(m_aRP[2 * n], m_aRP[2 * n + 1]); }
 
 void Train::reverse_main(int i) {
     m_aRN[i] = static_cast<int16_t>(m_aRN[i] ^ REVERSE);
-    m_aRP[i] = Rail::length_um(m_aRN[i] & 4095) - m_aRP[i];
+    m_aRP[i] = TrainRails::length_um(m_aRN[i] & 4095) - m_aRP[i];
 }
 
 void Train::reverse(int n) {

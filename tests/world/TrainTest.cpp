@@ -6,6 +6,7 @@
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
+#include "world/TrainRails.h"
 
 namespace {
 
@@ -441,6 +442,38 @@ TEST_F(TrainTable, PassengerGroups) {
     Train::m_aPaH[16 * n + 5] = 0;
     Train::m_aPaO[16 * n + 5] = 0;
     EXPECT_EQ(Train::searchTakeIndex(n), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrainRailsTest, PointsAreThoseOfTheRailTable) {
+    Rail::resize(0);
+    struct Seg {
+        int fy, fx, ty, tx;
+    } segs[] = {{32, 32, 32, 672},   {32, 672, 32, 32},     {96, 96, 736, 736},  {736, 96, 96, 736},
+                {32, 32, 12256, 32}, {12256, 96, 96, 12256}, {160, 416, 160, 480}};
+    for (const Seg& g : segs) Rail::add(g.fy, g.fx, g.ty, g.tx);
+    for (int n = 0; n < Rail::size(); ++n) {
+        for (int flag : {0, 16384}) {
+            const int r = n + flag;
+            const int len = Rail::length_cm(n);
+            for (int l = 0; l <= len + 80; ++l) {
+                int32_t y = 0, x = 0;
+                ASSERT_TRUE(TrainRails::point(r, l, y, x));
+                ASSERT_EQ((std::vector<int32_t>{y, x}), Rail::getPos(r, l)) << r << " at " << l;
+            }
+        }
+    }
+    // A segment that changes keeps no stale points.
+    Rail::m_iTX[6] = 544;
+    int32_t y = 0, x = 0;
+    ASSERT_TRUE(TrainRails::point(6, 50, y, x));
+    EXPECT_EQ((std::vector<int32_t>{y, x}), Rail::getPos(6, 50));
+    Rail::m_iTX[6] = 416;
+    EXPECT_FALSE(TrainRails::point(6, 10, y, x));
+    Rail::resize(0);
 }
 
 }  // namespace

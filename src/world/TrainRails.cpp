@@ -1,0 +1,137 @@
+#include "world/TrainRails.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "support/WkJLib.h"
+#include "world/Form.h"
+#include "world/Rail.h"
+#include "world/Train.h"
+
+bool TrainRails::s_armed = false;
+
+namespace {
+
+// The tables the answers were built from, and the answers so far.
+std::vector<int16_t> g_fy, g_fx, g_ty, g_tx;
+std::vector<int16_t> g_station, g_rail;
+std::vector<int64_t> g_rp;
+std::vector<int64_t> g_length;                       // -1: not asked yet
+std::vector<std::vector<int32_t>> g_forms;           // route points of each segment, in table order
+std::unordered_map<int64_t, std::vector<int32_t>> g_ends;
+std::vector<int32_t> g_scratch;
+
+// Offsets Rail::getPos adds to a segment's start, by segment and length; valid as long as
+// the segment's vector is the one they were computed for.
+struct Offsets {
+    int32_t dy = 0, dx = 0;
+    std::vector<int32_t> yx;  // 2 per length; INT32_MIN: not computed yet
+};
+std::vector<Offsets> g_offsets;
+
+int64_t key(int32_t y, int32_t x) { return (static_cast<int64_t>(y) << 32) ^ static_cast<uint32_t>(x); }
+
+}  // namespace
+
+void TrainRails::begin() {
+    if (g_fy != Rail::m_iFY || g_fx != Rail::m_iFX || g_ty != Rail::m_iTY || g_tx != Rail::m_iTX ||
+        g_station != Form::m_station || g_rail != Form::m_rail || g_rp != Form::m_rp) {
+        g_fy = Rail::m_iFY;
+        g_fx = Rail::m_iFX;
+        g_ty = Rail::m_iTY;
+        g_tx = Rail::m_iTX;
+        g_station = Form::m_station;
+        g_rail = Form::m_rail;
+        g_rp = Form::m_rp;
+        g_length.assign(static_cast<size_t>(Rail::size()), -1);
+        g_ends.clear();
+        g_forms.assign(static_cast<size_t>(Rail::size()), {});
+        for (int32_t i = 0; i < Form::size(); ++i) {
+            const int32_t n = Form::getRail(i);
+            if (n >= 0 && n < Rail::size()) g_forms[static_cast<size_t>(n)].push_back(i);
+        }
+    }
+    s_armed = true;
+}
+
+int64_t TrainRails::length_um(int32_t n) {
+    if (!s_armed || n < 0 || n >= static_cast<int32_t>(g_length.size())) return Rail::length_um(n);
+    int64_t& l = g_length[static_cast<size_t>(n)];
+    if (l < 0) l = Rail::length_um(n);
+    return l;
+}
+
+const std::vector<int32_t>& TrainRails::railEnds(int32_t y, int32_t x) {
+    if (!s_armed) {
+        g_scratch = Rail::searchRailEnd({y, x});
+        return g_scratch;
+    }
+    auto it = g_ends.find(key(y, x));
+    if (it == g_ends.end()) it = g_ends.emplace(key(y, x), Rail::searchRailEnd({y, x})).first;
+    return it->second;
+}
+
+bool TrainRails::isStop(int32_t r) {
+    if (!s_armed) return Rail::isStop(r);
+    const int32_t n = r & Rail::INDEX_MASK;
+    const bool b = (r & Rail::REVERSE) != 0;
+    // The end point of r: the to end, or the from end when reversed.
+    const int32_t y = b ? Rail::m_iFY[n] : Rail::m_iTY[n];
+    const int32_t x = b ? Rail::m_iFX[n] : Rail::m_iTX[n];
+    return railEnds(y, x).size() <= 1;
+}
+
+std::vector<int64_t> TrainRails::searchForm(int32_t r, int64_t rp) {
+    const int32_t n = r & Rail::INDEX_MASK;
+    if (!s_armed || n >= static_cast<int32_t>(g_forms.size())) return Rail::searchForm(r, rp);
+    const int64_t len = length_um(n);
+    std::vector<int64_t> best{-1, len};
+    bool taken = false;
+    for (int32_t i : g_forms[static_cast<size_t>(n)]) {
+        const int64_t at = (r & Rail::REVERSE) ? len - Form::m_rp[static_cast<size_t>(i)] : Form::m_rp[static_cast<size_t>(i)];
+        const int64_t d = rp - at + Train::HALF_UM;
+        if (d <= 0) continue;
+        // Among equal distances the later point wins.
+        if (!taken || d <= best[1]) {
+            best = {i, d};
+            taken = true;
+        }
+    }
+    return best;
+}
+
+bool TrainRails::point(int32_t r, int32_t l, int32_t& y, int32_t& x) {
+    const int32_t n = r & Rail::INDEX_MASK;
+    if (!Rail::isValid(n)) return false;
+    const bool b = (r & Rail::REVERSE) != 0;
+    const int32_t dy = Rail::m_iTY[n] - Rail::m_iFY[n], dx = Rail::m_iTX[n] - Rail::m_iFX[n];
+    const int32_t sy = b ? Rail::m_iTY[n] : Rail::m_iFY[n], sx = b ? Rail::m_iTX[n] : Rail::m_iFX[n];
+    if (static_cast<size_t>(n) >= g_offsets.size()) g_offsets.resize(static_cast<size_t>(n) + 1);
+    Offsets& o = g_offsets[static_cast<size_t>(n)];
+    if (o.dy != dy || o.dx != dx || o.yx.empty()) {
+        o.dy = dy;
+        o.dx = dx;
+        // Ends stand up to a train's length beyond either end of their segment.
+        const int32_t span = std::max(std::abs(dy), std::abs(dx)) * 3 / 2 + 128;
+        o.yx.assign(2 * static_cast<size_t>(span), INT32_MIN);
+    }
+    if (l < 0 || 2 * static_cast<size_t>(l) >= o.yx.size()) {
+        const std::vector<int32_t> p = Rail::getPos(r, l);
+        y = p[0];
+        x = p[1];
+        return true;
+    }
+    int32_t* c = &o.yx[2 * static_cast<size_t>(l)];
+    if (c[0] == INT32_MIN) {
+        // The offset along the from-to vector; reversed rails run the same offset backwards.
+        const std::vector<int32_t> v = WkJLib::getVector_Len(dy, dx, l);
+        c[0] = v[0];
+        c[1] = v[1];
+    }
+    y = b ? sy - c[0] : sy + c[0];
+    x = b ? sx - c[1] : sx + c[1];
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The track queries that train movement asks again and again (what ends at a point, segment
+// lengths, the route points of a segment), answered from tables built once per simulation
+// frame. The answers are those of Rail; they are used only between begin() and end(), and
+// begin() starts afresh whenever the track or the route points differ from the last frame.
+#include <cstdint>
+#include <vector>
+
+class TrainRails {
+public:
+    static void begin();
+    static void end() { s_armed = false; }
+
+    static int64_t length_um(int32_t n);
+    // Directed rails ending at the point (y, x), as Rail::searchRailEnd.
+    static const std::vector<int32_t>& railEnds(int32_t y, int32_t x);
+    static bool isStop(int32_t r);
+    static std::vector<int64_t> searchForm(int32_t r, int64_t rp);
+
+    // Rail::getPos(r, l) into (y, x); false for a free slot. Kept per segment and length, so
+    // the refresh of the trains' cells every 10 game seconds computes each point once.
+    static bool point(int32_t r, int32_t l, int32_t& y, int32_t& x);
+
+private:
+    static bool s_armed;
+};
