@@ -6,6 +6,7 @@
 // with 4096 = 1.0, colours 0xRRGGBB. Objects carry a type code instead of virtual operations.
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <cstdint>
 #include <vector>
 

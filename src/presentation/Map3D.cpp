@@ -1,3 +1,199 @@
-#include "world/MainCanvas.h"
+// The 3D map view: ground colours, cursor, sun, visible range and the drawing of one frame.
+#include <GL/gl.h>
 
-void MainCanvas::setMapTyp3D(int32_t, int32_t) {}
+#include <algorithm>
+#include <cstdlib>
+
+#include "support/WkJLib.h"
+#include "world/MainCanvas.h"
+#include "world/Rail.h"
+#include "world/Station.h"
+#include "world/Train.h"
+
+int32_t MainCanvas::getGroundColor3D(int32_t t) {
+    switch (t) {
+    case 0: return 0xDDCC66;
+    case 1: return 0xAA9933;
+    case 2: return 0x66EE33;
+    case 3: return 0x449955;
+    case 4: return 0xBBAA88;
+    case 5: return 0xAAAAAA;
+    case 6: return 0xEEEEEE;
+    default: return 0xAA9933;
+    }
+}
+
+void MainCanvas::setMapTyp3D(int32_t y, int32_t x) {
+    if (m_praGround.size() != 576 || !isOnMap(y, x)) return;
+    Primitive& p = *m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
+    p.getColorArray()[static_cast<size_t>((y % 8) * 8 + x % 8)] =
+        getGroundColor3D(m_sbaMapTyp[static_cast<size_t>(y * MAP_SIZE + x)]);
+}
+
+void MainCanvas::setMapTyp3DAll() {
+    for (int y = 0; y < MAP_SIZE; ++y)
+        for (int x = 0; x < MAP_SIZE; ++x) setMapTyp3D(y, x);
+}
+
+void MainCanvas::set3dCursor() {
+    const int32_t cx = m_sdwa[13] / 25, cy = m_sdwa[12] / 25;
+    m_prCursorP->getVertexArray() = {cx, cy, 0, cx + 20, cy - 20, 120, cx - 20, cy + 20, 120};
+    const int32_t x0 = m_swa[2] * 64, y0 = m_swa[1] * 64;
+    std::vector<int32_t>& v = m_prCursorW->getVertexArray();
+    const int32_t ab[3][2] = {{-7, 70}, {-4, 67}, {-1, 64}};
+    for (int s = 0; s < 3; ++s) {
+        const int32_t a = ab[s][0], b = ab[s][1];
+        const int32_t q[24] = {x0 + a, y0 + a, 1, x0 + b, y0 + a, 1, x0 + b, y0 + a, 1, x0 + b, y0 + b, 1,
+                               x0 + b, y0 + b, 1, x0 + a, y0 + b, 1, x0 + a, y0 + b, 1, x0 + a, y0 + a, 1};
+        std::copy(q, q + 24, v.begin() + s * 24);
+    }
+}
+
+void MainCanvas::setPrimitiveTrainClr(int32_t c) {
+    for (int i = 0; i < 5; ++i) m_prTrain->getColorArray()[static_cast<size_t>(i)] = c;
+}
+
+bool MainCanvas::getSun3D(int64_t clock, float& intensity, Vector3D& direction) {
+    int64_t ms = clock % 86400000;
+    if (ms < 0) ms += 86400000;
+    const int64_t u = 43200000 - ms;
+    const int64_t q = 32400000 - std::llabs(u);
+    if (q <= 3600000) return false;
+    intensity = 0.82f - (32400000.0f / static_cast<float>(q)) / 11.0f;
+    direction = Vector3D(static_cast<float>(-u) / 3600000.0f, 2, -3);
+    return true;
+}
+
+void MainCanvas::getViewSpan3D(int32_t zoom, int32_t w, int32_t h, int32_t& spanX, int32_t& spanY) {
+    const int64_t s = static_cast<int64_t>(zoom) * 128;
+    if (w <= 0 || h <= 0) {
+        spanX = spanY = static_cast<int32_t>(s);
+    } else if (w >= h) {
+        spanX = static_cast<int32_t>(s * w / h);
+        spanY = static_cast<int32_t>(s);
+    } else {
+        spanX = static_cast<int32_t>(s);
+        spanY = static_cast<int32_t>(s * h / w);
+    }
+}
+
+void MainCanvas::drawMap3D(const Map3DMarks& k) {
+    init3D();
+    const int W = getWidth(), H = getHeight();
+    glViewport(0, 0, W, H);
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (!m_g3d) m_g3d = std::make_unique<Graphics3D>();
+    Graphics3D& g3 = *m_g3d;
+
+    int32_t spanX = 0, spanY = 0;
+    getViewSpan3D(m_swa[0], W, H, spanX, spanY);
+    g3.setParallelView(spanX, spanY);
+
+    const float cx = static_cast<float>(m_sdwa[13] / 25), cy = static_cast<float>(m_sdwa[12] / 25);
+    m_trans.lookAt(Vector3D(cx - 1000, cy - 1000, 815), Vector3D(cx, cy, 0), Vector3D(0, 0, 1));
+
+    Light ambient;
+    ambient.setMode(Light::AMBIENT);
+    ambient.setIntensity(4.0f);
+    g3.addLight(ambient, nullptr);
+    float sunLevel = 0;
+    Vector3D sunWay;
+    if (getSun3D(m_la[0], sunLevel, sunWay)) {
+        Light sun;
+        sun.setMode(Light::DIRECTIONAL);
+        sun.setIntensity(sunLevel);
+        sun.setVector(sunWay);
+        g3.addLight(sun, nullptr);
+    }
+
+    // The tiles within r of the cursor tile.
+    const int32_t r = std::max(spanX, spanY) / 64;
+    const int32_t ay = m_swa[1], ax = m_swa[2];
+    auto inRange = [&](int32_t my, int32_t mx) {
+        return my >= ay - r && my <= ay + r && mx >= ax - r && mx <= ax + r;
+    };
+    const int32_t y0 = std::max(0, ay - r), y1 = std::min(MAP_SIZE - 1, ay + r);
+    const int32_t x0 = std::max(0, ax - r), x1 = std::min(MAP_SIZE - 1, ax + r);
+
+    g3.renderObject3D(m_prSea.get(), nullptr);
+    for (int by = 0; by < 24; ++by) {
+        if (by * 8 + 7 < ay - r || by * 8 > ay + r) continue;
+        for (int bx = 0; bx < 24; ++bx) {
+            if (bx * 8 + 7 < ax - r || bx * 8 > ax + r) continue;
+            g3.renderObject3D(m_praGround[static_cast<size_t>(by * 24 + bx)].get(), nullptr);
+        }
+    }
+
+    Transform t;
+    for (int my = y0; my <= y1; ++my)
+        for (int mx = x0; mx <= x1; ++mx) {
+            const int32_t type = m_sbaMapTyp[static_cast<size_t>(my * MAP_SIZE + mx)];
+            if (type < 7 || type > 30) continue;
+            t.translate(static_cast<float>(mx * 64 + 32), static_cast<float>(my * 64 + 32), 0);
+            g3.renderObject3D(m_graBuilding[static_cast<size_t>(type - 7)].get(), &t);
+        }
+
+    for (int i = 0; i < Station::size(); ++i) {
+        const int32_t sy = Station::m_Y[static_cast<size_t>(i)], sx = Station::m_X[static_cast<size_t>(i)];
+        if (sy < 0 || !inRange(sy, sx)) continue;
+        Transform s;
+        s.translate(static_cast<float>(sx * 64 + 32), static_cast<float>(sy * 64 + 32), 0);
+        g3.renderObject3D(m_prPlatform.get(), &s);
+    }
+
+    for (int n = 0; n < Train::size(); ++n) {
+        if (!Train::isArrange(n) || !inRange(Train::getMY(n, 0), Train::getMX(n, 0))) continue;
+        setPrimitiveTrainClr(Train::m_Clr[static_cast<size_t>(n)]);
+        Train::renewRYX(n);
+        Transform s;
+        s.translate(static_cast<float>(Train::getRCX(n)), static_cast<float>(Train::getRCY(n)), 0);
+        s.rotate(0, 0, 1, static_cast<float>(WkJLib::getAngle360(Train::getVector(n))));
+        g3.renderObject3D(m_prTrain.get(), &s);
+    }
+
+    // A segment of track from (fy, fx) to (ty, tx) in rail units: the one-tile model stretched.
+    auto rail = [&](int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
+        Transform s;
+        s.translate(static_cast<float>((fx + tx) / 2), static_cast<float>((fy + ty) / 2), 0);
+        s.rotate(0, 0, 1, static_cast<float>(WkJLib::getAngle(fy, fx, ty, tx)));
+        s.scale(static_cast<float>(WkJLib::getLength(fy, fx, ty, tx)) / 64.0f, 1, 1);
+        g3.renderObject3D(m_prRail.get(), &s);
+    };
+
+    if (k.iFY != -1) {
+        if (k.iFT == 0) {
+            if (k.iPutRailFY != k.iPutRailTY || k.iPutRailFX != k.iPutRailTX)
+                rail(k.iPutRailFY, k.iPutRailFX, k.iPutRailTY, k.iPutRailTX);
+        } else {
+            for (int my = y0; my <= y1; ++my)
+                for (int mx = x0; mx <= x1; ++mx) {
+                    if (m_sbaSelectRegion[static_cast<size_t>(my * MAP_SIZE + mx)] == 0) continue;
+                    Transform s;
+                    s.translate(static_cast<float>(mx * 64), static_cast<float>(my * 64), 0);
+                    g3.renderObject3D(m_prSelectRegion.get(), &s);
+                }
+        }
+    }
+
+    for (int i = 0; i < Rail::size(); ++i) {
+        if (!Rail::isValid(i)) continue;
+        rail(Rail::m_iFY[static_cast<size_t>(i)], Rail::m_iFX[static_cast<size_t>(i)],
+             Rail::m_iTY[static_cast<size_t>(i)], Rail::m_iTX[static_cast<size_t>(i)]);
+    }
+
+    if (k.iArrow != -1) {
+        Transform s;
+        s.translate(static_cast<float>(ax * 64), static_cast<float>(ay * 64), 0);
+        s.rotate(0, 0, 1, static_cast<float>(getArrowAngle3D(k.iArrow)));
+        g3.renderObject3D(m_prArrow.get(), &s);
+    } else if (!k.bTrainLock) {
+        set3dCursor();
+        g3.renderObject3D(m_prCursorP.get(), nullptr);
+        g3.renderObject3D(m_prCursorW.get(), nullptr);
+    }
+    g3.flushBuffer();
+}

@@ -7,6 +7,7 @@ MainCanvas::MainCanvas(Host& host, Settings settings) : Canvas(host), m_settings
     initRandom();
     initTables();
     initTrains();
+    init3D();
 }
 
 MainCanvas::~MainCanvas() = default;

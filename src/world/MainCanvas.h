@@ -12,6 +12,7 @@
 #include "support/Settings.h"
 #include "persistence/SaveRecord.h"
 #include "support/Connector.h"
+#include "graphics/Graphics3D.h"
 
 class MainCanvas : public Canvas {
 public:
