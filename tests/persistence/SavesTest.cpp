@@ -405,3 +405,54 @@ TEST_F(Saves, ServerTransferWithoutTheOnlineServicesFails) {
 
 }  // namespace
 }  // namespace savetest
+
+namespace savetest {
+namespace {
+
+// The server transfer goes through the same descriptors, shape check and install.
+TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
+    MainCanvas a(host, settings());
+    fillWorld(a, 3, FULL);
+    std::vector<int8_t> sent;
+    a.m_fnSendRecord = [&](std::vector<MTP>& ary) {
+        DataOutputStream out;
+        for (const MTP& m : ary) MainCanvas::SPWrite(out, m);
+        sent = out.bytes();
+        return true;
+    };
+    ASSERT_TRUE(a.saveGame(2, 1));
+    EXPECT_FALSE(fs::exists(recordPath()));
+    EXPECT_EQ(sent, a.writeSaveRecord());
+
+    const struct {
+        const char* what;
+        size_t keep;
+        bool loads;
+    } cases[] = {{"whole", sent.size(), true}, {"cut short", sent.size() - 100, false}};
+    for (const auto& c : cases) {
+        MainCanvas b(host, settings());
+        fillWorld(b, 7, {1, 2, 1, 2, 1});
+        const Snapshot running = snap(b);
+        std::vector<int8_t> reply(sent.begin(), sent.begin() + static_cast<long>(c.keep));
+        b.m_fnReceiveRecord = [&](SaveStage& stage) {
+            DataInputStream in(reply);
+            try {
+                for (MTP& m : stage.ary) MainCanvas::SPRead(in, m);
+            } catch (const EOFException&) {
+                return false;
+            } catch (const IOException&) {
+                return false;
+            }
+            return true;
+        };
+        EXPECT_EQ(b.loadGame(1, 1), c.loads) << c.what;
+        if (c.loads) {
+            EXPECT_EQ(b.writeSaveRecord(), sent) << c.what;
+        } else {
+            EXPECT_TRUE(snap(b) == running) << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace savetest
