@@ -8,7 +8,7 @@ target_link_libraries(suisen_net PUBLIC suisen_core PkgConfig::CURL)
 # The programs that talk to the game server get the transport; they are made later in the
 # configuration, hence the deferred call.
 function(suisen_net_link_users)
-  foreach(t suisen suisen-harness test_server)
+  foreach(t suisen suisen-harness test_server test_online)
     if(TARGET ${t})
       target_link_libraries(${t} PRIVATE suisen_net)
     endif()

@@ -8,6 +8,7 @@ MainCanvas::MainCanvas(Host& host, Settings settings) : Canvas(host), m_settings
     initTables();
     initTrains();
     init3D();
+    initOnline();
 }
 
 MainCanvas::~MainCanvas() = default;

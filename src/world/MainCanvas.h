@@ -4,6 +4,8 @@
 // class body here, and defines them in its own .cpp files.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "persistence/SaveRecord.h"
 #include "support/Connector.h"
 #include "graphics/Graphics3D.h"
+#include "support/HttpConnection.h"
 
 class MainCanvas : public Canvas {
 public:

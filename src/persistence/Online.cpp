@@ -1,0 +1,201 @@
+// Login and the saved game's transfer to the game server and back. Every request is one POST
+// on its own connection, made synchronously inside a game tick.
+#include <cstdlib>
+
+#include "support/Lang.h"
+#include "support/Text.h"
+#include "world/MainCanvas.h"
+
+namespace {
+
+constexpr int CHUNKS = SaveStage::CHUNKS;
+// The reply to "READ" starts with a two-byte status ("0 ") before the chunk.
+constexpr int READ_PREFIX = 2;
+
+J_String firstBytes(const std::string& reply, size_t n) {
+    return J_String::fromBytes(reply.substr(0, n));
+}
+
+}  // namespace
+
+void MainCanvas::initOnline() {
+    m_fnSendRecord = [this](std::vector<MTP>& ary) { return saveRecordNet(ary); };
+    m_fnReceiveRecord = [this](SaveStage& stage) { return loadRecordNet(stage); };
+}
+
+bool MainCanvas::isLoginTextSafe(const J_String& s) {
+    for (char c : s.bytes()) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || c == '&' || c == '=') return false;
+    }
+    return true;
+}
+
+bool MainCanvas::isLoginSendable() const {
+    J_String id = toString(LoginID), pass = toString(LoginPass);
+    return id.byteLength() > 0 && pass.byteLength() > 0 && isLoginTextSafe(id) && isLoginTextSafe(pass);
+}
+
+J_String MainCanvas::getPostHed(const J_String& apl, const J_String& cmd, const J_String& prm) {
+    return WkFile::getPostHed(toString(LoginID), toString(LoginPass), apl, cmd, prm);
+}
+
+bool MainCanvas::readAuthReply(const std::string& reply) {
+    J_String s = firstBytes(reply, REPLY_BYTES);
+    if (s.length() < 1 || s.charAt(0) != '0') return false;
+    int tab = s.indexOf("\t", 2);
+    if (tab < 0) {
+        // No tab: the rest is taken as the nickname and the options stay as they were.
+        m_sNickName = s.length() > 2 ? s.substring(2) : J_String();
+        m_bLogin = 1;
+        return true;
+    }
+    m_sNickName = s.substring(2, tab);
+    int prev = tab;
+    for (int i = 0; i < 2; ++i) {
+        int next = s.indexOf("\t", prev + 1);
+        if (next < 0) {
+            J_String rest = s.substring(prev + 1);
+            if (rest.byteLength() > 0) LoginOpt[static_cast<size_t>(i)] = static_cast<int8_t>(Integer::parseInt(rest));
+            break;
+        }
+        LoginOpt[static_cast<size_t>(i)] = static_cast<int8_t>(Integer::parseInt(s.substring(prev + 1, next)));
+        prev = next;
+    }
+    m_bLogin = 1;
+    return true;
+}
+
+bool MainCanvas::auth() {
+    m_iNetError = NET_OK;
+    if (!isLoginSendable()) {
+        m_iNetError = NET_BAD_LOGIN;
+        return false;
+    }
+    std::unique_ptr<HttpConnection> hc;
+    try {
+        hc = WkFile::connectHttp(PATH_FILE, getPostHed(APL_LOGIN, "AUTH"));
+    } catch (const IOException&) {
+        m_iNetError = NET_UNREACHABLE;
+        return false;
+    }
+    const HttpReply& r = hc->reply();
+    std::string body = r.body;
+    hc->close();
+    if (!r.transportOk) {
+        m_iNetError = NET_UNREACHABLE;
+        return false;
+    }
+    if (!readAuthReply(body)) {
+        m_iNetError = r.ok() ? NET_BAD_REPLY : NET_REFUSED;
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<HttpConnection> MainCanvas::saveGameNet_writeHed(const J_String& cmd) {
+    std::unique_ptr<HttpConnection> hc;
+    try {
+        hc = WkFile::getHttpConnection(PATH_FILE);
+    } catch (const IOException&) {
+        return nullptr;
+    }
+    J_String head = getPostHed(APL, "WRITE", cmd);
+    head += "&data=";
+    WkFile::write(*hc, head);
+    return hc;
+}
+
+bool MainCanvas::saveGameNet_read_close(HttpConnection& hc) {
+    hc.connect();
+    const HttpReply& r = hc.reply();
+    bool ok = r.ok();
+    if (!r.transportOk) m_iNetError = NET_UNREACHABLE;
+    else if (!ok) m_iNetError = NET_REFUSED;
+    hc.close();
+    return ok;
+}
+
+bool MainCanvas::saveGameNet(const MTP& mtp) {
+    std::unique_ptr<HttpConnection> hc = saveGameNet_writeHed("ADD");
+    if (!hc) {
+        m_iNetError = NET_UNREACHABLE;
+        return false;
+    }
+    SPWrite(hc->openDataOutputStream(), mtp);
+    return saveGameNet_read_close(*hc);
+}
+
+bool MainCanvas::saveRecordNet(std::vector<MTP>& ary) {
+    m_iNetError = NET_OK;
+    if (!isLoginSendable()) {
+        m_iNetError = NET_BAD_LOGIN;
+        return false;
+    }
+    std::unique_ptr<HttpConnection> hc = saveGameNet_writeHed("CREATE");
+    if (!hc) {
+        m_iNetError = NET_UNREACHABLE;
+        return false;
+    }
+    if (!saveGameNet_read_close(*hc)) return false;
+    for (int i = 0; i < CHUNKS && i < static_cast<int>(ary.size()); ++i)
+        if (!saveGameNet(ary[static_cast<size_t>(i)])) return false;
+    return true;
+}
+
+bool MainCanvas::loadRecordNet(SaveStage& stage) {
+    m_iNetError = NET_OK;
+    if (!isLoginSendable()) {
+        m_iNetError = NET_BAD_LOGIN;
+        return false;
+    }
+    int64_t offset = 0;
+    try {
+        for (int i = 0; i < CHUNKS; ++i) {
+            J_String prm("P");
+            prm += offset;
+            std::unique_ptr<HttpConnection> hc = WkFile::connectHttp(PATH_FILE, getPostHed(APL, "READ", prm));
+            const HttpReply& r = hc->reply();
+            if (!r.ok()) {
+                m_iNetError = r.transportOk ? NET_REFUSED : NET_UNREACHABLE;
+                return false;
+            }
+            DataInputStream dis = hc->openDataInputStream();
+            int8_t skip[READ_PREFIX];
+            dis.readFully(skip, READ_PREFIX);
+            offset += SPRead(dis, stage.ary[static_cast<size_t>(i)]);
+            hc->close();
+        }
+    } catch (const IOException&) {
+        if (m_iNetError == NET_OK) m_iNetError = NET_BAD_REPLY;
+        return false;
+    } catch (const EOFException&) {
+        m_iNetError = NET_BAD_REPLY;
+        return false;
+    }
+    // The server copy is deleted only once the whole record is known to be usable.
+    if (!isSaveAryShapeValid(stage.ary, CHUNKS)) {
+        m_iNetError = NET_BAD_REPLY;
+        return false;
+    }
+    try {
+        WkFile::connectHttp(PATH_FILE, getPostHed(APL, "DELETE"))->close();
+    } catch (const IOException&) {
+    }
+    return true;
+}
+
+std::string MainCanvas::serverUrl() const {
+    std::string url = m_settings.serverUrl;
+    if (url.empty()) {
+        const char* env = std::getenv("SUISEN_SERVER");
+        url = env && *env ? env : "http://127.0.0.1:8080";
+    }
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}
+
+bool MainCanvas::openServerPage(const char* path) {
+    std::string error;
+    return m_host.launchBrowser(serverUrl() + path, error);
+}
