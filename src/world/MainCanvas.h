@@ -43,6 +43,8 @@ public:
 #include "presentation/MainCanvasMap2D.inc"
 #include "presentation/MainCanvasMap3D.inc"
 #include "presentation/MainCanvasPanels.inc"
+#include "presentation/MainCanvasPlan.inc"
+#include "presentation/MainCanvasTrainPanels.inc"
 #include "persistence/MainCanvasRecord.inc"
 #include "persistence/MainCanvasSaves.inc"
 #include "persistence/MainCanvasOnline.inc"
