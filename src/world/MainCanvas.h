@@ -14,8 +14,12 @@
 #include "support/Settings.h"
 #include "persistence/SaveRecord.h"
 #include "support/Connector.h"
+#include "graphics/DJFont.h"
 #include "graphics/Graphics3D.h"
+#include "graphics/WkGrph.h"
 #include "support/HttpConnection.h"
+
+class Calendar;
 
 class MainCanvas : public Canvas {
 public:

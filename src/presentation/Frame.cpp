@@ -1,0 +1,45 @@
+// Frame composition: canvas size guard, messages, the view switch and the fonts.
+#include <algorithm>
+
+#include "world/MainCanvas.h"
+
+void MainCanvas::_wm_size(int h, int w) {
+    Canvas::_wm_size(std::max(h, static_cast<int>(MIN_CANVAS)), std::max(w, static_cast<int>(MIN_CANVAS)));
+}
+
+void MainCanvas::putMsg(const J_String& text, int32_t t) {
+    m_sMsgText = text;
+    m_iMsgWait = t;
+}
+
+void MainCanvas::to3D() {
+    m_sba[6] = 1;
+    m_sdwa[12] = m_swa[1] * 1600 + 800;
+    m_sdwa[13] = m_swa[2] * 1600 + 800;
+}
+
+void MainCanvas::to2D() {
+    if (m_sba[6] == 0) return;
+    m_sba[6] = 0;
+    m_swa[3] = static_cast<int16_t>(m_swa[1] * 64);
+    m_swa[4] = static_cast<int16_t>(m_swa[2] * 64);
+}
+
+void MainCanvas::change3D() {
+    if (m_sba[6] == 0)
+        to3D();
+    else
+        to2D();
+    repaint();
+}
+
+bool MainCanvas::initFont() {
+    const int32_t s = std::min(m_iSizeY, m_iSizeX);
+    if (s <= 0) return false;
+    if (s == DJFont::m_iScr && m_fontM && m_fontS && m_fontT) return true;
+    DJFont::m_iScr = s;
+    m_fontM = DJFont::getFont(DJFont::SIZE_MEDIUM);
+    m_fontS = DJFont::getFont(DJFont::SIZE_SMALL);
+    m_fontT = DJFont::getFont(DJFont::SIZE_TINY);
+    return true;
+}

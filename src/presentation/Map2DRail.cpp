@@ -1,0 +1,47 @@
+// 2D map view: track segments and the colours of cells and labels.
+#include <algorithm>
+
+#include "world/MainCanvas.h"
+
+void MainCanvas::putRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t c) {
+    // The 3D pass draws the planned run from what the cursor pass leaves here; the 2D view
+    // keeps it too, so the last planned segment can be read back in either view.
+    m_iPutRailFY = fy;
+    m_iPutRailFX = fx;
+    m_iPutRailTY = ty;
+    m_iPutRailTX = tx;
+    if (m_sba[6] == 0) putRail2D(fy, fx, ty, tx, c);
+}
+
+void MainCanvas::putRail2D(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t c) {
+    if (!m_wkg.m_g) return;  // outside a frame there is nothing to draw on
+    const int32_t y1 = getPYfromRY(fy), x1 = getSXfromRX(fx);
+    const int32_t y2 = getPYfromRY(ty), x2 = getSXfromRX(tx);
+    const int32_t d = m_iBlockSize / 3;
+    m_wkg.setColor(c);
+    m_wkg.drawLineD(x1, y1, x2, y2, std::max(5, d));
+    m_wkg.setColor(0x000000);
+    m_wkg.drawLineD(x1, y1, x2, y2, std::max(2, d / 2));
+}
+
+int32_t MainCanvas::getMapColor2D(int32_t t, int32_t pr2) {
+    switch (t) {
+    case 0: return 0xDDCC66;
+    case 1: return 0xAA9933;
+    case 2: return 0x66EE33;
+    case 3: return 0x449955;
+    case 4: return pr2 != -1 ? 0xCCCCCC : 0xDDCC66;
+    case 5: return 0xAAAAAA;
+    case 6: return 0xFFFFFF;
+    default: break;
+    }
+    if (t >= 7 && t <= 18) return 0xBBBBFF - (t - 7) * 0x111100;
+    if (t >= 19 && t <= 30) return 0xFFBBBB - (t - 19) * 0x001111;
+    return -1;
+}
+
+int32_t MainCanvas::getTakeRateColor(int32_t p) {
+    if (p < 64) return 0x0000FF + p * 0x040400;
+    if (p < 128) return 0xFFFFFF - (p - 64) * 4;
+    return 0xFF0000 + (255 - p) * 512;
+}
