@@ -1,5 +1,7 @@
 #include "world/MainCanvas.h"
 
+#include "toolkit/WkWnd.h"
+
 // Fields carry their initial values in the fragments; what needs more than a value is set
 // up by the subsystems' init calls below as they come.
 MainCanvas::MainCanvas(Host& host, Settings settings) : Canvas(host), m_settings(std::move(settings)) {
@@ -9,6 +11,12 @@ MainCanvas::MainCanvas(Host& host, Settings settings) : Canvas(host), m_settings
     initTrains();
     init3D();
     initOnline();
+    // The window toolkit's tables and the key table; typed text comes to this object.
+    WkWnd2::init();
+    initKey();
+    m_this = this;
 }
 
-MainCanvas::~MainCanvas() = default;
+MainCanvas::~MainCanvas() {
+    if (m_this == this) m_this = nullptr;
+}
