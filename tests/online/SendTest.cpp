@@ -1,0 +1,105 @@
+// The title menu's online steps beyond single requests: texts typed into the login form and
+// the move of the local saved game to the server.
+#include <gtest/gtest.h>
+
+#include "OnlineFixture.h"
+#include "support/Text.h"
+
+namespace onlinetest {
+namespace {
+
+using savetest::fillWorld;
+using savetest::FULL;
+using savetest::readFile;
+
+class SendTest : public OnlineTest {};
+
+TEST_F(SendTest, TypedLoginTexts) {
+    struct Case {
+        std::string typed;
+        bool pass;
+        bool taken;
+        std::string stored;  // the field afterwards, up to its first 0x00
+    } cases[] = {
+        {"taro_01", false, true, "taro_01"},
+        {"pw&x=1", true, false, "old"},
+        {"a=b", false, false, "old"},
+        {"tab\there", true, false, "old"},
+        {" spaced ", true, true, " spaced "},               // nothing is trimmed away
+        {"0123456789abcdefgh", false, true, "0123456789abcde"},  // at most 15 bytes
+        {"", false, true, ""},
+    };
+    for (const Case& c : cases) {
+        MainCanvas mc(host, settings());
+        setLogin(mc, "old", "old");
+        mc.m_iMsgWait = 0;
+        EXPECT_EQ(mc.takeLoginText(J_String::fromBytes(c.typed), c.pass), c.taken) << c.typed;
+        EXPECT_EQ(MainCanvas::toString(c.pass ? mc.LoginPass : mc.LoginID).bytes(), c.stored) << c.typed;
+        EXPECT_EQ(MainCanvas::toString(c.pass ? mc.LoginID : mc.LoginPass).bytes(), "old") << c.typed;
+        EXPECT_EQ(mc.m_iMsgWait, c.taken ? 0 : -1) << c.typed;
+        if (!c.taken) {
+            EXPECT_EQ(cp932ToUtf8(mc.m_sMsgText), "&と=は使えません");
+        }
+    }
+}
+
+TEST_F(SendTest, SendingMovesTheLocalGame) {
+    ASSERT_TRUE(enroll("sender", "sendpass1", "送"));
+    MainCanvas mc(host, settings());
+    fillWorld(mc, 3, FULL);
+    setLogin(mc, "sender", "sendpass1");
+    ASSERT_TRUE(mc.saveGame(2, 0));
+    std::vector<std::string> saved = chunksOf(mc);
+    fillWorld(mc, 9, {1, 1, 1, 1, 1});  // the title's world differs from the saved one
+
+    ASSERT_TRUE(mc.sendSavedGame());
+    // The saved game went, not the running one; locally it now holds no data.
+    std::string whole;
+    for (const std::string& c : saved) whole += c;
+    std::string sent;
+    for (size_t i = 1; i < wire->requests.size(); ++i) {
+        const std::string& b = wire->requests[i].body;
+        sent += b.substr(b.find("&data=") + 6);
+    }
+    EXPECT_EQ(sent, whole);
+    MainCanvas after(host, settings());
+    EXPECT_FALSE(after.loadGame(0, 0));
+    EXPECT_EQ(after.m_sba[0], 0);
+}
+
+TEST_F(SendTest, NoLocalGameSendsNothing) {
+    ASSERT_TRUE(enroll("nolocal", "nolocal12", "無"));
+    MainCanvas mc(host, settings());
+    setLogin(mc, "nolocal", "nolocal12");
+    ASSERT_TRUE(mc.saveGame(0, 0));  // a save marked as holding no data
+    EXPECT_FALSE(mc.sendSavedGame());
+    EXPECT_TRUE(wire->requests.empty());
+    EXPECT_EQ(cp932ToUtf8(mc.m_sMsgText), "データがありません");
+    EXPECT_EQ(mc.m_iMsgWait, -1);
+}
+
+TEST_F(SendTest, AFailedSendKeepsTheLocalSave) {
+    ASSERT_TRUE(enroll("failer", "failpass1", "失"));
+    struct Case {
+        int failAt;       // -1: the server refuses (wrong password)
+        int8_t status;    // the local save's status
+    } cases[] = {{0, 2}, {20, 2}, {47, 1}, {-1, 1}};
+    for (const Case& c : cases) {
+        MainCanvas mc(host, settings());
+        fillWorld(mc, 4, FULL);
+        setLogin(mc, "failer", c.failAt < 0 ? "wrongpass" : "failpass1");
+        ASSERT_TRUE(mc.saveGame(c.status, 0));
+        std::string record = readFile(recordPath());
+        wire->requests.clear();
+        wire->failAt = c.failAt;
+        EXPECT_FALSE(mc.sendSavedGame()) << c.failAt;
+        wire->failAt = -1;
+        EXPECT_EQ(readFile(recordPath()), record) << c.failAt;
+        EXPECT_EQ(mc.m_sba[0], c.status) << c.failAt;
+        EXPECT_EQ(cp932ToUtf8(mc.m_sMsgText), "送信できませんでした");
+        EXPECT_EQ(mc.m_iMsgWait, -1);
+    }
+}
+
+}  // namespace
+}  // namespace onlinetest
