@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -17,10 +18,11 @@
 namespace {
 
 void usage(std::ostream& out) {
-    out << "usage: suisen-server [--listen HOST:PORT] [--db FILE] [--data-dir DIR]\n"
+    out << "usage: suisen-server [--listen HOST:PORT] [--db FILE] [--data-dir DIR] [--tls-cert FILE --tls-key FILE]\n"
            "  --listen    address to serve on (default 127.0.0.1:8080; port 0 picks a free one)\n"
            "  --db        SQLite database (default DIR/server.db)\n"
-           "  --data-dir  data directory (default $XDG_DATA_HOME/suisen, else ~/.local/share/suisen)\n";
+           "  --data-dir  data directory (default $XDG_DATA_HOME/suisen, else ~/.local/share/suisen)\n"
+           "  --tls-cert, --tls-key  serve https with this certificate chain and private key (PEM)\n";
 }
 
 // Creates every missing folder of path, owner-only.
@@ -44,7 +46,7 @@ std::string defaultDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string listen = "127.0.0.1:8080", db, dataDir;
+    std::string listen = "127.0.0.1:8080", db, dataDir, tlsCert, tlsKey;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
         if (a == "--listen") value(listen);
         else if (a == "--db") value(db);
         else if (a == "--data-dir") value(dataDir);
+        else if (a == "--tls-cert") value(tlsCert);
+        else if (a == "--tls-key") value(tlsKey);
         else if (a == "--help" || a == "-h") {
             usage(std::cout);
             return 0;
@@ -73,6 +77,10 @@ int main(int argc, char** argv) {
         port = std::atoi(listen.c_str() + colon + 1);
     if (colon == 0 || port < 0 || port > 65535) {
         std::cerr << "suisen-server: --listen wants HOST:PORT, not " << listen << "\n";
+        return 2;
+    }
+    if (tlsCert.empty() != tlsKey.empty()) {
+        std::cerr << "suisen-server: --tls-cert and --tls-key go together\n";
         return 2;
     }
     std::string host = listen.substr(0, colon);
@@ -102,7 +110,18 @@ int main(int argc, char** argv) {
         server::Db store(db);
         server::Credentials credentials;
         server::GameServer game(store, credentials, std::cerr);
-        httplib::Server http;
+        std::unique_ptr<httplib::Server> server;
+        if (tlsCert.empty()) {
+            server = std::make_unique<httplib::Server>();
+        } else {
+            auto tls = std::make_unique<httplib::SSLServer>(tlsCert.c_str(), tlsKey.c_str());
+            if (!tls->is_valid()) {
+                std::cerr << "suisen-server: cannot use the certificate " << tlsCert << " with the key " << tlsKey << "\n";
+                return 1;
+            }
+            server = std::move(tls);
+        }
+        httplib::Server& http = *server;
         game.install(http);
 
         int bound = port == 0 ? http.bind_to_any_port(host) : (http.bind_to_port(host, port) ? port : -1);
@@ -115,7 +134,7 @@ int main(int argc, char** argv) {
             sigwait(&stopSignals, &sig);
             http.stop();
         });
-        std::cout << "suisen-server: listening on http://" << host << ":" << bound << " (database " << db << ")"
+        std::cout << "suisen-server: listening on " << (tlsCert.empty() ? "http" : "https") << "://" << host << ":" << bound << " (database " << db << ")"
                   << std::endl;
         bool ok = http.listen_after_bind();
         // When the loop ended by itself, wake the signal thread so it can be joined.

@@ -2,6 +2,7 @@
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
 find_package(Threads REQUIRED)
 
 add_executable(suisen-server ${SERVER_SOURCES})
@@ -16,5 +17,9 @@ function(suisen_server_before_tests)
       add_dependencies(${t} suisen-server)
     endif()
   endforeach()
+  # The https test makes its own certificates.
+  if(TARGET test_server)
+    target_link_libraries(test_server PRIVATE PkgConfig::OPENSSL)
+  endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL suisen_server_before_tests)

@@ -27,7 +27,7 @@ constexpr int kRequestSeconds = 30; // one request, including a slow password ha
 
 }  // namespace
 
-ServerProcess::ServerProcess() {
+ServerProcess::ServerProcess(const std::vector<std::string>& options) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/suisen-server-test-XXXXXX";
     if (!mkdtemp(pattern.data())) {
@@ -47,6 +47,12 @@ ServerProcess::ServerProcess() {
     }
     std::string db = m_dir + "/server.db";
     std::string log = m_dir + "/server.log";
+    // The argument vector is made before the fork: the child only calls what is safe there.
+    std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--db", db};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t parent = getpid();
     pid_t pid = fork();
     if (pid < 0) {
@@ -62,7 +68,7 @@ ServerProcess::ServerProcess() {
         if (err >= 0) dup2(err, 2);
         close(out[0]);
         close(out[1]);
-        execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(), (char*)nullptr);
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     m_pid = pid;

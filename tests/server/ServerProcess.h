@@ -1,6 +1,7 @@
 #pragma once
 // Starts a real suisen-server on a free loopback port for the tests and talks raw HTTP to it.
 #include <string>
+#include <vector>
 
 namespace servertest {
 
@@ -11,7 +12,8 @@ struct Reply {
 
 class ServerProcess {
 public:
-    ServerProcess();   // starts the server; check ok() and error()
+    // Starts the server with extra options after its own; check ok() and error().
+    explicit ServerProcess(const std::vector<std::string>& options = {});
     ~ServerProcess();  // stops it (SIGTERM, then SIGKILL after a bounded wait)
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

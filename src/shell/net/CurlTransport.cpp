@@ -80,6 +80,7 @@ HttpReply CurlTransport::post(const std::string& path, const std::string& header
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    if (!m_options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, m_options.caFile.c_str());
 
     CURLcode rc = curl_easy_perform(curl);
     if (rc == CURLE_OK) {

@@ -14,6 +14,8 @@ struct CurlOptions {
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 15000;
     size_t maxReplyBytes = 16u << 20;  // a larger reply is dropped as a transport error
+    // Certificates (PEM) that https servers are checked against instead of the system's.
+    std::string caFile;
 };
 
 class CurlTransport : public HttpTransport {
