@@ -1,0 +1,182 @@
+#include "Dump.h"
+
+#include <cstdio>
+
+#include "support/Text.h"
+#include "support/WkJLib.h"
+#include "world/Bunki.h"
+#include "world/Form.h"
+#include "world/MainCanvas.h"
+#include "world/Rail.h"
+#include "world/Station.h"
+#include "world/Train.h"
+
+namespace {
+
+const char* const kLayerNames[] = {"mapTyp", "mapPrm", "mapPr2", "mapVal"};
+
+
+Json rails() {
+    Json a = Json::array();
+    for (int32_t i = 0; i < Rail::size(); ++i) {
+        if (!Rail::isValid(i)) continue;
+        Json r = Json::object();
+        r.set("slot", i);
+        r.set("fy", Rail::m_iFY[i]);
+        r.set("fx", Rail::m_iFX[i]);
+        r.set("ty", Rail::m_iTY[i]);
+        r.set("tx", Rail::m_iTX[i]);
+        a.push(std::move(r));
+    }
+    return a;
+}
+
+Json junctions() {
+    Json a = Json::array();
+    for (int32_t i = 0; i < Bunki::size(); ++i) {
+        if (Bunki::m_y[i] == -1) continue;
+        Json b = Json::object();
+        b.set("slot", i);
+        b.set("y", Bunki::m_y[i]);
+        b.set("x", Bunki::m_x[i]);
+        // One character per timetable slot: 1 where the junction takes the curve.
+        std::string dia;
+        for (int32_t t = 0; t < Bunki::SLOTS_PER_DAY; ++t)
+            dia += WkJLib::toBitFromASB(Bunki::m_sbaDia, i * Bunki::SLOTS_PER_DAY + t) ? '1' : '0';
+        b.set("dia", dia);
+        a.push(std::move(b));
+    }
+    return a;
+}
+
+Json stations() {
+    Json a = Json::array();
+    for (int32_t i = 0; i < Station::size(); ++i) {
+        if (Station::m_Y[i] == -1) continue;
+        Json s = Json::object();
+        s.set("slot", i);
+        s.set("y", Station::m_Y[i]);
+        s.set("x", Station::m_X[i]);
+        s.set("PDH", Station::m_PDH[i]);
+        s.set("PDO", Station::m_PDO[i]);
+        s.set("PLM", Station::m_PLM[i]);
+        s.set("PTM", Station::m_PTM[i]);
+        a.push(std::move(s));
+    }
+    return a;
+}
+
+Json forms() {
+    Json a = Json::array();
+    for (int32_t i = 0; i < Form::size(); ++i) {
+        if (!Form::isValid(i)) continue;
+        Json f = Json::object();
+        f.set("slot", i);
+        f.set("station", Form::m_station[i]);
+        f.set("rail", Form::m_rail[i]);
+        f.set("rp", Form::m_rp[i]);
+        f.set("my", Form::m_my[i]);
+        f.set("mx", Form::m_mx[i]);
+        // One digit per timetable slot: the stop code.
+        std::string dd;
+        for (int32_t t = 0; t < Form::SLOTS_PER_DAY; ++t) {
+            const int c = Form::m_DD[static_cast<size_t>(i) * Form::SLOTS_PER_DAY + t];
+            dd += c >= 0 && c <= 9 ? static_cast<char>('0' + c) : '?';
+        }
+        f.set("dd", dd);
+        a.push(std::move(f));
+    }
+    return a;
+}
+
+Json trains() {
+    Json a = Json::array();
+    for (int n = 0; n < Train::size(); ++n) {
+        if (!Train::isValid(n)) continue;
+        Json t = Json::object();
+        t.set("slot", n);
+        t.set("no", Train::m_n[n]);
+        t.set("rn", Json::intsOf(std::vector<int16_t>{Train::m_aRN[2 * n], Train::m_aRN[2 * n + 1]}));
+        t.set("rp", Json::intsOf(std::vector<int64_t>{Train::m_aRP[2 * n], Train::m_aRP[2 * n + 1]}));
+        t.set("NF", Train::m_NF[n]);
+        t.set("NP", Train::m_NP[n]);
+        t.set("sp", Train::m_SP[n]);
+        t.set("typ", Train::m_Typ[n]);
+        t.set("clr", Train::m_Clr[n]);
+        t.set("my", Json::intsOf(std::vector<int32_t>{Train::m_aMY[2 * n], Train::m_aMY[2 * n + 1]}));
+        t.set("mx", Json::intsOf(std::vector<int32_t>{Train::m_aMX[2 * n], Train::m_aMX[2 * n + 1]}));
+        int64_t riders = 0;
+        for (int g = 0; g < Train::GROUPS; ++g)
+            riders += Train::m_aPaH[static_cast<size_t>(n) * Train::GROUPS + g] +
+                      Train::m_aPaO[static_cast<size_t>(n) * Train::GROUPS + g];
+        t.set("passengers", riders);
+        t.set("incomeD", Train::m_IncomeD[n]);
+        t.set("incomeM", Train::m_IncomeM[n]);
+        t.set("incomeY", Train::m_IncomeY[n]);
+        a.push(std::move(t));
+    }
+    return a;
+}
+
+}  // namespace
+
+uint64_t fnv1a64(const void* bytes, size_t n, uint64_t h) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+uint64_t mapHash(const MainCanvas& mc) {
+    uint64_t h = FNV_OFFSET;
+    for (const std::vector<int8_t>* layer : {&mc.m_sbaMapTyp, &mc.m_sbaMapPrm, &mc.m_sbaMapPr2, &mc.m_sbaMapVal})
+        h = fnv1a64(layer->data(), layer->size(), h);
+    return h;
+}
+
+std::string hex64(uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+bool pathNeedsLayers(const std::string& path) {
+    const std::string head = jsonPathHead(path);
+    for (const char* n : kLayerNames)
+        if (head == n) return true;
+    return false;
+}
+
+Json dumpState(const MainCanvas& mc, bool layers) {
+    Json d = Json::object();
+    d.set("state", mc.m_iState);
+    d.set("cmdNow", mc.m_iCmdNow);
+    d.set("sba", Json::intsOf(mc.m_sba));
+    d.set("swa", Json::intsOf(mc.m_swa));
+    d.set("sdwa", Json::intsOf(mc.m_sdwa));
+    d.set("la", Json::intsOf(mc.m_la));
+    d.set("cost", mc.m_sqwCost);
+    d.set("FY", mc.m_iFY);
+    d.set("FX", mc.m_iFX);
+    d.set("msg", cp932ToUtf8(mc.m_sMsgText));
+    d.set("msgWait", mc.m_iMsgWait);
+    d.set("date", cp932ToUtf8(mc.m_sDate));
+    d.set("time", cp932ToUtf8(mc.m_sTime));
+    d.set("funds", mc.m_la[1]);
+    d.set("assets", mc.m_la[3]);
+    if (layers) {
+        d.set(kLayerNames[0], Json::intsOf(mc.m_sbaMapTyp));
+        d.set(kLayerNames[1], Json::intsOf(mc.m_sbaMapPrm));
+        d.set(kLayerNames[2], Json::intsOf(mc.m_sbaMapPr2));
+        d.set(kLayerNames[3], Json::intsOf(mc.m_sbaMapVal));
+    }
+    d.set("mapHash", hex64(mapHash(mc)));
+    d.set("rails", rails());
+    d.set("bunki", junctions());
+    d.set("stations", stations());
+    d.set("forms", forms());
+    d.set("trains", trains());
+    return d;
+}
