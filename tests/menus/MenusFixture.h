@@ -3,7 +3,10 @@
 // 24-pixel font, as after start-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/Host.h"
@@ -17,9 +20,52 @@ protected:
     MainCanvas mc{host};
 
     void SetUp() override {
+        clearKeys();
         WkWnd2::init();
         mc.setScreen();
         WkWnd2::_wm_size(480, 480, 24);
+    }
+
+    void TearDown() override { clearKeys(); }
+
+    // The key states are one set per program: every test starts and ends with all keys up.
+    static void clearKeys() { std::fill(std::begin(MainCanvas::m_sbaKey), std::end(MainCanvas::m_sbaKey), int8_t{0}); }
+    // One tick's key state: key k in state st (1 fresh press, 2 held, 3 repeat pulse).
+    static void press(int k, int8_t st = 1) {
+        clearKeys();
+        MainCanvas::m_sbaKey[k] = st;
+    }
+    // The handlers with one key in one tick.
+    int32_t wndKey(int wnd, int k, int8_t st = 1) {
+        press(k, st);
+        const int32_t r = mc.checkWndKey(wnd);
+        clearKeys();
+        return r;
+    }
+    int32_t yesNoKey(int sub, int bSub, int k, int8_t st = 1) {
+        press(k, st);
+        const int32_t r = mc.checkYesNoKey(sub, bSub);
+        clearKeys();
+        return r;
+    }
+    // The pointer moved to the canvas point (y, x).
+    void point(int y, int x) {
+        mc.m_iMouseY = y;
+        mc.m_iMouseX = x;
+        mc.m_bMouseMove = 1;
+    }
+    // A left click released where it was pressed, not yet used by any window.
+    void click(int y, int x) {
+        mc.m_iMouseY = mc.m_iMouseLY = y;
+        mc.m_iMouseX = mc.m_iMouseLX = x;
+        mc.m_iMouseL = -1;
+        mc.m_bMouseClick = 0;
+    }
+    // The centre of item i of window n, in canvas pixels.
+    static std::pair<int, int> centre(int n, int i) {
+        const int t = WkWnd::getText(n, i);
+        return {WkWnd::m_iaY[n] + WkW_Text::m_iaY[t] + WkW_Text::m_iaW[t] / 2,
+                WkWnd::m_iaX[n] + WkW_Text::m_iaX[t] + WkW_Text::m_iaV[t] / 2};
     }
 
     static std::string textOf(int wnd, int i) { return cp932ToUtf8(WkW_Text::m_sa[WkWnd::getText(wnd, i)]); }

@@ -1,0 +1,170 @@
+// The generic handlers of command windows and of the yes/no dialog.
+#include <algorithm>
+
+#include "toolkit/WkWnd.h"
+#include "world/MainCanvas.h"
+
+namespace {
+
+constexpr int32_t WHITE = 0xFFFFFF;
+constexpr int32_t BLACK = 0x000000;
+// The answer that is not chosen while a sub-window row has the input.
+constexpr int32_t GREY = 0x666666;
+
+bool inWindow(int n, int y, int x) {
+    const size_t i = static_cast<size_t>(n);
+    return y >= WkWnd::m_iaY[i] && y < WkWnd::m_iaY[i] + WkWnd::m_iaW[i] && x >= WkWnd::m_iaX[i] &&
+           x < WkWnd::m_iaX[i] + WkWnd::m_iaV[i];
+}
+
+}  // namespace
+
+int32_t MainCanvas::checkWndKey(int32_t wnd) {
+    if (isKeyFresh(KEY_DOWN)) {
+        WkWnd2::cmdDown(wnd);
+        repaint();
+    }
+    if (isKeyFresh(KEY_UP)) {
+        WkWnd2::cmdUp(wnd);
+        repaint();
+    }
+    if (m_bMouseMove) {
+        m_bMouseMove = 0;
+        if (WkWnd2::cmdSet(wnd, m_iMouseY, m_iMouseX)) repaint();
+    }
+    for (; m_iMouseWheel > 0; --m_iMouseWheel) {
+        WkWnd2::cmdUp(wnd);
+        repaint();
+    }
+    for (; m_iMouseWheel < 0; ++m_iMouseWheel) {
+        WkWnd2::cmdDown(wnd);
+        repaint();
+    }
+    const int32_t p = WkWnd2::m_ia2Pos[static_cast<size_t>(wnd)];
+    if (isKeyFresh(KEY_ENTER) || isMouseClickL()) {
+        m_bMouseClick = 1;
+        return p + 1;
+    }
+    if (isKeyFresh(KEY_CANCEL) || m_iMouseR == 1) return -p - 1;
+    return 0;
+}
+
+void MainCanvas::startWndYesNo() {
+    // Whatever the dialog showed when it last closed, both answers start plain.
+    for (int i = 0; i < 2; ++i) {
+        WkWnd::setTextFC(m_iWndYesNo, i, WHITE);
+        WkWnd::setTextBC(m_iWndYesNo, i, BLACK);
+    }
+    WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndYesNo)] = 0;
+    WkWnd2::startCmd(m_iWndYesNo);
+    m_iYesNoY = 0;
+    m_bYesNo = 1;
+}
+
+// Puts the input on row `row` (0 the answers, -1 / -2 the sub-window's second / first row)
+// with `answer` chosen. On the answer row the chosen answer is highlighted; on a sub-window
+// row that row's item is, and the other answer is greyed. False when nothing changes.
+bool MainCanvas::moveYesNo(int32_t sub, int32_t row, int32_t answer) {
+    int32_t& pos = WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
+    if (row == m_iYesNoY && answer == pos) return false;
+    if (m_iYesNoY == 0) {
+        WkWnd2::endCmd(m_iWndYesNo);
+    } else {
+        WkWnd::swapTextColor(sub, m_iYesNoY + 2);
+        WkWnd::setTextFC(m_iWndYesNo, 1 - pos, WHITE);
+    }
+    pos = answer;
+    m_iYesNoY = row;
+    if (m_iYesNoY == 0) {
+        WkWnd2::startCmd(m_iWndYesNo);
+    } else {
+        WkWnd::swapTextColor(sub, m_iYesNoY + 2);
+        WkWnd::setTextFC(m_iWndYesNo, 1 - pos, GREY);
+    }
+    return true;
+}
+
+int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
+    const int32_t p = WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
+    const bool up = sub != 0 && isKeyPulse(KEY_UP);
+    const bool down = isKeyPulse(KEY_DOWN);
+    if (up || down) {
+        if (m_bBuyTrain && m_iBuyTrainClr != 0) {
+            // Channel 1 is the red byte, 2 green, 3 blue.
+            int32_t& c = BuyTrainClr[static_cast<size_t>(m_iBuyTrain)];
+            const int shift = (3 - m_iBuyTrainClr) * 8;
+            const int32_t v = std::clamp(((c >> shift) & 0xFF) + (up ? 1 : -1), 0, 255);
+            c = (c & ~(0xFF << shift)) | (v << shift);
+        } else if (up) {
+            moveYesNo(sub, std::max(m_iYesNoY - 1, -2), p);
+        } else {
+            moveYesNo(sub, std::min(m_iYesNoY + 1, 0), p);
+        }
+        repaint();
+    }
+    const bool left = isKeyPulse(KEY_LEFT);
+    const bool right = isKeyPulse(KEY_RIGHT);
+    if (left || right) {
+        if (m_iYesNoY == 0) {
+            moveYesNo(sub, 0, 1 - p);
+        } else if (m_bBuyTrain && m_iYesNoY == -1) {
+            m_iBuyTrainClr = std::clamp(m_iBuyTrainClr + (right ? 1 : 0) - (left ? 1 : 0), 0, 3);
+        } else if (m_bBuyTrain && m_iYesNoY == -2) {
+            m_iBuyTrain = std::clamp(m_iBuyTrain + (right ? 1 : 0) - (left ? 1 : 0), 0, 24);
+        }
+        repaint();
+    }
+    if (m_bMouseMove) {
+        m_bMouseMove = 0;
+        // The pointer on one of the two rows of the sub-window makes that row active; on an
+        // answer it chooses that answer on the answer row.
+        int32_t row = m_iYesNoY;
+        int32_t answer = WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
+        if (sub != 0 && inWindow(sub, m_iMouseY, m_iMouseX)) {
+            const int i = WkWnd2::searchTextIndex(sub, m_iMouseY, m_iMouseX);
+            if (i == 0 || i == 1) row = i - 2;
+        }
+        if (inWindow(m_iWndYesNo, m_iMouseY, m_iMouseX)) {
+            const int i = WkWnd2::searchTextIndex(m_iWndYesNo, m_iMouseY, m_iMouseX);
+            if (i == 0 || i == 1) {
+                row = 0;
+                answer = i;
+            }
+        }
+        if (moveYesNo(sub, row, answer)) {
+            // A colour channel is only edited from the colour row.
+            if (row != -1) m_iBuyTrainClr = 0;
+            repaint();
+        }
+    }
+    const int32_t q = WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
+    if (isKeyFresh(KEY_ENTER) || isMouseClickL()) {
+        m_bMouseClick = 1;
+        m_iBuyTrainClr = 0;
+        if (m_iYesNoY == 0) {
+            WkWnd2::endCmd(m_iWndYesNo);
+            m_bYesNo = 0;
+            return q + 1;
+        }
+        if (!bSub) return q + 1;
+        if (q == 1) return 0;
+        WkWnd::swapTextColor(sub, m_iYesNoY + 2);
+        WkWnd::setTextFC(m_iWndYesNo, 1 - q, WHITE);
+        m_iYesNoY = 0;
+        m_bYesNo = 0;
+        return 1;
+    }
+    if (isKeyFresh(KEY_CANCEL) || m_iMouseR == 1) {
+        if (m_iYesNoY == 0) {
+            WkWnd2::endCmd(m_iWndYesNo);
+        } else {
+            WkWnd::swapTextColor(sub, m_iYesNoY + 2);
+            WkWnd::setTextFC(m_iWndYesNo, 1 - q, WHITE);
+            if (bSub) m_iYesNoY = 0;
+        }
+        m_bBuyTrain = 0;
+        m_bYesNo = 0;
+        return -q - 1;
+    }
+    return 0;
+}

@@ -1,0 +1,308 @@
+#include "MenusFixture.h"
+
+namespace {
+
+constexpr int UP = MainCanvas::KEY_UP, DOWN = MainCanvas::KEY_DOWN, LEFT = MainCanvas::KEY_LEFT,
+              RIGHT = MainCanvas::KEY_RIGHT, ENTER = MainCanvas::KEY_ENTER, CANCEL = MainCanvas::KEY_CANCEL;
+
+// ---- command windows -------------------------------------------------------------------
+
+TEST_F(Menus, UpAndDownMoveTheHighlightOfACommandWindowAndWrap) {
+    const int w = mc.m_iWndCmd;
+    EXPECT_EQ(wndKey(w, UP), 0);
+    EXPECT_EQ(pos(w), 4) << "Up on the first item highlights the last";
+    EXPECT_EQ(lit(w), std::vector<int>{4});
+    EXPECT_EQ(wndKey(w, DOWN), 0);
+    EXPECT_EQ(pos(w), 0);
+    EXPECT_EQ(wndKey(w, DOWN), 0);
+    EXPECT_EQ(pos(w), 1);
+    EXPECT_EQ(lit(w), std::vector<int>{1});
+    EXPECT_GE(host.repaints, 3);
+}
+
+TEST_F(Menus, OnlyAFreshPressMovesTheHighlight) {
+    const int w = mc.m_iWndCmd;
+    for (int8_t st : {int8_t{2}, int8_t{3}}) {
+        EXPECT_EQ(wndKey(w, DOWN, st), 0);
+        EXPECT_EQ(pos(w), 0) << int(st);
+    }
+    EXPECT_EQ(host.repaints, 0);
+}
+
+TEST_F(Menus, TheWheelMovesTheHighlightOneItemPerNotchAndIsUsedUp) {
+    const int w = mc.m_iWndCmd;
+    mc.m_iMouseWheel = 1;
+    EXPECT_EQ(mc.checkWndKey(w), 0);
+    EXPECT_EQ(pos(w), 4) << "a notch forward is Up";
+    EXPECT_EQ(mc.m_iMouseWheel, 0);
+    mc.m_iMouseWheel = -3;
+    mc.checkWndKey(w);
+    EXPECT_EQ(pos(w), 2);
+    EXPECT_EQ(mc.m_iMouseWheel, 0);
+    EXPECT_EQ(lit(w), std::vector<int>{2});
+}
+
+TEST_F(Menus, EnterChoosesAndCancelReportsTheHighlightedItem) {
+    const int w = mc.m_iWndCFunc;
+    WkWnd2::startCmd(w);
+    wndKey(w, DOWN);
+    wndKey(w, DOWN);
+    EXPECT_EQ(wndKey(w, ENTER), 3);
+    EXPECT_EQ(wndKey(w, CANCEL), -3);
+    EXPECT_EQ(wndKey(w, ENTER, 2), 0) << "a held Enter chooses nothing";
+    mc.m_iMouseR = 1;
+    EXPECT_EQ(mc.checkWndKey(w), -3) << "a right press cancels";
+    mc.m_iMouseR = 2;
+    EXPECT_EQ(mc.checkWndKey(w), 0) << "a held right button does not";
+}
+
+TEST_F(Menus, ThePointerMovesTheHighlightAndAClickAnywhereChoosesIt) {
+    const int w = mc.m_iWndCmd;
+    const auto [y, x] = centre(w, 3);
+    point(y, x);
+    EXPECT_EQ(mc.checkWndKey(w), 0);
+    EXPECT_EQ(mc.m_bMouseMove, 0) << "the move is used";
+    EXPECT_EQ(pos(w), 3);
+    EXPECT_EQ(host.repaints, 1);
+    point(y, x);
+    mc.checkWndKey(w);
+    EXPECT_EQ(host.repaints, 1) << "no repaint when the highlight stays";
+    click(470, 470);
+    EXPECT_EQ(mc.checkWndKey(w), 4) << "the click chooses the highlighted item wherever it was";
+    EXPECT_EQ(mc.m_bMouseClick, 1);
+    EXPECT_EQ(mc.checkWndKey(w), 0) << "a used click chooses nothing more";
+}
+
+TEST_F(Menus, APointerOutsideTheWindowOrAMovedClickLeavesItAlone) {
+    const int w = mc.m_iWndCmd;
+    point(400, 400);
+    EXPECT_EQ(mc.checkWndKey(w), 0);
+    EXPECT_EQ(pos(w), 0);
+    click(100, 100);
+    mc.m_iMouseX = 101;
+    EXPECT_EQ(mc.checkWndKey(w), 0) << "moved between press and release: a drag";
+}
+
+// ---- yes/no dialog ------------------------------------------------------------------------
+
+TEST_F(Menus, StartWndYesNoOpensOnYes) {
+    mc.startWndYesNo();
+    EXPECT_EQ(mc.m_bYesNo, 1);
+    EXPECT_EQ(mc.m_iYesNoY, 0);
+    EXPECT_EQ(pos(mc.m_iWndYesNo), 0);
+    EXPECT_EQ(lit(mc.m_iWndYesNo), std::vector<int>{0});
+    // Opening again does not double the exchange.
+    yesNoKey(0, 0, RIGHT);
+    mc.startWndYesNo();
+    EXPECT_EQ(lit(mc.m_iWndYesNo), std::vector<int>{0});
+    EXPECT_EQ(fc(mc.m_iWndYesNo, 1), 0xFFFFFF);
+}
+
+TEST_F(Menus, WithoutASubWindowUpDoesNothingAndDownKeepsTheAnswerRow) {
+    mc.startWndYesNo();
+    EXPECT_EQ(yesNoKey(0, 0, UP), 0);
+    EXPECT_EQ(host.repaints, 0);
+    EXPECT_EQ(yesNoKey(0, 0, DOWN), 0);
+    EXPECT_EQ(mc.m_iYesNoY, 0);
+    EXPECT_EQ(lit(mc.m_iWndYesNo), std::vector<int>{0});
+}
+
+TEST_F(Menus, LeftAndRightSwitchTheAnswerAlsoOnRepeat) {
+    mc.startWndYesNo();
+    yesNoKey(0, 0, RIGHT);
+    EXPECT_EQ(pos(mc.m_iWndYesNo), 1);
+    yesNoKey(0, 0, LEFT, 3);
+    EXPECT_EQ(pos(mc.m_iWndYesNo), 0);
+    yesNoKey(0, 0, LEFT, 2);
+    EXPECT_EQ(pos(mc.m_iWndYesNo), 0) << "a held key without a pulse does nothing";
+    EXPECT_EQ(lit(mc.m_iWndYesNo), std::vector<int>{0});
+}
+
+TEST_F(Menus, TheAnswersAndCancelsOfTheDialog) {
+    struct Case { const char* name; int moves; int key; int32_t result; };
+    const Case cases[] = {
+        {"yes", 0, ENTER, 1}, {"no", 1, ENTER, 2}, {"cancel on yes", 0, CANCEL, -1}, {"cancel on no", 1, CANCEL, -2},
+    };
+    for (const Case& c : cases) {
+        mc.startWndYesNo();
+        for (int i = 0; i < c.moves; ++i) yesNoKey(0, 0, RIGHT);
+        EXPECT_EQ(yesNoKey(0, 0, c.key), c.result) << c.name;
+        EXPECT_EQ(mc.m_bYesNo, 0) << c.name;
+        EXPECT_TRUE(lit(mc.m_iWndYesNo).empty()) << c.name << ": the highlight is hidden when closed";
+    }
+}
+
+TEST_F(Menus, ThePointerChoosesAnAnswerAndAClickTakesIt) {
+    mc.startWndYesNo();
+    const auto [y, x] = centre(mc.m_iWndYesNo, 1);
+    point(y, x);
+    EXPECT_EQ(mc.checkYesNoKey(0, 0), 0);
+    EXPECT_EQ(pos(mc.m_iWndYesNo), 1);
+    EXPECT_EQ(lit(mc.m_iWndYesNo), std::vector<int>{1});
+    click(5, 5);
+    EXPECT_EQ(mc.checkYesNoKey(0, 0), 2);
+    EXPECT_EQ(mc.m_bMouseClick, 1);
+    mc.startWndYesNo();
+    mc.m_iMouseR = 1;
+    EXPECT_EQ(mc.checkYesNoKey(0, 0), -1);
+}
+
+// The login form above the dialog: rows -2 (ID) and -1 (PASS).
+TEST_F(Menus, UpAndDownWalkTheRowsOfTheSubWindowWithTheirLooks) {
+    const int sub = mc.m_iWndTitleLogin, yn = mc.m_iWndYesNo;
+    mc.startWndYesNo();
+    yesNoKey(sub, 0, UP);
+    EXPECT_EQ(mc.m_iYesNoY, -1);
+    EXPECT_TRUE(lit(yn).empty()) << "the answer's highlight is hidden";
+    EXPECT_EQ(fc(yn, 1), 0x666666) << "the other answer is grey";
+    EXPECT_EQ(fc(yn, 0), 0xFFFFFF);
+    EXPECT_EQ(fc(sub, 1), 0x000099) << "PASS is highlighted";
+    EXPECT_EQ(bc(sub, 1), 0xFFFFFF);
+    yesNoKey(sub, 0, UP, 3);
+    EXPECT_EQ(mc.m_iYesNoY, -2);
+    EXPECT_EQ(fc(sub, 0), 0x000099) << "ID is highlighted";
+    EXPECT_EQ(fc(sub, 1), 0xFFFFFF) << "PASS is not";
+    yesNoKey(sub, 0, UP);
+    EXPECT_EQ(mc.m_iYesNoY, -2) << "not beyond the first row";
+    EXPECT_EQ(fc(sub, 0), 0x000099);
+    yesNoKey(sub, 0, DOWN);
+    yesNoKey(sub, 0, DOWN);
+    EXPECT_EQ(mc.m_iYesNoY, 0);
+    EXPECT_EQ(fc(sub, 0), 0xFFFFFF);
+    EXPECT_EQ(fc(sub, 1), 0xFFFFFF);
+    EXPECT_EQ(fc(yn, 1), 0xFFFFFF) << "the other answer is white again";
+    EXPECT_EQ(lit(yn), std::vector<int>{0});
+    yesNoKey(sub, 0, DOWN);
+    EXPECT_EQ(mc.m_iYesNoY, 0) << "not beyond the answers";
+}
+
+TEST_F(Menus, EnterOnASubWindowRowOnlyReportsTheAnswerWithoutConfirmation) {
+    const int sub = mc.m_iWndTitleLogin;
+    mc.startWndYesNo();
+    yesNoKey(sub, 0, UP);
+    yesNoKey(sub, 0, UP);
+    EXPECT_EQ(yesNoKey(sub, 0, ENTER), 1);
+    EXPECT_EQ(mc.m_bYesNo, 1) << "the form stays open";
+    EXPECT_EQ(mc.m_iYesNoY, -2);
+    EXPECT_EQ(fc(sub, 0), 0x000099);
+    // Cancel there removes the row's highlight and closes the dialog, keeping the row.
+    EXPECT_EQ(yesNoKey(sub, 0, CANCEL), -1);
+    EXPECT_EQ(mc.m_bYesNo, 0);
+    EXPECT_EQ(mc.m_iYesNoY, -2);
+    EXPECT_EQ(fc(sub, 0), 0xFFFFFF);
+    EXPECT_EQ(fc(mc.m_iWndYesNo, 1), 0xFFFFFF);
+}
+
+TEST_F(Menus, ThePointerOnASubWindowRowMakesItActive) {
+    const int sub = mc.m_iWndTitleLogin, yn = mc.m_iWndYesNo;
+    mc.startWndYesNo();
+    auto [y, x] = centre(sub, 1);
+    point(y, x);
+    mc.checkYesNoKey(sub, 0);
+    EXPECT_EQ(mc.m_iYesNoY, -1);
+    EXPECT_EQ(fc(sub, 1), 0x000099);
+    EXPECT_EQ(fc(yn, 1), 0x666666);
+    std::tie(y, x) = centre(yn, 1);
+    point(y, x);
+    mc.checkYesNoKey(sub, 0);
+    EXPECT_EQ(mc.m_iYesNoY, 0);
+    EXPECT_EQ(pos(yn), 1);
+    EXPECT_EQ(fc(sub, 1), 0xFFFFFF);
+    EXPECT_EQ(fc(yn, 0), 0xFFFFFF) << "no grey answer left";
+    EXPECT_EQ(lit(yn), std::vector<int>{1});
+}
+
+// The purchase window above the dialog: row -2 speed, row -1 colour.
+class Purchase : public Menus {
+protected:
+    void SetUp() override {
+        Menus::SetUp();
+        mc.m_bBuyTrain = 1;
+        mc.m_iBuyTrain = 5;
+        mc.m_iBuyTrainClr = 0;
+        mc.BuyTrainClr[5] = 0x102030;
+        mc.startWndYesNo();
+    }
+    int32_t key(int k, int8_t st = 1) { return yesNoKey(mc.m_iWndBuyTrain, 1, k, st); }
+};
+
+TEST_F(Purchase, RightThreeTimesOnTheColourRowSelectsBlueAndUpRaisesItToTwoHundredFiftyFive) {
+    key(UP);
+    ASSERT_EQ(mc.m_iYesNoY, -1);
+    for (int i = 0; i < 3; ++i) key(RIGHT);
+    EXPECT_EQ(mc.m_iBuyTrainClr, 3);
+    key(RIGHT);
+    EXPECT_EQ(mc.m_iBuyTrainClr, 3) << "no wrapping";
+    key(UP);
+    EXPECT_EQ(mc.BuyTrainClr[5], 0x102031);
+    EXPECT_EQ(mc.m_iYesNoY, -1) << "Up edits the channel instead of moving";
+    key(UP, 2);
+    EXPECT_EQ(mc.BuyTrainClr[5], 0x102031) << "held without a pulse";
+    for (int i = 0; i < 300; ++i) key(UP, 3);
+    EXPECT_EQ(mc.BuyTrainClr[5], 0x1020FF);
+    key(LEFT);
+    key(LEFT);
+    EXPECT_EQ(mc.m_iBuyTrainClr, 1);
+    for (int i = 0; i < 20; ++i) key(DOWN, 3);
+    EXPECT_EQ(mc.BuyTrainClr[5], 0x0020FF) << "red stops at 0";
+    key(LEFT);
+    key(LEFT);
+    EXPECT_EQ(mc.m_iBuyTrainClr, 0);
+    key(DOWN);
+    EXPECT_EQ(mc.m_iYesNoY, 0) << "with no channel selected Down moves again";
+}
+
+TEST_F(Purchase, LeftAndRightOnTheSpeedRowChooseTheTypeWithinItsRange) {
+    key(UP);
+    key(UP);
+    ASSERT_EQ(mc.m_iYesNoY, -2);
+    EXPECT_EQ(fc(mc.m_iWndBuyTrain, 0), 0x000099) << "the speed row is highlighted";
+    for (int i = 0; i < 30; ++i) key(RIGHT, 3);
+    EXPECT_EQ(mc.m_iBuyTrain, 24);
+    for (int i = 0; i < 30; ++i) key(LEFT, 3);
+    EXPECT_EQ(mc.m_iBuyTrain, 0);
+}
+
+TEST_F(Purchase, EnterOnARowBuysOnYesAndNothingOnNo) {
+    key(RIGHT);  // "いいえ"
+    key(UP);
+    key(RIGHT);  // red channel
+    EXPECT_EQ(key(ENTER), 0) << "nothing with no chosen";
+    EXPECT_EQ(mc.m_iBuyTrainClr, 0) << "Enter clears the channel";
+    EXPECT_EQ(mc.m_bYesNo, 1);
+    key(DOWN);
+    key(LEFT);  // "はい"
+    key(UP);
+    EXPECT_EQ(key(ENTER), 1);
+    EXPECT_EQ(mc.m_bYesNo, 0);
+    EXPECT_EQ(mc.m_iYesNoY, 0) << "back on the answer row";
+    EXPECT_EQ(fc(mc.m_iWndBuyTrain, 1), 0xFFFFFF) << "the row's highlight is gone";
+    EXPECT_EQ(fc(mc.m_iWndYesNo, 1), 0xFFFFFF);
+    EXPECT_TRUE(lit(mc.m_iWndYesNo).empty());
+}
+
+TEST_F(Purchase, CancelClosesTheWindowFromAnyRow) {
+    key(UP);
+    key(UP);
+    EXPECT_EQ(key(CANCEL), -1);
+    EXPECT_EQ(mc.m_bBuyTrain, 0);
+    EXPECT_EQ(mc.m_bYesNo, 0);
+    EXPECT_EQ(mc.m_iYesNoY, 0);
+    EXPECT_EQ(fc(mc.m_iWndBuyTrain, 0), 0xFFFFFF);
+    EXPECT_EQ(fc(mc.m_iWndYesNo, 1), 0xFFFFFF);
+}
+
+TEST_F(Purchase, MovingThePointerOffTheColourRowDropsTheChannel) {
+    key(UP);
+    key(RIGHT);
+    ASSERT_EQ(mc.m_iBuyTrainClr, 1);
+    const auto [y, x] = centre(mc.m_iWndBuyTrain, 0);
+    point(y, x);
+    mc.checkYesNoKey(mc.m_iWndBuyTrain, 1);
+    EXPECT_EQ(mc.m_iYesNoY, -2);
+    EXPECT_EQ(mc.m_iBuyTrainClr, 0);
+    key(UP);
+    EXPECT_EQ(mc.BuyTrainClr[5], 0x102030) << "Up no longer edits a channel";
+}
+
+}  // namespace
