@@ -196,6 +196,15 @@ std::string MainCanvas::serverUrl() const {
 }
 
 bool MainCanvas::openServerPage(const char* path) {
+    std::string url = serverUrl() + path;
     std::string error;
-    return m_host.launchBrowser(serverUrl() + path, error);
+    if (m_host.launchBrowser(url, error)) return true;
+    J_String msg = sj("ブラウザを開けませんでした\n");
+    msg += J_String::fromBytes(url);
+    if (std::optional<J_String> why = utf8ToCp932(error); why && why->byteLength() > 0) {
+        msg += "\n";
+        msg += *why;
+    }
+    m_host.messageBox(msg);
+    return false;
 }

@@ -1,0 +1,81 @@
+// The ranking submission as the end of a score-attack game makes it, against a real server.
+#include <gtest/gtest.h>
+
+#include "OnlineFixture.h"
+#include "support/Text.h"
+#include "toolkit/WkWnd.h"
+
+namespace onlinetest {
+namespace {
+
+using savetest::fillWorld;
+using savetest::FULL;
+
+class RankTest : public OnlineTest {
+protected:
+    static std::string textOf(int wnd, int item) {
+        return cp932ToUtf8(WkW_Text::m_sa[static_cast<size_t>(WkWnd::getText(wnd, item))]);
+    }
+    // A finished score-attack game on the ranking entry screen with the comment typed.
+    void atEntry(MainCanvas& mc, const std::string& id, const std::string& pass, int64_t funds,
+                 const std::string& commentUtf8) {
+        mc.setScreen();
+        fillWorld(mc, 2, FULL);
+        mc.m_la[0] = 165542400000LL;
+        mc.m_la[1] = funds;
+        mc.m_la[3] = 1000;
+        mc.m_la[4] = 0;
+        mc.m_sba[1] = 0;
+        setLogin(mc, id, pass);
+        WkWnd::setString(mc.m_iWndEntryMain, 1, sj(commentUtf8));
+        mc.m_iState = MainCanvas::ST_RANKING;
+    }
+};
+
+TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
+    ASSERT_TRUE(enroll("ranker", "rankpass9", "走者"));
+    MainCanvas mc(host, settings());
+    atEntry(mc, "ranker", "rankpass9", 50000, "がんばった");
+    mc.sendRank();
+    ASSERT_EQ(wire->requests.size(), 1u);
+    EXPECT_EQ(wire->requests[0].body, "ap=kvl7r3&re=0&sc=51000&id=ranker&pa=rankpass9&v0=" + sj("がんばった").bytes());
+    EXPECT_EQ(textOf(mc.m_iWndRankResultMain, 0), "1 人中 1 位");
+    EXPECT_EQ(mc.m_iState, MainCanvas::ST_RESULT);
+    EXPECT_EQ(mc.m_sba[1], 1);
+    EXPECT_EQ(mc.m_la[4], 51000);
+    EXPECT_EQ(mc.m_bSend, 0);
+    EXPECT_EQ(mc.m_bRepaint, 1);
+    // Saved as resumable with the ranking marked as sent and the new high score.
+    MainCanvas saved(host, settings());
+    ASSERT_TRUE(saved.loadGame(1, 0));
+    EXPECT_EQ(saved.m_sba[0], 2);
+    EXPECT_EQ(saved.m_sba[1], 1);
+    EXPECT_EQ(saved.m_la[4], 51000);
+    // The page lists the entry with its comment.
+    servertest::Reply page = server().get("/personal/putrank.php?ap=kvl7r3");
+    EXPECT_NE(page.body.find("がんばった"), std::string::npos);
+}
+
+TEST_F(RankTest, AFailedSubmissionStillEndsTheGame) {
+    MainCanvas mc(host, settings());
+    atEntry(mc, "nobody9", "nopass99", -300000, "");
+    mc.sendRank();
+    EXPECT_EQ(textOf(mc.m_iWndRankResultMain, 0), "通信に失敗しました");
+    EXPECT_EQ(mc.m_iState, MainCanvas::ST_RESULT);
+    EXPECT_EQ(mc.m_sba[1], 1);
+    EXPECT_EQ(mc.m_la[4], -299000);  // the same score is not offered again
+    EXPECT_EQ(mc.m_bSend, 0);
+}
+
+TEST_F(RankTest, NothingWhileASubmissionRuns) {
+    MainCanvas mc(host, settings());
+    atEntry(mc, "ranker", "rankpass9", 1, "");
+    mc.m_bSend = 1;
+    mc.sendRank();
+    EXPECT_TRUE(wire->requests.empty());
+    EXPECT_EQ(mc.m_iState, MainCanvas::ST_RANKING);
+    EXPECT_EQ(mc.m_sba[1], 0);
+}
+
+}  // namespace
+}  // namespace onlinetest
