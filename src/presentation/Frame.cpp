@@ -43,3 +43,18 @@ bool MainCanvas::initFont() {
     m_fontT = DJFont::getFont(DJFont::SIZE_TINY);
     return true;
 }
+
+DJFont* MainCanvas::getDJFont() const {
+    if (m_iState < ST_GAME || m_sba[11] == 0) return m_fontM.get();
+    return m_sba[11] == 1 ? m_fontS.get() : m_fontT.get();
+}
+
+int32_t MainCanvas::getFontSize() const {
+    const DJFont* f = getDJFont();
+    return f ? f->getHeight() : 0;
+}
+
+int32_t MainCanvas::getTextWidth() const {
+    // Before the fonts exist the width is counted as if one pixel high.
+    return m_iSizeX * 2 / std::max(1, getFontSize());
+}

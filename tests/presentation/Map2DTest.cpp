@@ -1,0 +1,228 @@
+#include "PresentationFixture.h"
+
+#include "support/Text.h"
+
+namespace {
+constexpr uint32_t kBackground = 0x000066;
+constexpr uint32_t kGrid = 0xBBAA44;
+}  // namespace
+
+TEST_F(Presentation, CellColoursFollowTheCellType) {
+    struct Case {
+        int typ;
+        int pr2;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {0, -1, 0xDDCC66}, {1, -1, 0xAA9933}, {2, -1, 0x66EE33}, {3, -1, 0x449955}, {4, -1, 0xDDCC66},
+        {4, 3, 0xCCCCCC},  {5, -1, 0xAAAAAA}, {6, -1, 0xFFFFFF}, {7, -1, 0xBBBBFF}, {18, -1, 0x0000FF},
+        {12, -1, 0x6666FF}, {19, -1, 0xFFBBBB}, {30, -1, 0xFF0000}, {31, -1, kBackground}, {-5, -1, kBackground},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int y = 94 + static_cast<int>(i) / 5, x = 94 + static_cast<int>(i) % 5;
+        mc.m_sbaMapTyp[static_cast<size_t>(y * 192 + x)] = static_cast<int8_t>(cases[i].typ);
+        mc.m_sbaMapPr2[static_cast<size_t>(y * 192 + x)] = static_cast<int8_t>(cases[i].pr2);
+    }
+    mc.putMap(g);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int y = 94 + static_cast<int>(i) / 5, x = 94 + static_cast<int>(i) % 5;
+        EXPECT_EQ(mid(y, x), cases[i].colour) << "type " << cases[i].typ;
+    }
+}
+
+TEST_F(Presentation, LargeTilesHaveAGridAlongTheirBottomAndLeft) {
+    ASSERT_EQ(mc.m_iBlockSize, 27);
+    mc.putMap(g);
+    const int bs = mc.m_iBlockSize;
+    const int x = sx(96), y = py(96);
+    // The tile holding the view centre starts at the middle of the canvas.
+    EXPECT_EQ(x, 240);
+    EXPECT_EQ(y, 239);
+    for (int k = 0; k < bs; ++k) {
+        EXPECT_EQ(px(x + k, y), kGrid) << k;
+        EXPECT_EQ(px(x, y - k), kGrid) << k;
+    }
+    // The fill is the square of side bs - 1 above and right of the grid lines.
+    EXPECT_EQ(px(x + 1, y - 1), 0x66EE33u);
+    EXPECT_EQ(px(x + bs - 1, y - bs + 1), 0x66EE33u);
+    // The next tile's grid follows at once.
+    EXPECT_EQ(px(x + bs, y - 1), kGrid);
+    EXPECT_EQ(px(x + 1, y - bs), kGrid);
+}
+
+TEST_F(Presentation, SmallTilesHaveNoGridAndAreShiftedOnePixel) {
+    mc.m_swa[0] = 40;
+    mc.renewBlockSize(0);
+    const int bs = mc.m_iBlockSize;
+    ASSERT_LE(bs, 6);
+    mc.m_sbaMapTyp[96 * 192 + 96] = 6;  // a white tile among fields
+    mc.putMap(g);
+    const int x = sx(96), y = py(96);
+    int white = 0;
+    for (int dy = -bs - 2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= bs + 2; ++dx) white += px(x + dx, y + dy) == 0xFFFFFF ? 1 : 0;
+    EXPECT_EQ(white, bs * bs);
+    EXPECT_EQ(px(x + 1, y - bs), 0xFFFFFFu);
+    EXPECT_EQ(px(x + bs, y - 1), 0xFFFFFFu);
+    EXPECT_EQ(px(x, y - 1), 0x66EE33u);
+    EXPECT_EQ(px(x + 1, y), 0x66EE33u);
+}
+
+TEST_F(Presentation, OutsideTheMapIsBackground) {
+    centre(0, 0);
+    mc.putMap(g);
+    // Left of column 0 and below row 0 nothing is drawn over the background.
+    EXPECT_EQ(px(10, 470), kBackground);
+    EXPECT_EQ(px(sx(0) - 1, 100), kBackground);
+    EXPECT_EQ(px(300, py(0) + 1), kBackground);
+    EXPECT_EQ(mid(0, 0), 0x66EE33u);
+}
+
+TEST_F(Presentation, TrackIsAWhiteBandWithABlackCoreAndStopBlocksAtItsEnds) {
+    track(96, 94, 96, 99);
+    mc.putMap(g);
+    const int bs = mc.m_iBlockSize;
+    const int cy = mc.getPYfromRY(96 * 64 + 32);
+    const int cx = mc.getSXfromRX(97 * 64 + 32);
+    // Band of width bs / 3 = 9, core of width 4: the centre line is black, 3 rows off it white.
+    EXPECT_EQ(px(cx, cy), 0x000000u);
+    EXPECT_EQ(px(cx, cy - 3), 0xFFFFFFu);
+    EXPECT_EQ(px(cx, cy + 3), 0xFFFFFFu);
+    EXPECT_EQ(px(cx, cy - 6), 0xDDCC66u);  // the track cell's own colour beyond the band
+    // The end tile has one connection bit: a black block of side bs / 2 + 1.
+    const int bx = sx(94) + bs / 4, by = py(96) - 3 * bs / 4;
+    EXPECT_EQ(px(bx, by), 0x000000u);
+    EXPECT_EQ(px(bx + bs / 2, by + bs / 2), 0x000000u);
+    EXPECT_NE(px(bx - 1, by + 1), 0x000000u);
+    // A middle tile of the run has two bits and no block: its corner keeps the track colour.
+    EXPECT_EQ(px(sx(97) + bs / 4 + 1, py(96) - 3 * bs / 4 + 1), 0xDDCC66u);
+}
+
+TEST_F(Presentation, AnEndWithTwoConnectionsGetsNoStopBlock) {
+    track(96, 94, 96, 99);
+    mc.setMapPrm(96, 99, mc.getMapPrm(96, 99) | 4);  // a second bit at the east end
+    mc.putMap(g);
+    const int bs = mc.m_iBlockSize;
+    EXPECT_EQ(px(sx(94) + bs / 4, py(96) - 3 * bs / 4), 0x000000u);
+    EXPECT_EQ(px(sx(99) + bs / 4, py(96) - 3 * bs / 4), 0xDDCC66u);
+}
+
+TEST_F(Presentation, TrackCrossingTheWindowWithBothEndsOutsideIsDrawn) {
+    track(96, 50, 96, 150);
+    mc.putMap(g);
+    EXPECT_EQ(px(100, mc.getPYfromRY(96 * 64 + 32)), 0x000000u);
+    EXPECT_EQ(px(100, mc.getPYfromRY(96 * 64 + 32) - 3), 0xFFFFFFu);
+}
+
+TEST_F(Presentation, TrainBarInItsColourWithTheNumberLabel) {
+    const int32_t r = track(96, 90, 96, 102);
+    train(r, 3 * 64 * Train::UM_PER_RAIL, 0xFF00FF);
+    mc.putMap(g);
+    const std::vector<int32_t> c = Train::getRCYX(0);
+    const int cy = mc.getPYfromRY(c[0]) + 1, cx = mc.getSXfromRX(c[1]) + 1;
+    // Left of the label, on the bar: the train's colour.
+    EXPECT_EQ(px(cx - 4, cy), 0xFF00FFu);
+    EXPECT_EQ(px(cx - 10, cy + 3), 0xFF00FFu);
+    mc.m_sba[7] = 1;
+    mc.putMap(g);
+    // The label "01" in black with a white shadow starts at the bar's centre.
+    int black = 0, white = 0;
+    const int f = mc.getFontSize();
+    for (int y = cy; y < cy + f; ++y)
+        for (int x = cx; x < cx + f; ++x) {
+            black += px(x, y) == 0x000000 ? 1 : 0;
+            white += px(x, y) == 0xFFFFFF ? 1 : 0;
+        }
+    EXPECT_GT(black, 20);
+    EXPECT_GT(white, 5);
+}
+
+TEST_F(Presentation, TrainJustOutsideTheWindowIsNotDrawn) {
+    const int32_t r = track(96, 80, 96, 102);
+    // Put the view so that the train's centre pixel lands one column left of the window.
+    train(r, 5 * 64 * Train::UM_PER_RAIL, 0xFF00FF);
+    const std::vector<int32_t> c = Train::getRCYX(0);
+    mc.m_swa[4] = static_cast<int16_t>(c[1] + 240 * 64 / mc.m_iBlockSize);
+    for (int k = 0; k < 64 && mc.getSXfromRX(c[1]) + 1 >= 0; ++k) ++mc.m_swa[4];
+    while (mc.getSXfromRX(c[1]) + 1 < -1) --mc.m_swa[4];
+    ASSERT_EQ(mc.getSXfromRX(c[1]) + 1, -1);
+    mc.putMap(g);
+    int coloured = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 20; ++x) coloured += px(x, y) == 0xFF00FF ? 1 : 0;
+    EXPECT_EQ(coloured, 0);
+    --mc.m_swa[4];
+    while (mc.getSXfromRX(c[1]) + 1 < 0) --mc.m_swa[4];
+    mc.putMap(g);
+    coloured = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 20; ++x) coloured += px(x, y) == 0xFF00FF ? 1 : 0;
+    EXPECT_GT(coloured, 0);
+}
+
+TEST_F(Presentation, PassengerLabelColourRamp) {
+    EXPECT_EQ(MainCanvas::getTakeRateColor(0), 0x0000FF);
+    EXPECT_EQ(MainCanvas::getTakeRateColor(63), 0xFCFCFF);
+    EXPECT_EQ(MainCanvas::getTakeRateColor(64), 0xFFFFFF);
+    EXPECT_EQ(MainCanvas::getTakeRateColor(127), 0xFFFF03);
+    EXPECT_EQ(MainCanvas::getTakeRateColor(128), 0xFFFE00);
+    EXPECT_EQ(MainCanvas::getTakeRateColor(255), 0xFF0000);
+}
+
+TEST_F(Presentation, ZoomLimitsOfTheCellSize) {
+    struct Case {
+        int zoom;
+        int a;
+        int bs;
+        bool changed;
+    };
+    // 480 x 480: bs = (480 * 8 / zoom) / 20, at least max(2, 480 / 192) = 2.
+    mc.m_swa[0] = 7;
+    EXPECT_FALSE(mc.renewBlockSize(0));
+    EXPECT_EQ(mc.m_iBlockSize, 27);
+    mc.m_swa[0] = 48;
+    EXPECT_TRUE(mc.renewBlockSize(1));
+    EXPECT_EQ(mc.m_swa[0], 49);
+    EXPECT_EQ(mc.m_iBlockSize, 3);
+    // Zoom 0 or below starts again at 7.
+    mc.m_swa[0] = 0;
+    EXPECT_TRUE(mc.renewBlockSize(0));
+    EXPECT_EQ(mc.m_swa[0], 7);
+    EXPECT_EQ(mc.m_iBlockSize, 27);
+    mc.m_swa[0] = 1;
+    mc.renewBlockSize(-1);
+    EXPECT_EQ(mc.m_swa[0], 7);
+    // At the smallest size a zoom-out step reports a change without one.
+    mc.m_swa[0] = 96;
+    mc.renewBlockSize(0);
+    ASSERT_EQ(mc.m_iBlockSize, 2);
+    EXPECT_TRUE(mc.renewBlockSize(1));
+    EXPECT_EQ(mc.m_iBlockSize, 2);
+    EXPECT_FALSE(mc.renewBlockSize(-1));
+    // Timetable cell units.
+    EXPECT_EQ(mc.m_iDiaSizeY, 6);
+    EXPECT_EQ(mc.m_iDiaSizeX, 6);
+}
+
+TEST_F(Presentation, ZoomPullsTheCursorBackIntoView) {
+    centre(96, 96);
+    mc.m_swa[1] = 110;  // far above the middle: 14 rows of 27 pixels is off the top
+    mc.m_swa[2] = 80;   // far left
+    mc.renewBlockSize(0);
+    const int f = mc.getFontSize(), bs = mc.m_iBlockSize;
+    EXPECT_GE(mc.getPYfromMY(mc.m_swa[1]), f + bs);
+    EXPECT_LT(mc.getPYfromMY(mc.m_swa[1] + 1), f + bs);
+    EXPECT_GE(mc.getSXfromMX(mc.m_swa[2]), bs);
+    EXPECT_LT(mc.getSXfromMX(mc.m_swa[2] - 1), bs);
+    // The view centre stays.
+    EXPECT_EQ(mc.m_swa[3], 96 * 64);
+    EXPECT_EQ(mc.m_swa[4], 96 * 64);
+}
+
+TEST_F(Presentation, CursorDistancesFromTheCentreTile) {
+    centre(96, 96);
+    mc.m_swa[3] = 96 * 64 + 40;  // inside tile 96
+    EXPECT_EQ(mc.getCursorY(96), 240);
+    EXPECT_EQ(mc.getCursorY(98), 240 + 2 * 27);
+    EXPECT_EQ(mc.getCursorX(95), 240 - 27);
+}
