@@ -48,7 +48,7 @@ void MainCanvas::removeStation() {
 
 void MainCanvas::selectRegion(int32_t y, int32_t x, int32_t w, int32_t v, int32_t s) {
     m_sqwCost = 0;
-    const bool preview = s == -1 || s == -2;
+    const bool preview = (s == -1 || s == -2) && !m_bPlanQuiet;
     if (preview && m_sba[6] != 0) std::fill(m_sbaSelectRegion.begin(), m_sbaSelectRegion.end(), int8_t{0});
     const bool buy = s == -1 || s == 0;
     const int32_t sy = w < y ? -1 : 1, sx = v < x ? -1 : 1;
@@ -82,12 +82,4 @@ void MainCanvas::sellTochi() {
     selectRegion(m_iFY, m_iFX, m_swa[1], m_swa[2], -3);
     m_la[3] -= m_sqwCost;
     addFund(m_sqwCost * 95 / 100);
-}
-
-void MainCanvas::putRegionCell(int32_t y, int32_t x) {
-    if (m_sba[6] != 0) {
-        m_sbaSelectRegion[static_cast<size_t>(y * MAP_SIZE + x)] = 1;
-        return;
-    }
-    // The 2D outline is drawn once the 2D map view is in place.
 }

@@ -91,7 +91,7 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
     // junctions at its ends.
     int32_t slots = 1;
     if (Rail::freeSlots() < slots) {
-        if (s == 0) putMsg(sj(kRailLimit), 2000);
+        if (s == 0 && !m_bPlanQuiet) putMsg(sj(kRailLimit), 2000);
         return;
     }
     int32_t cy = fy, cx = fx;   // current cell
@@ -116,11 +116,11 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
                     break;
                 }
                 if (step == 0 && Rail::freeSlots() < slots + countSplits(cy, cx)) {
-                    if (s == 0) putMsg(sj(kRailLimit), 2000);
+                    if (s == 0 && !m_bPlanQuiet) putMsg(sj(kRailLimit), 2000);
                     return;
                 }
                 if (addPoint(cy, cx, s) == -1) {
-                    if (s == 0) putMsg(sj(kPointLimit), 2000);
+                    if (s == 0 && !m_bPlanQuiet) putMsg(sj(kPointLimit), 2000);
                     return;
                 }
                 if (s == 1) {
@@ -154,10 +154,10 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
                 if (checkAddPoint(bit(d + 4), nbits) == -1) {
                     end = true;
                 } else if (addPoint(ny, nx, 0) == -1) {
-                    if (s == 0) putMsg(sj(kPointLimit), 2000);
+                    if (s == 0 && !m_bPlanQuiet) putMsg(sj(kPointLimit), 2000);
                     end = true;
                 } else if (Rail::freeSlots() < slots + countSplits(ny, nx)) {
-                    if (s == 0) putMsg(sj(kRailLimit), 2000);
+                    if (s == 0 && !m_bPlanQuiet) putMsg(sj(kRailLimit), 2000);
                     end = true;
                 }
             }
@@ -205,7 +205,7 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
     }
     const int32_t ay = 64 * fy + 32, ax = 64 * fx + 32, by = 64 * ly + 32, bx = 64 * lx + 32;
     if (s == 0) {
-        putRail(ay, ax, by, bx, 0xFFFF00);
+        if (!m_bPlanQuiet) putRail(ay, ax, by, bx, 0xFFFF00);
         return;
     }
     Rail::add(ay, ax, by, bx);

@@ -1,6 +1,15 @@
-// The train list, the train command window, the follow mode and the direction arrow.
+// The train list, the purchase window, placement, the train command window, the follow mode,
+// the direction arrow, and opening the timetables from the map.
+#include "support/Text.h"
+#include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
 #include "world/Train.h"
+
+namespace {
+
+constexpr int32_t kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kEnter = 4, kCancel = 5;
+
+}  // namespace
 
 void MainCanvas::setCursorTrain(int32_t index) {
     if (!Train::isArrange(index)) return;
@@ -12,4 +21,338 @@ void MainCanvas::setCursorTrain(int32_t index) {
     m_sdwa[13] = cx * 25;
     m_swa[1] = static_cast<int16_t>(cy * 25 / 1600);
     m_swa[2] = static_cast<int16_t>(cx * 25 / 1600);
+}
+
+bool MainCanvas::isEnterOrClick() { return m_sbaKey[kEnter] == 1 || isMouseClickL(); }
+
+bool MainCanvas::isCancelOrRight() const { return m_sbaKey[kCancel] == 1 || m_iMouseR == 1; }
+
+void MainCanvas::holdClock() { m_sba[2] = static_cast<int8_t>(m_sba[2] | 2); }
+
+void MainCanvas::releaseClock() { m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2); }
+
+// ---- train list --------------------------------------------------------------------------
+
+void MainCanvas::openTrainList() {
+    m_bTrain = 1;
+    WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = m_iTrainC;
+    putTrainList();
+    WkWnd2::startCmd(m_iWndTrainList);
+    repaint();
+}
+
+void MainCanvas::closeTrainList() {
+    WkWnd2::endCmd(m_iWndTrainList);
+    m_bTrain = 0;
+    repaint();
+}
+
+void MainCanvas::selectTrainRow(int32_t s, int32_t c) {
+    if (s == m_iTrainS && c == m_iTrainC) return;
+    WkWnd2::endCmd(m_iWndTrainList);
+    m_iTrainS = s;
+    m_iTrainC = c;
+    WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = c;
+    WkWnd2::startCmd(m_iWndTrainList);
+    putTrainList();
+}
+
+int32_t MainCanvas::checkTrainListKey() {
+    int32_t s = m_iTrainS, c = m_iTrainC;
+    auto up = [&] {
+        if (c > 0) --c;
+        else if (s > 0) --s;
+    };
+    auto down = [&] {
+        if (c < 5) ++c;
+        else if (s + c < 39) ++s;
+    };
+    if (m_sbaKey[kUp] & 1) up();
+    if (m_sbaKey[kDown] & 1) down();
+    // The wheel scrolls like the keys; the pointer picks the row under it.
+    for (; m_iMouseWheel > 0; --m_iMouseWheel) up();
+    for (; m_iMouseWheel < 0; ++m_iMouseWheel) down();
+    if (m_bMouseMove) {
+        m_bMouseMove = 0;
+        const int32_t i = WkWnd2::searchTextIndex(m_iWndTrainList, m_iMouseY, m_iMouseX);
+        if (i >= 0 && i < 6) c = i;
+    }
+    if (s != m_iTrainS || c != m_iTrainC || (m_sbaKey[kLeft] & 1) || (m_sbaKey[kRight] & 1)) {
+        selectTrainRow(s, c);
+        repaint();
+    }
+    if (isEnterOrClick()) {
+        m_bMouseClick = 1;
+        return 1;
+    }
+    if (isCancelOrRight()) return -1;
+    return 0;
+}
+
+void MainCanvas::stepTrainList() {
+    if (m_bCTrain) {
+        stepCTrain_main(checkWndKey(m_iWndCTrain));
+        return;
+    }
+    stepTrainList_main(checkTrainListKey());
+}
+
+void MainCanvas::stepTrainList_main(int32_t k) {
+    if (k < 0) {
+        closeTrainList();
+        m_bCmd = 1;
+        return;
+    }
+    if (k == 0) return;
+    const int32_t no = getSelectedTrainNo();
+    if (Train::isNonPurchaseFromNo(no)) {
+        openBuyTrain();
+    } else if (Train::isNonPlacementFromNo(no)) {
+        m_bCTrain = 1;
+        WkWnd2::startCmd(m_iWndCTrain);
+        repaint();
+    } else {
+        const int32_t index = Train::toIndex(no);
+        closeTrainList();
+        setCursorTrain(index);
+        openTrainCmd(index);
+    }
+}
+
+void MainCanvas::stepCTrain_main(int32_t k) {
+    if (k == 0) return;
+    WkWnd2::endCmd(m_iWndCTrain);
+    m_bCTrain = 0;
+    repaint();
+    if (k == 2) {
+        sellTrain(Train::toIndex(getSelectedTrainNo()));
+        putTrainList();
+    } else if (k == 1) {
+        closeTrainList();
+        m_iCmdNow = 310;
+        m_bCursor = 1;
+    }
+}
+
+// ---- purchase window ---------------------------------------------------------------------
+
+void MainCanvas::openBuyTrain() {
+    m_iCmdNow = 300;
+    m_bBuyTrain = 1;
+    m_iBuyTrainClr = 0;
+    startWndYesNo();
+    m_sba[4] = static_cast<int8_t>(m_sba[4] | 4);
+    repaint();
+}
+
+void MainCanvas::closeBuyTrain() {
+    m_bBuyTrain = 0;
+    m_bYesNo = 0;
+    m_iBuyTrainClr = 0;
+    m_iCmdNow = 0;
+    m_sba[4] = static_cast<int8_t>(m_sba[4] & ~4);
+    repaint();
+}
+
+void MainCanvas::stepBuyTrain() {
+    // While the refusal is shown, Enter and Cancel only take it away.
+    if (m_iMsgWait != 0 && (isEnterOrClick() || isCancelOrRight())) {
+        m_bMouseClick = 1;
+        m_iMsgWait = 0;
+        repaint();
+        return;
+    }
+    stepBuyTrain_main(checkYesNoKey(m_iWndBuyTrain, 1));
+}
+
+void MainCanvas::stepBuyTrain_main(int32_t a) {
+    if (a == 0) return;
+    if (a != 1) {
+        closeBuyTrain();
+        return;
+    }
+    if (!buyTrain()) {
+        putMsg(sj("資金不足です"), 2000);
+        // The answer closed the yes/no window; it stays open with "はい" for another try.
+        startWndYesNo();
+        repaint();
+        return;
+    }
+    closeBuyTrain();
+    putTrainList();
+}
+
+// ---- placement and the arrow -------------------------------------------------------------
+
+void MainCanvas::stepPlace_main(int32_t k) {
+    if (k < 0) {
+        m_iCmdNow = 0;
+        m_bCursor = 0;
+        openTrainList();
+        return;
+    }
+    const int32_t y = m_swa[1], x = m_swa[2];
+    if (k == 0 || getMapTyp(y, x) != 4 || getMapTrain(y, x) != -1) return;
+    const int32_t d = nextVector(getMapPrm(y, x) & 0xFF, 0);
+    if (d < 0) return;
+    m_iArrow = d;
+    m_bCursor = 0;
+    m_iCmdNow = 311;
+    repaint();
+}
+
+int32_t MainCanvas::checkArrowKey() {
+    const int32_t bits = getMapPrm(m_swa[1], m_swa[2]) & 0xFF;
+    for (int32_t key : {kUp, kDown, kLeft, kRight}) {
+        if (m_sbaKey[key] != 1) continue;
+        const int32_t d = nextVector(bits, m_iArrow);
+        if (d >= 0) m_iArrow = d;
+        repaint();
+    }
+    if (isEnterOrClick()) {
+        m_bMouseClick = 1;
+        return 1;
+    }
+    if (isCancelOrRight()) return -1;
+    return 0;
+}
+
+void MainCanvas::stepArrow() { stepArrow_main(checkArrowKey()); }
+
+void MainCanvas::stepArrow_main(int32_t k) {
+    if (k == 0) return;
+    const int32_t d = m_iArrow;
+    m_iArrow = -1;
+    repaint();
+    if (m_iCmdNow == 311) {
+        if (k < 0) {
+            m_iCmdNow = 310;
+            m_bCursor = 1;
+            return;
+        }
+        const int32_t index = Train::toIndex(getSelectedTrainNo());
+        Train::setRail(index, 64 * m_swa[1] + 32, 64 * m_swa[2] + 32, getVY(d), getVX(d));
+        m_iCmdNow = 0;
+        openTrainList();
+        // Only a train that found its track is placed and charged.
+        if (Train::isArrange(index)) addFund(-500);
+        return;
+    }
+    if (k > 0 && Train::isArrange(m_iTrainNo)) Train::setArrow(m_iTrainNo, getVY(d), getVX(d));
+    m_bTrainCmd = 1;
+}
+
+// ---- train command window and follow mode ------------------------------------------------
+
+void MainCanvas::openTrainCmd(int32_t index) {
+    m_iTrainNo = index;
+    m_bTrainCmd = 1;
+    m_bCursor = 0;
+    holdClock();
+    repaint();
+}
+
+void MainCanvas::stepTrainCmd() { stepTrainCmd_main(checkWndKey(m_iWndTrainCmd)); }
+
+void MainCanvas::stepTrainCmd_main(int32_t k) {
+    if (k == 0) return;
+    m_bTrainCmd = 0;
+    repaint();
+    const int32_t t = m_iTrainNo;
+    if (k == 1 && Train::isArrange(t)) {
+        m_bTrainLock = 1;
+        releaseClock();
+        return;
+    }
+    if (k == 2 && Train::isArrange(t)) {
+        Train::renewRYX(t);
+        m_iArrow = Train::getAngle8(t);
+        return;
+    }
+    if (k == 3 && Train::isArrange(t)) {
+        Train::setNonPlacement(t);
+        addFund(-500);
+    }
+    releaseClock();
+    m_bCursor = 1;
+    m_iTrainNo = -1;
+}
+
+void MainCanvas::stepTrainLock() {
+    if (isEnterOrClick() || isCancelOrRight()) {
+        m_bMouseClick = 1;
+        m_bTrainLock = 0;
+        holdClock();
+        m_bTrainCmd = 1;
+        repaint();
+    }
+}
+
+// ---- timetables --------------------------------------------------------------------------
+
+void MainCanvas::openAtCursor() {
+    const int32_t y = m_swa[1], x = m_swa[2];
+    const int32_t t = Train::searchMYX(y, x);
+    if (t >= 0 && Train::isArrange(t)) {
+        openTrainCmd(t);
+        return;
+    }
+    const bool point = getMapTyp(y, x) == 4 && countBitByte(getMapPrm(y, x) & 0xFF) == 3 && searchPointIndex() >= 0;
+    if (!point && searchFormIndex() < 0) return;
+    m_bPointDia = m_bPointCmd = point ? 1 : 0;
+    m_bFormDia = m_bFormCmd = point ? 0 : 1;
+    renewDiaPos();
+    m_iDiaPF = -1;
+    m_iDiaPS = 1;
+    m_bCursor = 0;
+    holdClock();
+    repaint();
+}
+
+void MainCanvas::closeDia() {
+    m_bPointDia = m_bPointCmd = m_bFormDia = m_bFormCmd = 0;
+    m_iDiaPF = -1;
+    m_iDiaPS = 1;
+    m_bCursor = 1;
+    releaseClock();
+    repaint();
+}
+
+int32_t MainCanvas::checkDiaKey(int32_t wnd) {
+    if (m_sbaKey[kLeft] & 1) {
+        moveDiaPos(-1);
+        repaint();
+    }
+    if (m_sbaKey[kRight] & 1) {
+        moveDiaPos(1);
+        repaint();
+    }
+    return checkWndKey(wnd);
+}
+
+void MainCanvas::stepPointDia() { stepPointDia_main(checkDiaKey(m_iWndPointCmd)); }
+
+void MainCanvas::stepPointDia_main(int32_t k) {
+    if (k > 0) {
+        editPointDia(k);
+        repaint();
+    } else if (k < 0) {
+        // A marked range is dropped first; with none, the timetable closes.
+        if (m_iDiaPF == -1) return closeDia();
+        m_iDiaPos %= 72;
+        m_iDiaPF = -1;
+        repaint();
+    }
+}
+
+void MainCanvas::stepFormDia() { stepFormDia_main(checkDiaKey(m_iWndFormCmd)); }
+
+void MainCanvas::stepFormDia_main(int32_t k) {
+    if (k > 0) {
+        editFormDia(k);
+        repaint();
+    } else if (k < 0) {
+        if (!backFormDia()) return closeDia();
+        repaint();
+    }
 }

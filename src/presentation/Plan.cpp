@@ -1,8 +1,50 @@
-// Drawing of the pending command: the planned track.
+// Drawing of the pending command: the start tile, the planned track or the land rectangle,
+// and the direction arrow of a train.
 #include "support/WkJLib.h"
 #include "world/MainCanvas.h"
 
 void MainCanvas::putPlan() {
     if (m_iFY == -1) return;
+    // Under a land confirmation the rectangle stays on the map, not a track plan from its
+    // corner.
+    if (m_iFT == 1 || m_iFT == 2) {
+        selectRegion(m_iFY, m_iFX, m_swa[1], m_swa[2], m_iFT == 1 ? -1 : -2);
+        return;
+    }
     extendRail(WkJLib::getAngle8(m_swa[1] - m_iFY, m_swa[2] - m_iFX), 0);
+}
+
+void MainCanvas::putCursorPlan() {
+    if (m_iFY == -1) return;
+    const int32_t bs = m_iBlockSize;
+    if (m_sba[6] == 0) {
+        const int32_t p = getPYfromMY(m_iFY) - bs, q = getSXfromMX(m_iFX);
+        m_wkg.setColor(0x000000);
+        m_wkg.drawRect(q - 1, p - 1, bs + 2, bs + 2);
+        m_wkg.setColor(0xFFFF00);
+        m_wkg.drawRect(q, p, bs, bs);
+    }
+    putPlan();
+}
+
+void MainCanvas::putRegionCell(int32_t y, int32_t x) {
+    if (m_sba[6] != 0) {
+        m_sbaSelectRegion[static_cast<size_t>(y * MAP_SIZE + x)] = 1;
+        return;
+    }
+    const int32_t bs = m_iBlockSize;
+    m_wkg.setColor(0x666666);
+    m_wkg.drawRect(getSXfromMX(x), getPYfromMY(y) - bs, bs, bs);
+}
+
+void MainCanvas::drawArrow() {
+    if (m_sba[6] != 0 || m_iArrow < 0) return;
+    int32_t r = (m_iBlockSize + 1) / 2;
+    const int32_t vy = getVY(m_iArrow), vx = getVX(m_iArrow);
+    const int32_t cy = getPYfromMY(m_swa[1]) - r, cx = getSXfromMX(m_swa[2]) + r;
+    if (abs(vy) + abs(vx) == 2) r = 2 * r / 3;
+    const int32_t ty = cy - 2 * vy * r, tx = cx + 2 * vx * r;
+    const int32_t by = cy + vy * r / 4, bx = cx - vx * r / 4;
+    m_wkg.setColor(0xFF0000);
+    m_wkg.fillPolygon({ty, tx, by + vx * r / 2, bx + vy * r / 2, by - vx * r / 2, bx - vy * r / 2});
 }

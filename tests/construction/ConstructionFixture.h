@@ -21,6 +21,7 @@ protected:
     MainCanvas mc{host};
 
     void SetUp() override {
+        mc.setScreen();
         std::fill(mc.m_sbaMapTyp.begin(), mc.m_sbaMapTyp.end(), int8_t{2});
         std::fill(mc.m_sbaMapVal.begin(), mc.m_sbaMapVal.end(), int8_t{0});
         std::fill(mc.m_sbaMapPr2.begin(), mc.m_sbaMapPr2.end(), int8_t{-1});

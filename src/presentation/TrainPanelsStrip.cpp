@@ -1,0 +1,99 @@
+// The timetable strip: 72 slots of 20 minutes under hour marks, the codes of a junction or a
+// route point in colour, the timetable cursor or the marked range, and the times read out.
+#include <vector>
+
+#include "support/Text.h"
+#include "toolkit/WkWnd.h"
+#include "world/Bunki.h"
+#include "world/Form.h"
+#include "world/MainCanvas.h"
+
+namespace {
+
+// Colours of the codes 0 to 4; 5 to 7 draw no cell.
+constexpr int32_t kDiaColor[5] = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFF9900, 0x00FF00};
+
+}  // namespace
+
+int32_t MainCanvas::getDiaX0() const { return WkWnd::m_iaX[static_cast<size_t>(m_iWndDiaM)] + 3 * m_iDiaSizeX; }
+
+int32_t MainCanvas::getDiaY0() const {
+    return WkWnd::m_iaY[static_cast<size_t>(m_iWndDiaM)] + getFontSize() + 2 * m_iDiaSizeY;
+}
+
+void MainCanvas::putDiaMain() {
+    m_wkg.setFont(m_fontS.get());
+    WkWnd2::put(m_iWndDiaM);
+    m_wkg.setFont(getDJFont());
+    putDiaGraduation();
+}
+
+void MainCanvas::putDiaGraduation() {
+    const int32_t dx = m_iDiaSizeX, dy = m_iDiaSizeY, x0 = getDiaX0(), y0 = getDiaY0();
+    m_wkg.setColor(0xFFFFFF);
+    m_wkg.drawLine(x0, y0, x0 + 72 * dx, y0);
+    m_wkg.drawLine(x0, y0 + 5 * dy, x0 + 72 * dx, y0 + 5 * dy);
+    for (int32_t k = 0; k <= 24; ++k) {
+        const int32_t x = x0 + k * 3 * dx;
+        m_wkg.drawLine(x, y0, x, y0 + 5 * dy);
+        if (k % 4 == 0) m_wkg.drawLine(x + 1, y0, x + 1, y0 + 5 * dy);
+    }
+}
+
+void MainCanvas::putDiaData(const std::vector<int8_t>& values, int32_t start) {
+    const int32_t dx = m_iDiaSizeX, dy = m_iDiaSizeY, x0 = getDiaX0(), y0 = getDiaY0();
+    for (int32_t i = 0; i < 72; ++i) {
+        const size_t at = static_cast<size_t>(start + i);
+        if (at >= values.size()) break;
+        const int32_t v = values[at];
+        const int32_t code = v & 7;
+        if (code > 4) continue;
+        const int32_t x = x0 + i * dx;
+        m_wkg.setColor(kDiaColor[code]);
+        m_wkg.fillRect(x, y0, dx, 3 * dy);
+        if (code <= 1 && (v & 8) != 0) {
+            m_wkg.setColor(0x000000);
+            m_wkg.drawLine(x + dx - 1, y0 + 1, x + dx - 1, y0 + 3 * dy - 3);
+        }
+    }
+    const int32_t p = m_iDiaPos, q = m_iDiaPF;
+    m_wkg.setColor(0x000000);
+    J_String t;
+    if (q == -1) {
+        m_wkg.drawRect(x0 + p * dx + 1, y0 + 1, dx - 2, 3 * dy - 2);
+        createTimeString(t, p / 3, (p % 3) * 20);
+        WkWnd::setString(m_iWndDiaTime, 0, t);
+        WkWnd::setString(m_iWndDiaTime, 1, J_String());
+        WkWnd::setString(m_iWndDiaTime, 2, J_String());
+    } else {
+        int32_t e = p < q ? p + 72 : p;
+        if (e >= 72) {
+            m_wkg.fillRect(x0 + 1, y0 + 1, dx * (e - 71) - 2, 3 * dy - 2);
+            e = 71;
+        }
+        m_wkg.fillRect(x0 + q * dx + 1, y0 + 1, dx * (e - q + 1) - 2, 3 * dy - 2);
+        WkWnd::setString(m_iWndDiaTime, 1, sj("-"));
+        // A range run on past midnight ends on the next day: hours count modulo 24.
+        createTimeString(t, (p / 3) % 24, (p % 3) * 20 + 19);
+        WkWnd::setString(m_iWndDiaTime, 2, t);
+    }
+    WkWnd2::put(m_iWndDiaTime);
+}
+
+void MainCanvas::putPointDia() {
+    putDiaMain();
+    const int32_t n = searchPointIndex();
+    if (n >= 0) putDiaData(toASBFromABit(Bunki::m_sbaDia, n * 9, 9), 0);
+    if (m_bPointCmd) WkWnd2::put(m_iWndPointCmd);
+}
+
+void MainCanvas::putFormDia() {
+    putDiaMain();
+    const int32_t n = searchFormIndex();
+    if (n >= 0) putDiaData(Form::m_DD, n * 72);
+    putStationState();
+    if (m_bFormCmd) {
+        WkWnd2::put(m_iWndFormCmd);
+        WkWnd2::put(m_iWndStationState);
+    }
+}

@@ -1,0 +1,251 @@
+#include "ConstructionFixture.h"
+
+namespace {
+
+// The command steps of track, stations and land, driven with the key results the in-game
+// frame hands them (1 Enter, -1 Cancel) and the yes/no answers (1 yes, 2 no, -1 cancelled).
+class Steps : public Construction {
+protected:
+    void SetUp() override {
+        Construction::SetUp();
+        mc.m_bCursor = 1;
+    }
+    void start(int32_t cmd) {
+        mc.m_iCmdNow = cmd;
+        mc.m_bCursor = 1;
+        mc.m_bCmd = 0;
+    }
+    // Enter on cell (y, x) in the current cursor step.
+    void enterAt(int32_t y, int32_t x) {
+        cursor(y, x);
+        mc.stepCursor(1);
+    }
+    bool confirming() const { return mc.m_bYesNo == 1 && (mc.m_sba[4] & 4) != 0 && mc.m_bCursor == 0; }
+};
+
+TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
+    mc.setFund(100000);
+    start(100);
+    enterAt(10, 10);
+    EXPECT_EQ(mc.m_iCmdNow, 101);
+    EXPECT_EQ(mc.m_iFY, 10);
+    EXPECT_EQ(mc.m_iFX, 10);
+    EXPECT_EQ(mc.m_iFT, 0);
+    // The price offered is that of the cursor cell of this tick, even before a frame ran.
+    enterAt(10, 14);
+    ASSERT_EQ(mc.m_iCmdNow, 102);
+    EXPECT_TRUE(confirming());
+    const int64_t cost = 5 * (36 + lv());
+    EXPECT_EQ(mc.m_sqwCost, cost);
+    EXPECT_EQ(msg(), " 敷設費用:" + cp932ToUtf8(MainCanvas::LongToFundString(cost, 0)));
+    EXPECT_EQ(mc.m_iMsgWait, -1);
+    EXPECT_EQ(mc.getMapTyp(10, 12), 2);  // nothing laid before yes
+    mc.stepConfirm_main(1);
+    EXPECT_EQ(mc.m_iCmdNow, 101);
+    EXPECT_EQ(mc.m_bCursor, 1);
+    EXPECT_EQ(mc.m_iMsgWait, 0);
+    EXPECT_EQ(mc.m_sba[4] & 4, 0);
+    EXPECT_EQ(mc.getMapTyp(10, 12), 4);
+    EXPECT_EQ(mc.m_la[1], 100000 - cost);
+    // The next plan goes on from the end of the run; "no" changes nothing.
+    EXPECT_EQ(mc.m_iFX, 14);
+    enterAt(10, 16);
+    ASSERT_EQ(mc.m_iCmdNow, 102);
+    mc.stepConfirm_main(2);
+    EXPECT_EQ(mc.m_iCmdNow, 101);
+    EXPECT_EQ(mc.getMapTyp(10, 16), 2);
+    // Cancel drops the start cell, Cancel again goes back to the command menu.
+    mc.stepCursor(-1);
+    EXPECT_EQ(mc.m_iCmdNow, 100);
+    EXPECT_EQ(mc.m_iFY, -1);
+    mc.stepCursor(-1);
+    EXPECT_EQ(mc.m_iCmdNow, 0);
+    EXPECT_EQ(mc.m_bCmd, 1);
+    EXPECT_EQ(mc.m_bCursor, 0);
+}
+
+TEST_F(Steps, TrackIsOfferedOnlyBelowFundsPlusAssets) {
+    const int64_t cost = 3 * (36 + lv());
+    struct Case {
+        int64_t funds, assets;
+        bool offered;
+    };
+    const Case cases[] = {{cost + 1, 0, true}, {cost, 0, false}, {0, cost, false}, {-10, cost + 11, true}};
+    for (const Case& k : cases) {
+        mc.setFund(k.funds);
+        mc.m_la[3] = k.assets;
+        start(101);
+        mc.m_iFY = 10;
+        mc.m_iFX = 10;
+        mc.m_iFT = 0;
+        mc.m_iMsgWait = 0;
+        mc.m_bYesNo = 0;
+        enterAt(10, 12);
+        EXPECT_EQ(mc.m_iCmdNow, k.offered ? 102 : 101) << k.funds << " " << k.assets;
+        EXPECT_EQ(mc.m_iMsgWait, k.offered ? -1 : 0);
+    }
+    // An empty plan (cursor on the start cell) is never offered.
+    start(101);
+    mc.m_iFY = 10;
+    mc.m_iFX = 10;
+    mc.m_bYesNo = 0;
+    enterAt(10, 10);
+    EXPECT_EQ(mc.m_iCmdNow, 101);
+}
+
+TEST_F(Steps, RemovingTrack) {
+    lay(10, 10, 10, 14);
+    const int64_t funds = mc.m_la[1];
+    start(110);
+    enterAt(11, 12);  // not track
+    EXPECT_EQ(mc.m_iCmdNow, 110);
+    enterAt(10, 12);
+    ASSERT_EQ(mc.m_iCmdNow, 111);
+    EXPECT_EQ(msg(), " 撤去費用:100");
+    mc.stepConfirm_main(-1);
+    EXPECT_EQ(mc.m_iCmdNow, 110);
+    EXPECT_EQ(typ(10, 12), 4);
+    mc.stepCursor(1);
+    mc.stepConfirm_main(1);
+    EXPECT_EQ(mc.m_iCmdNow, 110);
+    EXPECT_EQ(mc.m_bCursor, 1);
+    EXPECT_EQ(typ(10, 12), 0);
+    EXPECT_EQ(mc.m_la[1], funds - 100);
+    mc.stepCursor(-1);
+    EXPECT_EQ(mc.m_bCmd, 1);
+}
+
+TEST_F(Steps, BuildingAndRemovingStations) {
+    mc.setFund(30000);
+    mc.m_sbaMapTyp[12 * 192 + 12] = 11;  // a level-5 residential building
+    mc.m_sbaMapVal[12 * 192 + 12] = 40;
+    const int64_t price = 20000 + mc.getLandValue(12, 12);
+    start(200);
+    lay(10, 10, 10, 14);
+    start(200);
+    enterAt(10, 12);  // track: no reaction
+    EXPECT_EQ(mc.m_iCmdNow, 200);
+    EXPECT_EQ(mc.m_iMsgWait, 0);
+    mc.m_la[3] = 0;
+    mc.setFund(price - 1);
+    enterAt(12, 12);
+    EXPECT_EQ(mc.m_iCmdNow, 200);
+    EXPECT_EQ(msg(), "資金不足です");
+    EXPECT_EQ(mc.m_iMsgWait, 2000);
+    mc.setFund(price);
+    enterAt(12, 12);
+    ASSERT_EQ(mc.m_iCmdNow, 201);
+    EXPECT_EQ(msg(), " 建設費用:" + cp932ToUtf8(MainCanvas::LongToFundString(price, 0)));
+    mc.stepConfirm_main(1);
+    EXPECT_EQ(mc.m_iCmdNow, 200);
+    EXPECT_EQ(typ(12, 12), 6);
+    EXPECT_EQ(mc.m_la[1], 0);
+    EXPECT_EQ(mc.m_iMsgWait, 0);
+    // Company land costs exactly 20000.
+    mc.setFund(100000);
+    mc.m_sbaMapTyp[14 * 192 + 14] = 0;
+    enterAt(14, 14);
+    EXPECT_EQ(msg(), " 建設費用:20,000");
+    mc.stepConfirm_main(2);
+    EXPECT_EQ(typ(14, 14), 0);
+    // Removal.
+    start(210);
+    enterAt(14, 14);
+    EXPECT_EQ(mc.m_iCmdNow, 210);
+    enterAt(12, 12);
+    ASSERT_EQ(mc.m_iCmdNow, 211);
+    EXPECT_EQ(msg(), " 撤去費用:1,000");
+    mc.stepConfirm_main(1);
+    EXPECT_EQ(mc.m_iCmdNow, 210);
+    EXPECT_EQ(typ(12, 12), 0);
+    EXPECT_EQ(mc.m_la[1], 99000);
+}
+
+TEST_F(Steps, TheFortyFirstStationIsRefusedAfterTheConfirmation) {
+    for (int32_t i = 0; i < 40; ++i) {
+        cursor(30 + i / 10 * 2, 30 + i % 10 * 2);
+        ASSERT_EQ(mc.constructStation(), i);
+    }
+    const int64_t funds = mc.m_la[1], assets = mc.m_la[3];
+    start(200);
+    enterAt(60, 60);
+    ASSERT_EQ(mc.m_iCmdNow, 201);
+    mc.stepConfirm_main(1);
+    EXPECT_EQ(mc.m_iCmdNow, 200);
+    EXPECT_EQ(msg(), "駅数の上限です");
+    EXPECT_EQ(mc.m_iMsgWait, 2000);
+    EXPECT_EQ(typ(60, 60), 2);
+    EXPECT_EQ(mc.m_la[1], funds);
+    EXPECT_EQ(mc.m_la[3], assets);
+    EXPECT_EQ(mc.m_iFY, -1);
+}
+
+TEST_F(Steps, BuyingLandByRectangle) {
+    mc.setFund(1000000);
+    start(50);
+    enterAt(10, 10);
+    EXPECT_EQ(mc.m_iCmdNow, 51);
+    EXPECT_EQ(mc.m_iFT, 1);
+    enterAt(8, 12);
+    ASSERT_EQ(mc.m_iCmdNow, 52);
+    EXPECT_EQ(mc.m_sqwCost, 9 * lv());
+    EXPECT_EQ(msg(), " 購入費用:" + cp932ToUtf8(MainCanvas::LongToFundString(9 * lv(), 0)));
+    // "No" goes back to the second corner, Cancel in it back to the first corner.
+    mc.stepConfirm_main(2);
+    EXPECT_EQ(mc.m_iCmdNow, 51);
+    EXPECT_EQ(mc.m_iFY, 10);
+    mc.stepCursor(-1);
+    EXPECT_EQ(mc.m_iCmdNow, 50);
+    EXPECT_EQ(mc.m_iFY, -1);
+    EXPECT_EQ(mc.m_swa[1], 10);
+    EXPECT_EQ(mc.m_swa[2], 10);
+    enterAt(10, 10);
+    enterAt(8, 12);
+    mc.stepConfirm_main(1);
+    EXPECT_EQ(mc.m_iCmdNow, 50);
+    EXPECT_EQ(mc.m_iFY, -1);
+    for (int32_t y = 8; y <= 10; ++y)
+        for (int32_t x = 10; x <= 12; ++x) EXPECT_EQ(typ(y, x), 0);
+    EXPECT_EQ(mc.m_la[1], 1000000 - 9 * lv());
+    // Over company land only the price is 0 and Enter does nothing.
+    enterAt(9, 11);
+    enterAt(10, 10);
+    EXPECT_EQ(mc.m_iCmdNow, 51);
+    EXPECT_EQ(mc.m_iMsgWait, 0);
+    // Not enough money.
+    mc.stepCursor(-1);
+    mc.setFund(2 * lv() - 1);
+    mc.m_la[3] = 0;
+    enterAt(20, 20);
+    enterAt(20, 21);
+    EXPECT_EQ(mc.m_iCmdNow, 51);
+    EXPECT_EQ(msg(), "資金不足です");
+}
+
+TEST_F(Steps, SellingLandIsOfferedEvenForNothing) {
+    start(60);
+    enterAt(10, 10);
+    EXPECT_EQ(mc.m_iFT, 2);
+    enterAt(11, 11);
+    ASSERT_EQ(mc.m_iCmdNow, 62);
+    EXPECT_EQ(msg(), " 売却価格:0");
+    mc.stepConfirm_main(1);
+    EXPECT_EQ(mc.m_iCmdNow, 60);
+    EXPECT_EQ(typ(10, 10), 2);
+    // Company land sells for 95 % of its value.
+    for (int32_t x = 10; x < 14; ++x) mc.m_sbaMapTyp[10 * 192 + x] = 0;
+    mc.m_la[3] = 4 * lv();
+    const int64_t funds = mc.m_la[1];
+    enterAt(10, 10);
+    enterAt(10, 13);
+    EXPECT_EQ(msg(), " 売却価格:" + cp932ToUtf8(MainCanvas::LongToFundString(4 * lv() * 95 / 100, 0)));
+    mc.stepConfirm_main(-2);
+    EXPECT_EQ(mc.m_iCmdNow, 61);
+    mc.stepCursor(1);
+    mc.stepConfirm_main(1);
+    EXPECT_EQ(typ(10, 12), 1);
+    EXPECT_EQ(mc.m_la[3], 0);
+    EXPECT_EQ(mc.m_la[1], funds + 4 * lv() * 95 / 100);
+}
+
+}  // namespace
