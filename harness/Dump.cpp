@@ -4,6 +4,7 @@
 
 #include "support/Text.h"
 #include "support/WkJLib.h"
+#include "toolkit/WkWnd.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
 #include "world/MainCanvas.h"
@@ -118,6 +119,51 @@ Json trains() {
     return a;
 }
 
+// The flags of the game screen's modes, under short names.
+Json modes(const MainCanvas& mc) {
+    Json m = Json::object();
+    m.set("cmd", mc.m_bCmd);
+    m.set("cRail", mc.m_bCRail);
+    m.set("cStation", mc.m_bCStation);
+    m.set("cTochi", mc.m_bCTochi);
+    m.set("cFunc", mc.m_bCFunc);
+    m.set("cfcBalance", mc.m_bCFCBalance);
+    m.set("cfcRRate", mc.m_bCFCRRate);
+    m.set("cfcFont", mc.m_bCFCFont);
+    m.set("cursor", mc.m_bCursor);
+    m.set("yesNo", mc.m_bYesNo);
+    m.set("yesNoY", mc.m_iYesNoY);
+    m.set("train", mc.m_bTrain);
+    m.set("cTrain", mc.m_bCTrain);
+    m.set("trainCmd", mc.m_bTrainCmd);
+    m.set("trainLock", mc.m_bTrainLock);
+    m.set("buyTrain", mc.m_bBuyTrain);
+    m.set("pointDia", mc.m_bPointDia);
+    m.set("formDia", mc.m_bFormDia);
+    m.set("arrow", mc.m_iArrow);
+    m.set("trainNo", mc.m_iTrainNo);
+    m.set("ime", MainCanvas::m_b2IME);
+    return m;
+}
+
+// The highlighted item of the menus (-1 before the windows exist).
+Json menuPositions(const MainCanvas& mc) {
+    const std::pair<const char*, int32_t> windows[] = {
+        {"titleMenu", mc.m_iWndTitleMenu}, {"titleHajime", mc.m_iWndTitleHajime},
+        {"titleSonotaA", mc.m_iWndTitleSonotaA}, {"titleSonotaB", mc.m_iWndTitleSonotaB},
+        {"cmd", mc.m_iWndCmd}, {"cRail", mc.m_iWndCRail}, {"cStation", mc.m_iWndCStation},
+        {"cTrain", mc.m_iWndCTrain}, {"cTochi", mc.m_iWndCTochi}, {"cFunc", mc.m_iWndCFunc},
+        {"cfcBalance", mc.m_iWndCFCBalance}, {"cfcRRate", mc.m_iWndCFCRRate}, {"cfcFont", mc.m_iWndCFCFont},
+        {"yesNo", mc.m_iWndYesNo}, {"entryCmd", mc.m_iWndEntryCmd}, {"rankResultCmd", mc.m_iWndRankResultCmd},
+    };
+    Json p = Json::object();
+    for (const auto& [name, w] : windows) {
+        const bool exists = w >= 0 && static_cast<size_t>(w) < WkWnd2::m_ia2Pos.size();
+        p.set(name, exists ? WkWnd2::m_ia2Pos[static_cast<size_t>(w)] : -1);
+    }
+    return p;
+}
+
 }  // namespace
 
 uint64_t fnv1a64(const void* bytes, size_t n, uint64_t h) {
@@ -166,6 +212,10 @@ Json dumpState(const MainCanvas& mc, bool layers) {
     d.set("time", cp932ToUtf8(mc.m_sTime));
     d.set("funds", mc.m_la[1]);
     d.set("assets", mc.m_la[3]);
+    d.set("zoom", mc.m_swa[0]);
+    d.set("blockSize", mc.m_iBlockSize);
+    d.set("modes", modes(mc));
+    d.set("menuPos", menuPositions(mc));
     if (layers) {
         d.set(kLayerNames[0], Json::intsOf(mc.m_sbaMapTyp));
         d.set(kLayerNames[1], Json::intsOf(mc.m_sbaMapPrm));

@@ -1,6 +1,7 @@
 #pragma once
 // The game's state as JSON: the state vectors, the pending command, the message, date and
-// time as shown, money, the four map layers with their hash, and the valid entries of the
+// time as shown, money, the modes of the game screen and the menus' highlighted items, the
+// four map layers with their hash, and the valid entries of the
 // track, junction, station, route-point and train tables.
 #include <cstddef>
 #include <cstdint>

@@ -61,6 +61,9 @@ TEST(Dump, HoldsTheStateAndTheValidTableEntries) {
     mc.m_sMsgText = sj("駅数の上限です");
     mc.m_iMsgWait = 2000;
     mc.m_sbaMapTyp[192 * 2 + 1] = 17;
+    mc.m_bCmd = 1;
+    mc.m_bCFCRRate = 1;
+    mc.m_iArrow = 3;
 
     // A segment, a removed one (both ends equal) and another.
     Rail::add(10, 10, 10, 20);
@@ -103,6 +106,14 @@ TEST(Dump, HoldsTheStateAndTheValidTableEntries) {
     EXPECT_EQ(num(d, "FX"), 4);
     EXPECT_EQ(text(d, "msg"), "駅数の上限です");
     EXPECT_EQ(num(d, "msgWait"), 2000);
+    EXPECT_EQ(num(d, "modes.cmd"), 1);
+    EXPECT_EQ(num(d, "modes.cfcRRate"), 1);
+    EXPECT_EQ(num(d, "modes.cFunc"), 0);
+    EXPECT_EQ(num(d, "modes.arrow"), 3);
+    EXPECT_EQ(num(d, "modes.trainNo"), -1);
+    // The windows are made at start-up; before it no menu has a highlight.
+    EXPECT_EQ(num(d, "menuPos.cmd"), -1);
+    EXPECT_EQ(num(d, "menuPos.titleMenu"), -1);
     for (const char* layer : {"mapTyp", "mapPrm", "mapPr2", "mapVal"})
         EXPECT_EQ(num(d, std::string(layer) + ".length"), 36864) << layer;
     EXPECT_EQ(num(d, "mapTyp[385]"), 17);
