@@ -93,6 +93,10 @@ bool MainCanvas::auth() {
     return true;
 }
 
+J_String MainCanvas::authFailureText() const {
+    return sj(m_iNetError == NET_UNREACHABLE ? "サーバーに接続できません" : "ID又はPASSが違います");
+}
+
 std::unique_ptr<HttpConnection> MainCanvas::saveGameNet_writeHed(const J_String& cmd) {
     std::unique_ptr<HttpConnection> hc;
     try {

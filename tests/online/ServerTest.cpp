@@ -57,6 +57,9 @@ TEST_F(GameServer, LoginRightAndWrong) {
         EXPECT_EQ(mc.auth(), c.ok) << c.id << " " << c.pass;
         EXPECT_EQ(mc.m_iNetError, c.error) << c.id;
         EXPECT_EQ(mc.m_bLogin, c.ok ? 1 : 0);
+        if (!c.ok) {
+            EXPECT_EQ(cp932ToUtf8(mc.authFailureText()), "ID又はPASSが違います") << c.id;
+        }
         if (c.ok) {
             EXPECT_EQ(cp932ToUtf8(mc.m_sNickName), "太郎");
             EXPECT_EQ(mc.LoginOpt, (std::vector<int8_t>{0, 0}));
@@ -228,6 +231,7 @@ TEST_F(GameServer, ServerDownFailsQuicklyAndLosesNothing) {
 
     EXPECT_FALSE(mc.auth());
     EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_UNREACHABLE);
+    EXPECT_EQ(cp932ToUtf8(mc.authFailureText()), "サーバーに接続できません");
     EXPECT_FALSE(mc.saveGame(2, 1));
     EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_UNREACHABLE);
     EXPECT_FALSE(mc.loadGame(1, 1));
