@@ -1,0 +1,145 @@
+#include "ConstructionFixture.h"
+
+#include "graphics/Graphics.h"
+
+namespace {
+
+// Drawing of the pending command and of the arrow on a 480 x 480 surface, view centred on
+// tile (96, 96) with 27-pixel tiles.
+class PlanDraw : public Construction {
+protected:
+    Graphics g{480, 480};
+    void SetUp() override {
+        Construction::SetUp();
+        mc._wm_size(480, 480);
+        g._wm_size(480, 480);
+        mc.initFont();
+        g.lock();
+        mc.m_wkg.m_g = &g;
+        mc.m_swa[0] = 7;
+        mc.m_swa[3] = 96 * 64;
+        mc.m_swa[4] = 96 * 64;
+        cursor(96, 96);
+        mc.renewBlockSize(0);
+        clear();
+    }
+    void clear() {
+        g.setColor(Graphics::getColorOfRGB(0x12, 0x34, 0x56));
+        g.fillRect(0, 0, 480, 480);
+    }
+    uint32_t px(int x, int y) const { return g.getPixel(x, y) & 0xFFFFFF; }
+    int bs() const { return mc.m_iBlockSize; }
+    // Top-left pixel of tile (y, x).
+    int left(int x) const { return mc.getSXfromMX(x); }
+    int top(int y) const { return mc.getPYfromMY(y) - bs(); }
+    // Centre pixel of tile (y, x).
+    uint32_t mid(int y, int x) const { return px(left(x) + bs() / 2, top(y) + bs() / 2); }
+};
+
+TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
+    ASSERT_EQ(bs(), 27);
+    mc.m_iFY = 96;
+    mc.m_iFX = 96;
+    mc.m_iFT = 0;
+    cursor(96, 99);
+    mc.putCursorPlan();
+    const int q = left(96), p = top(96);
+    EXPECT_EQ(px(q - 1, p - 1), 0x000000u);
+    EXPECT_EQ(px(q - 1, p + bs()), 0x000000u);
+    EXPECT_EQ(px(q, p), 0xFFFF00u);
+    EXPECT_EQ(px(q + bs() - 1, p + bs() - 1), 0xFFFF00u);
+    // The run from the start tile to the cursor: a yellow band with a black core.
+    EXPECT_EQ(mc.m_sqwCost, 4 * (36 + lv()));
+    const int band = mc.getPYfromRY(96 * 64 + 32);
+    for (int x = 96; x <= 98; ++x) EXPECT_EQ(px(left(x) + bs() / 2, band), 0x000000u) << x;
+    EXPECT_EQ(px(left(98) + bs() / 2, band - 3), 0xFFFF00u);
+    EXPECT_EQ(px(left(98) + bs() / 2, band - 6), 0x123456u);
+    EXPECT_EQ(mid(96, 100), 0x123456u);
+    EXPECT_EQ(mid(97, 98), 0x123456u);
+    // Nothing was laid.
+    EXPECT_EQ(typ(96, 97), 2);
+    // Without a start tile nothing is drawn.
+    clear();
+    mc.m_iFY = -1;
+    mc.putCursorPlan();
+    EXPECT_EQ(mid(96, 98), 0x123456u);
+}
+
+TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
+    mc.m_sbaMapTyp[96 * 192 + 97] = 0;  // company land is not offered for purchase
+    mc.m_iFY = 97;
+    mc.m_iFX = 98;
+    mc.m_iFT = 1;
+    cursor(96, 96);
+    mc.putCursorPlan();
+    EXPECT_EQ(mc.m_sqwCost, 5 * lv());
+    for (int y = 96; y <= 97; ++y) {
+        for (int x = 96; x <= 98; ++x) {
+            const uint32_t edge = px(left(x) + bs() / 2, top(y));
+            if (y == 97 && x == 98) continue;  // under the start tile's frame
+            EXPECT_EQ(edge, (y == 96 && x == 97) ? 0x123456u : 0x666666u) << y << " " << x;
+        }
+    }
+    // The sale preview selects company land only; the start-tile frame stays under a land
+    // confirmation too, where the cursor is hidden.
+    clear();
+    mc.m_iFT = 2;
+    mc.putPlan();
+    EXPECT_EQ(mc.m_sqwCost, lv());
+    EXPECT_EQ(px(left(97) + bs() / 2, top(96)), 0x666666u);
+    EXPECT_EQ(px(left(96) + bs() / 2, top(96)), 0x123456u);
+}
+
+TEST_F(PlanDraw, TheThreeDViewMarksTheRectangleInstead) {
+    mc.m_sba[6] = 1;
+    mc.m_sbaSelectRegion[5] = 1;
+    mc.m_iFY = 10;
+    mc.m_iFX = 10;
+    mc.m_iFT = 1;
+    cursor(11, 12);
+    mc.putCursorPlan();
+    int32_t marked = 0;
+    for (int8_t v : mc.m_sbaSelectRegion) marked += v;
+    EXPECT_EQ(marked, 6);
+    EXPECT_EQ(mc.m_sbaSelectRegion[11 * 192 + 12], 1);
+    EXPECT_EQ(mc.m_sbaSelectRegion[5], 0);
+    EXPECT_EQ(px(240, 240), 0x123456u);
+    // A track plan is only recorded for the 3D pass.
+    mc.m_iFT = 0;
+    cursor(10, 14);
+    mc.putCursorPlan();
+    EXPECT_EQ(mc.m_iPutRailFX, 64 * 10 + 32);
+    EXPECT_EQ(mc.m_iPutRailTX, 64 * 14 + 32);
+    EXPECT_EQ(px(240, 240), 0x123456u);
+}
+
+TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
+    // r = 14: the tip lies two r from the tile centre in the arrow's direction.
+    const int cy = mc.getPYfromMY(96) - 14, cx = left(96) + 14;
+    struct Case {
+        int32_t d;
+        int tipY, tipX;
+    };
+    const Case cases[] = {{0, cy, cx + 27}, {2, cy - 27, cx}, {4, cy, cx - 27}, {6, cy + 27, cx}};
+    for (const Case& k : cases) {
+        clear();
+        mc.m_iArrow = k.d;
+        mc.drawArrow();
+        EXPECT_EQ(px(k.tipX - MainCanvas::getVX(k.d) * 2, k.tipY + MainCanvas::getVY(k.d) * 2), 0xFF0000u) << k.d;
+        EXPECT_EQ(px(k.tipX + MainCanvas::getVX(k.d) * 3, k.tipY - MainCanvas::getVY(k.d) * 3), 0x123456u) << k.d;
+        // Behind the centre, past the base, nothing.
+        EXPECT_EQ(px(cx - MainCanvas::getVX(k.d) * 8, cy + MainCanvas::getVY(k.d) * 8), 0x123456u) << k.d;
+    }
+    // Diagonals are shorter; the 3D view draws no arrow.
+    clear();
+    mc.m_iArrow = 1;
+    mc.drawArrow();
+    EXPECT_EQ(px(cx + 16, cy - 16), 0xFF0000u);
+    EXPECT_EQ(px(cx + 20, cy - 20), 0x123456u);
+    clear();
+    mc.m_sba[6] = 1;
+    mc.drawArrow();
+    EXPECT_EQ(px(cx + 5, cy - 5), 0x123456u);
+}
+
+}  // namespace
