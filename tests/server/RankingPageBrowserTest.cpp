@@ -1,5 +1,5 @@
-// The ranking list as a real browser renders it: headless Chromium loads the page from the
-// test server and its DOM is checked.
+// The server's pages in a real browser: headless Chromium fills in and sends the registration
+// form, and loads the ranking list; the DOM it ends with is checked.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace servertest {
 namespace {
 
 using RankingPageInBrowser = ServerTest;
+using RegistrationInBrowser = ServerTest;
 
 // SUISEN_CHROMIUM, else chromium on PATH; empty when there is none.
 std::string findChromium() {
@@ -99,6 +101,46 @@ TEST_F(RankingPageInBrowser, RendersTheEntryAsText) {
     EXPECT_NE(dom.find("&lt;script&gt;document.title='x'&lt;/script&gt;速い&amp;安い"), std::string::npos) << dom;
     EXPECT_NE(dom.find("<title>ランキング</title>"), std::string::npos) << dom;
     EXPECT_EQ(dom.find("<i>"), std::string::npos);
+}
+
+TEST_F(RegistrationInBrowser, ANewPlayerRegistersThroughTheForm) {
+    std::string chromium = findChromium();
+    if (chromium.empty()) GTEST_SKIP() << "no chromium on PATH (scripts/install-deps installs it)";
+    std::string base = "http://127.0.0.1:" + std::to_string(server().port());
+    // The server's own registration page, with a script that fills in its fields the way a
+    // player types them and sends the form; it is loaded from a file, so a base address
+    // points the form at the server.
+    Reply entry = server().get("/personal/entry.php");
+    ASSERT_EQ(entry.status, 200);
+    std::string page = entry.body;
+    size_t head = page.find("<head>");
+    size_t end = page.rfind("</body>");
+    ASSERT_NE(head, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    page.insert(end, "<script>var f = document.forms[0]; f.elements['id'].value = 'newbie_1';"
+                     "f.elements['pass'].value = 'new&pass'; f.elements['pass2'].value = 'new&pass';"
+                     "f.elements['nick'].value = '新人さん'; f.submit();</script>");
+    page.insert(head + 6, "<base href=\"" + base + "/\">");
+
+    std::string profile = server().dir() + "/chromium-profile";
+    ASSERT_EQ(mkdir(profile.c_str(), 0700), 0);
+    std::string file = server().dir() + "/entry.html";
+    std::ofstream(file) << page;
+    std::string refused = dumpDom(chromium, "file://" + file, profile);
+    EXPECT_NE(refused.find("id=\"message\""), std::string::npos) << refused;  // '&' cannot be sent by the game
+
+    page.replace(page.find("new&pass"), 8, "newpass1");
+    page.replace(page.find("new&pass"), 8, "newpass1");
+    std::ofstream(file) << page;
+    std::string dom = dumpDom(chromium, "file://" + file, profile);
+    std::error_code ignored;
+    std::filesystem::remove_all(profile, ignored);
+    ASSERT_FALSE(dom.empty()) << "chromium gave no DOM";
+    EXPECT_NE(dom.find("<title>登録しました</title>"), std::string::npos) << dom;
+    EXPECT_NE(dom.find("新人さん"), std::string::npos) << dom;
+    // The game can log in with what the browser sent.
+    Reply r = auth("newbie_1", "newpass1");
+    EXPECT_EQ(r.body, "0 " + utf8ToCp932("新人さん")->bytes() + "\t0\t0");
 }
 
 }  // namespace
