@@ -1,0 +1,82 @@
+#include "ConstructionFixture.h"
+
+#include "toolkit/WkWnd.h"
+
+namespace {
+
+// The texts and colours the train panels put into their windows.
+class TrainPanels : public Construction {
+protected:
+    std::string text(int32_t w, int32_t i) const { return cp932ToUtf8(WkW_Text::m_sa[item(w, i)]); }
+    int32_t fc(int32_t w, int32_t i) const { return WkW_Text::m_iaFC[item(w, i)]; }
+    int32_t bc(int32_t w, int32_t i) const { return WkW_Text::m_iaBC[item(w, i)]; }
+    static size_t item(int32_t w, int32_t i) { return static_cast<size_t>(WkWnd::getText(w, i)); }
+};
+
+TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
+    mc.initBuyTrainClr();
+    const int32_t w = mc.m_iWndBuyTrain;
+    struct Case {
+        int32_t type;
+        const char* speeds[3];
+        int32_t chosen;
+        bool left, right;
+        const char* price;
+    };
+    const Case cases[] = {
+        {0, {" 40", " 45", " 50"}, 0, false, true, "   20,000"},
+        {1, {" 40", " 45", " 50"}, 1, false, true, "   28,000"},
+        {12, {" 95", "100", "105"}, 1, true, true, "1,280,000"},
+        {23, {"150", "155", "160"}, 1, true, false, "57,925,000"},
+        {24, {"150", "155", "160"}, 2, true, false, "81,920,000"},
+    };
+    for (const Case& k : cases) {
+        mc.m_iBuyTrain = k.type;
+        mc.putBuyTrain();
+        EXPECT_EQ(fc(w, 3), k.left ? 0xFFFFFF : 0x000066) << k.type;
+        EXPECT_EQ(fc(w, 7), k.right ? 0xFFFFFF : 0x000066) << k.type;
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(text(w, 4 + i), k.speeds[i]) << k.type << " " << i;
+            EXPECT_EQ(fc(w, 4 + i), i == k.chosen ? 0xFFFF99 : 0x666666) << k.type << " " << i;
+        }
+        EXPECT_EQ(text(w, 12), k.price) << k.type;
+    }
+    // The colour of the type in hexadecimal, each channel drawn in the colour itself; the
+    // channel being edited is highlighted only while the colour row is active, and redrawing
+    // does not undo the highlight.
+    mc.m_iBuyTrain = 5;
+    mc.BuyTrainClr[5] = 0x0AFF3C;
+    mc.m_iBuyTrainClr = 2;
+    mc.m_iYesNoY = 0;
+    mc.putBuyTrain();
+    EXPECT_EQ(text(w, 9), "0A");
+    EXPECT_EQ(text(w, 10), "FF");
+    EXPECT_EQ(text(w, 11), "3C");
+    for (int32_t i = 9; i <= 11; ++i) {
+        EXPECT_EQ(fc(w, i), 0x0AFF3C);
+        EXPECT_EQ(bc(w, i), 0x000000);
+    }
+    mc.m_iYesNoY = -1;
+    for (int32_t twice = 0; twice < 2; ++twice) {
+        mc.putBuyTrain();
+        EXPECT_EQ(fc(w, 10), 0x000000) << twice;
+        EXPECT_EQ(bc(w, 10), 0x0AFF3C) << twice;
+        EXPECT_EQ(fc(w, 9), 0x0AFF3C) << twice;
+    }
+}
+
+TEST_F(TrainPanels, StationFiguresOfTheRoutePointUnderTheCursor) {
+    lay(20, 10, 20, 20);
+    cursor(21, 15);
+    const int32_t s = mc.constructStation();
+    Station::m_PLM[static_cast<size_t>(s)] = 1234567;
+    Station::m_PTM[static_cast<size_t>(s)] = 89;
+    cursor(20, 15);
+    ASSERT_GE(mc.searchFormIndex(), 0);
+    mc.putStationState();
+    EXPECT_EQ(text(mc.m_iWndStationState, 1), "1,234,567");
+    EXPECT_EQ(text(mc.m_iWndStationState, 3), "       89");
+    EXPECT_EQ(text(mc.m_iWndStationState, 0), "先月乗降");
+}
+
+}  // namespace
