@@ -1,4 +1,6 @@
 // The 19 logical keys with their auto-repeat, the mouse bookkeeping and typed text.
+#include <algorithm>
+
 #include "world/MainCanvas.h"
 
 namespace {
@@ -55,6 +57,15 @@ bool MainCanvas::isMouseClickL() const {
     return m_iMouseL == -1 && m_bMouseClick == 0 && m_iMouseLY == m_iMouseY && m_iMouseLX == m_iMouseX;
 }
 
+void MainCanvas::countButton(int32_t& b, int32_t e) {
+    // A press or release is seen by one tick only, even by a tick in which no millisecond
+    // passed; otherwise one press could open a window and close it again.
+    if (b == 1 || b == -1) e = std::max(e, 1);
+    // The counts stop once they pass +-4096.
+    if (b > 0 && b < 4096) b += e;
+    else if (b < 0 && b > -4096) b -= e;
+}
+
 void MainCanvas::updateMouse(int32_t e) {
     if (m_iMouseL == 1) {
         m_iMouseLY = m_iMouseY;
@@ -62,11 +73,8 @@ void MainCanvas::updateMouse(int32_t e) {
         m_iMouseLRCY = m_swa[3];
         m_iMouseLRCX = m_swa[4];
     }
-    // The counts stop once they pass +-4096.
-    if (m_iMouseL > 0 && m_iMouseL < 4096) m_iMouseL += e;
-    else if (m_iMouseL < 0 && m_iMouseL > -4096) m_iMouseL -= e;
-    if (m_iMouseR > 0 && m_iMouseR < 4096) m_iMouseR += e;
-    else if (m_iMouseR < 0 && m_iMouseR > -4096) m_iMouseR -= e;
+    countButton(m_iMouseL, e);
+    countButton(m_iMouseR, e);
     if (m_bCursor == 0) m_bCursorMap = 0;
     else if (m_iMouseL <= 0) m_bCursorMap = 1;
     if (m_iMouseL < -1) m_bMouseClick = 0;

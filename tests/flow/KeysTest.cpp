@@ -115,16 +115,30 @@ TEST_F(KeysTest, ClickOnlyWhenReleasedWhereItWasPressed) {
     }
 }
 
-TEST_F(KeysTest, UsedClickStaysUsedUntilTheReleaseCountsDown) {
+TEST_F(KeysTest, PressAndReleaseAreSeenByOneTickEvenWithNoTimePassing) {
     mc.m_iMouseL = 1;
-    mc.updateMouse(1);
+    mc.m_iMouseR = 1;
+    mc.updateMouse(0);
+    EXPECT_EQ(mc.m_iMouseL, 2);  // held: a drag from here on
+    EXPECT_EQ(mc.m_iMouseR, 2);  // no second right press
+    mc.updateMouse(0);
+    EXPECT_EQ(mc.m_iMouseL, 2);
     mc.m_iMouseL = -1;
-    mc.m_bMouseClick = 1;
+    mc.m_bMouseClick = 1;  // a window used the click
     EXPECT_FALSE(mc.isMouseClickL());
-    mc.updateMouse(0);  // no time passed: still -1, still used
-    EXPECT_EQ(mc.m_bMouseClick, 1);
-    mc.updateMouse(1);
+    mc.updateMouse(0);
+    EXPECT_EQ(mc.m_iMouseL, -2);
     EXPECT_EQ(mc.m_bMouseClick, 0);
+    EXPECT_FALSE(mc.isMouseClickL());
+    // Counting stops past 4096.
+    mc.m_iMouseL = 4090;
+    mc.updateMouse(16);
+    mc.updateMouse(16);
+    EXPECT_EQ(mc.m_iMouseL, 4106);
+    mc.m_iMouseL = -4090;
+    mc.updateMouse(16);
+    mc.updateMouse(16);
+    EXPECT_EQ(mc.m_iMouseL, -4106);
 }
 
 TEST_F(KeysTest, DragMayScrollOnlyWhenPressedOnTheMapCursor) {

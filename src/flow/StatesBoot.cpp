@@ -1,0 +1,115 @@
+// Start-up, the start of a game and the title menus' highlight.
+#include "support/Text.h"
+#include "toolkit/WkWnd.h"
+#include "world/Bunki.h"
+#include "world/Form.h"
+#include "world/MainCanvas.h"
+#include "world/Station.h"
+#include "world/Train.h"
+
+void MainCanvas::lightCmd(int32_t wnd, bool on) {
+    if (wnd < 0) return;
+    const int t = WkWnd::getText(wnd, WkWnd2::m_ia2Pos[static_cast<size_t>(wnd)]);
+    if (t < 0) return;
+    // These menus are created with white text; the highlight shows them exchanged.
+    const bool lit = (WkW_Text::m_iaFC[static_cast<size_t>(t)] & 0xFFFFFF) != 0xFFFFFF;
+    if (lit != on) WkWnd2::startCmd(wnd);
+}
+
+void MainCanvas::boot() {
+    if (!initFont()) {
+        // The window has no size yet: try again on the next tick.
+        m_iState = ST_NONE;
+        return;
+    }
+    initKey();
+    setScreen();
+    m_iDiaSizeY = getHeight() / 60;
+    m_iDiaSizeX = getWidth() / 60;
+    WkWnd2::_wm_size(getHeight(), getWidth(), getFontSize());
+    initRandom();
+    init3D();
+    loadGame(0, 0);
+    m_iState = ST_TITLE;
+    lightCmd(m_iWndTitleMenu, true);
+    m_bRepaint = 1;
+    m_bPaint = 0;
+    m_dwCount = m_host.timeGetTime();
+}
+
+void MainCanvas::startGame(int32_t bNet) {
+    m_sba[1] = 0;
+    m_bCmd = 0;
+    m_bCRail = 0;
+    m_bPointCmd = 0;
+    m_bTrain = 0;
+    m_iTrainC = 0;
+    m_iTrainS = 0;
+    m_iBeforeMonth = 0;
+    m_iFY = -1;
+    m_iArrow = -1;
+    m_bCursor = 1;
+    m_iTrainNo = -1;
+    m_sba[9] = 1;
+    for (int i = 0; i < 12; ++i) m_sdwa[static_cast<size_t>(i)] = 0;
+    m_sba[10] = 4;
+
+    if (m_iWndTitleMenu >= 0 && WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndTitleMenu)] == 1) {
+        // "続きから"
+        if (m_sba[0] == 0 || m_sba[0] == 1) {
+            putMsg(sj(m_sba[0] == 0 ? "データがありません" : "データが壊れています"), -1);
+            m_iState = ST_TITLE;
+            repaint();
+            return;
+        }
+        if (!loadGame(1, bNet)) {
+            m_sba[1] = 0;
+            m_iState = ST_TITLE;
+            lightCmd(m_iWndTitleMenu, true);
+            repaint();
+            return;
+        }
+        if (m_sba[5] == 1) saveGame(1, bNet);
+        setFund();
+    } else {
+        m_sba[3] = 9;
+        m_la[0] = START_DATE;
+        m_la[3] = 0;
+        m_swa[0] = 7;
+        m_swa[1] = 8;
+        m_swa[2] = 8;
+        m_swa[3] = static_cast<int16_t>(8 * 64);
+        m_swa[4] = static_cast<int16_t>(8 * 64);
+        m_sdwa[12] = 12000;
+        m_sdwa[13] = 12000;
+        setFund(100000);
+        m_sdwa[14] = 0;
+        m_la[2] = 0;
+        createMap();
+        for (int n = 0; n < Train::size(); ++n) Train::m_aRN[static_cast<size_t>(2 * n)] = -2;
+        Bunki::freeAll();
+        Station::freeAll();
+        Form::resize(0);
+        initBuyTrainClr();
+    }
+    // No menu is open when play begins; a menu stop left over from the previous game (or
+    // saved with the game) would hold the clock with nothing on screen to release it.
+    m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
+
+    renewBlockSize(0);
+    putDT();
+    putBalanceName();
+    m_iState = ST_GAME;
+    WkWnd2::_wm_size(getHeight(), getWidth(), getFontSize());
+    m_iNextCount = 0;
+    m_dwLastRefresh = m_host.timeGetTime();
+
+    if (m_la[0] == END_DATE && m_sba[5] == 1 && m_sba[1] == 0) endScoreAttack();
+    m_bRepaint = 0;
+    repaint();
+}
+
+void MainCanvas::endScoreAttack() {
+    saveGame(2, 0);
+    m_iState = ST_END;
+}

@@ -1,0 +1,119 @@
+// The in-game frame: saving rule, fund-panel key, one input mode by precedence, the clock.
+#include "support/Text.h"
+#include "world/MainCanvas.h"
+
+void MainCanvas::runGame(int32_t e) {
+    runGameSave();
+    if (isKeyFresh(KEY_FUND)) {
+        const int32_t r = m_sba[4] + 1;
+        m_sba[4] = static_cast<int8_t>(r == 4 ? 0 : r);
+        repaint();
+    }
+
+    if (m_iCmdNow == 700 || m_iCmdNow == 710) {
+        runConfirmLoadSave();
+        return;
+    }
+    if (isConfirmStep(m_iCmdNow)) {
+        stepConfirm();
+        return;
+    }
+    if (m_bCmd != 0) {
+        // The command menu reads its own keys (its handler joins here with the menus).
+    } else if (m_bPointDia != 0) {
+        stepPointDia();
+    } else if (m_bFormDia != 0) {
+        stepFormDia();
+    } else if (m_bTrainCmd != 0) {
+        stepTrainCmd();
+    } else if (m_bTrainLock != 0) {
+        stepTrainLock();
+    } else if (m_bCursor != 0) {
+        if (m_iMsgWait == -1) {
+            if (isKeyFresh(KEY_ENTER) || isKeyFresh(KEY_CANCEL)) {
+                m_iMsgWait = 0;
+                repaint();
+            }
+            return;
+        }
+        const int32_t k = checkCursorKey(e);
+        if (isCursorStep(m_iCmdNow)) {
+            stepCursor(k);
+        } else if (m_iCmdNow == 0) {
+            runCursorNoCommand(k);
+        }
+    } else if (m_bTrain != 0) {
+        const bool small = m_bCTrain != 0;
+        stepTrainList();
+        if (small) return;  // the small "配置" / "売却" window had the input
+    } else if (m_iArrow != -1) {
+        stepArrow();
+    }
+    runClock(e);
+}
+
+void MainCanvas::runCursorNoCommand(int32_t k) {
+    if (m_iMouseWheel != 0) {
+        for (; m_iMouseWheel > 0; --m_iMouseWheel) renewBlockSize(-1);
+        for (; m_iMouseWheel < 0; ++m_iMouseWheel) renewBlockSize(1);
+        repaint();
+    }
+    if (k == -1) {
+        m_bCursor = 0;
+        m_bCmd = 1;
+        m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
+        repaint();
+    } else if (k == 1) {
+        openAtCursor();
+    }
+}
+
+void MainCanvas::runGameSave() {
+    if ((m_sba[2] & 2) != 0) {
+        saveAuto();
+    } else if (m_la[0] != m_lSaveDT && m_sba[0] == 2 && m_sba[5] == 1) {
+        // While the clock runs the stored game is not resumable, so a score-attack game
+        // cannot be taken back to an earlier point.
+        saveGame(1, 0);
+    }
+}
+
+void MainCanvas::runClock(int32_t e) {
+    if (m_sba[2] > 0) m_iNextCount = 0;
+    if (e == 0) return;
+    m_iNextCount += e;
+    const int32_t r = getRRate();
+    int32_t n = m_iNextCount / r * r;
+    if (n <= 0) return;
+    if (n >= 1023) {
+        n = 1023;
+        m_iNextCount = 0;
+    }
+    // A speed from a damaged record must not shift by a negative or oversized amount.
+    const int32_t speed = m_sba[3] < 1 ? 1 : (m_sba[3] > 22 ? 22 : m_sba[3]);
+    const int32_t f = 1 << (speed - 1);
+    m_iNextCount -= nextFrame(n * f) / f;
+    if (m_sba[2] > 0) m_iNextCount = 0;
+    if (m_la[0] == END_DATE && m_sba[5] == 1) endScoreAttack();
+}
+
+void MainCanvas::runConfirmLoadSave() {
+    const int32_t k = checkYesNoKey(0, 0);
+    if (k == 0) return;
+    bool loaded = true;
+    if (k == 1) {
+        if (m_iCmdNow == 700) {
+            loaded = loadGame(1, 0);
+            putDT();
+            m_bPutMap = 1;
+            m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
+        } else {
+            saveGame(2, 0);
+        }
+    }
+    m_iMsgWait = 0;
+    m_iCmdNow = 0;
+    // A failed load leaves the running game as it was; the player is told so.
+    if (!loaded) putMsg(sj("データを読み込めませんでした"), 2000);
+    repaint();
+}

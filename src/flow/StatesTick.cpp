@@ -1,0 +1,67 @@
+// The tick: text entry, start-up, elapsed time, key scan, message time, the state's handler
+// and the mouse bookkeeping. Nothing here draws; frames are asked for with repaint().
+#include "support/Text.h"
+#include "world/MainCanvas.h"
+
+void MainCanvas::wm_timer() {
+    if (m_b2IME == 1) {
+        // The Enter that asked for the entry must be up before the box opens, or the box
+        // would take it as the end of the entry.
+        m_scanKey(1);
+        if (!isKeyHeld(KEY_ENTER)) {
+            m_b2IME = 2;
+            m_host.imeOn(m_bIMEPassword);
+        }
+        return;
+    }
+    if (m_b2IME == 2) return;
+    if (m_iState == ST_NONE) {
+        m_iState = ST_BOOT;
+        boot();
+        return;
+    }
+    if (m_iState == ST_BOOT) return;
+    if (m_bRepaint == 1 && m_bPaint == 0) {
+        repaint();
+        return;
+    }
+    if (isKeyFresh(KEY_QUIT)) wm_destroy();
+
+    const uint32_t now = m_host.timeGetTime();
+    const uint32_t d = now - m_dwCount;
+    m_dwCount = now;
+    const int32_t e = d > 16 ? 16 : static_cast<int32_t>(d);
+    m_iTickMs = e;
+
+    if (m_scanKey(e) != 0) m_iMouseY = -1;
+    if (m_iMsgWait > 0) {
+        m_iMsgWait -= e;
+        if (m_iMsgWait <= 0) {
+            m_iMsgWait = 0;
+            m_bRepaint = 1;
+        }
+    }
+    m_bDblClk = 0;
+    runState(e);
+    updateMouse(e);
+    if (m_bRepaint == 1 && m_bPaint == 0) repaint();
+}
+
+bool MainCanvas::wm_destroy() {
+    if (m_iState < ST_GAME) return true;
+    if (m_sba[5] == 1) {
+        saveGame(2, 0);
+        return true;
+    }
+    putMsg(sj(" 保存しますか？"), -1);
+    startWndYesNo();
+    m_iCmdNow = 710;
+    repaint();
+    return false;
+}
+
+void MainCanvas::requestIME(const J_String& initial, bool password) {
+    m_sIME = initial;
+    m_bIMEPassword = password;
+    m_b2IME = 1;
+}

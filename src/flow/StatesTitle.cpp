@@ -1,0 +1,237 @@
+// The title states: the title menu, the mode choice, the online menus with the login form,
+// sending and receiving the saved game; and the end of a score-attack game with its ranking.
+#include "support/Text.h"
+#include "toolkit/WkWnd.h"
+#include "world/MainCanvas.h"
+
+void MainCanvas::runState(int32_t e) {
+    switch (m_iState) {
+    case ST_TITLE: stateTitle(); break;
+    case ST_MODE: stateMode(); break;
+    case ST_OTHER: stateOther(); break;
+    case ST_LOGIN: stateLogin(); break;
+    case ST_LOGGING_IN: stateLoggingIn(); break;
+    case ST_OTHER_IN: stateOtherIn(); break;
+    case ST_SENDING: stateSending(); break;
+    case ST_RECEIVING: stateReceiving(); break;
+    case ST_START: startGame(0); break;
+    case ST_GAME: runGame(e); break;
+    case ST_END: stateEnd(); break;
+    case ST_ENTRY: stateEntry(); break;
+    case ST_RANKING: sendRank(); break;
+    case ST_RESULT: stateResult(); break;
+    default: break;
+    }
+}
+
+void MainCanvas::goTitle() {
+    m_iState = ST_TITLE;
+    lightCmd(m_iWndTitleMenu, true);
+    repaint();
+}
+
+void MainCanvas::stateTitle() {
+    if (m_iMsgWait != 0) {
+        if (isKeyFresh(KEY_ENTER)) {
+            m_iMsgWait = 0;
+            lightCmd(m_iWndTitleMenu, true);
+            repaint();
+        }
+        return;
+    }
+    const int32_t k = checkWndKey(m_iWndTitleMenu);
+    if (k <= 0) return;
+    lightCmd(m_iWndTitleMenu, false);
+    if (k == 1) {
+        m_iState = ST_MODE;
+        lightCmd(m_iWndTitleHajime, true);
+    } else if (k == 2) {
+        m_iState = ST_START;
+    } else {
+        m_iState = m_bLogin == 0 ? ST_OTHER : ST_OTHER_IN;
+    }
+    repaint();
+}
+
+void MainCanvas::stateMode() {
+    const int32_t k = checkWndKey(m_iWndTitleHajime);
+    if (k == 0) return;
+    lightCmd(m_iWndTitleHajime, false);
+    if (k > 0) {
+        m_sba[5] = static_cast<int8_t>(k == 1 ? 0 : 1);
+        m_iState = ST_START;
+        repaint();
+    } else {
+        goTitle();
+    }
+}
+
+void MainCanvas::stateOther() {
+    const int32_t k = checkWndKey(m_iWndTitleSonotaA);
+    if (k == 1) {
+        loadGame(1, 0);
+        startWndYesNo();
+        m_iState = ST_LOGIN;
+        repaint();
+    } else if (k == 2) {
+        openServerPage(PAGE_ENTRY);
+    } else if (k == 3) {
+        openServerPage(PAGE_SITE);
+    } else if (k < 0) {
+        goTitle();
+    }
+}
+
+void MainCanvas::stateLogin() {
+    if (m_b2IME == 3) {
+        m_b2IME = 0;
+        takeLoginText(m_sIME, m_iYesNoY == -1);
+        repaint();
+        return;
+    }
+    if (m_iMsgWait != 0) {
+        if (isKeyFresh(KEY_ENTER)) {
+            m_iMsgWait = 0;
+            // Back on the answers with "はい" highlighted, or on to the transfer menu.
+            if (m_bLogin == 1) {
+                m_bYesNo = 0;
+                m_iState = ST_OTHER_IN;
+            } else {
+                startWndYesNo();
+            }
+            repaint();
+        }
+        return;
+    }
+    const int32_t k = checkYesNoKey(m_iWndTitleLogin, 0);
+    if (k == 0) return;
+    if (k == 1) {
+        if (m_iYesNoY == -2) {
+            requestIME(toString(LoginID), false);
+        } else if (m_iYesNoY == -1) {
+            requestIME(toString(LoginPass), true);
+        } else {
+            putMsg(sj("ログイン中……"), -1);
+            m_iState = ST_LOGGING_IN;
+        }
+    } else {
+        // "いいえ" (also on an entry row, which leaves the dialog open) or Cancel.
+        m_bYesNo = 0;
+        m_iState = ST_OTHER;
+    }
+    repaint();
+}
+
+void MainCanvas::stateLoggingIn() {
+    const bool ok = auth();
+    putMsg(ok ? sj("ログインしました") : authFailureText(), -1);
+    saveGame(-1, 0);
+    m_iState = ST_LOGIN;
+    repaint();
+}
+
+void MainCanvas::stateOtherIn() {
+    if (m_iMsgWait != 0) {
+        if (isKeyFresh(KEY_ENTER) || isKeyFresh(KEY_CANCEL)) {
+            m_iMsgWait = 0;
+            repaint();
+        }
+        return;
+    }
+    const int32_t k = checkWndKey(m_iWndTitleSonotaB);
+    if (k == 1) {
+        putMsg(sj("データ送信中……"), -1);
+        m_iState = ST_SENDING;
+        repaint();
+    } else if (k == 2) {
+        putMsg(sj("データ受信中……"), -1);
+        m_iState = ST_RECEIVING;
+        repaint();
+    } else if (k == 3) {
+        openServerPage(PAGE_SITE);
+    } else if (k < 0) {
+        goTitle();
+    }
+}
+
+void MainCanvas::stateSending() {
+    // On failure the online services leave their own untimed message.
+    if (sendSavedGame()) m_iMsgWait = 0;
+    m_iState = ST_OTHER_IN;
+    repaint();
+}
+
+void MainCanvas::stateReceiving() {
+    if (loadGame(1, 1)) {
+        saveGame(2, 0);
+        m_iMsgWait = 0;
+    } else {
+        putMsg(sj("受信できませんでした"), -1);
+    }
+    m_iState = ST_OTHER_IN;
+    repaint();
+}
+
+void MainCanvas::stateEnd() {
+    if (m_la[1] + m_la[3] <= m_la[4]) {
+        if (isKeyFresh(KEY_ENTER) || isKeyFresh(KEY_CANCEL)) goTitle();
+        return;
+    }
+    const int32_t k = checkYesNoKey(0, 0);
+    if (k == 1) {
+        // "はい" highlighted again for a later return to this screen; the dialog itself is
+        // closed meanwhile, so that play resumed after the ranking does not show it.
+        startWndYesNo();
+        m_bYesNo = 0;
+        lightCmd(m_iWndEntryCmd, true);
+        if (m_sNickName.byteLength() > 0) {
+            WkWnd::setString(m_iWndEntryMain, 0, m_sNickName);
+        } else if (toString(LoginID).byteLength() > 0 && auth()) {
+            WkWnd::setString(m_iWndEntryMain, 0, m_sNickName);
+        }
+        m_sIME = J_String();
+        m_iState = ST_ENTRY;
+        repaint();
+    } else if (k == 2) {
+        goTitle();
+    } else if (k < 0) {
+        // Cancel does not leave the result; the dialog stays open.
+        startWndYesNo();
+        repaint();
+    }
+}
+
+void MainCanvas::stateEntry() {
+    if (m_b2IME == 3) {
+        m_b2IME = 0;
+        WkWnd::setString(m_iWndEntryMain, 1, m_sIME);
+        repaint();
+        return;
+    }
+    const int32_t k = checkWndKey(m_iWndEntryCmd);
+    if (k == 1) {
+        requestIME(J_String(), false);
+    } else if (k == 2) {
+        WkWnd::setString(m_iWndRank, 5, sj("送信中……"));
+        m_iState = ST_RANKING;
+        repaint();
+    } else if (k == 3 || k < 0) {
+        m_bYesNo = 1;
+        m_iState = ST_END;
+        repaint();
+    }
+}
+
+void MainCanvas::stateResult() {
+    const int32_t k = checkWndKey(m_iWndRankResultCmd);
+    if (k == 1) {
+        lightCmd(m_iWndRankResultCmd, false);
+        m_iState = ST_GAME;
+        repaint();
+    } else if (k == 2) {
+        openServerPage(PAGE_RANKING);
+    } else if (k == 3) {
+        lightCmd(m_iWndRankResultCmd, false);
+        goTitle();
+    }
+}

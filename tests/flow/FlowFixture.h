@@ -1,0 +1,108 @@
+#pragma once
+// A game object on a virtual clock in a temporary data directory, driven tick by tick the way
+// the shell drives it: one wm_timer() per millisecond, and a frame whenever one is asked for.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/Text.h"
+#include "toolkit/WkWnd.h"
+#include "world/MainCanvas.h"
+
+namespace flowtest {
+
+namespace fs = std::filesystem;
+
+// Scan codes (plus 256 for extended keys) of the desktop keyboard.
+constexpr int SC_UP = 256 + 0x48, SC_DOWN = 256 + 0x50, SC_LEFT = 256 + 0x4B, SC_RIGHT = 256 + 0x4D;
+constexpr int SC_ENTER = 0x1C, SC_KP0 = 0x52, SC_KPSLASH = 256 + 0x35, SC_KPMINUS = 0x4A;
+constexpr int SC_F1 = 0x3B, SC_F2 = 0x3C, SC_F3 = 0x3D, SC_F4 = 0x3E, SC_F5 = 0x3F, SC_F6 = 0x40, SC_F7 = 0x41;
+
+class FlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string t = (fs::temp_directory_path() / "suisen-flow-XXXXXX").string();
+        std::vector<char> b(t.begin(), t.end());
+        b.push_back('\0');
+        dir = mkdtemp(b.data());
+        // Key state and text entry are one per program.
+        for (int i = 0; i < MainCanvas::KEYS; ++i) {
+            MainCanvas::m_sbaKey[i] = 0;
+            MainCanvas::m_swaKey[i] = 0;
+        }
+        MainCanvas::m_b2IME = 0;
+        Settings s;
+        s.dataDir = dir + "/saves";
+        s.configDir = dir + "/config";
+        s.seed = 1;
+        host.now = 1000;
+        mc = std::make_unique<MainCanvas>(host, s);
+        tick();  // boot
+        tick();  // its first frame
+        tick();  // counts the time since the boot
+    }
+    void TearDown() override {
+        mc.reset();
+        fs::remove_all(dir);
+    }
+
+    // One tick after ms milliseconds, then the frame it asked for.
+    void tick(uint32_t ms = 1) {
+        host.now += ms;
+        const int before = host.repaints;
+        mc->wm_timer();
+        if (host.repaints != before) {
+            ++frames;
+            frame();
+        }
+    }
+    // What a frame does to the game's state: the refresh bookkeeping, then the repaint flags
+    // cleared.
+    void frame() {
+        if (mc->m_iState < 2 || MainCanvas::m_b2IME != 0) return;
+        const uint32_t r = static_cast<uint32_t>(mc->getRRate());
+        mc->m_dwLastRefresh += std::min(r, host.now - mc->m_dwLastRefresh);
+        if (host.now - mc->m_dwLastRefresh > 10 * r) mc->m_dwLastRefresh = host.now;
+        mc->m_bRepaint = 0;
+        mc->m_bPaint = 0;
+    }
+    void run(int ms) {
+        for (int i = 0; i < ms; ++i) tick();
+    }
+    // Held for one tick, released in the next.
+    void press(int sc) {
+        mc->keyDown(sc);
+        tick();
+        mc->keyUp(sc);
+        tick();
+    }
+    // Pressed in one tick; the release comes with the next tick.
+    void hit(int sc) {
+        mc->keyDown(sc);
+        tick();
+        mc->keyUp(sc);
+    }
+    // A new game from the title: the mode, then state 10 with "始めから" selected.
+    void newGame(int mode) {
+        WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 0;
+        mc->m_sba[5] = static_cast<int8_t>(mode);
+        mc->m_iState = MainCanvas::ST_START;
+        tick();
+        ASSERT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+    }
+    std::string msg() const { return mc->m_iMsgWait == 0 ? std::string() : cp932ToUtf8(mc->m_sMsgText); }
+    bool saveExists() const { return fs::exists(dir + "/saves/savedata_256.bin"); }
+
+    std::string dir;
+    VirtualHost host;
+    Graphics surface{480, 480};
+    std::unique_ptr<MainCanvas> mc;
+    int frames = 0;
+};
+
+}  // namespace flowtest

@@ -1,0 +1,255 @@
+// The map cursor in both views, dragging, clicks on the map and the in-game keys.
+#include "FlowFixture.h"
+
+namespace flowtest {
+namespace {
+
+class InputTest : public FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        newGame(0);
+        mc->m_sba[2] = 1;  // paused: nothing but the input changes the world
+    }
+};
+
+TEST_F(InputTest, HoldingUpRepeatsAfter192MsThenEvery32) {
+    mc->m_swa[1] = 10;
+    mc->keyDown(SC_UP);
+    std::vector<int> rowAt;
+    for (int t = 0; t < 192 + 64 + 1; ++t) {
+        tick();
+        rowAt.push_back(mc->m_swa[1]);
+    }
+    EXPECT_EQ(rowAt[0], 11);
+    EXPECT_EQ(rowAt[191], 11);
+    EXPECT_EQ(rowAt[192], 12);
+    EXPECT_EQ(rowAt[223], 12);
+    EXPECT_EQ(rowAt[224], 13);
+    EXPECT_EQ(rowAt[256], 14);
+}
+
+TEST_F(InputTest, ArrowKeysAtTheMapEdgeOnlyRemoveTheMessage) {
+    struct Case { int row; int col; int key; int wait; };
+    const Case cases[] = {
+        {191, 5, MainCanvas::KEY_UP, 2000}, {0, 5, MainCanvas::KEY_DOWN, -1},
+        {5, 0, MainCanvas::KEY_LEFT, 500},  {5, 191, MainCanvas::KEY_RIGHT, -1},
+    };
+    for (const Case& c : cases) {
+        mc->m_swa[1] = static_cast<int16_t>(c.row);
+        mc->m_swa[2] = static_cast<int16_t>(c.col);
+        mc->putMsg(J_String("m"), c.wait);
+        MainCanvas::m_sbaKey[c.key] = 1;
+        EXPECT_EQ(mc->checkCursorKey(1), 0);
+        MainCanvas::m_sbaKey[c.key] = 0;
+        EXPECT_EQ(mc->m_swa[1], c.row) << c.key;
+        EXPECT_EQ(mc->m_swa[2], c.col) << c.key;
+        EXPECT_EQ(mc->m_iMsgWait, 0) << c.key;
+    }
+}
+
+TEST_F(InputTest, UntimedMessageOnTheMapTakesOnlyEnterOrCancel) {
+    mc->m_swa[1] = 10;
+    mc->putMsg(J_String("m"), -1);
+    press(SC_UP);
+    EXPECT_EQ(mc->m_swa[1], 10);
+    EXPECT_EQ(mc->m_iMsgWait, -1);
+    press(SC_KP0);
+    EXPECT_EQ(mc->m_iMsgWait, 0);
+    EXPECT_EQ(mc->m_bCmd, 0);  // the Cancel only removed the message
+    press(SC_UP);
+    EXPECT_EQ(mc->m_swa[1], 11);
+}
+
+TEST_F(InputTest, TheViewFollowsTheCursorNearTheEdgesOfTheWindow) {
+    const int b = mc->m_iBlockSize, f = mc->getFontSize();
+    // Up until the cursor row reaches the top band: the view moves one cell with it.
+    mc->m_swa[1] = 8;
+    mc->m_swa[3] = 8 * 64;
+    int moves = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int16_t before = mc->m_swa[3];
+        const bool due = mc->getCursorY(mc->m_swa[1] + 1) >= mc->getHeight() - f - b;
+        press(SC_UP);
+        EXPECT_EQ(mc->m_swa[3], due ? before + 64 : before) << i;
+        moves += due ? 1 : 0;
+    }
+    // Down until the cursor reaches the band above the fund panel.
+    mc->m_sba[4] = 2;
+    for (int i = 0; i < 30; ++i) {
+        const int16_t before = mc->m_swa[3];
+        const bool due = mc->m_swa[1] > 0 && mc->getCursorY(mc->m_swa[1] - 1) < 2 * 2 * f + f;
+        press(SC_DOWN);
+        EXPECT_EQ(mc->m_swa[3], due ? before - 64 : before) << i;
+        moves += due ? 1 : 0;
+    }
+    EXPECT_GT(moves, 0);
+}
+
+TEST_F(InputTest, PointerPutsTheCursorOnTheCellUnderItOrTheNearestEdgeCell) {
+    mc->m_swa[3] = 8 * 64;
+    mc->m_swa[4] = 8 * 64;
+    struct Case { int y; int x; int row; int col; };
+    const int h = mc->getHeight(), w = mc->getWidth(), b = mc->m_iBlockSize;
+    const Case cases[] = {
+        // Centre of the window: the cell of the view centre.
+        {h / 2 - 1, w / 2, 8, 8},
+        // One cell right and one cell up.
+        {h / 2 - 1 - b, w / 2 + b, 9, 9},
+        // Left of and below the map.
+        {h - 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        mc->m_iMouseY = c.y;
+        mc->m_iMouseX = c.x;
+        mc->m_bMouseMove = 1;
+        tick();
+        EXPECT_EQ(mc->m_bMouseMove, 0);
+        EXPECT_EQ(mc->m_swa[1], c.row) << c.y << "," << c.x;
+        EXPECT_EQ(mc->m_swa[2], c.col) << c.y << "," << c.x;
+    }
+    // Beyond the top right corner of the map.
+    mc->m_swa[3] = 190 * 64;
+    mc->m_swa[4] = 190 * 64;
+    mc->m_iMouseY = 0;
+    mc->m_iMouseX = w - 1;
+    mc->m_bMouseMove = 1;
+    tick();
+    EXPECT_EQ(mc->m_swa[1], 191);
+    EXPECT_EQ(mc->m_swa[2], 191);
+}
+
+TEST_F(InputTest, ClickIsEnterButAMovedPointerDragsTheMapInstead) {
+    // Without moving: a click, which is Enter on the map cursor (the cursor step gets 1).
+    mc->m_iMouseY = 200;
+    mc->m_iMouseX = 200;
+    tick();
+    mc->m_iMouseL = 1;
+    tick();
+    mc->m_iMouseL = -1;
+    EXPECT_TRUE(mc->isMouseClickL());
+    EXPECT_EQ(mc->checkCursorKey(1), 1);
+
+    // Moving 2 cells down while held: the map follows the pointer, no click.
+    const int b = mc->m_iBlockSize;
+    const int16_t cy = mc->m_swa[3], cx = mc->m_swa[4];
+    mc->m_iMouseL = 0;
+    tick();
+    mc->m_iMouseL = 1;
+    tick();
+    tick();
+    mc->m_iMouseY += 2 * b;
+    mc->m_iMouseX -= b;
+    tick();
+    EXPECT_EQ(mc->m_swa[3], cy + 2 * 64);
+    EXPECT_EQ(mc->m_swa[4], cx + 64);
+    mc->m_iMouseL = -1;
+    EXPECT_FALSE(mc->isMouseClickL());
+}
+
+TEST_F(InputTest, KeyPressedDuringAClickTurnsItIntoADrag) {
+    mc->m_iMouseY = 200;
+    mc->m_iMouseX = 200;
+    mc->m_iMouseL = 1;
+    tick();
+    mc->keyDown(SC_F7);
+    tick();
+    mc->keyUp(SC_F7);
+    EXPECT_EQ(mc->m_iMouseY, -1);
+    mc->m_iMouseL = -1;
+    EXPECT_FALSE(mc->isMouseClickL());
+}
+
+TEST_F(InputTest, CursorIn3DMovesTheFocusAlongTheDiagonals) {
+    mc->to3D();
+    ASSERT_EQ(mc->m_swa[0], 7);
+    struct Case { int sc; int dy; int dx; };
+    const Case cases[] = {{SC_UP, 224, 224}, {SC_DOWN, -224, -224}, {SC_LEFT, 224, -224}, {SC_RIGHT, -224, 224}};
+    for (const Case& c : cases) {
+        mc->m_sdwa[12] = 50000;
+        mc->m_sdwa[13] = 60000;
+        mc->keyDown(c.sc);
+        tick(16);
+        mc->keyUp(c.sc);
+        EXPECT_EQ(mc->m_sdwa[12], 50000 + c.dy) << c.sc;
+        EXPECT_EQ(mc->m_sdwa[13], 60000 + c.dx) << c.sc;
+        EXPECT_EQ(mc->m_swa[1], mc->m_sdwa[12] / 1600);
+        EXPECT_EQ(mc->m_swa[2], mc->m_sdwa[13] / 1600);
+        tick();
+    }
+    // Held against the edge: the focus stays on the map.
+    mc->m_sdwa[12] = 100;
+    mc->m_sdwa[13] = 307100;
+    mc->keyDown(SC_DOWN);
+    tick(16);
+    mc->keyUp(SC_DOWN);
+    EXPECT_EQ(mc->m_sdwa[12], 0);
+    EXPECT_EQ(mc->m_sdwa[13], 307100 - 224);
+    mc->m_sdwa[13] = 307100;
+    mc->keyDown(SC_RIGHT);
+    tick(16);
+    mc->keyUp(SC_RIGHT);
+    EXPECT_EQ(mc->m_sdwa[12], 0);
+    EXPECT_EQ(mc->m_sdwa[13], 307199);
+}
+
+TEST_F(InputTest, KeypadZeroAndSlashBothOpenTheCommandMenu) {
+    for (int sc : {SC_KP0, SC_KPSLASH}) {
+        mc->m_bCmd = 0;
+        mc->m_bCursor = 1;
+        mc->m_sba[2] = 0;
+        mc->keyDown(sc);
+        tick();
+        mc->keyUp(sc);
+        EXPECT_EQ(mc->m_bCmd, 1) << sc;
+        EXPECT_EQ(mc->m_bCursor, 0) << sc;
+        EXPECT_EQ(mc->m_sba[2] & 2, 2) << sc;
+        tick();
+    }
+}
+
+TEST_F(InputTest, WheelZoomsTheMapWhenNoCommandRuns) {
+    mc->m_iMouseWheel = 2;
+    tick();
+    EXPECT_EQ(mc->m_swa[0], 5);
+    EXPECT_EQ(mc->m_iMouseWheel, 0);
+    mc->m_iMouseWheel = -3;
+    tick();
+    EXPECT_EQ(mc->m_swa[0], 8);
+    EXPECT_EQ(mc->m_iMouseWheel, 0);
+}
+
+TEST_F(InputTest, ZoomKeysStopAtTheirLimits) {
+    struct Case { int start; int sc; bool changes; };
+    const Case cases[] = {{7, SC_F4, true}, {3, SC_F4, false}, {7, SC_F5, true}, {49, SC_F5, false}};
+    for (const Case& c : cases) {
+        mc->m_swa[0] = static_cast<int16_t>(c.start);
+        mc->renewBlockSize(0);
+        const int bs = mc->m_iBlockSize;
+        press(c.sc);
+        EXPECT_EQ(mc->m_swa[0] != c.start, c.changes) << c.start;
+        if (c.changes) {
+            EXPECT_NE(mc->m_iBlockSize, bs) << c.start;
+        }
+    }
+}
+
+TEST_F(InputTest, ViewKeySwitchesBetween2DAnd3D) {
+    press(SC_F6);
+    EXPECT_EQ(mc->m_sba[6], 1);
+    press(SC_F6);
+    EXPECT_EQ(mc->m_sba[6], 0);
+}
+
+TEST_F(InputTest, FundKeyCyclesThePanelRows) {
+    std::vector<int> seen;
+    mc->m_sba[4] = 0;
+    for (int i = 0; i < 5; ++i) {
+        press(SC_F7);
+        seen.push_back(mc->m_sba[4]);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0, 1}));
+}
+
+}  // namespace
+}  // namespace flowtest

@@ -1,0 +1,123 @@
+// The title's online menus and the ranking screens, against a server stand-in that answers
+// each request kind with a set reply.
+#include "FlowFixture.h"
+#include "support/Http.h"
+
+namespace flowtest {
+namespace {
+
+class FakeServer : public HttpTransport {
+public:
+    HttpReply post(const std::string& path, const std::string&, const std::string& body) override {
+        requests.push_back(path + " " + body.substr(0, 200));
+        if (body.find("AUTH") != std::string::npos) return {true, 200, authReply, ""};
+        if (path.find("rank") != std::string::npos) return {true, 200, rankReply, ""};
+        return {false, 0, "", "no server"};
+    }
+    std::string authReply = "0\tNick\t1\t2";
+    std::string rankReply = "0\t1234\t56";
+    std::vector<std::string> requests;
+};
+
+class OnlineStatesTest : public FlowTest {
+protected:
+    void SetUp() override {
+        server = std::make_shared<FakeServer>();
+        setHttpTransport(server);
+        FlowTest::SetUp();
+    }
+    void TearDown() override {
+        FlowTest::TearDown();
+        setHttpTransport(nullptr);
+    }
+    // Delivers typed text once the entry box is open, as Enter in the box would.
+    void type(const char* text) {
+        tick();
+        ASSERT_EQ(MainCanvas::m_b2IME, 2);
+        Canvas::callbackIME(J_String(text));
+        tick();
+        ASSERT_EQ(MainCanvas::m_b2IME, 0);
+    }
+    std::shared_ptr<FakeServer> server;
+};
+
+TEST_F(OnlineStatesTest, LoginThroughTheFormThenTheTransferMenu) {
+    press(SC_DOWN);
+    press(SC_DOWN);
+    press(SC_ENTER);
+    ASSERT_EQ(mc->m_iState, MainCanvas::ST_OTHER);
+    press(SC_ENTER);  // "ログイン"
+    ASSERT_EQ(mc->m_iState, MainCanvas::ST_LOGIN);
+    EXPECT_EQ(mc->m_bYesNo, 1);
+
+    press(SC_UP);
+    press(SC_UP);  // the ID row
+    ASSERT_EQ(mc->m_iYesNoY, -2);
+    press(SC_ENTER);
+    EXPECT_EQ(MainCanvas::m_b2IME, 2);
+    EXPECT_EQ(host.imeRequests, 1);
+    EXPECT_FALSE(host.imePassword);
+    type("player1");
+    EXPECT_EQ(cp932ToUtf8(MainCanvas::toString(mc->LoginID)), "player1");
+
+    press(SC_DOWN);  // the PASS row
+    press(SC_ENTER);
+    EXPECT_TRUE(host.imePassword);
+    type("secret");
+    EXPECT_EQ(cp932ToUtf8(MainCanvas::toString(mc->LoginPass)), "secret");
+
+    press(SC_DOWN);  // the answers, "はい"
+    hit(SC_ENTER);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_LOGGING_IN);
+    EXPECT_EQ(msg(), "ログイン中……");
+    tick();  // the request runs on the next tick, under the message
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_LOGIN);
+    EXPECT_EQ(msg(), "ログインしました");
+    EXPECT_EQ(mc->m_bLogin, 1);
+    press(SC_ENTER);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_OTHER_IN);
+    EXPECT_EQ(mc->m_bYesNo, 0);
+
+    // The transfer menu: sending with no local game says so and stays.
+    hit(SC_ENTER);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_SENDING);
+    EXPECT_EQ(msg(), "データ送信中……");
+    tick();
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_OTHER_IN);
+    EXPECT_EQ(msg(), "データがありません");
+    press(SC_ENTER);
+    EXPECT_EQ(mc->m_iMsgWait, 0);
+    // Receiving with no server copy fails and says so.
+    press(SC_DOWN);
+    hit(SC_ENTER);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_RECEIVING);
+    tick();
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_OTHER_IN);
+    EXPECT_EQ(msg(), "受信できませんでした");
+    press(SC_KP0);
+    EXPECT_EQ(mc->m_iMsgWait, 0);
+    press(SC_KP0);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    // Logged in: "その他" now opens the transfer menu.
+    press(SC_ENTER);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_OTHER_IN);
+}
+
+TEST_F(OnlineStatesTest, FailedLoginKeepsTheFormOpen) {
+    server->authReply = "1";
+    mc->m_iState = MainCanvas::ST_OTHER;
+    press(SC_ENTER);
+    press(SC_ENTER);  // "はい" on the answers; the login runs in the next tick
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_LOGIN);
+    EXPECT_EQ(msg(), "ID又はPASSが違います");
+    EXPECT_EQ(mc->m_bLogin, 0);
+    press(SC_ENTER);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_LOGIN);
+    EXPECT_EQ(mc->m_bYesNo, 1);
+    press(SC_KP0);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_OTHER);
+    EXPECT_EQ(mc->m_bYesNo, 0);
+}
+
+}  // namespace
+}  // namespace flowtest

@@ -1,0 +1,272 @@
+// The tick and the game states: timing, messages, the clock, pausing, the end of a
+// score-attack game, continuing, a new game after a played one, the quit key.
+#include "FlowFixture.h"
+#include "world/Bunki.h"
+#include "world/Form.h"
+#include "world/Rail.h"
+#include "world/Station.h"
+#include "world/Train.h"
+
+namespace flowtest {
+namespace {
+
+TEST_F(FlowTest, FirstTickBootsToTheTitle) {
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(mc->m_bRepaint, 0);  // the boot's frame was drawn
+    EXPECT_GE(frames, 1);
+}
+
+TEST_F(FlowTest, ADelayedTickCountsSixteenMs) {
+    newGame(0);
+    for (uint32_t delay : {1u, 5u, 16u, 17u, 200u}) {
+        tick(delay);
+        EXPECT_EQ(mc->m_iTickMs, static_cast<int32_t>(std::min(delay, 16u))) << delay;
+    }
+    // The platform clock wraps: still one small step.
+    host.now = 0xFFFFFFFEu;
+    tick(0);
+    tick(4);
+    EXPECT_EQ(mc->m_iTickMs, 4);
+}
+
+TEST_F(FlowTest, TimedMessageEndsWithOneFullFrame) {
+    mc->putMsg(J_String("x"), 2000);
+    const int before = frames;
+    run(1999);
+    EXPECT_EQ(mc->m_iMsgWait, 1);
+    EXPECT_EQ(frames, before);
+    tick();
+    EXPECT_EQ(mc->m_iMsgWait, 0);
+    EXPECT_EQ(frames, before + 1);
+    run(100);
+    EXPECT_EQ(frames, before + 1);
+}
+
+TEST_F(FlowTest, RefreshOf100MsAtSpeed9Advances25600) {
+    newGame(0);
+    ASSERT_EQ(mc->m_sba[3], 9);
+    ASSERT_EQ(mc->getRRate(), 100);
+    const int64_t start = mc->m_la[0];
+    run(99);
+    EXPECT_EQ(mc->m_la[0], start);
+    // The frames have kept up, so the simulation's real-time budget is not used up.
+    mc->m_dwLastRefresh = host.now;
+    tick();
+    EXPECT_EQ(mc->m_la[0], start + 25600);
+    run(99);
+    mc->m_dwLastRefresh = host.now;
+    tick();
+    EXPECT_EQ(mc->m_la[0], start + 2 * 25600);
+}
+
+TEST_F(FlowTest, PauseDiscardsTheAccumulatedTime) {
+    newGame(0);
+    run(60);
+    const int64_t at = mc->m_la[0];
+    press(SC_F1);
+    EXPECT_EQ(mc->m_sba[2], 1);
+    EXPECT_EQ(msg(), "停止");
+    EXPECT_LT(mc->m_iNextCount, mc->getRRate());
+    run(5000);
+    EXPECT_EQ(mc->m_la[0], at);
+    EXPECT_EQ(msg(), "");  // shown for 500 ms
+    press(SC_F1);
+    EXPECT_EQ(mc->m_sba[2], 0);
+    EXPECT_EQ(msg(), "再開");
+    // A full refresh interval from the resume, not the 60 ms from before the pause.
+    int ticks = 2;
+    while (mc->m_la[0] == at && ticks < 1000) {
+        mc->m_dwLastRefresh = host.now + 1;
+        tick();
+        ++ticks;
+    }
+    EXPECT_GE(ticks, 99);
+    EXPECT_LE(ticks, 100);
+    EXPECT_EQ(mc->m_la[0], at + 25600);
+}
+
+TEST_F(FlowTest, PauseKeyLeavesAMenuStopAlone) {
+    newGame(0);
+    mc->m_sba[2] = 2;
+    mc->checkFunctionKey();
+    mc->keyDown(SC_F1);
+    mc->m_scanKey(1);
+    mc->checkFunctionKey();
+    EXPECT_EQ(mc->m_sba[2], 2);
+    EXPECT_EQ(msg(), "");
+}
+
+TEST_F(FlowTest, SpeedKeysStopAtOneAndTwentyTwo) {
+    newGame(0);
+    struct Case { int start; int sc; int expect; const char* shown; };
+    const Case cases[] = {
+        {9, SC_F3, 10, "ゲームスピード:10"},
+        {9, SC_F2, 8, "ゲームスピード:8"},
+        {22, SC_F3, 22, ""},
+        {1, SC_F2, 1, ""},
+    };
+    for (const Case& c : cases) {
+        mc->m_iMsgWait = 0;
+        mc->m_sba[3] = static_cast<int8_t>(c.start);
+        press(c.sc);
+        EXPECT_EQ(mc->m_sba[3], c.expect) << c.start;
+        EXPECT_EQ(msg(), c.shown) << c.start;
+    }
+}
+
+TEST_F(FlowTest, ScoreAttackEndsAtTheEndDateSavedAndWithoutARecordReturnsToTheTitle) {
+    newGame(1);
+    mc->m_la[0] = MainCanvas::END_DATE - 3 * 3600000LL;
+    mc->m_sba[3] = 22;
+    mc->m_la[4] = 1000000000;  // a high score this game does not beat
+    int ticks = 0;
+    while (mc->m_iState == MainCanvas::ST_GAME && ticks < 5000) {
+        tick();
+        ++ticks;
+    }
+    ASSERT_EQ(mc->m_iState, MainCanvas::ST_END);
+    EXPECT_EQ(mc->m_la[0], MainCanvas::END_DATE);
+    EXPECT_EQ(mc->m_sba[0], 2);
+    EXPECT_TRUE(saveExists());
+    EXPECT_EQ(mc->m_bYesNo, 0);
+    run(1000);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_END);
+    press(SC_ENTER);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+}
+
+TEST_F(FlowTest, ScoreAttackGameMarksItsSaveNotResumableWhileTheClockRuns) {
+    newGame(1);
+    mc->saveGame(2, 0);
+    const int64_t at = mc->m_la[0];
+    run(300);
+    ASSERT_GT(mc->m_la[0], at);
+    EXPECT_EQ(mc->m_sba[0], 1);
+    // A menu stops the clock: the game is saved resumable again.
+    mc->m_sba[2] = 2;
+    tick();
+    EXPECT_EQ(mc->m_sba[0], 2);
+    EXPECT_EQ(mc->m_lSaveDT, mc->m_la[0]);
+}
+
+TEST_F(FlowTest, ContinueWithoutASaveStaysOnTheTitle) {
+    ASSERT_EQ(mc->m_sba[0], 0);
+    press(SC_DOWN);
+    EXPECT_EQ(WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)], 1);
+    press(SC_ENTER);
+    tick();  // state 10 runs the start
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(msg(), "データがありません");
+    EXPECT_EQ(mc->m_iMsgWait, -1);
+    run(3000);
+    EXPECT_EQ(msg(), "データがありません");
+    press(SC_ENTER);
+    EXPECT_EQ(mc->m_iMsgWait, 0);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+}
+
+TEST_F(FlowTest, ContinueLoadsTheSavedGame) {
+    newGame(0);
+    run(500);
+    mc->m_swa[1] = 33;
+    mc->m_swa[3] = 33 * 64;
+    mc->saveGame(2, 0);
+    const int64_t clock = mc->m_la[0];
+    mc->m_iState = MainCanvas::ST_TITLE;
+    mc->m_swa[1] = 0;
+    WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+    mc->m_iState = MainCanvas::ST_START;
+    tick();
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+    EXPECT_EQ(mc->m_la[0], clock);
+    EXPECT_EQ(mc->m_swa[1], 33);
+    EXPECT_EQ(mc->m_bCursor, 1);
+}
+
+TEST_F(FlowTest, NewGameAfterAPlayedOneStartsWithEmptyTables) {
+    newGame(0);
+    Rail::add(64 * 10 + 32, 64 * 10 + 32, 64 * 10 + 32, 64 * 20 + 32);
+    Bunki::add(10, 10);
+    Station::add(11, 11);
+    Form::add(0, 0, 0, 10, 11);
+    Train::resize(3);
+    Train::m_aRN[2] = -1;
+    mc->m_sba[2] = 2;  // left through the function menu
+    mc->m_iState = MainCanvas::ST_TITLE;
+    newGame(0);
+    auto valid = [](int n, auto pred) {
+        int c = 0;
+        for (int i = 0; i < n; ++i) c += pred(i) ? 1 : 0;
+        return c;
+    };
+    EXPECT_EQ(valid(Rail::size(), Rail::isValid), 0);
+    EXPECT_EQ(valid(Bunki::size(), [](int i) { return Bunki::m_y[static_cast<size_t>(i)] != -1; }), 0);
+    EXPECT_EQ(valid(Station::size(), [](int i) { return Station::m_Y[static_cast<size_t>(i)] != -1; }), 0);
+    EXPECT_EQ(valid(Form::size(), Form::isValid), 0);
+    EXPECT_EQ(valid(Train::size(), Train::isValid), 0);
+    EXPECT_EQ(mc->m_la[0], MainCanvas::START_DATE);
+    EXPECT_EQ(mc->m_la[1], 100000);
+    // The clock runs: no menu is open.
+    EXPECT_EQ(mc->m_sba[2], 0);
+}
+
+TEST_F(FlowTest, FreeGameQuitKeyAsksToSaveAndPlayGoesOnEitherWay) {
+    for (bool yes : {true, false}) {
+        newGame(0);
+        mc->m_sba[0] = 0;
+        press(SC_KPMINUS);
+        EXPECT_EQ(mc->m_iCmdNow, 710);
+        EXPECT_EQ(mc->m_bYesNo, 1);
+        EXPECT_EQ(msg(), " 保存しますか？");
+        // The clock stands while the question is open (the frame ends before the clock).
+        const int64_t at = mc->m_la[0];
+        run(500);
+        EXPECT_EQ(mc->m_la[0], at);
+        if (!yes) press(SC_RIGHT);
+        press(SC_ENTER);
+        EXPECT_EQ(mc->m_iCmdNow, 0);
+        EXPECT_EQ(mc->m_iMsgWait, 0);
+        EXPECT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+        EXPECT_EQ(mc->m_sba[0], yes ? 2 : 0) << yes;
+        run(200);
+        EXPECT_GT(mc->m_la[0], at);
+    }
+}
+
+TEST_F(FlowTest, ScoreAttackQuitKeySavesAtOnce) {
+    newGame(1);
+    run(200);
+    EXPECT_TRUE(mc->wm_destroy());
+    EXPECT_EQ(mc->m_sba[0], 2);
+    EXPECT_EQ(mc->m_iCmdNow, 0);
+    EXPECT_TRUE(saveExists());
+}
+
+TEST_F(FlowTest, QuitBeforePlayClosesAtOnce) {
+    EXPECT_TRUE(mc->wm_destroy());
+    EXPECT_FALSE(saveExists());
+}
+
+TEST_F(FlowTest, TextEntryOpensOnceEnterIsUpAndTheTickWaitsMeanwhile) {
+    newGame(0);
+    mc->keyDown(SC_ENTER);
+    tick();
+    mc->requestIME(J_String(), true);
+    const int64_t at = mc->m_la[0];
+    run(300);
+    EXPECT_EQ(host.imeRequests, 0);
+    mc->keyUp(SC_ENTER);
+    tick();
+    EXPECT_EQ(host.imeRequests, 1);
+    EXPECT_TRUE(host.imePassword);
+    EXPECT_EQ(MainCanvas::m_b2IME, 2);
+    const int f = frames;
+    run(1000);
+    EXPECT_EQ(mc->m_la[0], at);
+    EXPECT_EQ(frames, f);
+    Canvas::callbackIME(J_String("abc"));
+    EXPECT_EQ(MainCanvas::m_b2IME, 3);
+}
+
+}  // namespace
+}  // namespace flowtest
