@@ -285,7 +285,9 @@ void MainCanvas::stepTrainLock() {
         holdClock();
         m_bTrainCmd = 1;
         repaint();
+        return;
     }
+    checkFunctionKey();
 }
 
 // ---- timetables --------------------------------------------------------------------------
