@@ -53,6 +53,9 @@ bool MainCanvas::wm_destroy() {
         saveGame(2, 0);
         return true;
     }
+    // A question already waiting for its answer is not replaced: the command it belongs to
+    // would be left half done (its start tile, the forced fund panel).
+    if (m_iCmdNow == 700 || m_iCmdNow == 710 || isConfirmStep(m_iCmdNow)) return false;
     putMsg(sj(" 保存しますか？"), -1);
     startWndYesNo();
     m_iCmdNow = 710;

@@ -233,6 +233,15 @@ TEST_F(FlowTest, FreeGameQuitKeyAsksToSaveAndPlayGoesOnEitherWay) {
     }
 }
 
+TEST_F(FlowTest, QuitKeyLeavesAPendingQuestionAlone) {
+    newGame(0);
+    for (int cmd : {102, 700}) {
+        mc->m_iCmdNow = cmd;
+        EXPECT_FALSE(mc->wm_destroy());
+        EXPECT_EQ(mc->m_iCmdNow, cmd);
+    }
+}
+
 TEST_F(FlowTest, ScoreAttackQuitKeySavesAtOnce) {
     newGame(1);
     run(200);
@@ -266,6 +275,50 @@ TEST_F(FlowTest, TextEntryOpensOnceEnterIsUpAndTheTickWaitsMeanwhile) {
     EXPECT_EQ(frames, f);
     Canvas::callbackIME(J_String("abc"));
     EXPECT_EQ(MainCanvas::m_b2IME, 3);
+}
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+bool lit(int wnd) {
+    const int t = WkWnd::getText(wnd, WkWnd2::m_ia2Pos[static_cast<size_t>(wnd)]);
+    return (WkW_Text::m_iaFC[static_cast<size_t>(t)] & 0xFFFFFF) != 0xFFFFFF;
+}
+
+TEST_F(FlowTest, TitleAndModeMenusHandTheHighlightOver) {
+    const int title = mc->m_iWndTitleMenu, mode = mc->m_iWndTitleHajime;
+    EXPECT_TRUE(lit(title));
+    EXPECT_FALSE(lit(mode));
+    press(SC_ENTER);  // "始めから"
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_MODE);
+    EXPECT_FALSE(lit(title));
+    EXPECT_TRUE(lit(mode));
+    press(SC_KP0);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    EXPECT_TRUE(lit(title));
+    EXPECT_FALSE(lit(mode));
+    // "スコアアタック": score attack, then the game starts.
+    press(SC_ENTER);
+    press(SC_DOWN);
+    press(SC_ENTER);
+    EXPECT_FALSE(lit(mode));
+    EXPECT_EQ(mc->m_sba[5], 1);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+}
+
+TEST_F(FlowTest, ContinueWithADamagedSaveSaysSo) {
+    mc->m_sba[0] = 1;
+    WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+    mc->m_iState = MainCanvas::ST_START;
+    tick();
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(msg(), "データが壊れています");
+    press(SC_ENTER);
+    EXPECT_EQ(mc->m_iMsgWait, 0);
+    EXPECT_TRUE(lit(mc->m_iWndTitleMenu));
 }
 
 }  // namespace
