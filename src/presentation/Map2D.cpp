@@ -13,7 +13,7 @@ constexpr int32_t kTrack = 0xFFFFFF;
 }  // namespace
 
 void MainCanvas::putMap(Graphics& g) {
-    m_wkg.m_g = &g;
+    bindSurface(g);
     if (m_bTrainLock != 0) setCursorTrain(m_iTrainNo);
     if (m_sba[6] != 0) {
         Map3DMarks marks;
@@ -28,6 +28,11 @@ void MainCanvas::putMap(Graphics& g) {
         drawMap3D(marks);
         return;
     }
+    putMap_2D(g);
+}
+
+void MainCanvas::putMap_2D(Graphics& g) {
+    bindSurface(g);
     m_wkg.setColor(kBackground);
     g.fillRect(0, 0, m_iSizeX, m_iSizeY);
     putMap_tiles(g);

@@ -1,0 +1,175 @@
+// Frame composition: what each game state draws, in which order, and the refresh pacing.
+#include <algorithm>
+
+#include "toolkit/WkWnd.h"
+#include "world/MainCanvas.h"
+
+void MainCanvas::bindSurface(Graphics& g) {
+    m_wkg.m_g = &g;
+    WkW_Text::m_wkg = &m_wkg;
+    WkWnd::m_wkg = &m_wkg;
+    m_wkg.setFont(getDJFont());
+}
+
+bool MainCanvas::isWnd(int32_t n) {
+    // A window that setScreen has not made (or a freed slot) is left alone.
+    return n >= 0 && static_cast<size_t>(n) < WkWnd::m_iaC.size() && WkWnd::m_iaC[static_cast<size_t>(n)] != -2;
+}
+
+void MainCanvas::setWndString(int32_t n, int32_t i, const J_String& s) {
+    if (isWnd(n)) WkWnd::setString(n, i, s);
+}
+
+void MainCanvas::putWnd(int32_t n) {
+    if (isWnd(n)) WkWnd2::put(n);
+}
+
+void MainCanvas::putWndAt(int32_t n, int32_t y) {
+    if (!isWnd(n)) return;
+    WkWnd::setY(n, y);
+    WkWnd2::put(n);
+}
+
+void MainCanvas::paint(Graphics& g) {
+    if (m_iState < ST_TITLE || m_b2IME != 0) return;
+    m_bPaint = 1;
+
+    // At most one refresh interval is consumed per frame, and the backlog stays under ten.
+    const uint32_t now = m_host.timeGetTime();
+    const uint32_t r = static_cast<uint32_t>(getRRate());
+    m_dwLastRefresh += std::min(r, now - m_dwLastRefresh);
+    if (now - m_dwLastRefresh > 10 * r) m_dwLastRefresh = now;
+
+    g.lock();
+    bindSurface(g);
+
+    const int32_t h = m_iSizeY;
+    switch (m_iState) {
+    case ST_TITLE:
+        putWnd(m_iWndBG);
+        putWnd(m_iWndTitleBG);
+        putWnd(m_iWndTitleMenu);
+        if (m_iMsgWait != 0) putMsgWnd();
+        break;
+    case ST_MODE:
+        putWnd(m_iWndBG);
+        putWnd(m_iWndTitleBG);
+        putWnd(m_iWndTitleHajime);
+        break;
+    case ST_OTHER:
+        putWnd(m_iWndBG);
+        putWnd(m_iWndTitleBG);
+        putWnd(m_iWndTitleSonotaA);
+        break;
+    case ST_LOGIN:
+        putWnd(m_iWndBG);
+        putWnd(m_iWndTitleBG);
+        setWndString(m_iWndTitleLogin, 4, toString(LoginID));
+        setWndString(m_iWndTitleLogin, 5, toAsterString(LoginPass));
+        putWnd(m_iWndTitleLogin);
+        putWndAt(m_iWndYesNo, 3 * h / 5);
+        if (m_iMsgWait != 0) putMsgWnd();
+        break;
+    case ST_LOGGING_IN:
+        putWnd(m_iWndBG);
+        putWnd(m_iWndTitleBG);
+        putWnd(m_iWndTitleLogin);
+        putMsgWnd();
+        break;
+    case ST_OTHER_IN:
+        putWnd(m_iWndBG);
+        putWnd(m_iWndTitleBG);
+        putWnd(m_iWndTitleSonotaB);
+        if (m_iMsgWait != 0) putMsgWnd();
+        break;
+    case ST_SENDING:
+    case ST_RECEIVING:
+        // Over the previous picture, which the surface keeps.
+        putMsgWnd();
+        break;
+    case ST_START:
+        m_wkg.setColor(0x000000);
+        m_wkg.fillRect(0, 0, m_iSizeX, h);
+        break;
+    case ST_GAME:
+        paint_game(g);
+        break;
+    case ST_END:
+        paint_result(g);
+        if (m_la[1] + m_la[3] > m_la[4]) putWndAt(m_iWndYesNo, h / 2 + 3 * (m_fontM ? m_fontM->getHeight() : 0));
+        break;
+    case ST_ENTRY:
+        putWnd(m_iWndEntryMain);
+        putWnd(m_iWndEntryCmd);
+        break;
+    case ST_RANKING:
+        paint_result(g);
+        break;
+    case ST_RESULT:
+        putWnd(m_iWndRankResultMain);
+        putWnd(m_iWndRankResultCmd);
+        break;
+    default:
+        break;
+    }
+
+    g.unlock(1);
+    m_bRepaint = 0;
+    m_bPaint = 0;
+}
+
+// States 12 and 14: the map, the date and time, and the result window. The map is the 2D
+// one here whatever the view setting: these frames are drawn on the 2D surface, where the
+// 3D pass would leave nothing.
+void MainCanvas::paint_result(Graphics& g) {
+    if (m_bTrainLock != 0) setCursorTrain(m_iTrainNo);
+    putMap_2D(g);
+    putDTWnd();
+    putWnd(m_iWndRank);
+}
+
+void MainCanvas::paint_game(Graphics& g) {
+    const int32_t h = m_iSizeY;
+    // Under an open menu or timetable a full refresh keeps the map the previous frame drew,
+    // unless a load asked for it; a key-driven frame redraws it.
+    if (!((m_bCmd != 0 || m_bPointDia != 0 || m_bFormDia != 0) && m_bRepaint != 0 && m_bPutMap == 0)) {
+        m_bPutMap = 0;
+        putMap(g);
+    }
+    putDTWnd();
+    if (m_sba[4] != 0) {
+        int32_t n = m_sba[4] & 3;
+        if (n == 0) n = 1;
+        putFundWnd(h - (getFontSize() * 13 / 6) * n);
+    }
+    if (m_bTrain != 0) putWnd(m_iWndTrainList);
+    if (m_bCmd != 0) {
+        putWnd(m_iWndCmd);
+        if (m_bCRail != 0) putWnd(m_iWndCRail);
+        if (m_bCTrain != 0) putWnd(m_iWndCTrain);
+        if (m_bCStation != 0) putWnd(m_iWndCStation);
+        if (m_bCTochi != 0) putWnd(m_iWndCTochi);
+        if (m_bCFunc != 0) putWnd(m_iWndCFunc);
+        if (m_bCFCBalance != 0) putWnd(m_iWndCFCBalance);
+        if (m_bCFCRRate != 0) putWnd(m_iWndCFCRRate);
+        if (m_bCFCFont != 0) putWnd(m_iWndCFCFont);
+    }
+    if (m_bCTrain != 0) putWnd(m_iWndCTrain);
+    if (m_bCursor != 0)
+        putCursor(g);
+    else if (m_iFY != -1)
+        putPlan();
+    if (m_bTrainCmd != 0) putWnd(m_iWndTrainCmd);
+    if (m_iTrainNo != -1) {
+        putWnd(m_iWndTrainState);
+        putWnd(m_iWndTrainStateB);
+    }
+    if (m_bBuyTrain != 0) putWnd(m_iWndBuyTrain);
+    if (m_iMsgWait != 0) putMsgWnd();
+    if (m_bYesNo != 0) putWndAt(m_iWndYesNo, 3 * h / 5);
+}
+
+void MainCanvas::putMsgWnd() {
+    setWndString(m_iWndMsg, 0, m_sMsgText);
+    putWnd(m_iWndMsg);
+}

@@ -1,0 +1,35 @@
+// 2D map view: the cursor frames and the coordinate read-out.
+#include "toolkit/WkWnd.h"
+#include "world/MainCanvas.h"
+
+J_String MainCanvas::getCursorText() const {
+    J_String s("(");
+    s += static_cast<int32_t>(m_swa[2]);
+    s += ",";
+    s += static_cast<int32_t>(m_swa[1]);
+    s += ")";
+    return s;
+}
+
+void MainCanvas::putCursor(Graphics& g) {
+    bindSurface(g);
+    const int32_t bs = m_iBlockSize;
+    if (m_sba[6] == 0) {
+        const int32_t v = getPYfromMY(m_swa[1]) - bs;
+        const int32_t u = getSXfromMX(m_swa[2]);
+        m_wkg.setColor(0x000000);
+        g.drawRect(u - 2, v - 2, bs + 4, bs + 4);
+        g.drawRect(u, v, bs, bs);
+        m_wkg.setColor(0xFFFFFF);
+        g.drawRect(u - 1, v - 1, bs + 2, bs + 2);
+    }
+    if (isWnd(m_iWndCoordinate)) {
+        const J_String s = getCursorText();
+        const int32_t f = getFontSize();
+        const size_t n = static_cast<size_t>(m_iWndCoordinate);
+        WkWnd::m_iaX[n] = m_iSizeX - f * s.length() / 2;
+        WkWnd::m_iaY[n] = m_iSizeY - f * ((m_sba[4] & 3) * 13 + 6) / 6;
+        WkWnd::setString(m_iWndCoordinate, 0, s);
+        WkWnd2::put(m_iWndCoordinate);
+    }
+}

@@ -1,0 +1,297 @@
+#include "PresentationFixture.h"
+
+#include "support/Text.h"
+#include "toolkit/WkWnd.h"
+
+namespace {
+
+// The game object with every window made and laid out, as start-up leaves it.
+class Frame : public Presentation {
+protected:
+    void SetUp() override {
+        Presentation::SetUp();
+        mc.setScreen();
+        WkWnd2::_wm_size(480, 480, mc.getFontSize());
+        mc.m_sba[10] = 4;  // refresh every 100 ms
+    }
+    std::string item(int wnd, int i) const {
+        return cp932ToUtf8(WkW_Text::m_sa[static_cast<size_t>(WkWnd::getText(wnd, i))]);
+    }
+    // Pixels of colour c in the rectangle.
+    int count(int x, int y, int w, int h, uint32_t c) const {
+        int n = 0;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) n += px(i, j) == c ? 1 : 0;
+        return n;
+    }
+    void inGame() {
+        mc.m_iState = MainCanvas::ST_GAME;
+        mc.m_bCursor = 1;
+        mc.m_la[0] = MainCanvas::START_DATE;
+        mc.putDT();
+        mc.m_sba[9] = 1;  // monthly balance, as a new game starts
+        mc.putBalanceName();
+        mc.setFund(1234567);
+    }
+};
+
+}  // namespace
+
+TEST_F(Frame, NothingIsDrawnBeforeTheTitleOrDuringTextEntry) {
+    Graphics fresh(480, 480);
+    for (int32_t st : {MainCanvas::ST_NONE, MainCanvas::ST_BOOT}) {
+        mc.m_iState = st;
+        mc.m_bRepaint = 1;
+        mc.paint(fresh);
+        EXPECT_FALSE(fresh.hasBuffer()) << st;  // never locked
+        EXPECT_EQ(fresh.m_dwFrames, 0u);
+        EXPECT_EQ(mc.m_bRepaint, 1);
+    }
+    mc.m_iState = MainCanvas::ST_TITLE;
+    MainCanvas::m_b2IME = 2;
+    mc.paint(fresh);
+    MainCanvas::m_b2IME = 0;
+    EXPECT_FALSE(fresh.hasBuffer());
+    mc.paint(fresh);
+    EXPECT_EQ(fresh.m_dwFrames, 1u);
+    EXPECT_EQ(mc.m_bRepaint, 0);
+    EXPECT_EQ(mc.m_bPaint, 0);
+}
+
+TEST_F(Frame, TitleScreenShowsTheTitleAndTheMenuOnBlack) {
+    mc.m_iState = MainCanvas::ST_TITLE;
+    mc.paint(g);
+    EXPECT_EQ(px(2, 2), 0x000000u);
+    // The game title in green and the three menu items in white.
+    EXPECT_GT(count(0, 0, 480, 240, 0x00FF00), 50);
+    EXPECT_GT(count(0, 190, 480, 100, 0xFFFFFF), 100);
+    // A message is drawn only while one is shown.
+    const int greyBefore = count(0, 208, 480, 64, 0x666666);
+    EXPECT_LT(greyBefore, 10);
+    mc.putMsg(sj("データがありません"), -1);
+    mc.paint(g);
+    EXPECT_EQ(item(mc.m_iWndMsg, 0), "データがありません");
+    EXPECT_GT(count(0, 208, 480, 64, 0x666666), greyBefore + 50);  // its grey shadow
+}
+
+TEST_F(Frame, StartStateIsBlackAndTransferStatesDrawOnlyTheMessage) {
+    mc.m_iState = MainCanvas::ST_START;
+    mc.paint(g);
+    EXPECT_EQ(count(0, 0, 480, 480, 0x000000), 480 * 480);
+    mc.m_iState = MainCanvas::ST_GAME;
+    mc.m_bCursor = 1;
+    mc.paint(g);
+    ASSERT_EQ(px(10, 100), 0x66EE33u);
+    mc.m_iState = MainCanvas::ST_SENDING;
+    mc.putMsg(sj("データ送信中……"), -1);
+    mc.paint(g);
+    EXPECT_EQ(px(10, 100), 0x66EE33u);   // the previous picture stays
+    EXPECT_EQ(px(10, 230), 0x000000u);   // the message window is black
+}
+
+TEST_F(Frame, LoginFormShowsTheIdAndAMaskedPassword) {
+    mc.m_iState = MainCanvas::ST_LOGIN;
+    const std::string id = "player1", pass = "secret";
+    std::copy(id.begin(), id.end(), mc.LoginID.begin());
+    std::copy(pass.begin(), pass.end(), mc.LoginPass.begin());
+    mc.paint(g);
+    EXPECT_EQ(item(mc.m_iWndTitleLogin, 4), "player1");
+    EXPECT_EQ(item(mc.m_iWndTitleLogin, 5), "******");
+    EXPECT_EQ(WkWnd::m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 3 * 480 / 5);
+}
+
+TEST_F(Frame, UnderAnOpenMenuAFullRefreshKeepsTheMapAndAKeyFrameRedrawsIt) {
+    inGame();
+    mc.m_bCmd = 1;
+    const int x = 5, y = 470;  // a map pixel no window covers
+    g.setColor(Graphics::getColorOfRGB(0x12, 0x34, 0x56));
+    g.fillRect(0, 0, 480, 480);
+    const uint32_t marker = px(x, y);
+    mc.m_bRepaint = 1;
+    mc.paint(g);
+    EXPECT_EQ(px(x, y), marker);
+    EXPECT_EQ(mc.m_bRepaint, 0);
+    mc.paint(g);  // asked for by a key handler, without m_bRepaint
+    EXPECT_NE(px(x, y), marker);
+    // After a load the map is drawn once even for a full refresh.
+    g.fillRect(0, 0, 480, 480);
+    mc.m_bPutMap = 1;
+    mc.m_bRepaint = 1;
+    mc.paint(g);
+    EXPECT_NE(px(x, y), marker);
+    EXPECT_EQ(mc.m_bPutMap, 0);
+}
+
+TEST_F(Frame, FundPanelShowsItsRowPairsAtTheBottom) {
+    inGame();
+    const int f = mc.getFontSize();
+    struct Case {
+        int8_t setting;
+        int pairs;  // 0: hidden
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 1}, Case{5, 1}}) {
+        mc.m_sba[4] = c.setting;
+        WkWnd::setY(mc.m_iWndFund, -999);
+        mc.paint(g);
+        const int y = WkWnd::m_iaY[static_cast<size_t>(mc.m_iWndFund)];
+        if (c.pairs == 0)
+            EXPECT_EQ(y, -999) << int(c.setting);
+        else
+            EXPECT_EQ(y, 480 - (f * 13 / 6) * c.pairs) << int(c.setting);
+    }
+    EXPECT_EQ(item(mc.m_iWndFund, 0), "資金               ");
+    EXPECT_EQ(item(mc.m_iWndFund, 1), "     1,234,567");
+    EXPECT_EQ(item(mc.m_iWndFund, 4), "前月収支           ");
+}
+
+TEST_F(Frame, CommandMenuAndTheTrainSubMenuOnTop) {
+    inGame();
+    mc.m_bCmd = 0;
+    mc.m_bCTrain = 1;  // drawn also with the command menu closed
+    mc.paint(g);
+    const size_t w = static_cast<size_t>(mc.m_iWndCTrain);
+    const int x = WkWnd::m_iaX[w], y = WkWnd::m_iaY[w];
+    EXPECT_EQ(px(x + 4, y + 4), 0x000000u);  // its black fill
+    EXPECT_EQ(px(x + 1, y + 3), 0xFFFFFFu);  // its white frame
+}
+
+TEST_F(Frame, MessageAndYesNoWindowsInGame) {
+    inGame();
+    mc.putMsg(sj(" 敷設費用:1,000"), -1);
+    mc.m_bYesNo = 1;
+    mc.paint(g);
+    EXPECT_EQ(item(mc.m_iWndMsg, 0), " 敷設費用:1,000");
+    EXPECT_EQ(WkWnd::m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 288);
+    EXPECT_EQ(px(240, 300), 0x000000u);
+}
+
+TEST_F(Frame, RefreshBookkeepingConsumesAtMostOneInterval) {
+    inGame();
+    struct Case {
+        uint32_t last, now, want;
+    };
+    const Case cases[] = {
+        {1000, 1030, 1030},           // less than an interval behind: catches up
+        {1000, 1250, 1100},           // one interval per frame
+        {1000, 2000, 1100},           // 900 behind afterwards: within ten intervals
+        {1000, 2101, 2101},           // 1001 behind afterwards: reset to now
+        {0xFFFFFFF0u, 0x20, 0x20},    // across the clock's wrap
+        {0xFFFFFFC0u, 0x40, 0x24},
+    };
+    for (const Case& c : cases) {
+        mc.m_dwLastRefresh = c.last;
+        host.now = c.now;
+        mc.paint(g);
+        EXPECT_EQ(mc.m_dwLastRefresh, c.want) << c.last << " " << c.now;
+    }
+}
+
+TEST_F(Frame, TitleScreensUseTheMediumFontWhateverTheSetting) {
+    for (int8_t s : {int8_t{0}, int8_t{1}, int8_t{2}}) {
+        mc.m_sba[11] = s;
+        mc.m_iState = MainCanvas::ST_TITLE;
+        EXPECT_EQ(mc.getDJFont(), mc.m_fontM.get());
+        mc.m_iState = MainCanvas::ST_GAME;
+        EXPECT_EQ(mc.getDJFont(), s == 0 ? mc.m_fontM.get() : (s == 1 ? mc.m_fontS.get() : mc.m_fontT.get()));
+    }
+    EXPECT_EQ(mc.m_fontM->getHeight(), 48);
+    EXPECT_EQ(mc.m_fontS->getHeight(), 32);
+    EXPECT_EQ(mc.m_fontT->getHeight(), 24);
+}
+
+TEST_F(Frame, InitFontKeepsTheFontsForAnUnchangedSize) {
+    DJFont* m = mc.m_fontM.get();
+    EXPECT_TRUE(mc.initFont());
+    EXPECT_EQ(mc.m_fontM.get(), m);
+    resize(600, 900);
+    EXPECT_NE(mc.m_fontM.get(), nullptr);
+    EXPECT_EQ(DJFont::m_iScr, 600);
+    EXPECT_EQ(mc.m_fontM->getHeight(), 60);
+}
+
+TEST_F(Frame, SmallWindowsAreLaidOutAsEightyByEighty) {
+    resize(30, 10);
+    EXPECT_EQ(mc.getHeight(), 80);
+    EXPECT_EQ(mc.getWidth(), 80);
+    EXPECT_EQ(DJFont::m_iScr, 80);
+    EXPECT_GT(mc.m_fontT->getHeight(), 0);
+    mc.renewBlockSize(0);
+    EXPECT_EQ(mc.m_iDiaSizeY, 1);
+    EXPECT_EQ(mc.m_iDiaSizeX, 1);
+    EXPECT_GE(mc.m_iBlockSize, 2);
+    mc.m_iState = MainCanvas::ST_GAME;
+    mc.m_sba[11] = 2;
+    EXPECT_EQ(mc.getTextWidth(), 80 * 2 / mc.m_fontT->getHeight());
+    // A frame on a surface smaller than the canvas draws its top-left part.
+    Graphics tiny(30, 10);
+    WkWnd2::_wm_size(80, 80, mc.getFontSize());
+    mc.m_bCursor = 1;
+    mc.paint(tiny);
+    EXPECT_EQ(tiny.bufferHeight(), 30);
+    EXPECT_EQ(tiny.bufferWidth(), 10);
+}
+
+TEST_F(Frame, ViewSwitch) {
+    centre(40, 50);
+    mc.m_swa[1] = 42;
+    mc.m_swa[2] = 51;
+    mc.to2D();  // already 2D: nothing moves
+    EXPECT_EQ(mc.m_swa[3], 40 * 64);
+    EXPECT_EQ(mc.m_swa[4], 50 * 64);
+    mc.to3D();
+    EXPECT_EQ(mc.m_sba[6], 1);
+    EXPECT_EQ(mc.m_sdwa[12], 42 * 1600 + 800);
+    EXPECT_EQ(mc.m_sdwa[13], 51 * 1600 + 800);
+    mc.to2D();
+    EXPECT_EQ(mc.m_sba[6], 0);
+    EXPECT_EQ(mc.m_swa[3], 42 * 64);
+    EXPECT_EQ(mc.m_swa[4], 51 * 64);
+    const int before = host.repaints;
+    mc.change3D();
+    EXPECT_EQ(mc.m_sba[6], 1);
+    mc.change3D();
+    EXPECT_EQ(mc.m_sba[6], 0);
+    EXPECT_EQ(host.repaints, before + 2);
+}
+
+TEST_F(Frame, CursorFramesAndReadOut) {
+    inGame();
+    centre(96, 96);
+    mc.m_swa[1] = 97;
+    mc.m_swa[2] = 95;
+    mc.paint(g);
+    const int bs = mc.m_iBlockSize;
+    const int v = py(97) - bs, u = sx(95);
+    EXPECT_EQ(px(u - 2, v - 2), 0x000000u);
+    EXPECT_EQ(px(u - 1, v - 1), 0xFFFFFFu);
+    EXPECT_EQ(px(u, v), 0x000000u);
+    EXPECT_EQ(px(u + bs + 1, v + bs + 1), 0x000000u);
+    EXPECT_EQ(px(u + bs, v + bs), 0xFFFFFFu);
+    EXPECT_EQ(px(u + bs - 1, v + 5), 0x000000u);
+    EXPECT_EQ(item(mc.m_iWndCoordinate, 0), "(95,97)");
+    const size_t w = static_cast<size_t>(mc.m_iWndCoordinate);
+    const int f = mc.getFontSize();
+    EXPECT_EQ(WkWnd::m_iaX[w], 480 - f * 7 / 2);
+    EXPECT_EQ(WkWnd::m_iaY[w], 480 - f * 6 / 6);
+    mc.m_sba[4] = 2;
+    mc.paint(g);
+    EXPECT_EQ(WkWnd::m_iaY[w], 480 - f * (2 * 13 + 6) / 6);
+}
+
+TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
+    inGame();
+    mc.m_sba[6] = 1;
+    g.setColor(Graphics::getColorOfRGB(0x12, 0x34, 0x56));
+    g.fillRect(0, 0, 480, 480);
+    mc.m_swa[1] = 97;
+    mc.m_swa[2] = 98;
+    mc.putCursor(g);
+    EXPECT_EQ(item(mc.m_iWndCoordinate, 0), "(98,97)");
+    const int bs = mc.m_iBlockSize;
+    EXPECT_EQ(px(sx(98) - 2, py(97) - bs - 2), 0x123456u);  // where the outer frame would be
+    int white = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 480; ++x) white += px(x, y) == 0xFFFFFF ? 1 : 0;
+    EXPECT_GT(white, 0);            // the read-out's text
+    EXPECT_LT(white, 7 * 24 * 24);  // but no cursor frame
+}
