@@ -1,0 +1,250 @@
+#include "MenusFixture.h"
+
+#include "graphics/DJFont.h"
+
+namespace {
+
+constexpr int UP = MainCanvas::KEY_UP, DOWN = MainCanvas::KEY_DOWN, ENTER = MainCanvas::KEY_ENTER,
+              CANCEL = MainCanvas::KEY_CANCEL;
+
+// The in-game command menu open over the map, as the map cursor's Cancel leaves it.
+class Command : public Menus {
+protected:
+    void SetUp() override {
+        Menus::SetUp();
+        mc.m_iState = MainCanvas::ST_GAME;
+        mc.m_bCmd = 1;
+        mc.m_bCursor = 0;
+        mc.m_sba[2] = 2;
+        mc.m_sba[5] = 0;
+        // Run again by the table tests: nothing of the previous case stays open.
+        mc.m_bCRail = mc.m_bCStation = mc.m_bCTochi = mc.m_bCFunc = 0;
+        mc.m_bCFCBalance = mc.m_bCFCRRate = mc.m_bCFCFont = 0;
+        mc.m_iCmdNow = 0;
+        mc.m_iMsgWait = 0;
+        mc.m_bYesNo = 0;
+    }
+    // One tick of the command menu with one key.
+    int32_t tick(int k, int8_t st = 1) {
+        press(k, st);
+        const int32_t r = mc.checkCmdMenu();
+        clearKeys();
+        return r;
+    }
+    // Highlights item i of the window that has the input, then chooses it with Enter.
+    int32_t choose(int wnd, int i) {
+        for (int n = 0; pos(wnd) != i; ++n) {
+            if (n == 16) {
+                ADD_FAILURE() << "window " << wnd << " does not have the input";
+                return 0;
+            }
+            tick(DOWN);
+        }
+        return tick(ENTER);
+    }
+    int openSubMenus() const {
+        return mc.m_bCRail + mc.m_bCStation + mc.m_bCTochi + mc.m_bCFunc + mc.m_bCFCBalance + mc.m_bCFCRRate +
+               mc.m_bCFCFont;
+    }
+};
+
+TEST_F(Command, CancelClosesTheMenuAndLetsTheClockRun) {
+    mc.m_sba[2] = 3;  // also paused by the player
+    EXPECT_EQ(tick(CANCEL), 1);
+    EXPECT_EQ(mc.m_bCmd, 0);
+    EXPECT_EQ(mc.m_bCursor, 1);
+    EXPECT_EQ(mc.m_sba[2], 1) << "only the menu's hold is released";
+    EXPECT_EQ(mc.m_bDblClk, 1);
+}
+
+TEST_F(Command, UpOnTrackHighlightsFunctionsAndTheWheelDoesTheSame) {
+    tick(UP);
+    EXPECT_EQ(pos(mc.m_iWndCmd), 4);
+    EXPECT_EQ(lit(mc.m_iWndCmd), std::vector<int>{4});
+    tick(DOWN);
+    mc.m_iMouseWheel = 1;
+    mc.checkCmdMenu();
+    EXPECT_EQ(pos(mc.m_iWndCmd), 4);
+}
+
+TEST_F(Command, TheMainItemsOpenTheirSubMenusBesideTheMainWindow) {
+    struct Case { const char* name; int item; int32_t MainCanvas::*open; int MainCanvas::*wnd; };
+    const Case cases[] = {
+        {"track", 0, &MainCanvas::m_bCRail, &MainCanvas::m_iWndCRail},
+        {"station", 1, &MainCanvas::m_bCStation, &MainCanvas::m_iWndCStation},
+        {"land", 3, &MainCanvas::m_bCTochi, &MainCanvas::m_iWndCTochi},
+        {"functions", 4, &MainCanvas::m_bCFunc, &MainCanvas::m_iWndCFunc},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(choose(mc.m_iWndCmd, c.item), 1) << c.name;
+        EXPECT_EQ(mc.*c.open, 1) << c.name;
+        EXPECT_EQ(openSubMenus(), 1) << c.name;
+        EXPECT_EQ(mc.m_bCmd, 1) << c.name << ": the main window stays";
+        EXPECT_EQ(lit(mc.*c.wnd), std::vector<int>{pos(mc.*c.wnd)}) << c.name << ": its highlight shows";
+        EXPECT_EQ(tick(CANCEL), 0) << c.name << ": the sub-menu has the input";
+        EXPECT_EQ(mc.*c.open, 0) << c.name;
+        EXPECT_TRUE(lit(mc.*c.wnd).empty()) << c.name;
+        EXPECT_EQ(mc.m_bCmd, 1) << c.name;
+        EXPECT_EQ(mc.m_iCmdNow, 0) << c.name;
+    }
+}
+
+TEST_F(Command, SubMenuItemsStartTheirCommandsOnTheMapCursor) {
+    struct Case { const char* name; int main; int sub; int32_t step; int MainCanvas::*wnd; };
+    const Case cases[] = {
+        {"lay track", 0, 0, 100, &MainCanvas::m_iWndCRail},
+        {"remove track", 0, 1, 110, &MainCanvas::m_iWndCRail},
+        {"build a station", 1, 0, 200, &MainCanvas::m_iWndCStation},
+        {"remove a station", 1, 1, 210, &MainCanvas::m_iWndCStation},
+        {"buy land", 3, 0, 50, &MainCanvas::m_iWndCTochi},
+        {"sell land", 3, 1, 60, &MainCanvas::m_iWndCTochi},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        choose(mc.m_iWndCmd, c.main);
+        EXPECT_EQ(choose(mc.*c.wnd, c.sub), 0) << c.name;
+        EXPECT_EQ(mc.m_iCmdNow, c.step) << c.name;
+        EXPECT_EQ(mc.m_bCmd, 0) << c.name;
+        EXPECT_EQ(mc.m_bCursor, 1) << c.name;
+        EXPECT_EQ(openSubMenus(), 0) << c.name;
+        EXPECT_EQ(mc.m_sba[2], 2) << c.name << ": the clock stays stopped during the command";
+    }
+}
+
+TEST_F(Command, TrainsCloseTheMenuAndOpenTheListOnItsSelectedRow) {
+    mc.m_iTrainC = 2;
+    choose(mc.m_iWndCmd, 2);
+    EXPECT_EQ(mc.m_bCmd, 0);
+    EXPECT_EQ(mc.m_bTrain, 1);
+    EXPECT_EQ(pos(mc.m_iWndTrainList), 2);
+    EXPECT_EQ(lit(mc.m_iWndTrainList), std::vector<int>{2});
+}
+
+TEST_F(Command, SubMenusHaveTheInputBeforeTheMainWindow) {
+    choose(mc.m_iWndCmd, 0);
+    tick(DOWN);
+    EXPECT_EQ(pos(mc.m_iWndCRail), 1);
+    EXPECT_EQ(pos(mc.m_iWndCmd), 0);
+    // A click chooses the highlighted item of the sub-menu, wherever it happened.
+    click(470, 470);
+    mc.checkCmdMenu();
+    EXPECT_EQ(mc.m_iCmdNow, 110);
+}
+
+class Functions : public Command {
+protected:
+    void SetUp() override {
+        Command::SetUp();
+        choose(mc.m_iWndCmd, 4);
+    }
+};
+
+TEST_F(Functions, LoadAndSaveAskFirst) {
+    struct Case { int item; const char* prompt; int32_t step; };
+    const Case cases[] = {{0, " 読み込みますか？", 700}, {1, " 保存しますか？", 710}};
+    for (const Case& c : cases) {
+        SetUp();
+        choose(mc.m_iWndCFunc, c.item);
+        EXPECT_EQ(mc.m_iCmdNow, c.step);
+        EXPECT_EQ(mc.m_iMsgWait, -1);
+        EXPECT_EQ(cp932ToUtf8(mc.m_sMsgText), c.prompt);
+        EXPECT_EQ(mc.m_bYesNo, 1);
+        EXPECT_EQ(pos(mc.m_iWndYesNo), 0);
+        EXPECT_EQ(mc.m_bCFunc, 0) << "the function menu closes";
+        EXPECT_EQ(mc.m_bCmd, 1) << "the command menu stays for the answer to return to";
+    }
+}
+
+TEST_F(Functions, TheLabelTogglesFlipTheirSettingAndCloseTheMenu) {
+    struct Case { int item; int index; };
+    for (const Case& c : {Case{2, 7}, Case{3, 8}}) {
+        SetUp();
+        mc.m_sba[c.index] = 0;
+        choose(mc.m_iWndCFunc, c.item);
+        EXPECT_EQ(mc.m_sba[c.index], 1);
+        EXPECT_EQ(mc.m_bCFunc, 0);
+        choose(mc.m_iWndCmd, 4);
+        choose(mc.m_iWndCFunc, c.item);
+        EXPECT_EQ(mc.m_sba[c.index], 0);
+    }
+}
+
+TEST_F(Functions, TheBalancePeriodRenamesTheRowsAndTheFunctionMenuStays) {
+    struct Case { int item; const char* label; };
+    const Case cases[] = {{0, "前日収支           "}, {1, "前月収支           "}, {2, "前年収支           "}};
+    for (const Case& c : cases) {
+        choose(mc.m_iWndCFunc, 4);
+        ASSERT_EQ(mc.m_bCFCBalance, 1);
+        EXPECT_EQ(choose(mc.m_iWndCFCBalance, c.item), 0);
+        EXPECT_EQ(mc.m_sba[9], c.item);
+        EXPECT_EQ(cp932ToUtf8(mc.m_saFundText[4]), c.label);
+        EXPECT_EQ(mc.m_bCFCBalance, 0);
+        EXPECT_EQ(mc.m_bCFunc, 1);
+        EXPECT_EQ(lit(mc.m_iWndCFunc), std::vector<int>{4});
+    }
+}
+
+TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
+    const int oldScr = DJFont::m_iScr;
+    mc.m_iSizeY = 720;
+    mc.m_iSizeX = 960;
+    ASSERT_TRUE(mc.initFont());
+    for (int k = 0; k < 7; ++k) {
+        choose(mc.m_iWndCFunc, 5);
+        ASSERT_EQ(mc.m_bCFCRRate, 1);
+        choose(mc.m_iWndCFCRRate, k);
+        EXPECT_EQ(mc.m_sba[10], k);
+        EXPECT_EQ(mc.m_bCFCRRate, 0);
+        EXPECT_EQ(mc.m_bCFunc, 1);
+    }
+    EXPECT_EQ(WkWnd::m_iaV[mc.m_iWndYesNo], 864) << "laid out for the client size";
+    for (int k : {2, 1, 0}) {
+        choose(mc.m_iWndCFunc, 6);
+        ASSERT_EQ(mc.m_bCFCFont, 1);
+        choose(mc.m_iWndCFCFont, k);
+        EXPECT_EQ(mc.m_sba[11], k);
+        EXPECT_EQ(WkWnd::m_iaW[mc.m_iWndTitleMenu], 3 * mc.getFontSize()) << "laid out for the new font";
+    }
+    EXPECT_EQ(mc.m_bCFunc, 1);
+    EXPECT_EQ(mc.getFontSize(), mc.m_fontM->getHeight());
+    EXPECT_NE(mc.m_fontS->getHeight(), mc.m_fontM->getHeight()) << "the font sizes differ, so the layout shows it";
+    DJFont::m_iScr = oldScr;
+}
+
+TEST_F(Functions, CancelInAnOptionWindowClosesOnlyIt) {
+    choose(mc.m_iWndCFunc, 6);
+    mc.m_sba[11] = 1;
+    EXPECT_EQ(tick(CANCEL), 0);
+    EXPECT_EQ(mc.m_bCFCFont, 0);
+    EXPECT_EQ(mc.m_sba[11], 1);
+    EXPECT_EQ(mc.m_bCFunc, 1);
+    tick(CANCEL);
+    EXPECT_EQ(mc.m_bCFunc, 0);
+    EXPECT_EQ(mc.m_bCmd, 1);
+    EXPECT_TRUE(lit(mc.m_iWndCFunc).empty());
+}
+
+TEST_F(Functions, AMessageOverTheFunctionMenuIsTakenAwayFirst) {
+    mc.putMsg(sj("停止"), 500);
+    EXPECT_EQ(tick(CANCEL), 0);
+    EXPECT_EQ(mc.m_iMsgWait, 0);
+    EXPECT_EQ(mc.m_bCFunc, 1) << "the Cancel only removed the message";
+    mc.putMsg(sj("停止"), -1);
+    tick(ENTER);
+    EXPECT_EQ(mc.m_iMsgWait, 0);
+    EXPECT_EQ(mc.m_iCmdNow, 0) << "the Enter chose nothing";
+    tick(DOWN);
+    EXPECT_EQ(pos(mc.m_iWndCFunc), 1) << "other keys still move the highlight";
+}
+
+TEST_F(Functions, ToTheTitleHighlightsTheTitleMenuAndLeavesPlay) {
+    mc.m_sba[2] = 3;
+    choose(mc.m_iWndCFunc, 7);
+    EXPECT_EQ(mc.m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(lit(mc.m_iWndTitleMenu), std::vector<int>{pos(mc.m_iWndTitleMenu)});
+    EXPECT_EQ(mc.m_bCFunc, 0);
+    EXPECT_EQ(mc.m_bCmd, 0);
+    EXPECT_EQ(mc.m_sba[2], 1) << "the player's pause stays, the menu's hold goes";
+}
+
+}  // namespace
