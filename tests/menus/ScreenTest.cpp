@@ -244,3 +244,19 @@ TEST_F(Menus, OnlyTheWindowsCreatedBlackOnWhiteShowAHighlightAtStartUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Menus, EveryItemThatCanBeHighlightedHasABackground) {
+    // An exchange with no background would leave the item's text colour -1, a free slot.
+    for (int w : {mc.m_iWndTitleMenu, mc.m_iWndTitleHajime, mc.m_iWndTitleSonotaA, mc.m_iWndTitleSonotaB,
+                  mc.m_iWndCmd, mc.m_iWndCRail, mc.m_iWndCStation, mc.m_iWndCTrain, mc.m_iWndCTochi, mc.m_iWndCFunc,
+                  mc.m_iWndCFCBalance, mc.m_iWndCFCRRate, mc.m_iWndCFCFont, mc.m_iWndTrainList, mc.m_iWndPointCmd,
+                  mc.m_iWndFormCmd, mc.m_iWndTrainCmd, mc.m_iWndYesNo, mc.m_iWndEntryCmd, mc.m_iWndRankResultCmd})
+        for (int i = 0; i < WkWnd::getTextCount(w); ++i) EXPECT_NE(bc(w, i), -1) << w << " item " << i;
+    // The rows the yes/no dialog highlights on its sub-windows.
+    for (int w : {mc.m_iWndTitleLogin, mc.m_iWndBuyTrain})
+        for (int i = 0; i < 2; ++i) EXPECT_NE(bc(w, i), -1) << w << " row " << i;
+}
+
+}  // namespace
