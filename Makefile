@@ -25,7 +25,10 @@ test: build
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
-	@if [ -x $(BENCH_DIR)/suisen_bench ]; then $(BENCH_DIR)/suisen_bench $(ARGS); \
+	@if [ -x $(BENCH_DIR)/suisen_bench ]; then \
+	  if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+	    SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1920x1200x24" $(BENCH_DIR)/suisen_bench $(ARGS); \
+	  else $(BENCH_DIR)/suisen_bench $(ARGS); fi; \
 	else echo "suisen_bench: no benchmarks are built yet"; exit 2; fi
 
 server: build

@@ -1,0 +1,346 @@
+#include "shell/Window.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
+#include <SDL2/SDL_shape.h>
+
+#include <cstdio>
+#include <string>
+
+#include "graphics/DJFont.h"
+#include "graphics/Graphics.h"
+#include "graphics/Graphics_GL.h"
+#include "shell/KeyMap.h"
+#include "shell/Present.h"
+#include "shell/SdlHost.h"
+#include "shell/TextEntry.h"
+#include "shell/EditLine.h"
+#include "shell/net/CurlTransport.h"
+#include "support/Text.h"
+#include "toolkit/WkWnd.h"
+#include "world/MainCanvas.h"
+
+namespace {
+
+constexpr const char* kCaption = "翠線街路図5";
+
+void warn(const std::string& what) { std::fprintf(stderr, "suisen: %s\n", what.c_str()); }
+
+// Everything the window owns while it runs.
+class GameWindow {
+public:
+    explicit GameWindow(const ShellOptions& o) : m_opt(o) {}
+    ~GameWindow();
+    int run();
+
+private:
+    bool open();
+    void resize(int w, int h);
+    void handle(const SDL_Event& e);
+    void handleKey(const SDL_KeyboardEvent& k, bool down);
+    void handleEntryKey(const SDL_KeyboardEvent& k);
+    void paintFrame();
+    void updateShape();
+    void openEntry();
+    void requestClose();
+
+    ShellOptions m_opt;
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_ctx = nullptr;
+    bool m_shaped = false;
+    SdlHost m_host;
+    Graphics m_g;
+    Graphics_GL m_gl;
+    std::unique_ptr<MainCanvas> m_mc;
+    TextEntry m_entry;
+    EditLine m_editLine;
+    int m_w = 0;
+    int m_h = 0;
+    bool m_running = true;
+    // The player closed the window during a free game: the save question is up, and the
+    // window closes once it has been answered.
+    bool m_closeAsked = false;
+    bool m_exposed = false;
+};
+
+GameWindow::~GameWindow() {
+    m_mc.reset();
+    if (m_ctx) SDL_GL_DeleteContext(m_ctx);
+    if (m_window) SDL_DestroyWindow(m_window);
+}
+
+bool GameWindow::open() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    SDL_DisplayMode dm{};
+    int screenW = 1024, screenH = 768;
+    if (SDL_GetDesktopDisplayMode(0, &dm) == 0) {
+        screenW = dm.w;
+        screenH = dm.h;
+    }
+    int x = m_opt.x.value_or(defaultWindowX(screenW, m_opt.width));
+    int y = m_opt.y.value_or(defaultWindowY(screenH, m_opt.height));
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (m_opt.popup) flags |= SDL_WINDOW_BORDERLESS;
+    if (m_opt.tool && !m_opt.alpha && !m_opt.colorKey) flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
+
+    if (m_opt.colorKey) {
+        m_window = SDL_CreateShapedWindow(kCaption, x, y, m_opt.width, m_opt.height, flags);
+        if (m_window) m_shaped = true;
+        else warn(std::string("this display cannot make black transparent (-c): ") + SDL_GetError());
+    }
+    if (!m_window) m_window = SDL_CreateWindow(kCaption, x, y, m_opt.width, m_opt.height, flags);
+    if (!m_window) {
+        warn(std::string("cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    m_ctx = SDL_GL_CreateContext(m_window);
+    if (!m_ctx) {
+        warn(std::string("cannot create an OpenGL context: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window, m_ctx);
+    // The tick must not wait for the display's refresh.
+    SDL_GL_SetSwapInterval(0);
+    if (m_opt.alpha && SDL_SetWindowOpacity(m_window, static_cast<float>(*m_opt.alpha) / 255.0f) != 0)
+        warn(std::string("this display cannot make the window translucent (-a): ") + SDL_GetError());
+    m_host.m_window = m_window;
+    return true;
+}
+
+void GameWindow::resize(int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    m_w = w;
+    m_h = h;
+    SDL_GL_MakeCurrent(m_window, m_ctx);
+    presentSetViewport(w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_g._wm_size(h, w);
+    m_gl._wm_size(h, w);
+    m_mc->_wm_size(h, w);
+    if (m_mc->initFont()) {
+        m_mc->renewBlockSize(0);
+        WkWnd2::_wm_size(m_mc->getHeight(), m_mc->getWidth(), m_mc->getFontSize());
+    }
+    m_mc->m_bRepaint = 1;
+    m_host.m_repaintWanted = true;
+}
+
+void GameWindow::requestClose() {
+    // A second close while the question is up closes at once.
+    if (m_closeAsked || m_mc->wm_destroy()) {
+        m_running = false;
+        return;
+    }
+    m_closeAsked = true;
+}
+
+void GameWindow::handleKey(const SDL_KeyboardEvent& k, bool down) {
+    int index = keyIndexFromScancode(k.keysym.scancode);
+    if (index < 0) return;
+    if (down) m_mc->keyDown(index);
+    else m_mc->keyUp(index);
+}
+
+void GameWindow::handleEntryKey(const SDL_KeyboardEvent& k) {
+    switch (k.keysym.scancode) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: {
+        J_String text = m_entry.submit();
+        SDL_StopTextInput();
+        m_mc->processIMEEvent(text);
+        m_mc->m_bRepaint = 1;
+        m_host.m_repaintWanted = true;
+        break;
+    }
+    case SDL_SCANCODE_BACKSPACE:
+        m_entry.backspace();
+        m_host.m_repaintWanted = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void GameWindow::openEntry() {
+    m_host.m_imeWanted = false;
+    m_entry.open(m_host.m_imePassword);
+    SDL_Rect r{0, 0, m_w, m_h / 10};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+    m_host.m_repaintWanted = true;
+}
+
+void GameWindow::handle(const SDL_Event& e) {
+    MainCanvas& mc = *m_mc;
+    switch (e.type) {
+    case SDL_QUIT:
+        requestClose();
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize(e.window.data1, e.window.data2);
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m_exposed = true;
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
+        break;
+    case SDL_KEYDOWN:
+        if (m_entry.isOpen()) handleEntryKey(e.key);
+        else handleKey(e.key, true);
+        break;
+    case SDL_KEYUP:
+        // Releases always reach the game, so no key stays held after an entry.
+        handleKey(e.key, false);
+        break;
+    case SDL_TEXTINPUT:
+        if (m_entry.isOpen()) {
+            m_entry.setComposition("");
+            m_entry.insert(e.text.text);
+            m_host.m_repaintWanted = true;
+        }
+        break;
+    case SDL_TEXTEDITING:
+        if (m_entry.isOpen()) {
+            m_entry.setComposition(e.edit.text);
+            m_host.m_repaintWanted = true;
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (!(e.motion.state & SDL_BUTTON_LMASK)) mc.m_iMouseL = 0;
+        if (!(e.motion.state & SDL_BUTTON_RMASK)) mc.m_iMouseR = 0;
+        mc.m_iMouseX = e.motion.x & 0xFFFF;
+        mc.m_iMouseY = e.motion.y & 0xFFFF;
+        mc.m_bMouseMove = 1;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (m_entry.isOpen()) break;
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        mc.m_iMouseX = e.button.x & 0xFFFF;
+        mc.m_iMouseY = e.button.y & 0xFFFF;
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            mc.m_iMouseL = down ? 1 : -1;
+        } else if (e.button.button == SDL_BUTTON_RIGHT) {
+            if (down && e.button.clicks == 2 && mc.m_bDblClk == 1) mc.change3D();
+            mc.m_iMouseR = down ? 1 : -1;
+        }
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (m_entry.isOpen()) break;
+        int dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (dy > 0) mc.m_iMouseWheel += 1;
+        else if (dy < 0) mc.m_iMouseWheel -= 1;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void GameWindow::updateShape() {
+    if (!m_shaped || !m_g.hasBuffer()) return;
+    // Black pixels of the picture become holes in the window.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(m_g.pixels()), m_g.bufferWidth(), m_g.bufferHeight(), 32,
+        m_g.bufferWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    SDL_WindowShapeMode mode;
+    mode.mode = ShapeModeColorKey;
+    mode.parameters.colorKey = SDL_Color{0, 0, 0, 255};
+    if (SDL_SetWindowShape(m_window, s, &mode) != 0) {
+        warn(std::string("this display cannot make black transparent (-c): ") + SDL_GetError());
+        m_shaped = false;
+    }
+    SDL_FreeSurface(s);
+}
+
+void GameWindow::paintFrame() {
+    MainCanvas& mc = *m_mc;
+    SDL_GL_MakeCurrent(m_window, m_ctx);
+    presentSetViewport(m_w, m_h);
+    if (m_entry.isOpen()) {
+        // The game does not paint during an entry: its last picture stays, under the line.
+        presentSurface(m_g, m_h);
+        m_editLine.draw(m_entry, m_g.m_font ? m_g.m_font : mc.getDJFont(), m_w, m_h);
+        presentPixels(m_editLine.pixels(), m_editLine.width(), m_editLine.height(), 0, 0, m_h);
+    } else if (mc.m_iState == 11 && mc.m_sba[6] != 0) {
+        mc.paint(m_gl);
+    } else {
+        mc.paint(m_g);
+        presentSurface(m_g, m_h);
+        updateShape();
+    }
+    SDL_GL_SwapWindow(m_window);
+}
+
+int GameWindow::run() {
+    if (!open()) return 1;
+    if (!installCurlTransport(m_opt.settings))
+        warn("the game server address is unusable; the online menu will not reach a server");
+    m_mc = std::make_unique<MainCanvas>(m_host, m_opt.settings);
+    m_mc->m_g = &m_g;
+    m_mc->m_gl = &m_gl;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    resize(w, h);
+
+    Uint32 lastTick = SDL_GetTicks();
+    while (m_running) {
+        SDL_Event e;
+        // Wake for events, or after a millisecond for the next tick.
+        if (SDL_WaitEventTimeout(&e, 1)) {
+            handle(e);
+            while (m_running && SDL_PollEvent(&e)) handle(e);
+        }
+        if (!m_running) break;
+        Uint32 now = SDL_GetTicks();
+        if (now != lastTick) {
+            lastTick = now;
+            m_mc->wm_timer();
+        }
+        if (m_host.m_imeWanted && !m_entry.isOpen()) openEntry();
+        if (m_host.m_repaintWanted || m_exposed) {
+            m_host.m_repaintWanted = false;
+            m_exposed = false;
+            paintFrame();
+        }
+        if (m_closeAsked && m_mc->m_iCmdNow != 710) m_running = false;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runGameWindow(const ShellOptions& options) {
+    // Closing the window is a request the game may answer with a question; SIGINT and
+    // SIGTERM still arrive as SDL_QUIT.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        warn(std::string("cannot start SDL: ") + SDL_GetError());
+        return 1;
+    }
+    std::string fontError;
+    if (!DJFont::checkFace(fontError)) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kCaption, fontError.c_str(), nullptr);
+        warn(fontError);
+        SDL_Quit();
+        return 1;
+    }
+    int rc;
+    {
+        GameWindow win(options);
+        rc = win.run();
+    }
+    SDL_Quit();
+    return rc;
+}
