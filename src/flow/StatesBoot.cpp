@@ -111,5 +111,6 @@ void MainCanvas::startGame(int32_t bNet) {
 
 void MainCanvas::endScoreAttack() {
     saveGame(2, 0);
+    drawRank();
     m_iState = ST_END;
 }

@@ -19,7 +19,7 @@ void MainCanvas::runGame(int32_t e) {
         return;
     }
     if (m_bCmd != 0) {
-        // The command menu reads its own keys (its handler joins here with the menus).
+        if (checkCmdMenu() == 0) return;  // a sub-menu had the input
     } else if (m_bPointDia != 0) {
         stepPointDia();
     } else if (m_bFormDia != 0) {

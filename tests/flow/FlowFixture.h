@@ -61,16 +61,8 @@ protected:
             frame();
         }
     }
-    // What a frame does to the game's state: the refresh bookkeeping, then the repaint flags
-    // cleared.
-    void frame() {
-        if (mc->m_iState < 2 || MainCanvas::m_b2IME != 0) return;
-        const uint32_t r = static_cast<uint32_t>(mc->getRRate());
-        mc->m_dwLastRefresh += std::min(r, host.now - mc->m_dwLastRefresh);
-        if (host.now - mc->m_dwLastRefresh > 10 * r) mc->m_dwLastRefresh = host.now;
-        mc->m_bRepaint = 0;
-        mc->m_bPaint = 0;
-    }
+    // A frame, as the shell draws it when asked.
+    void frame() { mc->paint(surface); }
     void run(int ms) {
         for (int i = 0; i < ms; ++i) tick();
     }

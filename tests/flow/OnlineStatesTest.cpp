@@ -119,5 +119,43 @@ TEST_F(OnlineStatesTest, FailedLoginKeepsTheFormOpen) {
     EXPECT_EQ(mc->m_bYesNo, 0);
 }
 
+TEST_F(OnlineStatesTest, NewRecordGoesThroughEntryRankingAndResultBackToPlay) {
+    MainCanvas::setSByteA(mc->LoginID, J_String("player1"));
+    MainCanvas::setSByteA(mc->LoginPass, J_String("secret"));
+    newGame(1);
+    mc->m_la[0] = MainCanvas::END_DATE - 3600000LL;
+    mc->m_sba[3] = 22;
+    for (int i = 0; i < 5000 && mc->m_iState == MainCanvas::ST_GAME; ++i) tick();
+    ASSERT_EQ(mc->m_iState, MainCanvas::ST_END);
+    EXPECT_EQ(mc->m_bYesNo, 1);  // "ランキング送信？"
+    press(SC_KP0);  // Cancel does nothing
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_END);
+    press(SC_ENTER);
+    ASSERT_EQ(mc->m_iState, MainCanvas::ST_ENTRY);
+    // No nickname yet but a stored ID: a silent login fetches it.
+    EXPECT_EQ(mc->m_bLogin, 1);
+    const int nick = WkWnd::getText(mc->m_iWndEntryMain, 0);
+    EXPECT_EQ(cp932ToUtf8(WkW_Text::m_sa[static_cast<size_t>(nick)]), "Nick");
+    press(SC_ENTER);  // "コメント"
+    type("hello");
+    press(SC_DOWN);
+    hit(SC_ENTER);  // "決定"
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_RANKING);
+    tick();
+    ASSERT_EQ(mc->m_iState, MainCanvas::ST_RESULT);
+    EXPECT_EQ(mc->m_sba[1], 1);
+    EXPECT_EQ(mc->m_la[4], mc->m_la[1] + mc->m_la[3]);
+    ASSERT_FALSE(server->requests.empty());
+    EXPECT_NE(server->requests.back().find("hello"), std::string::npos);
+    press(SC_ENTER);  // "ゲームを続ける"
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+    EXPECT_EQ(mc->m_bYesNo, 0);
+    // Play goes on past the end date.
+    mc->m_sba[2] = 0;
+    run(300);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+    EXPECT_GT(mc->m_la[0], MainCanvas::END_DATE);
+}
+
 }  // namespace
 }  // namespace flowtest
