@@ -78,6 +78,44 @@ public:
         return out;
     }
 
+    // What the server holds for the account, read back chunk by chunk as the game reads it.
+    static std::string storedOnServer(const std::string& id, const std::string& pass) {
+        std::string all;
+        for (int i = 0; i < SaveStage::CHUNKS; ++i) {
+            servertest::Reply r =
+                file(servertest::fileHead(id, pass, "kvl7r3", "READ", "P" + std::to_string(all.size())));
+            if (r.status != 200 || r.body.size() < 7) return all;
+            // name, 0x00, 32-bit length, payload
+            size_t nameEnd = r.body.find('\0', 2);
+            if (nameEnd == std::string::npos || nameEnd + 5 > r.body.size()) return all;
+            uint32_t n = 0;
+            for (size_t k = 1; k <= 4; ++k) n = (n << 8) | static_cast<uint8_t>(r.body[nameEnd + k]);
+            all += r.body.substr(2, nameEnd + 5 - 2 + n);
+        }
+        return all;
+    }
+
+    // The local record file with its save status (the first byte of chunk 0's payload) set.
+    static std::string withStatus(std::string record, int8_t status) {
+        size_t at = record.find('\0');
+        if (at == std::string::npos || at + 5 >= record.size()) return record;
+        record[at + 5] = static_cast<char>(status);
+        return record;
+    }
+
+    // A game of the mode on a fresh map with its clock at ms, saved locally as resumable.
+    static void saveGameAt(Host& host, const Settings& s, bool scoreAttack, int64_t ms) {
+        MainCanvas mc(host, s);
+        mc.m_sba[5] = scoreAttack ? 1 : 0;
+        mc.m_sba[3] = 22;
+        mc.m_la = {ms, 100000, 0, 0, 0};
+        mc.m_swa = {7, 8, 8, 8 * 64, 8 * 64};
+        mc.m_sdwa[12] = 12000;
+        mc.m_sdwa[13] = 12000;
+        mc.createMap();
+        ASSERT_TRUE(mc.saveGame(2, 0));
+    }
+
     std::shared_ptr<RecordingTransport> wire;
     static std::unique_ptr<servertest::ServerProcess> s_server;
 };
