@@ -25,7 +25,9 @@ void MainCanvas::wm_timer() {
         repaint();
         return;
     }
-    if (isKeyFresh(KEY_QUIT)) wm_destroy();
+    // The quit key does not replace a question already waiting for its answer: the command
+    // it belongs to would be left half done (its start tile, the forced fund panel).
+    if (isKeyFresh(KEY_QUIT) && !isQuestionPending()) wm_destroy();
 
     const uint32_t now = m_host.timeGetTime();
     const uint32_t d = now - m_dwCount;
@@ -53,14 +55,15 @@ bool MainCanvas::wm_destroy() {
         saveGame(2, 0);
         return true;
     }
-    // A question already waiting for its answer is not replaced: the command it belongs to
-    // would be left half done (its start tile, the forced fund panel).
-    if (m_iCmdNow == 700 || m_iCmdNow == 710 || isConfirmStep(m_iCmdNow)) return false;
     putMsg(sj(" 保存しますか？"), -1);
     startWndYesNo();
     m_iCmdNow = 710;
     repaint();
     return false;
+}
+
+bool MainCanvas::isQuestionPending() const {
+    return m_iCmdNow == 700 || m_iCmdNow == 710 || isConfirmStep(m_iCmdNow);
 }
 
 void MainCanvas::requestIME(const J_String& initial, bool password) {

@@ -237,9 +237,12 @@ TEST_F(FlowTest, QuitKeyLeavesAPendingQuestionAlone) {
     newGame(0);
     for (int cmd : {102, 700}) {
         mc->m_iCmdNow = cmd;
-        EXPECT_FALSE(mc->wm_destroy());
+        press(SC_KPMINUS);
         EXPECT_EQ(mc->m_iCmdNow, cmd);
     }
+    // Closing the window still asks.
+    EXPECT_FALSE(mc->wm_destroy());
+    EXPECT_EQ(mc->m_iCmdNow, 710);
 }
 
 TEST_F(FlowTest, ScoreAttackQuitKeySavesAtOnce) {
