@@ -326,3 +326,80 @@ TEST_F(FlowTest, ContinueWithADamagedSaveSaysSo) {
 
 }  // namespace
 }  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+class ConfirmTest : public FlowTest {
+protected:
+    void ask(int cmd) {
+        mc->m_iCmdNow = cmd;
+        mc->putMsg(J_String("?"), -1);
+        mc->startWndYesNo();
+    }
+};
+
+TEST_F(ConfirmTest, LoadYesReplacesTheRunningGameAndHoldsTheClock) {
+    newGame(0);
+    mc->m_swa[1] = 20;
+    mc->m_swa[3] = 20 * 64;
+    mc->saveGame(2, 0);
+    const int64_t saved = mc->m_la[0];
+    mc->m_sba[2] = 0;
+    run(1000);
+    ASSERT_GT(mc->m_la[0], saved);
+    mc->m_swa[1] = 5;
+    ask(700);
+    press(SC_ENTER);
+    EXPECT_EQ(mc->m_la[0], saved);
+    EXPECT_EQ(mc->m_swa[1], 20);
+    EXPECT_EQ(mc->m_sba[2] & 2, 2);
+    EXPECT_EQ(mc->m_iCmdNow, 0);
+    EXPECT_EQ(mc->m_iMsgWait, 0);
+}
+
+TEST_F(ConfirmTest, LoadWithNothingSavedKeepsTheGameAndSaysSo) {
+    newGame(0);
+    run(300);
+    const int64_t at = mc->m_la[0];
+    ask(700);
+    press(SC_ENTER);
+    EXPECT_EQ(mc->m_la[0], at);
+    EXPECT_EQ(mc->m_iCmdNow, 0);
+    EXPECT_EQ(msg(), "データを読み込めませんでした");
+    EXPECT_EQ(mc->m_iMsgWait, 2000 - 1);
+}
+
+TEST_F(ConfirmTest, AnswersAndCancelEndTheQuestion) {
+    struct Case { int cmd; std::vector<int> keys; int status; };
+    const Case cases[] = {
+        {710, {SC_ENTER}, 2},
+        {710, {SC_RIGHT, SC_ENTER}, 0},
+        {710, {SC_KP0}, 0},
+        {700, {SC_RIGHT, SC_ENTER}, 0},
+    };
+    for (const Case& c : cases) {
+        newGame(0);
+        mc->m_sba[0] = 0;
+        ask(c.cmd);
+        for (int k : c.keys) press(k);
+        EXPECT_EQ(mc->m_iCmdNow, 0) << c.cmd;
+        EXPECT_EQ(mc->m_iMsgWait, 0) << c.cmd;
+        EXPECT_EQ(mc->m_bYesNo, 0) << c.cmd;
+        EXPECT_EQ(mc->m_sba[0], c.status) << c.cmd;
+    }
+}
+
+TEST_F(ConfirmTest, RightPressOnTheMapOpensTheCommandMenu) {
+    newGame(0);
+    mc->m_iMouseR = 1;
+    tick();
+    EXPECT_EQ(mc->m_bCmd, 1);
+    EXPECT_EQ(mc->m_bCursor, 0);
+    // The same press does not close it again in the next tick.
+    tick();
+    EXPECT_EQ(mc->m_bCmd, 1);
+}
+
+}  // namespace
+}  // namespace flowtest
