@@ -63,6 +63,9 @@ void MainCanvas::startGame(int32_t bNet) {
             return;
         }
         if (!loadGame(1, bNet)) {
+            // The status promised a game but the record could not be read: say so rather
+            // than leave the player on an unchanged title.
+            putMsg(sj("データが壊れています"), -1);
             m_sba[1] = 0;
             m_iState = ST_TITLE;
             lightCmd(m_iWndTitleMenu, true);

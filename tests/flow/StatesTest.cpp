@@ -183,6 +183,25 @@ TEST_F(FlowTest, ContinueLoadsTheSavedGame) {
     EXPECT_EQ(mc->m_bCursor, 1);
 }
 
+TEST_F(FlowTest, ContinueFromAnUnreadableRecordSaysItIsDamaged) {
+    newGame(0);
+    run(200);
+    mc->saveGame(2, 0);
+    {
+        // Cut the record short: the status still says resumable.
+        const std::string p = dir + "/saves/savedata_256.bin";
+        fs::resize_file(p, fs::file_size(p) / 2);
+    }
+    const int64_t at = mc->m_la[0];
+    mc->m_iState = MainCanvas::ST_TITLE;
+    WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+    mc->m_iState = MainCanvas::ST_START;
+    tick();
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(msg(), "データが壊れています");
+    EXPECT_EQ(mc->m_la[0], at);
+}
+
 TEST_F(FlowTest, NewGameAfterAPlayedOneStartsWithEmptyTables) {
     newGame(0);
     Rail::add(64 * 10 + 32, 64 * 10 + 32, 64 * 10 + 32, 64 * 20 + 32);
