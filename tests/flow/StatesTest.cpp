@@ -149,6 +149,18 @@ TEST_F(FlowTest, ScoreAttackGameMarksItsSaveNotResumableWhileTheClockRuns) {
     EXPECT_EQ(mc->m_lSaveDT, mc->m_la[0]);
 }
 
+TEST_F(FlowTest, FreeGameSavesOnlyWhenAsked) {
+    newGame(0);
+    mc->saveGame(2, 0);
+    const int64_t savedAt = mc->m_lSaveDT;
+    run(300);
+    ASSERT_GT(mc->m_la[0], savedAt);
+    mc->m_sba[2] = 2;  // a menu open
+    run(10);
+    EXPECT_EQ(mc->m_sba[0], 2);
+    EXPECT_EQ(mc->m_lSaveDT, savedAt);
+}
+
 TEST_F(FlowTest, ContinueWithoutASaveStaysOnTheTitle) {
     ASSERT_EQ(mc->m_sba[0], 0);
     press(SC_DOWN);
