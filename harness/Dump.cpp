@@ -143,6 +143,7 @@ Json modes(const MainCanvas& mc) {
     m.set("arrow", mc.m_iArrow);
     m.set("trainNo", mc.m_iTrainNo);
     m.set("ime", MainCanvas::m_b2IME);
+    m.set("imeText", cp932ToUtf8(MainCanvas::m_sIME));
     return m;
 }
 
