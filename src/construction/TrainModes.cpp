@@ -35,23 +35,26 @@ void MainCanvas::releaseClock() { m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
 
 void MainCanvas::openTrainList() {
     m_bTrain = 1;
-    WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = m_iTrainC;
-    putTrainList();
-    WkWnd2::startCmd(m_iWndTrainList);
+    if (isWnd(m_iWndTrainList)) {
+        WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = m_iTrainC;
+        putTrainList();
+        WkWnd2::startCmd(m_iWndTrainList);
+    }
     repaint();
 }
 
 void MainCanvas::closeTrainList() {
-    WkWnd2::endCmd(m_iWndTrainList);
+    if (isWnd(m_iWndTrainList)) WkWnd2::endCmd(m_iWndTrainList);
     m_bTrain = 0;
     repaint();
 }
 
 void MainCanvas::selectTrainRow(int32_t s, int32_t c) {
     if (s == m_iTrainS && c == m_iTrainC) return;
-    WkWnd2::endCmd(m_iWndTrainList);
     m_iTrainS = s;
     m_iTrainC = c;
+    if (!isWnd(m_iWndTrainList)) return;
+    WkWnd2::endCmd(m_iWndTrainList);
     WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = c;
     WkWnd2::startCmd(m_iWndTrainList);
     putTrainList();
@@ -109,7 +112,7 @@ void MainCanvas::stepTrainList_main(int32_t k) {
         openBuyTrain();
     } else if (Train::isNonPlacementFromNo(no)) {
         m_bCTrain = 1;
-        WkWnd2::startCmd(m_iWndCTrain);
+        if (isWnd(m_iWndCTrain)) WkWnd2::startCmd(m_iWndCTrain);
         repaint();
     } else {
         const int32_t index = Train::toIndex(no);
@@ -121,7 +124,7 @@ void MainCanvas::stepTrainList_main(int32_t k) {
 
 void MainCanvas::stepCTrain_main(int32_t k) {
     if (k == 0) return;
-    WkWnd2::endCmd(m_iWndCTrain);
+    if (isWnd(m_iWndCTrain)) WkWnd2::endCmd(m_iWndCTrain);
     m_bCTrain = 0;
     repaint();
     if (k == 2) {

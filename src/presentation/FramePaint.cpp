@@ -159,12 +159,19 @@ void MainCanvas::paint_game(Graphics& g) {
         putCursor(g);
     else if (m_iFY != -1)
         putPlan();
+    if (m_iArrow != -1) drawArrow();
+    if (m_bPointDia != 0) putPointDia();
+    if (m_bFormDia != 0) putFormDia();
     if (m_bTrainCmd != 0) putWnd(m_iWndTrainCmd);
     if (m_iTrainNo != -1) {
+        putTrainState();
         putWnd(m_iWndTrainState);
         putWnd(m_iWndTrainStateB);
     }
-    if (m_bBuyTrain != 0) putWnd(m_iWndBuyTrain);
+    if (m_bBuyTrain != 0) {
+        putBuyTrain();
+        putWnd(m_iWndBuyTrain);
+    }
     if (m_iMsgWait != 0) putMsgWnd();
     if (m_bYesNo != 0) putWndAt(m_iWndYesNo, 3 * h / 5);
 }

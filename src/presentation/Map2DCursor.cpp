@@ -32,4 +32,5 @@ void MainCanvas::putCursor(Graphics& g) {
         WkWnd::setString(m_iWndCoordinate, 0, s);
         WkWnd2::put(m_iWndCoordinate);
     }
+    putCursorPlan();
 }

@@ -8,6 +8,7 @@
 #include "world/Train.h"
 
 void MainCanvas::putTrainList() {
+    if (!isWnd(m_iWndTrainList)) return;
     for (int32_t i = 0; i < 6; ++i) {
         const int32_t n = m_iTrainS + i;
         J_String s = IntToString(n, 3, '0') + sj(" ");
@@ -26,6 +27,7 @@ void MainCanvas::putTrainList() {
 void MainCanvas::putBuyTrain() {
     const int32_t b = m_iBuyTrain;
     const int32_t w = m_iWndBuyTrain;
+    if (!isWnd(w)) return;
     WkWnd::setTextFC(w, 3, b > 1 ? 0xFFFFFF : 0x000066);
     WkWnd::setTextFC(w, 7, b < 23 ? 0xFFFFFF : 0x000066);
     int32_t f = b + 7;
@@ -49,7 +51,7 @@ void MainCanvas::putBuyTrain() {
 
 void MainCanvas::putStationState() {
     const int32_t f = searchFormIndex();
-    if (f < 0) return;
+    if (f < 0 || !isWnd(m_iWndStationState)) return;
     const int32_t s = Form::m_station[static_cast<size_t>(f)];
     if (s < 0 || s >= Station::size()) return;
     WkWnd::setString(m_iWndStationState, 1, LongToFundString(Station::m_PLM[static_cast<size_t>(s)], 9));

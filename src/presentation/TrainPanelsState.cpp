@@ -6,7 +6,7 @@
 
 void MainCanvas::putTrainState() {
     const int32_t t = m_iTrainNo;
-    if (!Train::isValid(t)) return;
+    if (!Train::isValid(t) || !isWnd(m_iWndTrainState) || !isWnd(m_iWndTrainStateB)) return;
     const int32_t fill = Train::m_Clr[t] | 0x4000000;
     WkWnd::m_iaC[static_cast<size_t>(m_iWndTrainState)] = fill;
     WkWnd::m_iaC[static_cast<size_t>(m_iWndTrainStateB)] = fill;

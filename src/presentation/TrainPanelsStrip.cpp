@@ -22,6 +22,7 @@ int32_t MainCanvas::getDiaY0() const {
 }
 
 void MainCanvas::putDiaMain() {
+    if (!isWnd(m_iWndDiaM)) return;
     m_wkg.setFont(m_fontS.get());
     WkWnd2::put(m_iWndDiaM);
     m_wkg.setFont(getDJFont());
@@ -29,6 +30,7 @@ void MainCanvas::putDiaMain() {
 }
 
 void MainCanvas::putDiaGraduation() {
+    if (!isWnd(m_iWndDiaM)) return;
     const int32_t dx = m_iDiaSizeX, dy = m_iDiaSizeY, x0 = getDiaX0(), y0 = getDiaY0();
     m_wkg.setColor(0xFFFFFF);
     m_wkg.drawLine(x0, y0, x0 + 72 * dx, y0);
@@ -41,6 +43,7 @@ void MainCanvas::putDiaGraduation() {
 }
 
 void MainCanvas::putDiaData(const std::vector<int8_t>& values, int32_t start) {
+    if (!isWnd(m_iWndDiaM) || !isWnd(m_iWndDiaTime)) return;
     const int32_t dx = m_iDiaSizeX, dy = m_iDiaSizeY, x0 = getDiaX0(), y0 = getDiaY0();
     for (int32_t i = 0; i < 72; ++i) {
         const size_t at = static_cast<size_t>(start + i);
