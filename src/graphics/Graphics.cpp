@@ -212,6 +212,15 @@ void Graphics::fillRect(int x, int y, int w, int h) {
     for (int r = y0; r < y1; ++r) span(r, x0, x1, c);
 }
 
+void Graphics::putRow(int x, int y, const uint32_t* src, int n) {
+    if (y < 0 || y >= m_iBufY || n <= 0) return;
+    const int x0 = clampTo(x, 0, m_iBufX);
+    const int x1 = clampTo(static_cast<int64_t>(x) + n, 0, m_iBufX);
+    if (x0 >= x1) return;
+    std::memcpy(m_buf.data() + static_cast<size_t>(y) * static_cast<size_t>(m_iBufX) + static_cast<size_t>(x0),
+                src + (x0 - x), static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+}
+
 void Graphics::drawRect(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
     int right = static_cast<int>(static_cast<int64_t>(x) + w - 1);

@@ -80,6 +80,8 @@ public:
     virtual void unlock(int forced);
     virtual void setFont(DJFont* f) { m_font = f; }
 
+    // Copies n pixels (0xFFRRGGBB) into row y from column x, clipped to the surface.
+    void putRow(int x, int y, const uint32_t* src, int n);
     // Fills the polygon of the first n points (alternate rule, no outline).
     void fillPolygon(const int32_t* xs, const int32_t* ys, int n);
     // Stores a surface colour (0x00BBGGRR).

@@ -33,47 +33,84 @@ void MainCanvas::putMap(Graphics& g) {
 
 void MainCanvas::putMap_2D(Graphics& g) {
     bindSurface(g);
-    m_wkg.setColor(kBackground);
-    g.fillRect(0, 0, m_iSizeX, m_iSizeY);
     putMap_tiles(g);
     putMap_track();
     putMap_trains();
 }
 
+// The background, then every visible tile, each with its grid lines and then its fill.
+// Neighbouring tiles meet or overlap by one pixel (positions are truncated toward the view
+// centre) and never leave a gap, so one row of tiles is composed once into a pixel row and
+// copied to each of its pixel rows; the picture is the same as drawing tile by tile over a
+// background filled first.
 void MainCanvas::putMap_tiles(Graphics& g) {
     const int32_t h = m_iSizeY, w = m_iSizeX, bs = m_iBlockSize;
-    // The visible columns, each with its own left edge: tiles next to the view centre can
-    // sit one pixel closer or further apart than bs, because the positions are truncated.
     int32_t sx[MAP_SIZE];
-    int32_t x0 = 0, x1 = 0;
+    int32_t py[MAP_SIZE];
+    int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     while (x0 < MAP_SIZE && getSXfromMX(x0) <= -bs) ++x0;
     for (x1 = x0; x1 < MAP_SIZE; ++x1) {
         sx[x1] = getSXfromMX(x1);
         if (sx[x1] >= w) break;
     }
-    int32_t my = 0;
-    while (my < MAP_SIZE && getSYfromMY(my) <= -bs) ++my;
+    while (y0 < MAP_SIZE && getSYfromMY(y0) <= -bs) ++y0;
+    for (y1 = y0; y1 < MAP_SIZE; ++y1) {
+        if (getSYfromMY(y1) >= h) break;
+        py[y1] = getPYfromMY(y1);
+    }
+    m_wkg.setColor(kBackground);
+    if (x0 >= x1 || y0 >= y1) {
+        g.fillRect(0, 0, w, h);
+        return;
+    }
     const bool grid = bs > 6;
-    for (; my < MAP_SIZE; ++my) {
-        if (getSYfromMY(my) >= h) break;
-        const int32_t py = getPYfromMY(my);
+    // A tile's fill: columns [sx + 1, sx + 1 + fs), rows [py + fy, py + fy + fs).
+    const int32_t fy = grid ? -bs + 1 : -bs, fs = grid ? bs - 1 : bs;
+    const int32_t top = py[y1 - 1] + fy;
+    const int32_t bottom = py[y0] + (grid ? 1 : 0);
+    g.fillRect(0, 0, w, top);
+    g.fillRect(0, bottom, w, h - bottom);
+
+    const uint32_t bg = 0xFF000000u | kBackground;
+    const uint32_t gc = 0xFF000000u | kGrid;
+    m_iaMapRow.assign(static_cast<size_t>(w), bg);
+    uint32_t* row = m_iaMapRow.data();
+    auto paint = [&](int32_t a, int32_t n, uint32_t c) {
+        const int32_t b = std::min(w, a + n);
+        for (int32_t x = std::max(0, a); x < b; ++x) row[x] = c;
+    };
+    for (int32_t my = y0; my < y1; ++my) {
+        const int32_t p = py[my];
         const int8_t* typ = &m_sbaMapTyp[static_cast<size_t>(my) * MAP_SIZE];
         const int8_t* pr2 = &m_sbaMapPr2[static_cast<size_t>(my) * MAP_SIZE];
-        int32_t last = -2;  // the colour set on the surface, so runs of one colour set it once
+        std::fill(row, row + w, bg);
+        bool holes = false;  // a tile without fill in this row
         for (int32_t mx = x0; mx < x1; ++mx) {
-            const int32_t x = sx[mx];
-            if (grid) {
-                if (last != kGrid) m_wkg.setColor(last = kGrid);
-                g.drawLine(x, py, x + bs - 1, py);
-                g.drawLine(x, py, x, py - bs + 1);
-            }
+            if (grid && sx[mx] >= 0 && sx[mx] < w) row[sx[mx]] = gc;
             const int32_t c = getMapColor2D(typ[mx], pr2[mx]);
-            if (c < 0) continue;
-            if (last != c) m_wkg.setColor(last = c);
-            if (grid)
-                g.fillRect(x + 1, py - bs + 1, bs - 1, bs - 1);
-            else
-                g.fillRect(x + 1, py - bs, bs, bs);
+            if (c < 0) {
+                holes = true;
+                continue;
+            }
+            paint(sx[mx] + 1, fs, 0xFF000000u | static_cast<uint32_t>(c));
+        }
+        int32_t r0 = p + fy, r1 = p + fy + fs;
+        // Without a grid the bottom row of these tiles can be the top row of the tiles below;
+        // there a tile without fill leaves what the row below drew.
+        if (!grid && holes && my > y0 && py[my - 1] + fy == p - 1) {
+            --r1;
+            for (int32_t mx = x0; mx < x1; ++mx) {
+                const int32_t c = getMapColor2D(typ[mx], pr2[mx]);
+                if (c < 0) continue;
+                m_wkg.setColor(c);
+                g.fillRect(sx[mx] + 1, p - 1, fs, 1);
+            }
+        }
+        for (int32_t r = std::max(0, r0); r < std::min(h, r1); ++r) g.putRow(0, r, row, w);
+        if (grid && p >= 0 && p < h) {
+            std::fill(row, row + w, bg);
+            paint(sx[x0], sx[x1 - 1] + bs - sx[x0], gc);
+            g.putRow(0, p, row, w);
         }
     }
 }

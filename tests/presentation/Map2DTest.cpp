@@ -226,3 +226,58 @@ TEST_F(Presentation, CursorDistancesFromTheCentreTile) {
     EXPECT_EQ(mc.getCursorY(98), 240 + 2 * 27);
     EXPECT_EQ(mc.getCursorX(95), 240 - 27);
 }
+
+// The map drawn the plain way: the whole window in the background colour, then every
+// visible tile in order. The map layer must give the same picture for any view.
+TEST_F(Presentation, TilesMatchAWholeBackgroundFillForAnyView) {
+    for (size_t i = 0; i < mc.m_sbaMapTyp.size(); ++i) mc.m_sbaMapTyp[i] = static_cast<int8_t>((i * 7919) % 37 - 3);
+    struct View {
+        int h, w, zoom, cy, cx;
+    };
+    const View views[] = {
+        {480, 480, 7, 96 * 64, 96 * 64},    {480, 480, 7, 96 * 64 + 13, 96 * 64 - 29},
+        {480, 480, 49, 5000, 7000},          {300, 500, 3, 17, 90},
+        {480, 480, 40, -3000, 20000},        {480, 480, 12, 12250, -1},
+        {200, 640, 30, 6143, 6145},          {480, 480, 7, -20000, 96 * 64},
+    };
+    for (const View& v : views) {
+        resize(v.h, v.w);
+        mc.m_swa[0] = static_cast<int16_t>(v.zoom);
+        mc.renewBlockSize(0);
+        mc.m_swa[3] = static_cast<int16_t>(v.cy);
+        mc.m_swa[4] = static_cast<int16_t>(v.cx);
+        mc.putMap(g);
+        Graphics ref(mc.getHeight(), mc.getWidth());
+        ref.lock();
+        WkGrph wkg;
+        wkg.m_g = &ref;
+        const int bs = mc.m_iBlockSize, H = mc.getHeight(), W = mc.getWidth();
+        wkg.setColor(0x000066);
+        wkg.fillRect(0, 0, W, H);
+        for (int my = 0; my < 192; ++my) {
+            if (mc.getSYfromMY(my) <= -bs) continue;
+            if (mc.getSYfromMY(my) >= H) break;
+            for (int mx = 0; mx < 192; ++mx) {
+                if (mc.getSXfromMX(mx) <= -bs) continue;
+                if (mc.getSXfromMX(mx) >= W) break;
+                const int x = mc.getSXfromMX(mx), y = mc.getPYfromMY(my);
+                if (bs > 6) {
+                    wkg.setColor(0xBBAA44);
+                    wkg.drawLine(x, y, x + bs - 1, y);
+                    wkg.drawLine(x, y, x, y - bs + 1);
+                }
+                const int c = MainCanvas::getMapColor2D(mc.getMapTyp(my, mx), mc.getMapPr2(my, mx));
+                if (c < 0) continue;
+                wkg.setColor(c);
+                if (bs > 6)
+                    wkg.fillRect(x + 1, y - bs + 1, bs - 1, bs - 1);
+                else
+                    wkg.fillRect(x + 1, y - bs, bs, bs);
+            }
+        }
+        long differ = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) differ += ref.getPixel(x, y) != g.getPixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differ, 0) << v.h << "x" << v.w << " zoom " << v.zoom << " centre " << v.cy << "," << v.cx;
+    }
+}
