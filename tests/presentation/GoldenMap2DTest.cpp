@@ -1,0 +1,62 @@
+// Reviewed pictures of the 2D map: ground of every kind, track with its ends, trains with
+// both kinds of label, and the cursor, at the start-up zoom and at small tiles.
+#include "PresentationFixture.h"
+
+#include "../golden/Golden.h"
+#include "toolkit/WkWnd.h"
+
+namespace {
+
+class GoldenMap2D : public Presentation {
+protected:
+    void SetUp() override {
+        Presentation::SetUp();
+        resize(320, 320);
+        mc.setScreen();
+        mc.m_iState = MainCanvas::ST_GAME;
+        mc.m_bCursor = 1;
+        mc.m_sba[11] = 1;
+        WkWnd2::_wm_size(320, 320, mc.getFontSize());
+        centre(96, 96);
+        mc.m_swa[3] = 96 * 64 + 20;  // off the tile corner: tiles near the centre meet unevenly
+        mc.m_swa[4] = 96 * 64 - 11;
+        mc.renewBlockSize(0);
+        // Rows of ground kinds: every cell type from 0 to 30 and one unknown.
+        for (int t = 0; t <= 31; ++t) {
+            const int y = 101 - t / 8, x = 90 + t % 8 + (t / 8) % 2;
+            mc.setMapTyp(y, x, t == 31 ? 40 : t);
+        }
+        mc.m_sbaMapPr2[static_cast<size_t>(101 * 192 + 94)] = 2;  // track beside a station
+        const int32_t r = track(93, 88, 93, 104);
+        track(90, 92, 92, 94);
+        train(r, 4 * 64 * Train::UM_PER_RAIL, 0xFF8800);
+        Train::resize(2);
+        Train::m_aRN[2] = Train::m_aRN[3] = static_cast<int16_t>(r);
+        Train::m_aRP[2] = 10 * 64 * Train::UM_PER_RAIL;
+        Train::m_aRP[3] = Train::m_aRP[2] + Train::LENGTH_UM;
+        Train::m_Clr[1] = 0x0044FF;
+        Train::m_n[1] = 1;
+        Train::m_aPaH[16] = 40;
+        mc.m_la[0] = MainCanvas::START_DATE;
+        mc.putDT();
+        mc.m_swa[1] = 95;
+        mc.m_swa[2] = 99;
+    }
+};
+
+}  // namespace
+
+TEST_F(GoldenMap2D, TownTrackAndTrainsAtStartUpZoom) {
+    mc.m_sba[8] = 1;  // passenger labels
+    mc.paint(g);
+    EXPECT_TRUE(matchesGolden(g, "map2d_town"));
+}
+
+TEST_F(GoldenMap2D, SmallTilesWithTrainNumbers) {
+    mc.m_sba[7] = 1;
+    mc.m_swa[0] = 30;
+    mc.renewBlockSize(0);
+    ASSERT_LE(mc.m_iBlockSize, 6);
+    mc.paint(g);
+    EXPECT_TRUE(matchesGolden(g, "map2d_small"));
+}

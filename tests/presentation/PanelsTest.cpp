@@ -1,0 +1,123 @@
+#include "PresentationFixture.h"
+
+#include "support/Lang.h"
+#include "support/Text.h"
+#include "toolkit/WkWnd.h"
+
+namespace {
+
+class Panels : public Presentation {
+protected:
+    void SetUp() override {
+        Presentation::SetUp();
+        mc.setScreen();
+        WkWnd2::_wm_size(480, 480, mc.getFontSize());
+        mc.m_iState = MainCanvas::ST_GAME;
+        mc.m_bCursor = 1;
+    }
+    std::string item(int wnd, int i) const {
+        return cp932ToUtf8(WkW_Text::m_sa[static_cast<size_t>(WkWnd::getText(wnd, i))]);
+    }
+};
+
+}  // namespace
+
+TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
+    // 23:59:59.9 on the first day.
+    mc.m_la[0] = MainCanvas::START_DATE + 86399900;
+    mc.putDT();
+    struct Case {
+        int w;
+        int8_t font;  // text-size setting
+        int across;   // getTextWidth
+        const char* time;
+    };
+    // 480 high: font heights 48, 32 and 24.
+    const Case cases[] = {
+        {480, 0, 20, "23:59"},      {480, 1, 30, "23:59:59.9"}, {576, 0, 24, "23:59:59"},
+        {552, 0, 23, "23:59:59"},   {600, 0, 25, "23:59:59.9"}, {528, 0, 22, "23:59"},
+    };
+    for (const Case& c : cases) {
+        resize(480, c.w);
+        mc.m_sba[11] = c.font;
+        WkWnd2::_wm_size(480, c.w, mc.getFontSize());
+        ASSERT_EQ(mc.getTextWidth(), c.across) << c.w;
+        EXPECT_EQ(cp932ToUtf8(mc.getTimeText()), c.time) << c.w;
+        J_String t;
+        mc.getTimeString(t, mc.m_la[0]);
+        EXPECT_EQ(cp932ToUtf8(t), c.time) << c.w;
+        mc.paint(g);
+        EXPECT_EQ(item(mc.m_iWndTime, 0), c.time) << c.w;
+    }
+    EXPECT_EQ(item(mc.m_iWndDate, 0), " 1年 4月 1日");
+}
+
+TEST_F(Panels, TimeStringsArePaddedWithZeros) {
+    J_String s;
+    MainCanvas::createTimeString(s, 0, 0);
+    EXPECT_EQ(s.bytes(), "00:00");
+    MainCanvas::createTimeString(s, 7, 5, 3);
+    EXPECT_EQ(s.bytes(), "07:05:03");
+    MainCanvas::createTimeString(s, 23, 59, 59, 999);
+    EXPECT_EQ(s.bytes(), "23:59:59.9");
+    MainCanvas::createTimeString(s, 0, 39, 0, 99);
+    EXPECT_EQ(s.bytes(), "00:39:00.0");
+}
+
+TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
+    struct Case {
+        int64_t funds, assets, best;
+        const char* line5;
+        int yesNo;
+    };
+    const Case cases[] = {
+        {1000000, 234567, 1234567, "記録更新ならず", 0},
+        {1000000, 234568, 1234567, "ランキング送信？", 1},
+        {-5000, 0, 0, "記録更新ならず", 0},
+    };
+    for (const Case& c : cases) {
+        mc.m_bYesNo = 0;
+        mc.m_la[1] = c.funds;
+        mc.m_la[3] = c.assets;
+        mc.m_la[4] = c.best;
+        mc.drawRank();
+        EXPECT_EQ(item(mc.m_iWndRank, 5), c.line5);
+        EXPECT_EQ(mc.m_bYesNo, c.yesNo);
+        EXPECT_EQ(item(mc.m_iWndRank, 2), cp932ToUtf8(MainCanvas::LongToFundString(c.best, 14)));
+        EXPECT_EQ(item(mc.m_iWndRank, 4), cp932ToUtf8(MainCanvas::LongToFundString(c.funds + c.assets, 14)));
+    }
+    EXPECT_EQ(item(mc.m_iWndRank, 4), "        -5,000");
+    // With a better score, "はい" is highlighted: its colours are exchanged.
+    mc.m_la[1] = 10;
+    mc.m_la[4] = 0;
+    mc.drawRank();
+    const int yes = WkWnd::getText(mc.m_iWndYesNo, 0);
+    EXPECT_EQ(WkW_Text::m_iaFC[static_cast<size_t>(yes)] & 0xFFFFFF, 0x000000);
+    EXPECT_EQ(WkW_Text::m_iaBC[static_cast<size_t>(yes)] & 0xFFFFFF, 0xFFFFFF);
+}
+
+TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
+    mc.m_la[0] = MainCanvas::END_DATE;
+    mc.putDT();
+    mc.m_la[1] = 500;
+    mc.m_la[4] = 100;
+    mc.m_iState = MainCanvas::ST_END;
+    mc.drawRank();
+    mc.paint(g);
+    EXPECT_EQ(WkWnd::m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 240 + 3 * 48);
+    // The result window's blue fill over the map.
+    EXPECT_EQ(px(60, 100), 0x000099u);
+    EXPECT_EQ(item(mc.m_iWndDate, 0), " 6年 4月 1日");
+}
+
+TEST_F(Panels, FundPanelShowsNegativeFundsInRed) {
+    mc.m_sba[9] = 1;
+    mc.putBalanceName();
+    mc.setFund(-2500);
+    mc.m_sba[4] = 1;
+    mc.paint(g);
+    EXPECT_EQ(item(mc.m_iWndFund, 1), "        -2,500");
+    const int v = WkWnd::getText(mc.m_iWndFund, 1);
+    EXPECT_EQ(WkW_Text::m_iaFC[static_cast<size_t>(v)], mc.m_iaFundColor[1]);
+    EXPECT_NE(mc.m_iaFundColor[1] & 0xFFFFFF, 0xFFFFFF);
+}
