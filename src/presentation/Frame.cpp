@@ -9,6 +9,7 @@ void MainCanvas::_wm_size(int h, int w) {
 
 void MainCanvas::putMsg(const J_String& text, int32_t t) {
     m_sMsgText = text;
+    setWndString(m_iWndMsg, 0, text);
     m_iMsgWait = t;
 }
 

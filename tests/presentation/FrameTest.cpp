@@ -295,3 +295,13 @@ TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
     EXPECT_GT(white, 0);            // the read-out's text
     EXPECT_LT(white, 7 * 24 * 24);  // but no cursor frame
 }
+
+TEST_F(Frame, PutMsgFillsTheMessageLineAndItsTime) {
+    mc.putMsg(sj("停止"), 500);
+    EXPECT_EQ(item(mc.m_iWndMsg, 0), "停止");
+    EXPECT_EQ(mc.m_iMsgWait, 500);
+    const std::string bytes = sj("再開").bytes();
+    mc.putMsg(std::vector<int8_t>(bytes.begin(), bytes.end()), -1);
+    EXPECT_EQ(item(mc.m_iWndMsg, 0), "再開");
+    EXPECT_EQ(mc.m_iMsgWait, -1);
+}
