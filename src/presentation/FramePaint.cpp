@@ -31,7 +31,10 @@ void MainCanvas::putWndAt(int32_t n, int32_t y) {
 }
 
 void MainCanvas::paint(Graphics& g) {
-    if (m_iState < ST_TITLE || m_b2IME != 0) return;
+    // Nothing is drawn while the entry line is asked for or open. Once its text has come
+    // (m_b2IME 3) frames are drawn again: a frame asked for then must clear m_bRepaint, or the
+    // tick would wait for it forever and never take the text.
+    if (m_iState < ST_TITLE || m_b2IME == 1 || m_b2IME == 2) return;
     m_bPaint = 1;
 
     // At most one refresh interval is consumed per frame, and the backlog stays under ten.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OnlineFixture.h"
+#include "graphics/Graphics.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 
@@ -14,16 +15,17 @@ using savetest::readFile;
 // Key indexes of the canvas (scan code, +256 for extended keys).
 constexpr int ENTER = 0x1C, UP = 256 + 0x48, DOWN = 256 + 0x50, CANCEL = 256 + 0x35;
 
+// Drives the game the way the desktop program does: one tick per millisecond, a frame drawn
+// whenever one is asked for, typed text handed over with a full frame asked for.
 class Player {
 public:
-    Player(MainCanvas& mc, VirtualHost& host) : m_mc(mc), m_host(host) {}
-    // ms ticks of one virtual millisecond each. Nothing is drawn here: a requested frame is
-    // taken as drawn at once.
+    Player(MainCanvas& mc, VirtualHost& host) : m_mc(mc), m_host(host) { m_mc.m_g = &m_surface; }
     void run(int ms) {
         for (int i = 0; i < ms; ++i) {
             ++m_host.now;
+            const int before = m_host.repaints;
             m_mc.wm_timer();
-            m_mc.m_bRepaint = 0;
+            if (m_host.repaints != before) m_mc.paint(m_surface);
         }
     }
     void press(int key) {
@@ -37,7 +39,10 @@ public:
         for (int i = 0; i < 100 && MainCanvas::m_b2IME != 2; ++i) run(1);
         ASSERT_EQ(MainCanvas::m_b2IME, 2) << "no entry line open for " << utf8;
         m_mc.processIMEEvent(sj(utf8));
+        m_mc.m_bRepaint = 1;
+        m_host.repaint();
         run(30);
+        ASSERT_EQ(MainCanvas::m_b2IME, 0) << "the typed text " << utf8 << " was not taken";
     }
     void toTitle() {
         for (int i = 0; i < 2000 && m_mc.m_iState != MainCanvas::ST_TITLE; ++i) run(1);
@@ -70,6 +75,7 @@ public:
 private:
     MainCanvas& m_mc;
     VirtualHost& m_host;
+    Graphics m_surface{480, 480};
 };
 
 class TitleFlow : public OnlineTest {
@@ -184,10 +190,9 @@ TEST_F(TitleFlow, ScoreAttackToItsEndAndRanked) {
     ASSERT_EQ(mc.m_iState, MainCanvas::ST_TITLE);
     p.press(UP);  // from "その他" to "続きから"
     p.press(ENTER);
-    p.run(100);
-    ASSERT_EQ(mc.m_iState, MainCanvas::ST_GAME);
-    // The last day runs out.
-    for (int i = 0; i < 600 && mc.m_iState == MainCanvas::ST_GAME; ++i) p.run(100);
+    // The last day runs out at the saved top speed.
+    for (int i = 0; i < 600 && (mc.m_iState == MainCanvas::ST_START || mc.m_iState == MainCanvas::ST_GAME); ++i)
+        p.run(100);
     ASSERT_EQ(mc.m_iState, MainCanvas::ST_END);
     EXPECT_EQ(mc.m_la[0], 165542400000LL);
     int64_t score = mc.m_la[1] + mc.m_la[3];
