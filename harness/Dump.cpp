@@ -211,6 +211,9 @@ Json dumpState(const MainCanvas& mc, bool layers) {
     d.set("msgWait", mc.m_iMsgWait);
     d.set("date", cp932ToUtf8(mc.m_sDate));
     d.set("time", cp932ToUtf8(mc.m_sTime));
+    // The ranking result as the result screen shows it (text 0 of its window).
+    const int rankText = mc.m_iWndRankResultMain >= 0 ? WkWnd::getText(mc.m_iWndRankResultMain, 0) : -1;
+    d.set("rankResult", rankText >= 0 ? cp932ToUtf8(WkW_Text::m_sa[static_cast<size_t>(rankText)]) : std::string());
     d.set("funds", mc.m_la[1]);
     d.set("assets", mc.m_la[3]);
     d.set("zoom", mc.m_swa[0]);
