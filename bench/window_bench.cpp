@@ -27,18 +27,22 @@ struct Window {
     }
 };
 
+// One virtual millisecond: a tick, and a paint when the game asked for one.
+void step(MainCanvas& mc, VirtualHost& host, Graphics& g) {
+    ++host.now;
+    int asked = host.repaints;
+    mc.wm_timer();
+    if (host.repaints != asked) mc.paint(g);
+}
+
 // Ticks the game from start-up into a new free game on the virtual clock.
-void startFreeGame(MainCanvas& mc, VirtualHost& host) {
-    for (int i = 0; i < 5000 && mc.m_iState != MainCanvas::ST_TITLE; ++i) {
-        ++host.now;
-        mc.wm_timer();
-    }
+void startFreeGame(MainCanvas& mc, VirtualHost& host, Graphics& g) {
+    for (int i = 0; i < 5000 && mc.m_iState != MainCanvas::ST_TITLE; ++i) step(mc, host, g);
     mc.m_iState = MainCanvas::ST_START;
     mc.m_sba[5] = 0;
-    for (int i = 0; i < 100 && mc.m_iState != MainCanvas::ST_GAME; ++i) {
-        ++host.now;
-        mc.wm_timer();
-    }
+    for (int i = 0; i < 1000 && mc.m_iState != MainCanvas::ST_GAME; ++i) step(mc, host, g);
+    // Let the game run a little, so the frame shows a clock that has moved.
+    for (int i = 0; i < 500; ++i) step(mc, host, g);
 }
 
 void BM_WindowFrame2D(benchmark::State& state) {
@@ -65,29 +69,38 @@ void BM_WindowFrame2D(benchmark::State& state) {
     mc->m_g = &g;
     g._wm_size(h, w);
     mc->_wm_size(h, w);
-    startFreeGame(*mc, host);
+    startFreeGame(*mc, host, g);
     if (mc->m_iState != MainCanvas::ST_GAME) {
         state.SkipWithError("the game did not start");
         return;
     }
-    double compose = 0, present = 0;
-    for (auto _ : state) {
+    auto frame = [&](double* compose, double* draw, double* swap) {
         auto t0 = Clock::now();
         mc->m_bRepaint = 1;
         mc->paint(g);
         auto t1 = Clock::now();
         presentSetViewport(w, h);
         presentSurface(g, h);
-        SDL_GL_SwapWindow(win.w);
         glFinish();
         auto t2 = Clock::now();
-        compose += std::chrono::duration<double>(t1 - t0).count();
-        present += std::chrono::duration<double>(t2 - t1).count();
+        SDL_GL_SwapWindow(win.w);
+        glFinish();
+        auto t3 = Clock::now();
         SDL_PumpEvents();
-    }
-    double all = compose + present;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()) / all);
-    state.counters["present_share"] = all > 0 ? present / all : 0;
+        *compose += std::chrono::duration<double>(t1 - t0).count();
+        *draw += std::chrono::duration<double>(t2 - t1).count();
+        *swap += std::chrono::duration<double>(t3 - t2).count();
+    };
+    // The first frames build the driver's programs and the texture: not what a frame costs.
+    double compose = 0, draw = 0, swap = 0;
+    for (int i = 0; i < 3; ++i) frame(&compose, &draw, &swap);
+    compose = draw = swap = 0;
+    for (auto _ : state) frame(&compose, &draw, &swap);
+    double all = compose + draw + swap;
+    state.counters["fps"] = static_cast<double>(state.iterations()) / all;
+    // Presenting: the upload and drawing of the picture plus the buffer swap to the window.
+    state.counters["present_share"] = all > 0 ? (draw + swap) / all : 0;
+    state.counters["swap_share"] = all > 0 ? swap / all : 0;
     mc.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
