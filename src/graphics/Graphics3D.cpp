@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 int32_t Graphics3D::m_iSY = 0;
@@ -100,6 +101,7 @@ Graphics3D::Graphics3D() {
 }
 
 void Graphics3D::setParallelView(int width, int height) {
+    flushBatch();
     m_iSX = width;
     m_iSY = height;
     // The 2D surface switches these off for its own primitives.
@@ -117,6 +119,8 @@ void Graphics3D::setParallelView(int width, int height) {
 }
 
 void Graphics3D::addLight(const Light& light, const Transform*) {
+    // Faces collected before this light are drawn under the lights they were given with.
+    flushBatch();
     if (light.m_iMode == Light::AMBIENT) {
         m_bLightAMBIENT = 1;
         m_fLightAMBIENT = light.m_fIntensity / 2;
@@ -130,6 +134,8 @@ void Graphics3D::addLight(const Light& light, const Transform*) {
 }
 
 void Graphics3D::flushBuffer() {
+    flushBatch();
+    m_bBatch = false;
     m_bLightAMBIENT = 0;
     m_bLightDIRECTIONAL = 0;
 }
@@ -145,51 +151,224 @@ void Graphics3D::renderObject3D(const Object3D* object, const Transform* transfo
 }
 
 void Graphics3D::renderObject3D_Primitive(const Primitive& p, const Transform* t) {
-    if (t) {
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glTranslatef(t->m_fTranslateX, t->m_fTranslateY, t->m_fTranslateZ);
-        glRotatef(t->m_fRotateA, t->m_fRotateX, t->m_fRotateY, t->m_fRotateZ);
-        glScalef(t->m_fScaleX, t->m_fScaleY, t->m_fScaleZ);
+    collect(p, t);
+    if (!m_bBatch) flushBatch();
+}
+
+namespace {
+
+// The matrix glRotatef builds: angle in degrees about the axis (x, y, z), row-major.
+void rotation(float a, float x, float y, float z, float m[9]) {
+    const float l = std::sqrt(x * x + y * y + z * z);
+    if (a == 0 || l == 0) {
+        const float id[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        std::copy(id, id + 9, m);
+        return;
     }
-    const bool lit = p.hasNormals() && p.m_iPrimitiveType != Primitive::PRIMITIVE_LINES;
-    if (lit) {
-        glEnable(GL_LIGHTING);
-        const float a = m_bLightAMBIENT ? m_fLightAMBIENT / 4 : 0.0f;
-        const float d = m_bLightDIRECTIONAL ? m_fLightDIRECTIONAL * 2 : 0.0f;
-        const GLfloat amb[4] = {a, a, a, 1};
-        const GLfloat dif[4] = {d, d, d, 0};
-        const GLfloat spe[4] = {0, 0, 0, 0};
-        glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
-        glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
-        glLightfv(GL_LIGHT0, GL_SPECULAR, spe);
+    x /= l, y /= l, z /= l;
+    const float r = a * 3.14159265358979323846f / 180.0f;
+    const float s = std::sin(r), c = std::cos(r), k = 1 - c;
+    const float q[9] = {x * x * k + c,     x * y * k - z * s, x * z * k + y * s,
+                        y * x * k + z * s, y * y * k + c,     y * z * k - x * s,
+                        x * z * k - y * s, y * z * k + x * s, z * z * k + c};
+    std::copy(q, q + 9, m);
+}
+
+}  // namespace
+
+void Graphics3D::startRun(Run r) {
+    const size_t n = m_pos.size() / 3;
+    if (!m_runKind.empty() && m_runKind.back() == r) return;
+    if (!m_runStart.empty() && m_runStart.back() == n) {
+        m_runKind.back() = r;   // the previous run is empty
+        return;
     }
+    m_runKind.push_back(r);
+    m_runStart.push_back(n);
+}
+
+void Graphics3D::collect(const Primitive& p, const Transform* t) {
     const int n = p.m_iCnt;
     const int per = p.m_iPrimitiveType;
-    const bool oneColour = p.m_iColorMode == Primitive::COLOR_PER_PRIMITIVE;
-    const int32_t* v = p.m_vertex.data();
-    const int32_t* nv = p.m_normal.data();
-    GLenum mode = per == Primitive::PRIMITIVE_LINES ? GL_LINES
-                  : per == Primitive::PRIMITIVE_TRIANGLES ? GL_TRIANGLES
-                                                          : GL_QUADS;
-    if (n > 0 && (per == 2 || per == 3 || per == 4) &&
-        p.m_vertex.size() >= static_cast<size_t>(n) * static_cast<size_t>(per) * 3 &&
-        p.m_color.size() >= static_cast<size_t>(n)) {
-        glBegin(mode);
-        for (int i = 0; i < n; ++i) {
-            const int32_t c = oneColour ? p.m_color[0] : p.m_color[static_cast<size_t>(i)];
-            if (lit) {
-                m_glNormal3iv(nv, 3 * i);
-                m_glMaterialfv(c);
-            } else {
-                m_glColor3f(c);
-            }
-            for (int k = 0; k < per; ++k) m_glVertex3iv(v, (i * per + k) * 3);
-        }
-        glEnd();
+    if (n <= 0 || (per != Primitive::PRIMITIVE_LINES && per != Primitive::PRIMITIVE_TRIANGLES &&
+                   per != Primitive::PRIMITIVE_QUADS) ||
+        p.m_vertex.size() < static_cast<size_t>(n) * static_cast<size_t>(per) * 3 || p.m_color.size() < static_cast<size_t>(n))
+        return;
+    const bool lit = p.hasNormals() && per != Primitive::PRIMITIVE_LINES && p.m_normal.size() >= static_cast<size_t>(n) * 3;
+    startRun(per == Primitive::PRIMITIVE_LINES ? Run::LINES : lit ? Run::LIT : Run::FLAT);
+
+    // Vertices are scaled, turned, then moved; normals turned and divided by the scale, as
+    // GL's inverse transpose does (no renormalising).
+    float sx = 1, sy = 1, sz = 1, tx = 0, ty = 0, tz = 0;
+    float r[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    bool turned = false;
+    if (t) {
+        sx = t->m_fScaleX, sy = t->m_fScaleY, sz = t->m_fScaleZ;
+        tx = t->m_fTranslateX, ty = t->m_fTranslateY, tz = t->m_fTranslateZ;
+        rotation(t->m_fRotateA, t->m_fRotateX, t->m_fRotateY, t->m_fRotateZ, r);
+        turned = t->m_fRotateA != 0;
     }
-    if (lit) glDisable(GL_LIGHTING);
-    if (t) glPopMatrix();
+    const int32_t* v = p.m_vertex.data();
+    const bool oneColour = p.m_iColorMode == Primitive::COLOR_PER_PRIMITIVE;
+    // Quads become two triangles (0, 1, 2) and (0, 2, 3); a face is flat and one colour, so
+    // the picture is the same.
+    static const int QUAD[6] = {0, 1, 2, 0, 2, 3};
+    static const int TRI[3] = {0, 1, 2};
+    static const int LINE[2] = {0, 1};
+    const int* order = per == Primitive::PRIMITIVE_QUADS ? QUAD : per == Primitive::PRIMITIVE_TRIANGLES ? TRI : LINE;
+    const int count = per == Primitive::PRIMITIVE_QUADS ? 6 : per;
+    // In a batch, faces that GL would throw away are left out here, which spares the
+    // renderer's single-threaded vertex stage: triangles wound clockwise on the screen (back
+    // faces) and faces wholly beyond one side of the view box. Only clear cases are dropped;
+    // anything near the edge or nearly edge-on is left to GL.
+    const bool cull = m_bBatch && haveView();
+    for (int i = 0; i < n; ++i) {
+        const int32_t c = oneColour ? p.m_color[0] : p.m_color[static_cast<size_t>(i)];
+        const float cr = static_cast<float>(c >> 16 & 0xFF) / 255.0f, cg = static_cast<float>(c >> 8 & 0xFF) / 255.0f,
+                    cb = static_cast<float>(c & 0xFF) / 255.0f;
+        float nx = 0, ny = 0, nz = 0;
+        if (lit) {
+            const int32_t* nv = p.m_normal.data() + 3 * i;
+            const float ax = static_cast<float>(nv[0]) / 4096.0f / sx, ay = static_cast<float>(nv[1]) / 4096.0f / sy,
+                        az = static_cast<float>(nv[2]) / 4096.0f / sz;
+            nx = r[0] * ax + r[1] * ay + r[2] * az;
+            ny = r[3] * ax + r[4] * ay + r[5] * az;
+            nz = r[6] * ax + r[7] * ay + r[8] * az;
+        }
+        float w[4][3];
+        for (int k = 0; k < per; ++k) {
+            const int32_t* q = v + (i * per + k) * 3;
+            const float px = static_cast<float>(q[0]) * sx, py = static_cast<float>(q[1]) * sy,
+                        pz = static_cast<float>(q[2]) * sz;
+            if (turned) {
+                w[k][0] = r[0] * px + r[1] * py + r[2] * pz + tx;
+                w[k][1] = r[3] * px + r[4] * py + r[5] * pz + ty;
+                w[k][2] = r[6] * px + r[7] * py + r[8] * pz + tz;
+            } else {
+                w[k][0] = px + tx;
+                w[k][1] = py + ty;
+                w[k][2] = pz + tz;
+            }
+        }
+        int keep = (1 << count) - 1;   // one bit per emitted vertex group below
+        if (cull) {
+            double e[4][3];
+            int inside = ~0;
+            for (int k = 0; k < per; ++k) {
+                toView(w[k], e[k]);
+                inside &= outcode(e[k]);
+            }
+            if (inside != 0) continue;
+            if (per != Primitive::PRIMITIVE_LINES) {
+                // Each emitted triangle is culled on its own, as GL does.
+                auto back = [&](int a, int b, int d) {
+                    const double area = (e[b][0] - e[a][0]) * (e[d][1] - e[a][1]) - (e[d][0] - e[a][0]) * (e[b][1] - e[a][1]);
+                    return area < -m_dCullArea;
+                };
+                const bool first = back(0, 1, 2);
+                const bool second = per == Primitive::PRIMITIVE_QUADS && back(0, 2, 3);
+                if (per == Primitive::PRIMITIVE_TRIANGLES && first) continue;
+                if (per == Primitive::PRIMITIVE_QUADS) {
+                    if (first && second) continue;
+                    keep = (first ? 0 : 0x7) | (second ? 0 : 0x38);
+                }
+            }
+        }
+        for (int k = 0; k < count; ++k) {
+            if ((keep >> k & 1) == 0) continue;
+            const float* q = w[order[k]];
+            m_pos.insert(m_pos.end(), q, q + 3);
+            m_col.push_back(cr);
+            m_col.push_back(cg);
+            m_col.push_back(cb);
+            m_nrm.push_back(nx);
+            m_nrm.push_back(ny);
+            m_nrm.push_back(nz);
+        }
+    }
+}
+
+bool Graphics3D::haveView() {
+    if (m_bView) return true;
+    float pr[16], mv[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, pr);
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    // Column-major product projection x model-view; both affine for a parallel view.
+    for (int c = 0; c < 4; ++c)
+        for (int rr = 0; rr < 4; ++rr) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k) sum += static_cast<double>(pr[k * 4 + rr]) * static_cast<double>(mv[c * 4 + k]);
+            m_dView[c * 4 + rr] = sum;
+        }
+    if (m_dView[3] != 0 || m_dView[7] != 0 || m_dView[11] != 0 || m_dView[15] != 1) return false;
+    GLint vp[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    if (vp[2] <= 0 || vp[3] <= 0) return false;
+    // Triangles of less than 4 square pixels are left to GL whatever their winding.
+    m_dCullArea = 4.0 * 4.0 / (static_cast<double>(vp[2]) * static_cast<double>(vp[3]));
+    m_bView = true;
+    return true;
+}
+
+void Graphics3D::toView(const float w[3], double e[3]) const {
+    for (int rr = 0; rr < 3; ++rr)
+        e[rr] = m_dView[rr] * w[0] + m_dView[4 + rr] * w[1] + m_dView[8 + rr] * w[2] + m_dView[12 + rr];
+}
+
+int Graphics3D::outcode(const double e[3]) {
+    constexpr double EDGE = 1.01;
+    return (e[0] < -EDGE) | (e[0] > EDGE) << 1 | (e[1] < -EDGE) << 2 | (e[1] > EDGE) << 3 | (e[2] < -EDGE) << 4 |
+           (e[2] > EDGE) << 5;
+}
+
+void Graphics3D::lightLevels() {
+    const float a = m_bLightAMBIENT ? m_fLightAMBIENT / 4 : 0.0f;
+    const float d = m_bLightDIRECTIONAL ? m_fLightDIRECTIONAL * 2 : 0.0f;
+    const GLfloat amb[4] = {a, a, a, 1};
+    const GLfloat dif[4] = {d, d, d, 0};
+    const GLfloat spe[4] = {0, 0, 0, 0};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, spe);
+}
+
+void Graphics3D::flushBatch() {
+    const size_t total = m_pos.size() / 3;
+    if (total > 0) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, m_pos.data());
+        glColorPointer(3, GL_FLOAT, 0, m_col.data());
+        glNormalPointer(GL_FLOAT, 0, m_nrm.data());
+        for (size_t i = 0; i < m_runKind.size(); ++i) {
+            const size_t from = m_runStart[i];
+            const size_t to = i + 1 < m_runKind.size() ? m_runStart[i + 1] : total;
+            if (to <= from) continue;
+            const Run r = m_runKind[i];
+            if (r == Run::LIT) {
+                // The face colour is the material, ambient and diffuse, front and back.
+                lightLevels();
+                glEnable(GL_LIGHTING);
+                glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+                glEnable(GL_COLOR_MATERIAL);
+                glEnableClientState(GL_NORMAL_ARRAY);
+            }
+            glDrawArrays(r == Run::LINES ? GL_LINES : GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(to - from));
+            if (r == Run::LIT) {
+                glDisableClientState(GL_NORMAL_ARRAY);
+                glDisable(GL_COLOR_MATERIAL);
+                glDisable(GL_LIGHTING);
+            }
+        }
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    m_bView = false;
+    m_runKind.clear();
+    m_runStart.clear();
+    m_pos.clear();
+    m_col.clear();
+    m_nrm.clear();
 }
 
 void Graphics3D::m_glColor3f(int32_t v) {

@@ -127,8 +127,16 @@ public:
     // The transform is not used. A directional light's direction passes through the current
     // model-view matrix, so it is given in map coordinates once the camera is applied.
     void addLight(const Light& light, const Transform* transform);
-    // Ends a 3D frame: lights must be added again for the next one.
+    // Ends a 3D frame: draws what the frame collected and clears the lights, which must be
+    // added again for the next one.
     void flushBuffer();
+    // From here to flushBuffer, renderObject3D collects the faces (already moved by their
+    // transforms) and flushBuffer draws them in a few large batches, in the order given. The
+    // picture is the one immediate drawing gives (faces GL would throw away are left out early); a frame of thousands of small objects
+    // costs a few draw calls instead of thousands. Without it every call draws at once.
+    void beginBatch() { m_bBatch = true; }
+    // Draws whatever was collected so far.
+    void flushBatch();
     void renderObject3D(const Object3D* object, const Transform* transform);
     void renderObject3D_Primitive(const Primitive& p, const Transform* transform);
 
@@ -144,4 +152,27 @@ public:
     Vector3D m_vLightDIRECTIONAL;
     static int32_t m_iSY;
     static int32_t m_iSX;
+
+private:
+    // One run of faces drawn with one call: lit triangles, unlit triangles or lines.
+    enum class Run { LIT, FLAT, LINES };
+    void collect(const Primitive& p, const Transform* t);
+    void startRun(Run r);
+    void lightLevels();
+
+    // The view of the batch: projection x model-view, read from GL at the batch's first face
+    // (the camera must stay put within a batch), and the smallest area culled by winding.
+    bool haveView();
+    void toView(const float w[3], double e[3]) const;
+    static int outcode(const double e[3]);
+    bool m_bView = false;
+    double m_dView[16] = {};
+    double m_dCullArea = 0;
+
+    bool m_bBatch = false;
+    std::vector<Run> m_runKind;
+    std::vector<size_t> m_runStart;     // first vertex of each run
+    std::vector<float> m_pos;           // x, y, z per vertex
+    std::vector<float> m_col;           // r, g, b per vertex
+    std::vector<float> m_nrm;           // x, y, z per vertex (0 for unlit runs)
 };

@@ -2,6 +2,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "support/WkJLib.h"
@@ -77,24 +78,52 @@ void MainCanvas::getViewSpan3D(int32_t zoom, int32_t w, int32_t h, int32_t& span
     }
 }
 
+bool MainCanvas::isSeaEverywhere3D(const Vector3D& eye, const Vector3D& look, const Vector3D& up, int32_t spanX,
+                                   int32_t spanY) {
+    const std::array<float, 16> m = Transform::lookAtMatrix(eye, look, up);
+    // Rows of the camera turn: side, up, backward; m[12..14] the moved origin.
+    const double side[3] = {m[0], m[4], m[8]}, upw[3] = {m[1], m[5], m[9]}, back[3] = {m[2], m[6], m[10]};
+    const double half[2] = {static_cast<double>(spanX / 2), static_cast<double>(spanY / 2)};
+    constexpr double MARGIN = 64, LO = -4096 + MARGIN, HI = 16384 - MARGIN, FAR = 32767 - 1024;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double ex = corner & 1 ? half[0] : -half[0], ey = corner & 2 ? half[1] : -half[1];
+        // The window corner's point in the eye plane, and its view ray forward (-back).
+        double p[3];
+        for (int i = 0; i < 3; ++i) p[i] = side[i] * (ex - m[12]) + upw[i] * (ey - m[13]) + back[i] * (0 - m[14]);
+        if (back[2] <= 0) return false;
+        const double t = (p[2] - SEA_Z) / back[2];   // distance to the sea's plane
+        if (t < MARGIN || t > FAR) return false;
+        const double x = p[0] - back[0] * t, y = p[1] - back[1] * t;
+        if (x < LO || x > HI || y < LO || y > HI) return false;
+    }
+    return true;
+}
+
 void MainCanvas::drawMap3D(const Map3DMarks& k) {
     init3D();
     const int W = getWidth(), H = getHeight();
+    int32_t spanX = 0, spanY = 0;
+    getViewSpan3D(m_swa[0], W, H, spanX, spanY);
+    const float cx = static_cast<float>(m_sdwa[13] / 25), cy = static_cast<float>(m_sdwa[12] / 25);
+    const Vector3D eye(cx - 1000, cy - 1000, 815), look(cx, cy, 0), up(0, 0, 1);
+    // When the sea fills the whole window, clearing to its colour gives the same picture as
+    // drawing it, for a fraction of the renderer's work.
+    const bool seaEverywhere = isSeaEverywhere3D(eye, look, up, spanX, spanY);
+
     glViewport(0, 0, W, H);
-    glClearColor(0, 0, 0, 0);
+    if (seaEverywhere) glClearColor(0, 0, static_cast<float>(SEA_COLOR & 0xFF) / 255.0f, 0);
+    else glClearColor(0, 0, 0, 0);
     glClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0, 0, 0, 0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     if (!m_g3d) m_g3d = std::make_unique<Graphics3D>();
     Graphics3D& g3 = *m_g3d;
+    g3.beginBatch();
 
-    int32_t spanX = 0, spanY = 0;
-    getViewSpan3D(m_swa[0], W, H, spanX, spanY);
     g3.setParallelView(spanX, spanY);
-
-    const float cx = static_cast<float>(m_sdwa[13] / 25), cy = static_cast<float>(m_sdwa[12] / 25);
-    m_trans.lookAt(Vector3D(cx - 1000, cy - 1000, 815), Vector3D(cx, cy, 0), Vector3D(0, 0, 1));
+    m_trans.lookAt(eye, look, up);
 
     Light ambient;
     ambient.setMode(Light::AMBIENT);
@@ -119,7 +148,7 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     const int32_t y0 = std::max(0, ay - r), y1 = std::min(MAP_SIZE - 1, ay + r);
     const int32_t x0 = std::max(0, ax - r), x1 = std::min(MAP_SIZE - 1, ax + r);
 
-    g3.renderObject3D(m_prSea.get(), nullptr);
+    if (!seaEverywhere) g3.renderObject3D(m_prSea.get(), nullptr);
     for (int by = 0; by < 24; ++by) {
         if (by * 8 + 7 < ay - r || by * 8 > ay + r) continue;
         for (int bx = 0; bx < 24; ++bx) {

@@ -13,6 +13,8 @@ void MainCanvas::putMap3D() {
     k.iPutRailFX = m_iPutRailFX;
     k.iPutRailTY = m_iPutRailTY;
     k.iPutRailTX = m_iPutRailTX;
+    k.iArrow = m_iArrow;
+    k.bTrainLock = m_bTrainLock;
     drawMap3D(k);
 }
 

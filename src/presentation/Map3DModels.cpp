@@ -160,7 +160,7 @@ void MainCanvas::createGroup(int32_t no, int32_t type) {
 void MainCanvas::init3D() {
     if (m_prSea) return;
     m_prSea = quads(Primitive::COLOR_PER_FACE,
-                    {-4096, -4096, -1, 16384, -4096, -1, 16384, 16384, -1, -4096, 16384, -1}, {0x000066});
+                    {-4096, -4096, SEA_Z, 16384, -4096, SEA_Z, 16384, 16384, SEA_Z, -4096, 16384, SEA_Z}, {SEA_COLOR});
 
     m_praGround.resize(576);
     for (int by = 0; by < 24; ++by)

@@ -1,0 +1,147 @@
+// The 3D map view: one frame of a busy map in a headless GL context (llvmpipe on the test
+// machines) at 480x480 and 1920x1080, and how its cost grows with the zoom level (the visible
+// range). The baseline is one GL frame that fills the whole surface once.
+//
+// The renderer draws on its own threads, so these run on wall-clock time and count the CPU
+// time of the whole process; the ratios are CPU-time ratios, the per-frame milliseconds the
+// wall-clock figures (the 16 ms refresh target is a wall-clock one).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "graphics/Graphics_GL.h"
+#include "graphics/HeadlessGL.h"
+#include "ratio.h"
+#include "support/Host.h"
+#include "world/MainCanvas.h"
+#include "world/Rail.h"
+#include "world/Station.h"
+#include "world/Train.h"
+
+namespace {
+
+HeadlessGL& context() {
+    static HeadlessGL* gl = new HeadlessGL;
+    return *gl;
+}
+
+bool openContext(benchmark::State& state, int w, int h) {
+    std::string error;
+    if (context().open(w, h, error)) return true;
+    state.SkipWithError(("no GL context: " + error).c_str());
+    return false;
+}
+
+int32_t centre(int cell) { return cell * 64 + 32; }
+
+// A generated map grown busy: a track grid every 8 tiles in both directions (segments of 8
+// tiles, 1104 in all), 40 stations on it, 200 trains on the segments, and buildings of every
+// level on three tiles in four off the track.
+struct BusyWorld {
+    VirtualHost host;
+    std::unique_ptr<MainCanvas> mc;
+    Graphics_GL gl;
+
+    BusyWorld(int w, int h) : gl(h, w) {
+        mc = std::make_unique<MainCanvas>(host);
+        mc->Canvas::_wm_size(h, w);
+        mc->createMap();
+        uint32_t seed = 12345;
+        auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+        for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
+            for (int x = 0; x < MainCanvas::MAP_SIZE; ++x)
+                if (y % 8 != 4 && x % 8 != 4 && next() % 4 != 0) mc->setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
+        for (int line = 4; line < MainCanvas::MAP_SIZE; line += 8)
+            for (int from = 4; from + 8 < MainCanvas::MAP_SIZE; from += 8) {
+                Rail::add(centre(line), centre(from), centre(line), centre(from + 8));
+                Rail::add(centre(from), centre(line), centre(from + 8), centre(line));
+            }
+        for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
+            for (int x = 0; x < MainCanvas::MAP_SIZE; ++x)
+                if (y % 8 == 4 || x % 8 == 4) mc->setMapTyp(y, x, 4);
+        for (int s = 0; s < 40; ++s) {
+            const int y = 4 + 8 * (s % 8) * 3, x = 8 + 8 * (s / 8) * 4;
+            Station::add(y, x);
+            mc->setMapTyp(y, x, 6);
+        }
+        for (int n = 0; n < 200; ++n) {
+            const int r = n * 5 % Rail::size();
+            Train::resize(n + 1);
+            Train::m_n[static_cast<size_t>(n)] = static_cast<int16_t>(n);
+            Train::m_aRN[static_cast<size_t>(2 * n)] = static_cast<int16_t>(r);
+            Train::m_aRN[static_cast<size_t>(2 * n + 1)] = static_cast<int16_t>(r);
+            Train::m_aRP[static_cast<size_t>(2 * n)] = 400 * Rail::UM;
+            Train::m_aRP[static_cast<size_t>(2 * n + 1)] = 400 * Rail::UM - Train::LENGTH_UM;
+            Train::m_Clr[static_cast<size_t>(n)] = static_cast<int32_t>(0x40A0C0 + n * 0x030507) & 0xFFFFFF;
+            Train::renewMYX(n);
+        }
+        // Noon, cursor in the middle of the map.
+        mc->m_la[0] = 90LL * 86400000 + 12LL * 3600000;
+        mc->m_swa[1] = mc->m_swa[2] = 96;
+        mc->m_sdwa[12] = mc->m_sdwa[13] = 96 * 1600 + 800;
+        mc->m_sba[6] = 1;
+    }
+    ~BusyWorld() {
+        Rail::resize(0);
+        Station::resize(0);
+        Train::resize(0);
+    }
+    void frame() {
+        gl.lock();
+        mc->putMap3D();
+        gl.unlock(1);
+    }
+};
+
+void BM_GLFill(benchmark::State& state) {
+    const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
+    if (!openContext(state, w, h)) return;
+    Graphics_GL gl(h, w);
+    int32_t c = 0;
+    for (auto _ : state) {
+        gl.lock();
+        gl.setColor(c++ & 0xFFFFFF);
+        gl.fillRect(0, 0, w, h);
+        gl.unlock(1);
+    }
+}
+BENCHMARK(BM_GLFill)->Args({480, 480})->Args({1080, 1920})->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// Arguments: height, width, zoom level.
+void BM_Frame3D(benchmark::State& state) {
+    const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
+    if (!openContext(state, w, h)) return;
+    BusyWorld world(w, h);
+    world.mc->m_swa[0] = static_cast<int16_t>(state.range(2));
+    world.frame();  // the renderer is made by the first frame
+    for (auto _ : state) world.frame();
+    int32_t sx = 0, sy = 0;
+    MainCanvas::getViewSpan3D(world.mc->m_swa[0], w, h, sx, sy);
+    state.SetLabel("range " + std::to_string(std::max(sx, sy) / 64) + " tiles");
+}
+BENCHMARK(BM_Frame3D)
+    ->Args({480, 480, 7})
+    ->Args({1080, 1920, 3})
+    ->Args({1080, 1920, 7})
+    ->Args({1080, 1920, 14})
+    ->Args({1080, 1920, 28})
+    ->Args({1080, 1920, 49})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+SUISEN_RATIO("3D frame 480x480, zoom 7 / GL full-surface fill", "BM_Frame3D/480/480/7/process_time/real_time",
+             "BM_GLFill/480/480/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 7 / GL full-surface fill", "BM_Frame3D/1080/1920/7/process_time/real_time",
+             "BM_GLFill/1080/1920/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 3 / zoom 7", "BM_Frame3D/1080/1920/3/process_time/real_time",
+             "BM_Frame3D/1080/1920/7/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 14 / zoom 7", "BM_Frame3D/1080/1920/14/process_time/real_time",
+             "BM_Frame3D/1080/1920/7/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 28 / zoom 7", "BM_Frame3D/1080/1920/28/process_time/real_time",
+             "BM_Frame3D/1080/1920/7/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 49 / zoom 7", "BM_Frame3D/1080/1920/49/process_time/real_time",
+             "BM_Frame3D/1080/1920/7/process_time/real_time");
+
+}  // namespace
