@@ -15,17 +15,8 @@ constexpr int32_t kTrack = 0xFFFFFF;
 void MainCanvas::putMap(Graphics& g) {
     bindSurface(g);
     if (m_bTrainLock != 0) setCursorTrain(m_iTrainNo);
-    if (m_sba[6] != 0) {
-        Map3DMarks marks;
-        marks.iFY = m_iFY;
-        marks.iFT = m_iFT;
-        marks.iArrow = m_iArrow;
-        marks.bTrainLock = m_bTrainLock;
-        marks.iPutRailFY = m_iPutRailFY;
-        marks.iPutRailFX = m_iPutRailFX;
-        marks.iPutRailTY = m_iPutRailTY;
-        marks.iPutRailTX = m_iPutRailTX;
-        drawMap3D(marks);
+    if (isMap3D(g)) {
+        putMap3D();
         return;
     }
     putMap_2D(g);
