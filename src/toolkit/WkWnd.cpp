@@ -51,6 +51,8 @@ int WkWnd::add(int y, int x, int w, int v, int32_t c) {
 }
 
 int WkWnd::freeTextSlot(int n) {
+    // A window that could not be made (the table was full) has no items.
+    if (n < 0 || n >= SLOTS) return -1;
     for (int i = 0; i < TEXTS; ++i)
         if (m_iaT[at(n, i)] == -1) return i;
     return -1;
@@ -65,11 +67,12 @@ void WkWnd::addText(int n, int y, int x, int32_t fc, int32_t bc, const J_String&
 }
 
 int WkWnd::getText(int n, int i) {
-    if (i < 0 || i >= TEXTS) return -1;
+    if (n < 0 || n >= SLOTS || i < 0 || i >= TEXTS) return -1;
     return m_iaT[at(n, i)];
 }
 
 int WkWnd::getTextCount(int n) {
+    if (n < 0 || n >= SLOTS) return 0;
     int i = 0;
     while (i < TEXTS && m_iaT[at(n, i)] != -1) ++i;
     return i;

@@ -85,3 +85,17 @@ TEST(Command, HitTestFindsTheFirstOfOverlappingItems) {
 }
 
 }  // namespace
+
+TEST(Command, AWindowTheFullTableCouldNotTakeHasNoItems) {
+    Toolkit t;
+    int last = 0;
+    for (int i = 0; i < WkWnd::SLOTS; ++i) last = WkWnd2::add(0, 0, 10, 10, 0);
+    EXPECT_EQ(last, WkWnd::SLOTS - 1);
+    const int none = WkWnd2::add(0, 0, 10, 10, 0);
+    ASSERT_EQ(none, -1);
+    // Filling in the window that was refused changes nothing and reads as empty.
+    WkWnd2::addText(none, 0, 0, FG, BG, "aa");
+    EXPECT_EQ(WkWnd::getTextCount(none), 0);
+    EXPECT_EQ(WkWnd::getText(none, 0), -1);
+    EXPECT_EQ(WkWnd::getTextCount(last), 0);
+}
