@@ -13,12 +13,19 @@ struct HeadlessGL::Impl {
 
 HeadlessGL::HeadlessGL() : m(std::make_unique<Impl>()) {}
 
+namespace {
+// Contexts open on the process's one surfaceless display; it is closed with the last, since
+// closing it would destroy every other context made on it.
+int g_openDisplays = 0;
+}  // namespace
+
 HeadlessGL::~HeadlessGL() {
     if (m->display == EGL_NO_DISPLAY) return;
-    eglMakeCurrent(m->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (eglGetCurrentContext() == m->context && m->context != EGL_NO_CONTEXT)
+        eglMakeCurrent(m->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (m->surface != EGL_NO_SURFACE) eglDestroySurface(m->display, m->surface);
     if (m->context != EGL_NO_CONTEXT) eglDestroyContext(m->display, m->context);
-    eglTerminate(m->display);
+    if (--g_openDisplays == 0) eglTerminate(m->display);
 }
 
 bool HeadlessGL::isOpen() const { return m->context != EGL_NO_CONTEXT && m->surface != EGL_NO_SURFACE; }
@@ -37,6 +44,7 @@ bool HeadlessGL::open(int w, int h, std::string& error) {
         error = "EGL's surfaceless display could not be opened (is libegl-mesa0 installed?)";
         return false;
     }
+    ++g_openDisplays;
     const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
                                  EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
                                  EGL_DEPTH_SIZE, 24, EGL_NONE};
@@ -77,6 +85,10 @@ bool HeadlessGL::resize(int w, int h, std::string& error) {
     m->surface = s;
     glViewport(0, 0, w, h);
     return true;
+}
+
+bool HeadlessGL::makeCurrent() {
+    return isOpen() && eglMakeCurrent(m->display, m->surface, m->surface, m->context);
 }
 
 std::string HeadlessGL::renderer() const {

@@ -2,6 +2,10 @@
 // A GL context without a window, for the harness, the tests and the benchmarks: Mesa's EGL on
 // its surfaceless platform with a pbuffer of the canvas size (RGB 8 bits a channel, 24 depth
 // bits). Under llvmpipe it renders the same pixels as a window's context.
+//
+// Use: open(w, h, error), then paint into a Graphics_GL of the same size and read the picture
+// back with Graphics_GL::capture(), after which writePng (graphics/Png.h) saves it like any
+// surface. Several contexts may live in one process; each open or resize makes its own current.
 #include <memory>
 #include <string>
 
@@ -17,6 +21,8 @@ public:
     // A new drawing buffer size for the same context (objects and textures survive).
     bool resize(int w, int h, std::string& error);
     bool isOpen() const;
+    // Makes this context current again (after another one was); false when it is not open.
+    bool makeCurrent();
     // The renderer's name, e.g. "llvmpipe (...)".
     std::string renderer() const;
 

@@ -3,6 +3,9 @@
 #include "../golden/Golden.h"
 #include "World3D.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 TEST(Frame3D, OnlyTheGLSurfaceShowsTheScene) {
@@ -34,6 +37,46 @@ TEST(Frame3D, MapLayerTakesThePendingCommandFromTheGameState) {
     w.mc->putMap3D();
     w.finish();
     EXPECT_TRUE(matchesGolden(*w.gl, "view3d_plan"));
+}
+
+}  // namespace
+
+namespace {
+
+// The result screens are painted on the software surface even with the 3D view on: they show
+// the 2D map, the same picture as with the 2D view.
+TEST(Frame3D, ResultScreensShowThe2DMap) {
+    struct Shot { std::vector<uint32_t> px; };
+    auto shoot = [](int32_t state, int8_t view3d) {
+        VirtualHost host;
+        MainCanvas mc{host};
+        mc.createMap();
+        mc._wm_size(480, 480);
+        mc.initFont();
+        mc.setScreen();
+        mc.m_swa[0] = 7;
+        mc.m_swa[1] = mc.m_swa[2] = 40;
+        mc.m_swa[3] = mc.m_swa[4] = 40 * 64;
+        mc.renewBlockSize(0);
+        mc.m_la[0] = MainCanvas::START_DATE;
+        mc.putDT();
+        mc.m_sba[6] = view3d;
+        mc.m_iState = state;
+        Graphics g(480, 480);
+        mc.paint(g);
+        Shot s;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 480; ++x) s.px.push_back(g.getPixel(x, y));
+        return s;
+    };
+    for (int32_t state : {MainCanvas::ST_END, MainCanvas::ST_RANKING}) {
+        const Shot flat = shoot(state, 0), deep = shoot(state, 1);
+        ASSERT_EQ(flat.px.size(), 480u * 480u);
+        EXPECT_TRUE(flat.px == deep.px) << state;
+        // And it is the map: most of the picture is ground, not the black of a fresh buffer.
+        const long black = std::count(deep.px.begin(), deep.px.end(), 0xFF000000u);
+        EXPECT_LT(black, 480 * 480 / 2) << state;
+    }
 }
 
 }  // namespace

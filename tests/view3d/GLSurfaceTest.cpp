@@ -158,3 +158,22 @@ TEST_F(GLSurface, LaterPrimitivesLieInFrontOfTheScene) {
 }
 
 }  // namespace
+
+// A second context that comes and goes leaves the first one working.
+TEST(HeadlessContext, ClosingOneContextKeepsTheOthers) {
+    ASSERT_TRUE(openGL(16, 16));
+    {
+        HeadlessGL other;
+        std::string error;
+        ASSERT_TRUE(other.open(8, 8, error)) << error;
+        EXPECT_NE(other.renderer(), "");
+    }
+    ASSERT_TRUE(testGL().makeCurrent());
+    Graphics_GL gl(16, 16);
+    gl.lock();
+    gl.setColor(Graphics::getColorOfRGB(0, 0xFF, 0));
+    gl.fillRect(0, 0, 16, 16);
+    gl.unlock(1);
+    gl.capture();
+    EXPECT_EQ(gl.getPixel(5, 5) & 0xFFFFFF, 0x00FF00u);
+}
