@@ -202,7 +202,8 @@ std::string MainCanvas::serverUrl() const {
 bool MainCanvas::openServerPage(const char* path) {
     std::string url = serverUrl() + path;
     std::string error;
-    if (m_host.launchBrowser(url, error)) return true;
+    if (IApplication::getCurrentApp(m_host).launch(IApplication::LAUNCH_BROWSER, {J_String::fromBytes(url)}, error))
+        return true;
     J_String msg = sj("ブラウザを開けませんでした\n");
     msg += J_String::fromBytes(url);
     if (std::optional<J_String> why = utf8ToCp932(error); why && why->byteLength() > 0) {

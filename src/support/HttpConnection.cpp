@@ -71,3 +71,11 @@ J_String WkFile::getPostHed(const J_String& id, const J_String& pass, const J_St
     s += prm;
     return s;
 }
+
+bool IApplication::launch(int32_t, const std::vector<J_String>& args, std::string& error) {
+    if (args.empty() || args[0].byteLength() == 0) {
+        error = "no page to open";
+        return false;
+    }
+    return m_host.launchBrowser(args[0].bytes(), error);
+}

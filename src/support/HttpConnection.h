@@ -5,7 +5,10 @@
 // path is used.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "support/Host.h"
 #include "support/Http.h"
 #include "support/J_String.h"
 #include "support/Stream.h"
@@ -62,4 +65,21 @@ public:
     // inserted byte for byte (no percent-encoding); an absent prm leaves nothing after "&prm=".
     static J_String getPostHed(const J_String& id, const J_String& pass, const J_String& apl, const J_String& cmd,
                                const J_String& prm = J_String());
+};
+
+// Opens web pages (the server's registration, top and ranking pages) in the user's browser,
+// through the platform of the program.
+class IApplication {
+public:
+    static constexpr int32_t LAUNCH_BROWSER = 1;
+
+    // The application object of the program that runs on host.
+    static IApplication getCurrentApp(Host& host) { return IApplication(host); }
+    // Opens the URL args[0] in the browser; target is not examined. False, with the reason in
+    // error, when there is no URL or the browser could not be started.
+    bool launch(int32_t target, const std::vector<J_String>& args, std::string& error);
+
+private:
+    explicit IApplication(Host& host) : m_host(host) {}
+    Host& m_host;
 };

@@ -45,6 +45,17 @@ TEST_F(PagesTest, PagesAtTheConfiguredServer) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(PagesTest, TheApplicationOpensTheFirstArgument) {
+    std::string error;
+    IApplication app = IApplication::getCurrentApp(host);
+    EXPECT_TRUE(app.launch(IApplication::LAUNCH_BROWSER, {"http://h/a", "ignored"}, error));
+    EXPECT_EQ(host.lastUrl, "http://h/a");
+    host.lastUrl.clear();
+    EXPECT_FALSE(app.launch(IApplication::LAUNCH_BROWSER, {}, error));
+    EXPECT_EQ(error, "no page to open");
+    EXPECT_EQ(host.lastUrl, "");
+}
+
 TEST_F(PagesTest, NoBrowserIsSaid) {
     NoBrowserHost nb;
     MainCanvas mc(nb, settings());
