@@ -68,6 +68,9 @@ void MainCanvas::countButton(int32_t& b, int32_t e) {
 
 void MainCanvas::updateMouse(int32_t e) {
     if (m_iMouseL == 1) {
+        // A new press is a new click: a window that chose its item with Enter marked the
+        // click as used, and that mark must not swallow this one.
+        m_bMouseClick = 0;
         m_iMouseLY = m_iMouseY;
         m_iMouseLX = m_iMouseX;
         m_iMouseLRCY = m_swa[3];

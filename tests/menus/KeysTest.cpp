@@ -306,3 +306,26 @@ TEST_F(Purchase, MovingThePointerOffTheColourRowDropsTheChannel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Menus, AClickAfterAnItemChosenWithEnterIsNotLost) {
+    const int w = mc.m_iWndCmd;
+    EXPECT_EQ(wndKey(w, MainCanvas::KEY_ENTER), 1);
+    // Press and release at one point, with the bookkeeping of the press tick.
+    mc.m_iMouseY = 100;
+    mc.m_iMouseX = 100;
+    mc.m_iMouseL = 1;
+    mc.updateMouse(1);
+    mc.m_iMouseL = -1;
+    EXPECT_EQ(mc.checkWndKey(w), 1);
+    mc.startWndYesNo();
+    EXPECT_EQ(yesNoKey(0, 0, MainCanvas::KEY_ENTER), 1);
+    mc.m_iMouseL = 1;
+    mc.updateMouse(1);
+    mc.m_iMouseL = -1;
+    mc.startWndYesNo();
+    EXPECT_EQ(mc.checkYesNoKey(0, 0), 1);
+}
+
+}  // namespace
