@@ -55,7 +55,7 @@ int Connector::CreateFile_read(const ScratchPad& pad, const std::string& name) {
     std::string path = pathOf(pad, name);
     int fd;
     do {
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -68,7 +68,7 @@ DataInputStream Connector::openDataInputStream(const ScratchPad& pad, const J_St
         // A first start: the slot reads as "nothing stored". O_EXCL never replaces a file.
         int err = 0;
         if (makeDirs(pad.dir, DIR_MODE, err)) {
-            int w = open(pathOf(pad, name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FILE_MODE);
+            int w = ::open(pathOf(pad, name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FILE_MODE);
             if (w >= 0) {
                 const char zero = 0;
                 ssize_t r = ::write(w, &zero, 1);

@@ -3,10 +3,13 @@
 // file savedata_N.bin in the game's data directory.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "support/J_String.h"
 #include "support/Stream.h"
+
+class HttpConnection;
 
 // Where the scratch-pad files live and who is told when one cannot be written.
 struct ScratchPad {
@@ -32,4 +35,8 @@ public:
     static DataInputStream openDataInputStream(const ScratchPad& pad, const J_String& url);
 
     static int CreateFile_read(const ScratchPad& pad, const std::string& name);
+
+    // A new HTTP connection for url (defined with the connection); the mode and the flag have
+    // no effect. Raises IOException when the connection cannot be prepared.
+    static std::unique_ptr<HttpConnection> open(const J_String& url, int32_t mode, bool flag);
 };

@@ -1,5 +1,6 @@
 #include "support/HttpConnection.h"
 
+#include "support/Connector.h"
 #include "support/Lang.h"
 
 namespace {
@@ -38,8 +39,12 @@ void HttpConnection::connect() {
 
 void HttpConnection::close() { m_transport.reset(); }
 
+std::unique_ptr<HttpConnection> Connector::open(const J_String& url, int32_t, bool) {
+    return std::make_unique<HttpConnection>(url);
+}
+
 std::unique_ptr<HttpConnection> WkFile::getHttpConnection(const J_String& url) {
-    auto hc = std::make_unique<HttpConnection>(url);
+    std::unique_ptr<HttpConnection> hc = Connector::open(url, Connector::READ_WRITE, true);
     hc->setRequestMethod(HttpConnection::POST);
     hc->setRequestProperty("Content-Type", "application/x-www-form-urlencoded");
     return hc;
