@@ -3,6 +3,8 @@
 // data directory hold before the run and what is checked after it:
 //   # online: account ID PASS NICK          the account is registered before the run
 //   # online: server-down                   the game is pointed at a port where nothing listens
+//   # online: server-silent                 ... at a port that takes connections but never
+//                                           answers, so every request runs into its timeout
 //   # online: saved-game MODE MS            a game of MODE (free or score-attack) on a fresh
 //                                           map, saved as resumable with its clock at MS
 //   # online: after local-status N          the local save's status afterwards
@@ -101,6 +103,31 @@ int closedPort() {
     return port;
 }
 
+// A loopback port that takes connections (the system completes them) and never answers.
+class SilentPort {
+public:
+    SilentPort() {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) == 0 && listen(m_fd, 8) == 0)
+            m_port = ntohs(a.sin_port);
+    }
+    ~SilentPort() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
 struct HarnessRun {
     int status = -1;  // exit status; -1 killed as hung or not started
     std::string output;
@@ -166,11 +193,16 @@ TEST_P(OnlineScenario, Plays) {
     fs::remove_all(work);
     fs::create_directories(work + "/data");
     std::string serverUrl = url();
+    std::unique_ptr<SilentPort> silent;
     for (const auto& w : sc.before) {
         if (w[0] == "account" && w.size() == 4) {
             ASSERT_TRUE(enroll(w[1], w[2], w[3])) << "cannot register " << w[1];
         } else if (w[0] == "server-down" && w.size() == 1) {
             serverUrl = "http://127.0.0.1:" + std::to_string(closedPort());
+        } else if (w[0] == "server-silent" && w.size() == 1) {
+            silent = std::make_unique<SilentPort>();
+            ASSERT_GT(silent->port(), 0);
+            serverUrl = "http://127.0.0.1:" + std::to_string(silent->port());
         } else if (w[0] == "saved-game" && w.size() == 3 && (w[1] == "free" || w[1] == "score-attack")) {
             saveGameAt(host, gameSettings(), w[1] == "score-attack", std::stoll(w[2]));
         } else {
