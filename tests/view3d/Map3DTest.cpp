@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "support/Host.h"
 #include "world/MainCanvas.h"
@@ -186,6 +189,40 @@ TEST_F(Models3D, CursorWedgeAndFramesFollowTheCursor) {
     }
     EXPECT_EQ(mc.m_prCursorW->m_color,
               (std::vector<int32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}));
+}
+
+}  // namespace
+
+namespace {
+
+// A load brings every ground face to the colour of the loaded cell's type.
+TEST(Ground3D, FollowsTheMapOfALoadedGame) {
+    std::string dir = (std::filesystem::temp_directory_path() / "suisen-3dload-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    Settings s;
+    s.dataDir = dir;
+    s.configDir = dir;
+    VirtualHost host;
+    {
+        MainCanvas saved(host, s);
+        saved.createMap();
+        for (int i = 0; i < 31; ++i) saved.setMapTyp(100, 40 + i, i);
+        ASSERT_TRUE(saved.saveGame(2, 0));
+    }
+    MainCanvas mc(host, s);
+    for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
+        for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) mc.setMapTyp(y, x, (x + y) % 7);
+    ASSERT_TRUE(mc.loadGame(1, 0));
+    int differ = 0;
+    for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
+        for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) {
+            const int32_t t = mc.m_sbaMapTyp[static_cast<size_t>(y * MainCanvas::MAP_SIZE + x)];
+            const Primitive& block = *mc.m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
+            differ += block.m_color[static_cast<size_t>((y % 8) * 8 + x % 8)] != MainCanvas::getGroundColor3D(t);
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(mc.m_sbaMapTyp[100 * MainCanvas::MAP_SIZE + 46], 6);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
