@@ -1,0 +1,9 @@
+# The window test needs Xlib for screenshots and the close message, and the programs it runs.
+find_package(X11 REQUIRED)
+target_link_libraries(test_e2e PRIVATE X11::X11)
+if(TARGET suisen AND TARGET suisen-harness)
+  add_dependencies(test_e2e suisen suisen-harness)
+endif()
+if(SUISEN_SANITIZE)
+  target_compile_definitions(test_e2e PRIVATE SUISEN_SANITIZED=1)
+endif()
