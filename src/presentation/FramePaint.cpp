@@ -134,8 +134,9 @@ void MainCanvas::paint_result(Graphics& g) {
 void MainCanvas::paint_game(Graphics& g) {
     const int32_t h = m_iSizeY;
     // Under an open menu or timetable a full refresh keeps the map the previous frame drew,
-    // unless a load asked for it; a key-driven frame redraws it.
-    if (!((m_bCmd != 0 || m_bPointDia != 0 || m_bFormDia != 0) && m_bRepaint != 0 && m_bPutMap == 0)) {
+    // unless a load asked for it; a key-driven frame redraws it. The GL surface keeps no
+    // picture from one frame to the next (after a buffer swap), so the 3D view always draws.
+    if (!((m_bCmd != 0 || m_bPointDia != 0 || m_bFormDia != 0) && m_bRepaint != 0 && m_bPutMap == 0) || isMap3D(g)) {
         m_bPutMap = 0;
         putMap(g);
     }

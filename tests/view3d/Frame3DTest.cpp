@@ -80,3 +80,33 @@ TEST(Frame3D, ResultScreensShowThe2DMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full refresh under an open menu keeps the 2D map of the previous frame, but the GL
+// surface has no previous frame after a buffer swap: the 3D view draws its scene again.
+TEST(Frame3D, MenuRefreshRedrawsTheScene) {
+    World3D w;
+    ASSERT_TRUE(w.open(480, 480, 12));
+    MainCanvas& mc = *w.mc;
+    mc._wm_size(480, 480);
+    mc.initFont();
+    mc.setScreen();
+    mc.m_iState = MainCanvas::ST_GAME;
+    mc.m_sba[6] = 1;
+    mc.m_bCmd = 1;
+    mc.m_bRepaint = 1;
+    // What the buffer holds after a swap: anything, here magenta.
+    w.gl->lock();
+    w.gl->setColor(Graphics::getColorOfRGB(0xFF, 0, 0xFF));
+    w.gl->fillRect(0, 0, 480, 480);
+    w.gl->unlock(1);
+    mc.paint(*w.gl);
+    w.gl->capture();
+    int magenta = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 480; ++x) magenta += (w.gl->getPixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+    EXPECT_EQ(magenta, 0);
+}
+
+}  // namespace
