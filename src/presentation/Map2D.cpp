@@ -1,5 +1,6 @@
 // 2D map view: the map layer (ground, track, stop blocks, trains) and the cell size.
 #include <algorithm>
+#include <array>
 
 #include "support/WkJLib.h"
 #include "world/MainCanvas.h"
@@ -59,8 +60,13 @@ void MainCanvas::putMap_tiles(Graphics& g) {
     const int32_t fy = grid ? -bs + 1 : -bs, fs = grid ? bs - 1 : bs;
     const int32_t top = py[y1 - 1] + fy;
     const int32_t bottom = py[y0] + (grid ? 1 : 0);
+    // The columns the tiles cover; left and right of them the background shows.
+    const int32_t cl = std::max(0, grid ? sx[x0] : sx[x0] + 1);
+    const int32_t cr = std::min(w, sx[x1 - 1] + bs + (grid ? 0 : 1));
     g.fillRect(0, 0, w, top);
     g.fillRect(0, bottom, w, h - bottom);
+    g.fillRect(0, top, cl, bottom - top);
+    g.fillRect(cr, top, w - cr, bottom - top);
 
     const uint32_t bg = 0xFF000000u | kBackground;
     const uint32_t gc = 0xFF000000u | kGrid;
@@ -68,22 +74,34 @@ void MainCanvas::putMap_tiles(Graphics& g) {
     uint32_t* row = m_iaMapRow.data();
     auto paint = [&](int32_t a, int32_t n, uint32_t c) {
         const int32_t b = std::min(w, a + n);
-        for (int32_t x = std::max(0, a); x < b; ++x) row[x] = c;
+        const int32_t f = std::max(0, a);
+        if (f < b) std::fill(row + f, row + b, c);
     };
+    // Surface pixels of the cell types (0 no fill); a track cell is looked at apart.
+    static const std::array<uint32_t, 256> kPixel = [] {
+        std::array<uint32_t, 256> a{};
+        for (int t = -128; t < 128; ++t) {
+            const int32_t c = getMapColor2D(t, -1);
+            a[static_cast<uint8_t>(t)] = c < 0 ? 0u : 0xFF000000u | static_cast<uint32_t>(c);
+        }
+        return a;
+    }();
+    const uint32_t trackPlatform = 0xFF000000u | static_cast<uint32_t>(getMapColor2D(4, 0));
     for (int32_t my = y0; my < y1; ++my) {
         const int32_t p = py[my];
         const int8_t* typ = &m_sbaMapTyp[static_cast<size_t>(my) * MAP_SIZE];
         const int8_t* pr2 = &m_sbaMapPr2[static_cast<size_t>(my) * MAP_SIZE];
-        std::fill(row, row + w, bg);
+        std::fill(row + cl, row + cr, bg);
         bool holes = false;  // a tile without fill in this row
         for (int32_t mx = x0; mx < x1; ++mx) {
             if (grid && sx[mx] >= 0 && sx[mx] < w) row[sx[mx]] = gc;
-            const int32_t c = getMapColor2D(typ[mx], pr2[mx]);
-            if (c < 0) {
+            const int8_t t = typ[mx];
+            const uint32_t c = t == 4 && pr2[mx] != -1 ? trackPlatform : kPixel[static_cast<uint8_t>(t)];
+            if (c == 0) {
                 holes = true;
                 continue;
             }
-            paint(sx[mx] + 1, fs, 0xFF000000u | static_cast<uint32_t>(c));
+            paint(sx[mx] + 1, fs, c);
         }
         int32_t r0 = p + fy, r1 = p + fy + fs;
         // Without a grid the bottom row of these tiles can be the top row of the tiles below;
@@ -97,11 +115,11 @@ void MainCanvas::putMap_tiles(Graphics& g) {
                 g.fillRect(sx[mx] + 1, p - 1, fs, 1);
             }
         }
-        for (int32_t r = std::max(0, r0); r < std::min(h, r1); ++r) g.putRow(0, r, row, w);
+        for (int32_t r = std::max(0, r0); r < std::min(h, r1); ++r) g.putRow(cl, r, row + cl, cr - cl);
+        // The grid row runs unbroken across the tiles.
         if (grid && p >= 0 && p < h) {
-            std::fill(row, row + w, bg);
-            paint(sx[x0], sx[x1 - 1] + bs - sx[x0], gc);
-            g.putRow(0, p, row, w);
+            m_wkg.setColor(kGrid);
+            g.fillRect(cl, p, cr - cl, 1);
         }
     }
 }
