@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "world/MainCanvas.h"
+#include "simulation/TrainRunner.h"
 #include "world/TrainRails.h"
 
 namespace {
@@ -12,6 +13,7 @@ constexpr int64_t kCostUnit = 300000;        // running-cost accumulator units p
 
 int32_t MainCanvas::advanceTrain(int32_t ms) {
     TrainRails::begin();
+    TrainRunner runner(*this, m_bTrainRunPlain == 0);
     int32_t done = 0;
     bool budgetUsed = false;
     while (done < ms) {
@@ -24,10 +26,13 @@ int32_t MainCanvas::advanceTrain(int32_t ms) {
                 break;
             }
         }
-        done += advanceTrain_nextCount(ms - done)[0];
-        advanceTrain_eventPass();
-        if (m_la[0] % kCheckPeriod == 0 && advanceTrain_collisionCheck()) break;
+        done += runner.run(ms - done);
+        if (m_la[0] % kCheckPeriod == 0) {
+            runner.settleAll();
+            if (advanceTrain_collisionCheck()) break;
+        }
     }
+    runner.settleAll();
     if (budgetUsed) m_bRepaint = 1;
     // Charge the whole money units of the running costs; the rest stays accumulated.
     addFund(-(m_la[2] / kCostUnit));

@@ -47,7 +47,6 @@ int32_t MainCanvas::advanceTrain_subStep(int32_t ms) { return Train::researchNex
 
 std::vector<int32_t> MainCanvas::advanceTrain_nextCount(int32_t ms) {
     std::vector<int32_t> result(1, 0);
-    if (!m_bTrainRunPlain && advanceTrain_fastRun(ms, result)) return result;
     while (ms > 0) {
         int32_t step = static_cast<int32_t>(std::min<int64_t>(ms, 10000 - m_la[0] % 10000));
         step = advanceTrain_subStep(step);

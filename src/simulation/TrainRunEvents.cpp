@@ -12,20 +12,22 @@
 
 void MainCanvas::advanceTrain_eventPass() {
     const int nSize = Train::size();
-    for (int n = 0; n < nSize; ++n) {
-        if (!Train::isArrange(n) || Train::m_SP[n] < 0) continue;
-        if (Train::m_aRP[2 * n] > 0 && Train::m_NP[n] > 0) continue;
-        if (Train::m_NF[n] == -2) {
-            Train::searchForm(n);
-            Train::checkStop(n);
-        } else if (Train::m_NF[n] >= 0 && Train::m_NP[n] <= 0) {
-            advanceTrain_form(n);
-        } else if (Train::m_aRP[2 * n] > 0) {
-            // The turning place one cell before a dead end.
-            Train::reverse(n);
-        } else {
-            advanceTrain_railEnd(n);
-        }
+    for (int n = 0; n < nSize; ++n) advanceTrain_eventPass(n);
+}
+
+void MainCanvas::advanceTrain_eventPass(int n) {
+    if (!Train::isArrange(n) || Train::m_SP[n] < 0) return;
+    if (Train::m_aRP[2 * n] > 0 && Train::m_NP[n] > 0) return;
+    if (Train::m_NF[n] == -2) {
+        Train::searchForm(n);
+        Train::checkStop(n);
+    } else if (Train::m_NF[n] >= 0 && Train::m_NP[n] <= 0) {
+        advanceTrain_form(n);
+    } else if (Train::m_aRP[2 * n] > 0) {
+        // The turning place one cell before a dead end.
+        Train::reverse(n);
+    } else {
+        advanceTrain_railEnd(n);
     }
 }
 
@@ -69,6 +71,26 @@ int32_t MainCanvas::departureWait(int f, int32_t t) {
 
 void MainCanvas::advanceTrain_railEnd(int n) {
     const int r = Train::m_aRN[2 * n];
+    // The way on from the start of r depends only on the track, so it is worked out once.
+    const TrainRails::Turn& w = TrainRails::turn(r);
+    if (w.invalid) {
+        advanceTrain_railEndFree(n);
+        return;
+    }
+    if (w.kind == TrainRails::Turn::ON) {
+        Train::moveRail(n, w.a);
+    } else if (w.kind == TrainRails::Turn::FORK) {
+        bool straight = Bunki::isStraight(Bunki::searchIndex(w.y, w.x), getDiaTime());
+        if (w.aBends) straight = !straight;
+        Train::moveRail(n, straight ? w.a : w.b);
+    } else {
+        // A dead end, or a meeting of tracks with no way on within 47 degrees: turn back.
+        Train::reverse(n);
+    }
+}
+
+void MainCanvas::advanceTrain_railEndFree(int n) {
+    const int r = Train::m_aRN[2 * n];
     std::vector<int32_t> p = Rail::getStartYX(r);
     const std::vector<int32_t> l = TrainRails::railEnds(p[0], p[1]);
     const int count = static_cast<int>(l.size());
@@ -101,7 +123,6 @@ void MainCanvas::advanceTrain_railEnd(int n) {
             return;
         }
     }
-    // A dead end, or a meeting of tracks with no way on within 47 degrees: turn back.
     Train::reverse(n);
 }
 

@@ -211,9 +211,11 @@ void Train::moveRail(int n, int r) {
 }
 
 void Train::searchForm(int n) {
-    std::vector<int64_t> f = TrainRails::searchForm(m_aRN[2 * n], m_aRP[2 * n]);
-    m_NF[n] = static_cast<int16_t>(f[0]);
-    m_NP[n] = f[1];
+    int32_t f;
+    int64_t d;
+    TrainRails::searchForm(m_aRN[2 * n], m_aRP[2 * n], f, d);
+    m_NF[n] = static_cast<int16_t>(f);
+    m_NP[n] = d;
 }
 
 void Train::checkStop(int n) {

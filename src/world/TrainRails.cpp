@@ -23,6 +23,8 @@ std::vector<int64_t> g_length;                       // -1: not asked yet
 std::vector<std::vector<int32_t>> g_forms;           // route points of each segment, in table order
 std::unordered_map<int64_t, std::vector<int32_t>> g_ends;
 std::vector<int32_t> g_scratch;
+std::vector<TrainRails::Turn> g_turns;  // 2 per segment: plain, reversed
+std::vector<char> g_turnKnown;
 
 // Offsets Rail::getPos adds to a segment's start, by segment and length; valid as long as
 // the segment's vector is the one they were computed for.
@@ -49,6 +51,8 @@ void TrainRails::begin() {
         g_length.assign(static_cast<size_t>(Rail::size()), -1);
         g_ends.clear();
         g_forms.assign(static_cast<size_t>(Rail::size()), {});
+        g_turns.assign(2 * static_cast<size_t>(Rail::size()), Turn{});
+        g_turnKnown.assign(2 * static_cast<size_t>(Rail::size()), 0);
         for (int32_t i = 0; i < Form::size(); ++i) {
             const int32_t n = Form::getRail(i);
             if (n >= 0 && n < Rail::size()) g_forms[static_cast<size_t>(n)].push_back(i);
@@ -87,21 +91,103 @@ bool TrainRails::isStop(int32_t r) {
 std::vector<int64_t> TrainRails::searchForm(int32_t r, int64_t rp) {
     const int32_t n = r & Rail::INDEX_MASK;
     if (!s_armed || n >= static_cast<int32_t>(g_forms.size())) return Rail::searchForm(r, rp);
+    int32_t f;
+    int64_t d;
+    searchForm(r, rp, f, d);
+    return {f, d};
+}
+
+void TrainRails::searchForm(int32_t r, int64_t rp, int32_t& f, int64_t& d) {
+    const int32_t n = r & Rail::INDEX_MASK;
+    if (!s_armed || n >= static_cast<int32_t>(g_forms.size())) {
+        const std::vector<int64_t> best = Rail::searchForm(r, rp);
+        f = static_cast<int32_t>(best[0]);
+        d = best[1];
+        return;
+    }
     const int64_t len = length_um(n);
-    std::vector<int64_t> best{-1, len};
-    bool taken = false;
+    f = -1;
+    d = len;
     for (int32_t i : g_forms[static_cast<size_t>(n)]) {
         const int64_t at = (r & Rail::REVERSE) ? len - Form::m_rp[static_cast<size_t>(i)] : Form::m_rp[static_cast<size_t>(i)];
-        const int64_t d = rp - at + Train::HALF_UM;
-        if (d <= 0) continue;
+        const int64_t di = rp - at + Train::HALF_UM;
+        if (di <= 0) continue;
         // Among equal distances the later point wins.
-        if (!taken || d <= best[1]) {
-            best = {i, d};
-            taken = true;
+        if (f < 0 || di <= d) {
+            f = i;
+            d = di;
         }
     }
-    return best;
 }
+
+const TrainRails::Turn& TrainRails::turn(int32_t r) {
+    static Turn scratch;
+    const int32_t n = r & Rail::INDEX_MASK;
+    const size_t k = 2 * static_cast<size_t>(n) + ((r & Rail::REVERSE) ? 1 : 0);
+    Turn* t = &scratch;
+    if (s_armed && k < g_turns.size()) {
+        t = &g_turns[k];
+        if (g_turnKnown[k]) return *t;
+        g_turnKnown[k] = 1;
+    }
+    *t = Turn{};
+    const std::vector<int32_t> p = Rail::getStartYX(r);
+    if (p.empty()) {
+        t->invalid = true;
+        return *t;
+    }
+    t->y = p[0];
+    t->x = p[1];
+    const std::vector<int32_t>& l = railEnds(p[0], p[1]);
+    const size_t count = l.size();
+    if (count == 2) {
+        t->kind = Turn::ON;
+        t->a = (l[0] & 4095) != (r & 4095) ? l[0] : l[1];
+    } else if (count >= 3) {
+        int ia = -1, ib = -1;
+        int32_t angleA = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int32_t d = Rail::diffAngle360(r, l[static_cast<size_t>(i)]);
+            if (d > 47) continue;
+            if (ia < 0) {
+                ia = i;
+                angleA = d;
+            } else {
+                ib = i;
+            }
+        }
+        if (ia >= 0 && ib < 0) {
+            t->kind = Turn::ON;
+            t->a = l[static_cast<size_t>(ia)];
+        } else if (ia >= 0) {
+            t->kind = Turn::FORK;
+            t->a = l[static_cast<size_t>(ia)];
+            t->b = l[static_cast<size_t>(ib)];
+            t->aBends = angleA != 0;
+        }
+    }
+    return *t;
+}
+
+namespace {
+
+// Offsets along straight and diagonal segments by length. For those two kinds the scaled
+// vector's components do not depend on the segment's own length (the ratio of a component's
+// square to the squared length is exactly 1 or 1/2 in the arithmetic of getVector_Len), so
+// one table serves every segment; each entry is worked out on first use.
+constexpr int32_t kTableLengths = 1 << 15;
+constexpr int32_t kTableSpan = 1 << 14;  // longest component for which the ratio stays exact
+int32_t g_offset[2][kTableLengths];      // straight, diagonal; 0 for l > 0 means not yet known
+
+int32_t offsetOf(bool diagonal, int32_t l) {
+    int32_t& m = g_offset[diagonal][l];
+    if (m == 0 && l > 0) m = WkJLib::getVector_Len(1, diagonal ? 1 : 0, l)[0];
+    return m;
+}
+
+int32_t sign(int32_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+}  // namespace
 
 bool TrainRails::point(int32_t r, int32_t l, int32_t& y, int32_t& x) {
     const int32_t n = r & Rail::INDEX_MASK;
@@ -109,6 +195,15 @@ bool TrainRails::point(int32_t r, int32_t l, int32_t& y, int32_t& x) {
     const bool b = (r & Rail::REVERSE) != 0;
     const int32_t dy = Rail::m_iTY[n] - Rail::m_iFY[n], dx = Rail::m_iTX[n] - Rail::m_iFX[n];
     const int32_t sy = b ? Rail::m_iTY[n] : Rail::m_iFY[n], sx = b ? Rail::m_iTX[n] : Rail::m_iFX[n];
+    const int32_t ady = std::abs(dy), adx = std::abs(dx);
+    if (l >= 0 && l < kTableLengths && ady <= kTableSpan && adx <= kTableSpan &&
+        (ady == 0 || adx == 0 || ady == adx)) {
+        const int32_t m = offsetOf(ady != 0 && adx != 0, l);
+        const int32_t oy = m * sign(dy), ox = m * sign(dx);
+        y = b ? sy - oy : sy + oy;
+        x = b ? sx - ox : sx + ox;
+        return true;
+    }
     if (static_cast<size_t>(n) >= g_offsets.size()) g_offsets.resize(static_cast<size_t>(n) + 1);
     Offsets& o = g_offsets[static_cast<size_t>(n)];
     if (o.dy != dy || o.dx != dx || o.yx.empty()) {

@@ -16,6 +16,19 @@ public:
     static const std::vector<int32_t>& railEnds(int32_t y, int32_t x);
     static bool isStop(int32_t r);
     static std::vector<int64_t> searchForm(int32_t r, int64_t rp);
+    // The same answer into f (route point or -1) and d (distance), without a new array.
+    static void searchForm(int32_t r, int64_t rp, int32_t& f, int64_t& d);
+
+    // What a head arriving at the start of directed rail r finds there, worked out once per
+    // rail from the rails ending at that point (see the segment ends of train movement).
+    struct Turn {
+        enum Kind : int8_t { BACK, ON, FORK } kind = BACK;
+        int32_t a = -1, b = -1;  // ON: the way on (a); FORK: the nearer way (a) and the other (b)
+        bool aBends = false;     // FORK: a is not dead straight ahead
+        int32_t y = 0, x = 0;    // the point
+        bool invalid = false;    // a free slot: the caller asks Rail itself
+    };
+    static const Turn& turn(int32_t r);
 
     // Rail::getPos(r, l) into (y, x); false for a free slot. Kept per segment and length, so
     // the refresh of the trains' cells every 10 game seconds computes each point once.

@@ -1,0 +1,53 @@
+#pragma once
+// Train movement between events without stepping every train.
+//
+// Between two things happening to a train its motion is fixed by its state: a standing train
+// counts its wait down, a running one accelerates at a constant rate up to its top speed and
+// runs on at that speed. The sub-steps only cut that motion into pieces, and whatever the
+// pieces, the train reaches its next event (the end of its wait, the start of its rail or its
+// next stop) at the same whole millisecond: the first one at which it has covered the
+// distance, since no sub-step ever runs past that moment by more than the last millisecond.
+// So a run of sub-steps ends at the earliest event time of all trains (or a 10-second mark,
+// or the end of the span), and only the trains whose event it is need their fields worked
+// out then; the others are brought up to the clock at the 10-second marks and at the end of
+// the frame. A train in an unusual state (an event pending, faster than its top speed, odd
+// speed) sends the run the plain way, stepping every train.
+#include <cstdint>
+#include <vector>
+
+class MainCanvas;
+
+class TrainRunner {
+public:
+    // lazy false: every run is the plain one.
+    TrainRunner(MainCanvas& mc, bool lazy);
+    // One run of sub-steps of at most ms game milliseconds, and the event pass after it;
+    // returns the milliseconds simulated.
+    int32_t run(int32_t ms);
+    // Brings every train's fields up to the clock.
+    void settleAll();
+
+private:
+    enum Kind : int8_t { OFF, WAIT, CRUISE, ACCEL };
+    struct State {
+        Kind kind = OFF;
+        int64_t t0 = 0;    // clock of the train's fields
+        int64_t v0 = 0;    // speed at t0
+        int64_t top = 0;   // top speed
+        int64_t cost = 0;  // running cost per ms at top speed
+        int64_t topAt = 0; // accelerating: clock at which it reaches top speed
+    };
+
+    void takeAll();
+    // Reads train n's state at clock t and works out the time of its next event.
+    void take(int n, int64_t t);
+    // Brings train n's fields from its t0 to t; true when that reaches its event.
+    bool settle(int n, int64_t t);
+
+    MainCanvas& m_mc;
+    bool m_lazy;
+    bool m_plain = false;  // some train needs the plain run
+    std::vector<State> m_state;
+    std::vector<int64_t> m_event;  // clock of each train's next event; INT64_MAX: none
+    std::vector<int> m_due;
+};
