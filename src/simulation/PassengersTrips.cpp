@@ -58,8 +58,11 @@ int32_t MainCanvas::searchStopStation(int32_t n) {
 int32_t MainCanvas::takeTrain_main(int32_t y, int32_t x, int32_t l, int32_t pt) {
     const int32_t t = getMapTyp(y, x);
     if (buildingKind(t) != pt) return 0;
+    return takeTrain_building(y, x, l, pt, t, getHour() % 24);
+}
+
+int32_t MainCanvas::takeTrain_building(int32_t y, int32_t x, int32_t l, int32_t pt, int32_t t, int32_t hour) {
     const int32_t li = levelIndex(t);
-    const int32_t hour = getHour() % 24;
     int32_t d = kDemand[hour];
     d = d * (RND_get(50) + 200) / 200;
     d = d * (100 - getMapPrm(y, x)) / 100;
@@ -91,6 +94,12 @@ void MainCanvas::takeTrain(int32_t n) {
         sum += want;
         return true;
     };
+    // The hour stands still while the rings are walked; a cell that is no building of the
+    // kind asked for answers 0 without a draw.
+    const int32_t hour = getHour() % 24;
+    auto want = [&](int32_t y, int32_t x, int32_t l, int32_t pt, int32_t t) {
+        return buildingKind(t) == pt ? takeTrain_building(y, x, l, pt, t, hour) : 0;
+    };
     const int32_t sy = Station::m_Y[s];
     const int32_t sx = Station::m_X[s];
     for (int32_t l = 1; l <= kRings; ++l) {
@@ -99,7 +108,8 @@ void MainCanvas::takeTrain(int32_t n) {
             const int32_t ady = std::abs(dy);
             const int32_t y = sy + dy;
             for (int32_t x : {sx + ady - l, sx + l - ady}) {
-                full = !board(h, takeTrain_main(y, x, l, 0)) || !board(o, takeTrain_main(y, x, l, 1));
+                const int32_t t = getMapTyp(y, x);
+                full = !board(h, want(y, x, l, 0, t)) || !board(o, want(y, x, l, 1, t));
                 if (full || ady == l) break;
             }
         }

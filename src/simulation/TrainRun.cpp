@@ -27,10 +27,7 @@ int32_t MainCanvas::advanceTrain(int32_t ms) {
             }
         }
         done += runner.run(ms - done);
-        if (m_la[0] % kCheckPeriod == 0) {
-            runner.settleAll();
-            if (advanceTrain_collisionCheck()) break;
-        }
+        if (m_la[0] % kCheckPeriod == 0 && runner.check()) break;
     }
     runner.settleAll();
     if (budgetUsed) m_bRepaint = 1;

@@ -151,7 +151,10 @@ static bool anySharedCell() {
 
 bool MainCanvas::advanceTrain_collisionCheck() {
     if (m_la[0] % 10000 != 0) return false;
-    const std::vector<int32_t> changed = Train::renewMYX();
+    return advanceTrain_collision(Train::renewMYX());
+}
+
+bool MainCanvas::advanceTrain_collision(const std::vector<int32_t>& changed) {
     if (changed.empty() || !anySharedCell()) return false;
     for (int32_t k : changed) {
         const int j = Train::checkCollision(k);

@@ -38,6 +38,7 @@ void TrainRunner::takeAll() {
     const int nSize = Train::size();
     m_state.assign(static_cast<size_t>(nSize), State{});
     m_event.assign(static_cast<size_t>(nSize), INT64_MAX);
+    m_fresh.assign(static_cast<size_t>(nSize), 0);
     m_plain = false;
     for (int n = 0; n < nSize; ++n) take(n, m_mc.m_la[0]);
 }
@@ -92,6 +93,7 @@ bool TrainRunner::settle(int n, int64_t t) {
         m_mc.takeTrain(n);
         return true;
     }
+    m_fresh[static_cast<size_t>(n)] = 0;
     int64_t l, cost;
     if (s.kind == CRUISE) {
         l = s.v0 * dt;
@@ -146,7 +148,22 @@ int32_t TrainRunner::run(int32_t ms) {
         // then the event pass deals with them, then their next events are worked out.
         for (int n : m_due) settle(n, end);
         for (int n : m_due) m_mc.advanceTrain_eventPass(n);
-        for (int n : m_due) take(n, end);
+        for (int n : m_due) {
+            take(n, end);
+            m_fresh[static_cast<size_t>(n)] = 0;
+        }
     }
     return static_cast<int32_t>(end - t);
+}
+
+bool TrainRunner::check() {
+    if (!m_lazy) return m_mc.advanceTrain_collisionCheck();
+    settleAll();
+    m_changed.clear();
+    for (int n = 0; n < static_cast<int>(m_fresh.size()); ++n) {
+        if (!Train::isArrange(n) || m_fresh[static_cast<size_t>(n)]) continue;
+        if (Train::renewMYX(n)) m_changed.push_back(n);
+        m_fresh[static_cast<size_t>(n)] = 1;
+    }
+    return m_mc.advanceTrain_collision(m_changed);
 }

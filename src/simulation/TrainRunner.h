@@ -26,6 +26,10 @@ public:
     int32_t run(int32_t ms);
     // Brings every train's fields up to the clock.
     void settleAll();
+    // At a 10-second mark: brings every train up to the clock, refreshes the snapshot of
+    // every train that moved since its last one (the others would find theirs unchanged)
+    // and handles one collision; true when a collision ended the frame.
+    bool check();
 
 private:
     enum Kind : int8_t { OFF, WAIT, CRUISE, ACCEL };
@@ -50,4 +54,6 @@ private:
     std::vector<State> m_state;
     std::vector<int64_t> m_event;  // clock of each train's next event; INT64_MAX: none
     std::vector<int> m_due;
+    std::vector<char> m_fresh;     // the snapshot holds the train where it stands
+    std::vector<int32_t> m_changed;
 };

@@ -30,10 +30,6 @@ void Rail::resize(int32_t i) {
     m_iTX = WkJLib::arrayresize(m_iTX, i);
 }
 
-bool Rail::isValid(int32_t i) {
-    return i >= 0 && i < size() && (m_iFY[i] != m_iTY[i] || m_iFX[i] != m_iTX[i]);
-}
-
 int32_t Rail::add(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
     int32_t n = 0;
     while (n < size() && isValid(n)) ++n;

@@ -24,7 +24,9 @@ public:
 
     static int32_t size() { return static_cast<int32_t>(m_iFY.size()); }
     static void resize(int32_t i);
-    static bool isValid(int32_t i);
+    static bool isValid(int32_t i) {
+        return i >= 0 && i < size() && (m_iFY[i] != m_iTY[i] || m_iFX[i] != m_iTX[i]);
+    }
 
     // The first free slot, or a new one at the end. -1 when all 4096 slots hold segments:
     // a further slot could not be named by a directed rail number.

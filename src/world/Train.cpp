@@ -87,8 +87,10 @@ std::vector<LastPoint> g_lastPoint;
 
 static void pointOf(int i, int32_t& y, int32_t& x) {
     const int32_t rn = Train::m_aRN[i];
-    const int32_t l = static_cast<int32_t>(Train::m_aRP[i] / 1152 / 1000 / 250);
+    // Truncating by 1152, 1000 and 250 in turn is truncating by their product.
+    const int32_t l = static_cast<int32_t>(Train::m_aRP[i] / (1152LL * 1000 * 250));
     const int32_t s = rn & 4095;
+    if (rn >= 0 && TrainRails::pointFast(rn, l, y, x)) return;
     if (rn >= 0 && s < Rail::size()) {
         if (static_cast<size_t>(i) >= g_lastPoint.size()) g_lastPoint.resize(static_cast<size_t>(i) + 1);
         LastPoint& c = g_lastPoint[static_cast<size_t>(i)];

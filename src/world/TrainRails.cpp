@@ -12,6 +12,7 @@
 #include "world/Train.h"
 
 bool TrainRails::s_armed = false;
+std::vector<TrainRails::Step> TrainRails::s_steps;
 
 namespace {
 
@@ -53,6 +54,21 @@ void TrainRails::begin() {
         g_forms.assign(static_cast<size_t>(Rail::size()), {});
         g_turns.assign(2 * static_cast<size_t>(Rail::size()), Turn{});
         g_turnKnown.assign(2 * static_cast<size_t>(Rail::size()), 0);
+        s_steps.assign(2 * static_cast<size_t>(Rail::size()), Step{});
+        for (int32_t n = 0; n < Rail::size(); ++n) {
+            if (!Rail::isValid(n)) continue;
+            const int32_t dy = Rail::m_iTY[n] - Rail::m_iFY[n], dx = Rail::m_iTX[n] - Rail::m_iFX[n];
+            const int32_t ady = std::abs(dy), adx = std::abs(dx);
+            // Beyond this span the squares in getVector_Len would wrap.
+            if (ady > 16384 || adx > 16384) continue;
+            Step::Kind kind = Step::OTHER;
+            if (ady == 0 || adx == 0) kind = Step::AXIS;
+            else if (ady == adx) kind = Step::DIAGONAL;
+            if (kind == Step::OTHER) continue;
+            const int32_t uy = dy > 0 ? 1 : (dy < 0 ? -1 : 0), ux = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+            s_steps[2 * static_cast<size_t>(n)] = Step{kind, Rail::m_iFY[n], Rail::m_iFX[n], uy, ux};
+            s_steps[2 * static_cast<size_t>(n) + 1] = Step{kind, Rail::m_iTY[n], Rail::m_iTX[n], -uy, -ux};
+        }
         for (int32_t i = 0; i < Form::size(); ++i) {
             const int32_t n = Form::getRail(i);
             if (n >= 0 && n < Rail::size()) g_forms[static_cast<size_t>(n)].push_back(i);
@@ -189,6 +205,8 @@ int32_t sign(int32_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 }  // namespace
 
+int32_t TrainRails::diagonal(int32_t l) { return offsetOf(true, l); }
+
 bool TrainRails::point(int32_t r, int32_t l, int32_t& y, int32_t& x) {
     const int32_t n = r & Rail::INDEX_MASK;
     if (!Rail::isValid(n)) return false;
@@ -198,7 +216,9 @@ bool TrainRails::point(int32_t r, int32_t l, int32_t& y, int32_t& x) {
     const int32_t ady = std::abs(dy), adx = std::abs(dx);
     if (l >= 0 && l < kTableLengths && ady <= kTableSpan && adx <= kTableSpan &&
         (ady == 0 || adx == 0 || ady == adx)) {
-        const int32_t m = offsetOf(ady != 0 && adx != 0, l);
+        // Along an axis a length below 4096 squares exactly in single precision, and the
+        // rounded square root gives it back.
+        const int32_t m = (ady == 0 || adx == 0) && l < 4096 ? l : offsetOf(ady != 0 && adx != 0, l);
         const int32_t oy = m * sign(dy), ox = m * sign(dx);
         y = b ? sy - oy : sy + oy;
         x = b ? sx - ox : sx + ox;

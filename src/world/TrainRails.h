@@ -3,6 +3,7 @@
 // lengths, the route points of a segment), answered from tables built once per simulation
 // frame. The answers are those of Rail; they are used only between begin() and end(), and
 // begin() starts afresh whenever the track or the route points differ from the last frame.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,7 +34,26 @@ public:
     // Rail::getPos(r, l) into (y, x); false for a free slot. Kept per segment and length, so
     // the refresh of the trains' cells every 10 game seconds computes each point once.
     static bool point(int32_t r, int32_t l, int32_t& y, int32_t& x);
+    // The same from the start point and unit step of each directed rail, for straight and
+    // diagonal rails and lengths below 4096 between begin() and end(); false otherwise.
+    static bool pointFast(int32_t r, int32_t l, int32_t& y, int32_t& x) {
+        const size_t k = 2 * static_cast<size_t>(r & 4095) + ((r & 16384) ? 1 : 0);
+        if (!s_armed || k >= s_steps.size() || l < 0 || l >= kFastLengths) return false;
+        const Step& s = s_steps[k];
+        if (s.kind == Step::OTHER) return false;
+        const int32_t m = s.kind == Step::AXIS ? l : diagonal(l);
+        y = s.sy + s.uy * m;
+        x = s.sx + s.ux * m;
+        return true;
+    }
 
 private:
+    static constexpr int32_t kFastLengths = 4096;
+    struct Step {
+        enum Kind : int8_t { OTHER, AXIS, DIAGONAL } kind = OTHER;
+        int32_t sy = 0, sx = 0, uy = 0, ux = 0;
+    };
+    static int32_t diagonal(int32_t l);
     static bool s_armed;
+    static std::vector<Step> s_steps;  // 2 per segment: plain, reversed
 };
