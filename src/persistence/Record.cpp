@@ -258,7 +258,6 @@ void MainCanvas::readSaveRecord(DataInputStream& dis, SaveStage& stage, int from
 void MainCanvas::installSaveRecord(SaveStage& stage) {
     setSaveAry(stage.ary);
     Train::fitPassengerStations();
-    for (int y = 0; y < MAP_SIZE; ++y)
-        for (int x = 0; x < MAP_SIZE; ++x) setMapTyp3D(y, x);
+    setMapTyp3DAll();
     m_sba[2] = static_cast<int8_t>(m_sba[2] & 1);
 }

@@ -32,8 +32,20 @@ void MainCanvas::setMapTyp3D(int32_t y, int32_t x) {
 }
 
 void MainCanvas::setMapTyp3DAll() {
-    for (int y = 0; y < MAP_SIZE; ++y)
-        for (int x = 0; x < MAP_SIZE; ++x) setMapTyp3D(y, x);
+    // The same colours as setMapTyp3D cell by cell, block by block: a load repaints all
+    // 36864 cells, so each block's colours are reached once and each type looked up once.
+    if (m_praGround.size() != 576) return;
+    std::array<int32_t, 256> colour;
+    for (int t = 0; t < 256; ++t) colour[static_cast<size_t>(t)] = getGroundColor3D(static_cast<int8_t>(t));
+    const int8_t* typ = m_sbaMapTyp.data();
+    for (int by = 0; by < 24; ++by)
+        for (int bx = 0; bx < 24; ++bx) {
+            int32_t* c = m_praGround[static_cast<size_t>(by * 24 + bx)]->getColorArray().data();
+            for (int r = 0; r < 8; ++r) {
+                const int8_t* row = typ + (by * 8 + r) * MAP_SIZE + bx * 8;
+                for (int k = 0; k < 8; ++k) c[r * 8 + k] = colour[static_cast<uint8_t>(row[k])];
+            }
+        }
 }
 
 void MainCanvas::set3dCursor() {
