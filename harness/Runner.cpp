@@ -26,6 +26,13 @@ constexpr int64_t DOUBLE_CLICK_GAP_MS = 50;
 // How long `type` waits for the game to open its entry line.
 constexpr int64_t ENTRY_WAIT_MS = 1000;
 
+// The 3D view's context, made on first use and kept for the whole process as the window's
+// context is: closing Mesa's display at the end would only strand some of its memory.
+HeadlessGL& sharedGL() {
+    static HeadlessGL* gl = new HeadlessGL;
+    return *gl;
+}
+
 }  // namespace
 
 bool HarnessHost::launchBrowser(const std::string& url, std::string& error) {
@@ -77,9 +84,8 @@ void Runner::paint() {
         return;
     }
     if (!m_gl && !m_glFailed) {
-        m_glContext = std::make_unique<HeadlessGL>();
         std::string error;
-        if (m_glContext->open(m_game->getWidth(), m_game->getHeight(), error)) {
+        if (sharedGL().open(m_game->getWidth(), m_game->getHeight(), error)) {
             m_gl = std::make_unique<Graphics_GL>(m_game->getHeight(), m_game->getWidth());
             m_game->m_gl = m_gl.get();
         } else {
@@ -88,12 +94,14 @@ void Runner::paint() {
         }
     }
     if (!m_gl) return;
+    sharedGL().makeCurrent();
     m_lastPaintGL = true;
     m_game->paint(*m_gl);
 }
 
 const Graphics& Runner::picture() {
     if (m_lastPaintGL && m_gl) {
+        sharedGL().makeCurrent();
         m_gl->capture();
         return *m_gl;
     }
@@ -127,7 +135,7 @@ void Runner::resize(int w, int h) {
     m_g._wm_size(h, w);
     if (m_gl) {
         std::string error;
-        if (!m_glContext->resize(w, h, error)) m_err << "the GL context keeps its old size: " << error << "\n";
+        if (!sharedGL().resize(w, h, error)) m_err << "the GL context keeps its old size: " << error << "\n";
         m_gl->_wm_size(h, w);
     }
     if (g.initFont()) {

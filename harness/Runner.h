@@ -16,7 +16,6 @@
 
 class MainCanvas;
 class Graphics_GL;
-class HeadlessGL;
 
 // Prints message boxes and browser launches on the error stream instead of a desktop.
 class HarnessHost : public VirtualHost {
@@ -77,7 +76,6 @@ private:
     HarnessHost m_host;
     std::unique_ptr<MainCanvas> m_game;
     Graphics m_g;
-    std::unique_ptr<HeadlessGL> m_glContext;
     std::unique_ptr<Graphics_GL> m_gl;
     bool m_glFailed = false;
     bool m_lastPaintGL = false;
