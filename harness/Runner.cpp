@@ -152,8 +152,8 @@ int Runner::typeText(const Command& c) {
     if (MainCanvas::m_b2IME != 2) return fail(EXPECT_FAILED, "type: no text entry is open");
     // Enter in the entry line: the text goes to the game and the line closes.
     m_game->processIMEEvent(c.text);
-    // The closed line uncovers the picture: a plain repaint. (A full-frame request here
-    // would wait for a paint that text entry holds back until the text is taken: a freeze.)
+    // The closed line uncovers the picture: a whole new frame, as the desktop program asks.
+    m_game->m_bRepaint = 1;
     m_host.repaint();
     // Until the state that asked for the text has taken it (the repaint comes first).
     for (int64_t i = 0; i < ENTRY_WAIT_MS && MainCanvas::m_b2IME == 3; ++i) tick();
