@@ -235,6 +235,16 @@ void MainCanvas::stepArrow_main(int32_t k) {
         }
         const int32_t index = Train::toIndex(getSelectedTrainNo());
         Train::setRail(index, 64 * m_swa[1] + 32, 64 * m_swa[2] + 32, getVY(d), getVX(d));
+        // Placed on a cell centre, an end can sit exactly on a cell border, where its
+        // snapshot cell is not renewed; such an end lies in the placement cell, so the list
+        // shows that cell and no second train is placed there.
+        if (Train::isArrange(index)) {
+            for (int32_t i = 2 * index; i < 2 * index + 2; ++i) {
+                if (Train::m_aRY[i] % 64 != 0 && Train::m_aRX[i] % 64 != 0) continue;
+                Train::m_aMY[i] = m_swa[1];
+                Train::m_aMX[i] = m_swa[2];
+            }
+        }
         m_iCmdNow = 0;
         openTrainList();
         // Only a train that found its track is placed and charged.

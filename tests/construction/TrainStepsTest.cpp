@@ -160,10 +160,10 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     EXPECT_EQ(mc.m_bTrain, 1);
     ASSERT_TRUE(Train::isArrange(0));
     EXPECT_EQ(mc.m_la[1], funds - 500);
-    // A placed train shows the cell of its front end (placed on a cell centre, both ends
-    // sit on cell borders and keep the snapshot cell they had).
-    EXPECT_EQ(row(5).substr(0, 5), "005 (");
-    EXPECT_EQ(row(5).size(), 13u);
+    // A placed train shows the cell of its front end, also when its ends sit exactly on the
+    // cell's borders; no second train goes onto that cell.
+    EXPECT_EQ(row(5), "005 ( 15, 20)");
+    EXPECT_EQ(mc.getMapTrain(20, 15), 0);
 
     // Enter on the placed train: the list closes, the view goes to it, its window opens.
     mc.m_swa[1] = 0;
