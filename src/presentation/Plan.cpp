@@ -11,6 +11,8 @@ void MainCanvas::putPlan() {
         selectRegion(m_iFY, m_iFX, m_swa[1], m_swa[2], m_iFT == 1 ? -1 : -2);
         return;
     }
+    // The 3D pass draws the last recorded segment: an empty plan must leave none.
+    m_iPutRailFY = m_iPutRailFX = m_iPutRailTY = m_iPutRailTX = 0;
     extendRail(WkJLib::getAngle8(m_swa[1] - m_iFY, m_swa[2] - m_iFX), 0);
 }
 

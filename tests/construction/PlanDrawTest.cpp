@@ -111,6 +111,11 @@ TEST_F(PlanDraw, TheThreeDViewMarksTheRectangleInstead) {
     EXPECT_EQ(mc.m_iPutRailFX, 64 * 10 + 32);
     EXPECT_EQ(mc.m_iPutRailTX, 64 * 14 + 32);
     EXPECT_EQ(px(240, 240), 0x123456u);
+    // The cursor back on the start tile: an empty plan leaves no segment for the 3D pass.
+    cursor(10, 10);
+    mc.putCursorPlan();
+    EXPECT_EQ(mc.m_iPutRailFY, mc.m_iPutRailTY);
+    EXPECT_EQ(mc.m_iPutRailFX, mc.m_iPutRailTX);
 }
 
 TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
