@@ -327,7 +327,10 @@ int Runner::run(const Script& script, const std::string& scriptName) {
 int runHarness(const HarnessArgs& args, std::ostream& err) {
     const Script script = loadScript(args.script);
     if (!script.ok()) {
-        for (const ScriptError& e : script.errors) err << args.script << ":" << e.line << ": " << e.message << "\n";
+        for (const ScriptError& e : script.errors) {
+            if (e.line > 0) err << args.script << ":" << e.line << ": " << e.message << "\n";
+            else err << "suisen-harness: " << e.message << "\n";
+        }
         return Runner::BAD_SCRIPT;
     }
     std::string fontError;
