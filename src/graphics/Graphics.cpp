@@ -142,6 +142,40 @@ bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0
 
 }  // namespace
 
+// Most fills of a frame are small (map tiles, frames of a few pixels), so narrow widths are
+// written with a fixed pair of possibly overlapping stores per row instead of a loop; writing a
+// pixel twice with the same value changes nothing.
+void fillRows(uint32_t* p, int n, int rows, size_t stride, uint32_t c) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(c));
+    const size_t tail = static_cast<size_t>(n);
+    if (n == 1) {
+        for (int r = 0; r < rows; ++r, p += stride) *p = c;
+    } else if (n < 4) {
+        for (int r = 0; r < rows; ++r, p += stride) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p + tail - 2), v);
+        }
+    } else if (n <= 8) {
+        for (int r = 0; r < rows; ++r, p += stride) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + tail - 4), v);
+        }
+    } else if (n <= 16) {
+        for (int r = 0; r < rows; ++r, p += stride) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + tail - 8), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + tail - 4), v);
+        }
+    } else {
+        for (int r = 0; r < rows; ++r, p += stride) std::fill(p, p + n, c);
+    }
+#else
+    for (int r = 0; r < rows; ++r, p += stride) std::fill(p, p + n, c);
+#endif
+}
+
 bool PixelBuffer::assign(size_t n, uint32_t v) {
     release();
     if (n == 0) return true;
@@ -171,8 +205,8 @@ bool Graphics::m_bWideBlend = false;
 #endif
 
 void Graphics::span(int y, int x0, int x1, uint32_t c) {
-    uint32_t* row = m_buf.data() + static_cast<size_t>(y) * static_cast<size_t>(m_iBufX);
-    std::fill(row + x0, row + x1, c);
+    fillRows(m_buf.data() + static_cast<size_t>(y) * static_cast<size_t>(m_iBufX) + static_cast<size_t>(x0), x1 - x0, 1,
+             0, c);
 }
 
 void Graphics::lock() {
@@ -207,9 +241,10 @@ void Graphics::fillRect(int x, int y, int w, int h) {
     int x1 = clampTo(static_cast<int64_t>(x) + w, 0, m_iBufX);
     int y0 = clampTo(y, 0, m_iBufY);
     int y1 = clampTo(static_cast<int64_t>(y) + h, 0, m_iBufY);
-    if (x0 >= x1) return;
-    uint32_t c = pixelColor();
-    for (int r = y0; r < y1; ++r) span(r, x0, x1, c);
+    if (x0 >= x1 || y0 >= y1) return;
+    const size_t stride = static_cast<size_t>(m_iBufX);
+    fillRows(m_buf.data() + static_cast<size_t>(y0) * stride + static_cast<size_t>(x0), x1 - x0, y1 - y0, stride,
+             pixelColor());
 }
 
 void Graphics::putRow(int x, int y, const uint32_t* src, int n) {

@@ -56,6 +56,9 @@ inline int textByteCount(const J_String& s) {
     return n < s.byteLength() ? n : s.byteLength();
 }
 
+// Fills n >= 1 pixels of each of `rows` rows, `stride` pixels apart, from p (already clipped).
+void fillRows(uint32_t* p, int n, int rows, size_t stride, uint32_t c);
+
 class Graphics {
 public:
     Graphics() = default;

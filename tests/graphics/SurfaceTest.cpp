@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -63,6 +64,32 @@ TEST(Surface, FillRectCoversExactlyItsPixelsClipped) {
         s.g.fillRect(c.x, c.y, c.w, c.h);
         auto want = c.x0 > c.x1 ? std::set<std::pair<int, int>>{} : box(c.x0, c.y0, c.x1, c.y1);
         EXPECT_EQ(s.painted(), want) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+    }
+}
+
+TEST(Surface, RandomFillsMatchAPixelByPixelFill) {
+    // Every width from 1 to 40 and beyond, at every offset, over and across the edges: the
+    // surface must paint exactly the pixels that a plain clipped loop paints.
+    constexpr int H = 37, W = 53;
+    Graphics g(H, W);
+    g.lock();
+    std::vector<uint32_t> want(H * W, BLACK);
+    std::mt19937 rng(7);
+    for (int i = 0; i < 4000; ++i) {
+        const int w = i < 160 ? i % 45 : static_cast<int>(rng() % 70) - 3;
+        const int h = static_cast<int>(rng() % 12) - 1;
+        const int x = static_cast<int>(rng() % (W + 30)) - 20, y = static_cast<int>(rng() % (H + 16)) - 8;
+        const int32_t c = static_cast<int32_t>(rng() & 0xFFFFFF);
+        g.setColor(c);
+        g.fillRect(x, y, w, h);
+        const uint32_t px = 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx)
+                if (xx >= 0 && yy >= 0 && xx < W && yy < H) want[static_cast<size_t>(yy * W + xx)] = px;
+        if (i % 50 == 49 || i < 160) {
+            const std::vector<uint32_t> got(g.pixels(), g.pixels() + H * W);
+            ASSERT_EQ(got, want) << "after fill " << i << ": " << x << "," << y << " " << w << "x" << h;
+        }
     }
 }
 
