@@ -48,6 +48,9 @@ void startFreeGame(MainCanvas& mc, VirtualHost& host, Graphics& g) {
 void BM_WindowFrame2D(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
+    // The 3D benchmarks of this run have used EGL already; after that, GLX failed to make a
+    // context current under Xvfb (BadAccess). SDL's EGL path on X11 presents the same way.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;

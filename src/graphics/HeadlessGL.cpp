@@ -13,11 +13,6 @@ struct HeadlessGL::Impl {
 
 HeadlessGL::HeadlessGL() : m(std::make_unique<Impl>()) {}
 
-namespace {
-// Contexts open on the process's one surfaceless display; it is closed with the last, since
-// closing it would destroy every other context made on it.
-int g_openDisplays = 0;
-}  // namespace
 
 HeadlessGL::~HeadlessGL() {
     if (m->display == EGL_NO_DISPLAY) return;
@@ -25,7 +20,9 @@ HeadlessGL::~HeadlessGL() {
         eglMakeCurrent(m->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (m->surface != EGL_NO_SURFACE) eglDestroySurface(m->display, m->surface);
     if (m->context != EGL_NO_CONTEXT) eglDestroyContext(m->display, m->context);
-    if (--g_openDisplays == 0) eglTerminate(m->display);
+    // The process's one surfaceless display stays initialised: terminating it would destroy
+    // every other context made on it and unload the driver, which the next context would
+    // load again.
 }
 
 bool HeadlessGL::isOpen() const { return m->context != EGL_NO_CONTEXT && m->surface != EGL_NO_SURFACE; }
@@ -44,7 +41,6 @@ bool HeadlessGL::open(int w, int h, std::string& error) {
         error = "EGL's surfaceless display could not be opened (is libegl-mesa0 installed?)";
         return false;
     }
-    ++g_openDisplays;
     const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
                                  EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
                                  EGL_DEPTH_SIZE, 24, EGL_NONE};
