@@ -242,10 +242,11 @@ void MainCanvas::writeSaveRecord(DataOutputStream& dos) {
 
 std::vector<int8_t> MainCanvas::writeSaveRecord() {
     DataOutputStream dos;
+    const std::vector<MTP> ary = getSaveAry();
     size_t total = 0;
-    for (const MTP& m : getSaveAry()) total += static_cast<size_t>(m.m_sName.byteLength()) + 5 + static_cast<size_t>(m.size());
+    for (const MTP& m : ary) total += static_cast<size_t>(m.m_sName.byteLength()) + 5 + static_cast<size_t>(m.size());
     dos.m_ca.reserve(total);
-    writeSaveRecord(dos);
+    for (const MTP& m : ary) SPWrite(dos, m);
     return std::move(dos.m_ca);
 }
 

@@ -8,11 +8,17 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "support/AtomicFile.h"
 
 namespace {
 
 constexpr size_t READ_BUFFER = 1 << 16;
+// Files up to this size are read whole; a larger one (no save is) is read piece by piece.
+constexpr int64_t WHOLE_FILE_LIMIT = 64LL << 20;
 
 template <typename U>
 U byteSwap(U v) {
@@ -36,30 +42,66 @@ void encodeBE(U v, uint8_t* p) {
     std::memcpy(p, &v, sizeof v);
 }
 
-// Reads a whole array's bytes into place, then turns each element around.
+#if defined(__SSE2__)
+// Byte reversal of every 2-, 4- or 8-byte lane of 16 bytes with plain SSE2: the words are put
+// in reverse order within each lane, then the two bytes of every word swapped.
+template <size_t W>
+__m128i swapLanes(__m128i x) {
+    if constexpr (W == 4) x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);
+    if constexpr (W == 8) x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0x1B), 0x1B);
+    return _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+}
+#endif
+
+// n elements of U from in to out, each element's bytes reversed (big-endian to the machine's
+// order and back). out may be in itself.
+template <typename U>
+void swapCopy(void* out, const void* in, size_t n) {
+    uint8_t* o = static_cast<uint8_t*>(out);
+    const uint8_t* i = static_cast<const uint8_t*>(in);
+    if constexpr (std::endian::native != std::endian::little) {
+        if (o != i) std::memmove(o, i, n * sizeof(U));
+        return;
+    }
+    size_t done = 0;
+#if defined(__SSE2__)
+    constexpr size_t PER = 16 / sizeof(U);
+    for (; done + PER <= n; done += PER) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(i + done * sizeof(U)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + done * sizeof(U)), swapLanes<sizeof(U)>(x));
+    }
+#endif
+    for (; done < n; ++done) {
+        U v;
+        std::memcpy(&v, i + done * sizeof(U), sizeof v);
+        v = byteSwap(v);
+        std::memcpy(o + done * sizeof(U), &v, sizeof v);
+    }
+}
+
+// A whole array: straight from the stream's buffer when it holds the bytes, else read into
+// place and turned around there.
 template <typename T>
 void readArray(InputStream& in, T* a, int64_t n) {
     using U = std::make_unsigned_t<T>;
     if (n <= 0) return;
-    in.readFully(reinterpret_cast<int8_t*>(a), n * static_cast<int64_t>(sizeof(T)));
-    if constexpr (std::endian::native == std::endian::little) {
-        for (int64_t i = 0; i < n; ++i) {
-            U v;
-            std::memcpy(&v, a + i, sizeof v);
-            v = byteSwap(v);
-            std::memcpy(a + i, &v, sizeof v);
-        }
+    const int64_t bytes = n * static_cast<int64_t>(sizeof(T));
+    if (const int8_t* p = in.take(bytes)) {
+        swapCopy<U>(a, p, static_cast<size_t>(n));
+        return;
     }
+    in.readFully(reinterpret_cast<int8_t*>(a), bytes);
+    swapCopy<U>(a, a, static_cast<size_t>(n));
 }
 
 template <typename T, typename Put>
 void writeArray(const T* a, int64_t n, Put put) {
     using U = std::make_unsigned_t<T>;
-    uint8_t buf[4096];
+    alignas(64) uint8_t buf[8192];
     constexpr int64_t per = static_cast<int64_t>(sizeof buf / sizeof(T));
     while (n > 0) {
         int64_t k = n < per ? n : per;
-        for (int64_t i = 0; i < k; ++i) encodeBE<U>(static_cast<U>(a[i]), buf + i * sizeof(T));
+        swapCopy<U>(buf, a, static_cast<size_t>(k));
         put(buf, static_cast<size_t>(k) * sizeof(T));
         a += k;
         n -= k;
@@ -84,8 +126,62 @@ void FileSource::close() {
     }
 }
 
+bool FileSource::slurp() {
+    if (m_whole) return true;
+    if (m_tried) return false;
+    m_tried = true;
+    if (m_fd < 0 || m_consumed != 0 || m_size > WHOLE_FILE_LIMIT) return false;
+    // The file as it is now, in one buffer: a save is read with one system call and decoded
+    // from there.
+    m_buf.resize(static_cast<size_t>(m_size) + 1);
+    size_t have = 0;
+    for (;;) {
+        if (have == m_buf.size()) {
+            if (m_buf.size() > static_cast<size_t>(WHOLE_FILE_LIMIT)) {
+                // Grew past the limit while being read: the rest goes through the small buffer.
+                m_buf.resize(have);
+                m_bufPos = 0;
+                return false;
+            }
+            m_buf.resize(m_buf.size() * 2);
+        }
+        ssize_t r = ::read(m_fd, m_buf.data() + have, m_buf.size() - have);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            m_buf.clear();
+            m_bufPos = 0;
+            close();
+            throw EOFException();
+        }
+        if (r == 0) break;
+        have += static_cast<size_t>(r);
+    }
+    m_buf.resize(have);
+    m_bufPos = 0;
+    m_size = static_cast<int64_t>(have);
+    m_whole = true;
+    close();
+    return true;
+}
+
+const int8_t* FileSource::take(int64_t n) {
+    if (!m_whole && !slurp()) return nullptr;
+    if (n < 0 || static_cast<uint64_t>(n) > m_buf.size() - m_bufPos) return nullptr;
+    const int8_t* p = m_buf.data() + m_bufPos;
+    m_bufPos += static_cast<size_t>(n);
+    m_consumed += n;
+    return p;
+}
+
 int32_t FileSource::read(int8_t* b, int32_t len) {
     if (len <= 0) return 0;
+    if (m_whole || slurp()) {
+        size_t k = std::min(static_cast<size_t>(len), m_buf.size() - m_bufPos);
+        if (k > 0) std::memcpy(b, m_buf.data() + m_bufPos, k);
+        m_bufPos += k;
+        m_consumed += static_cast<int64_t>(k);
+        return static_cast<int32_t>(k);
+    }
     if (m_fd < 0 && m_bufPos >= m_buf.size()) throw EOFException();
     int32_t got = 0;
     while (got < len) {
@@ -146,7 +242,22 @@ int32_t InputStream::_read(int8_t* b, int32_t len) {
     return k;
 }
 
+const int8_t* InputStream::take(int64_t n) {
+    if (m_h) return m_h->take(n);
+    if (!m_ca || n < 0) return nullptr;
+    const int64_t left = static_cast<int64_t>(m_ca->size()) - m_iPos;
+    if (n > left) return nullptr;
+    const int8_t* p = m_ca->data() + m_iPos;
+    m_iPos += static_cast<int32_t>(n);
+    return p;
+}
+
 void InputStream::readFully(int8_t* b, int64_t n) {
+    if (n <= 0) return;
+    if (const int8_t* p = take(n)) {
+        std::memcpy(b, p, static_cast<size_t>(n));
+        return;
+    }
     while (n > 0) {
         int32_t want = static_cast<int32_t>(std::min<int64_t>(n, 1 << 30));
         int32_t got = _read(b, want);
@@ -157,24 +268,28 @@ void InputStream::readFully(int8_t* b, int64_t n) {
 }
 
 int8_t InputStream::readByte() {
+    if (const int8_t* p = take(1)) return *p;
     int8_t b[1];
     readFully(b, 1);
     return b[0];
 }
 
 int16_t InputStream::readShort() {
+    if (const int8_t* p = take(2)) return static_cast<int16_t>(decodeBE<uint16_t>(p));
     int8_t b[2];
     readFully(b, 2);
     return static_cast<int16_t>(decodeBE<uint16_t>(b));
 }
 
 int32_t InputStream::readInt() {
+    if (const int8_t* p = take(4)) return static_cast<int32_t>(decodeBE<uint32_t>(p));
     int8_t b[4];
     readFully(b, 4);
     return static_cast<int32_t>(decodeBE<uint32_t>(b));
 }
 
 int64_t InputStream::readLong() {
+    if (const int8_t* p = take(8)) return static_cast<int64_t>(decodeBE<uint64_t>(p));
     int8_t b[8];
     readFully(b, 8);
     return static_cast<int64_t>(decodeBE<uint64_t>(b));

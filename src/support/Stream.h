@@ -24,10 +24,19 @@ public:
     int32_t read(int8_t* b, int32_t len);
     // Bytes not read yet (from the size when the file was opened).
     int64_t remaining() const { return m_size - m_consumed; }
+    // The next n bytes in place, consumed; nullptr (nothing consumed) when the file is not
+    // held whole or has fewer left.
+    const int8_t* take(int64_t n);
     void close();
 
 private:
+    // Reads the whole file into the buffer before anything else is read; false when it is
+    // too large for that (or reading has begun), which leaves the piecewise reads.
+    bool slurp();
+
     int m_fd;
+    bool m_tried = false;
+    bool m_whole = false;
     int64_t m_size = 0;
     int64_t m_consumed = 0;
     std::vector<int8_t> m_buf;
@@ -46,6 +55,9 @@ public:
     int32_t _read(int8_t* b, int32_t len);
     // Exactly n bytes, or EOFException when the data ends first.
     void readFully(int8_t* b, int64_t n);
+    // The next n bytes where the stream holds them (a buffer, a file read whole), consumed;
+    // nullptr and nothing consumed otherwise.
+    const int8_t* take(int64_t n);
     int8_t readByte();
     int16_t readShort();
     int32_t readInt();
