@@ -99,38 +99,55 @@ void blendGlyph(uint32_t* buf, size_t stride, const DJGlyph& g, const GlyphSpot&
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same blend eight pixels at a time where the processor has AVX2, with the constants set
-// up once per glyph; bit for bit the same result.
+// up once per glyph; bit for bit the same result. The pixels are widened within each 128-bit
+// half (pixels 0-1 and 4-5 low, 2-3 and 6-7 high) so that packing puts them back in order, and
+// one byte shuffle spreads each coverage value over its pixel's four channels. The division
+// (t + (t >> 8)) >> 8 of the narrow form equals (t * 257) >> 16 for every t below 65536.
 __attribute__((target("avx2"))) void blendGlyphAvx2(uint32_t* buf, size_t stride, const DJGlyph& g,
                                                     const GlyphSpot& p, uint32_t col) {
-    const __m256i c16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(col)));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(col)), zero);
     const __m256i k255 = _mm256_set1_epi16(255);
     const __m256i k128 = _mm256_set1_epi16(128);
-    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const __m256i k257 = _mm256_set1_epi16(257);
+    const char Z = static_cast<char>(0x80);
+    const __m256i spreadLo = _mm256_setr_epi8(0, Z, 0, Z, 0, Z, 0, Z, 1, Z, 1, Z, 1, Z, 1, Z,
+                                              4, Z, 4, Z, 4, Z, 4, Z, 5, Z, 5, Z, 5, Z, 5, Z);
+    const __m256i spreadHi = _mm256_setr_epi8(2, Z, 2, Z, 2, Z, 2, Z, 3, Z, 3, Z, 3, Z, 3, Z,
+                                              6, Z, 6, Z, 6, Z, 6, Z, 7, Z, 7, Z, 7, Z, 7, Z);
+    // A glyph wholly on the surface (the common case) blends each row's inked columns rounded
+    // up to whole blocks: its bitmap has room for them, so no clipping is needed per row.
+    const bool whole = p.cx0 == 0 && p.cx1 == g.w && p.room == g.stride;
     for (int r = p.cy0; r < p.cy1; ++r) {
         int x0, len;
-        if (!rowSpan(g, p, static_cast<size_t>(r), x0, len)) continue;
+        if (whole) {
+            x0 = g.rowX0[static_cast<size_t>(r)];
+            len = (g.rowX1[static_cast<size_t>(r)] - x0 + 7) & ~7;
+            if (len <= 0) continue;
+        } else if (!rowSpan(g, p, static_cast<size_t>(r), x0, len)) {
+            continue;
+        }
         uint32_t* dst = buf + static_cast<size_t>(p.gy + r) * stride + static_cast<size_t>(p.gx + x0);
         const uint8_t* a = g.a.data() + static_cast<size_t>(r) * static_cast<size_t>(g.stride) + static_cast<size_t>(x0);
         int k = 0;
         for (; k + 8 <= len; k += 8) {
-            uint32_t a0, a1;
-            std::memcpy(&a0, a + k, 4);
-            std::memcpy(&a1, a + k + 4, 4);
-            const __m256i alo = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(a0)), spread));
-            const __m256i ahi = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(a1)), spread));
+            int64_t a8;
+            std::memcpy(&a8, a + k, 8);
+            const __m256i av = _mm256_set1_epi64x(a8);
+            const __m256i alo = _mm256_shuffle_epi8(av, spreadLo);
+            const __m256i ahi = _mm256_shuffle_epi8(av, spreadHi);
             const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + k));
-            const __m256i dlo = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(d));
-            const __m256i dhi = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(d, 1));
+            const __m256i dlo = _mm256_unpacklo_epi8(d, zero);
+            const __m256i dhi = _mm256_unpackhi_epi8(d, zero);
             __m256i tlo = _mm256_add_epi16(
                 _mm256_add_epi16(_mm256_mullo_epi16(c16, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(k255, alo))),
                 k128);
             __m256i thi = _mm256_add_epi16(
                 _mm256_add_epi16(_mm256_mullo_epi16(c16, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(k255, ahi))),
                 k128);
-            tlo = _mm256_srli_epi16(_mm256_add_epi16(tlo, _mm256_srli_epi16(tlo, 8)), 8);
-            thi = _mm256_srli_epi16(_mm256_add_epi16(thi, _mm256_srli_epi16(thi, 8)), 8);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k),
-                                _mm256_permute4x64_epi64(_mm256_packus_epi16(tlo, thi), 0xD8));
+            tlo = _mm256_mulhi_epu16(tlo, k257);
+            thi = _mm256_mulhi_epu16(thi, k257);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k), _mm256_packus_epi16(tlo, thi));
         }
         if (k < len) blendRun(dst + k, a + k, len - k, col);
     }
@@ -285,6 +302,14 @@ void Graphics::drawLine(int x1, int y1, int x2, int y2) {
         int x0 = clampTo(std::min(x1, x2), 0, m_iBufX);
         int xe = clampTo(static_cast<int64_t>(std::max(x1, x2)) + 1, 0, m_iBufX);
         if (x0 < xe) span(y1, x0, xe, c);
+        return;
+    }
+    if (x1 == x2) {
+        // The edges above have put x1 on the surface.
+        const int y0 = clampTo(std::min(y1, y2), 0, m_iBufY);
+        const int ye = clampTo(static_cast<int64_t>(std::max(y1, y2)) + 1, 0, m_iBufY);
+        const size_t stride = static_cast<size_t>(m_iBufX);
+        if (y0 < ye) fillRows(m_buf.data() + static_cast<size_t>(y0) * stride + static_cast<size_t>(x1), 1, ye - y0, stride, c);
         return;
     }
     // Bresenham from the first point to the second, both ends included.

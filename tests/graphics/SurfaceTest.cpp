@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <utility>
@@ -89,6 +90,38 @@ TEST(Surface, RandomFillsMatchAPixelByPixelFill) {
         if (i % 50 == 49 || i < 160) {
             const std::vector<uint32_t> got(g.pixels(), g.pixels() + H * W);
             ASSERT_EQ(got, want) << "after fill " << i << ": " << x << "," << y << " " << w << "x" << h;
+        }
+    }
+}
+
+TEST(Surface, RandomLinesMatchAPixelByPixelBresenham) {
+    // Horizontal, vertical and slanted lines from inside, outside and across the edges against
+    // a plain Bresenham walk from the first point to the second that plots what lies inside.
+    constexpr int H = 41, W = 47;
+    Graphics g(H, W);
+    g.lock();
+    std::vector<uint32_t> want(H * W, BLACK);
+    std::mt19937 rng(11);
+    auto coord = [&](int side) { return static_cast<int>(rng() % static_cast<unsigned>(side + 24)) - 12; };
+    for (int i = 0; i < 3000; ++i) {
+        int x1 = coord(W), y1 = coord(H), x2 = coord(W), y2 = coord(H);
+        if (i % 3 == 0) x2 = x1;
+        if (i % 3 == 1) y2 = y1;
+        const int32_t c = static_cast<int32_t>(rng() & 0xFFFFFF);
+        g.setColor(c);
+        g.drawLine(x1, y1, x2, y2);
+        const uint32_t px = 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+        const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1), sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+        for (int x = x1, y = y1, err = dx + dy;;) {
+            if (x >= 0 && y >= 0 && x < W && y < H) want[static_cast<size_t>(y * W + x)] = px;
+            if (x == x2 && y == y2) break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) err += dy, x += sx;
+            if (e2 <= dx) err += dx, y += sy;
+        }
+        if (i % 25 == 24) {
+            const std::vector<uint32_t> got(g.pixels(), g.pixels() + H * W);
+            ASSERT_EQ(got, want) << "after line " << i << ": " << x1 << "," << y1 << " - " << x2 << "," << y2;
         }
     }
 }
