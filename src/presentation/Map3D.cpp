@@ -38,9 +38,17 @@ void MainCanvas::setMapTyp3DAll() {
     std::array<int32_t, 256> colour;
     for (int t = 0; t < 256; ++t) colour[static_cast<size_t>(t)] = getGroundColor3D(static_cast<int8_t>(t));
     const int8_t* typ = m_sbaMapTyp.data();
+    // The blocks' colours lie apart in memory: the next block's are fetched while this one
+    // is filled.
+    auto colours = [this](int b) { return m_praGround[static_cast<size_t>(b)]->getColorArray().data(); };
     for (int by = 0; by < 24; ++by)
         for (int bx = 0; bx < 24; ++bx) {
-            int32_t* c = m_praGround[static_cast<size_t>(by * 24 + bx)]->getColorArray().data();
+            const int b = by * 24 + bx;
+            if (b + 1 < 576) {
+                const char* next = reinterpret_cast<const char*>(colours(b + 1));
+                for (int line = 0; line < 256; line += 64) __builtin_prefetch(next + line, 1);
+            }
+            int32_t* c = colours(b);
             for (int r = 0; r < 8; ++r) {
                 const int8_t* row = typ + (by * 8 + r) * MAP_SIZE + bx * 8;
                 for (int k = 0; k < 8; ++k) c[r * 8 + k] = colour[static_cast<uint8_t>(row[k])];

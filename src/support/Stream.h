@@ -5,12 +5,34 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "support/Lang.h"
 
 class AtomicFile;
+
+// An allocator whose resize leaves new bytes as they come: buffers that are read into at once
+// need no zeroing first.
+template <typename T>
+struct UninitAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitAllocator<U>;
+    };
+    UninitAllocator() = default;
+    template <typename U>
+    UninitAllocator(const UninitAllocator<U>&) {}
+    template <typename U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
 
 // An open file being read; shared by the streams made over it.
 class FileSource {
@@ -39,7 +61,7 @@ private:
     bool m_whole = false;
     int64_t m_size = 0;
     int64_t m_consumed = 0;
-    std::vector<int8_t> m_buf;
+    std::vector<int8_t, UninitAllocator<int8_t>> m_buf;
     size_t m_bufPos = 0;
 };
 
