@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../golden/Golden.h"
+#include "../golden/ScriptedGame.h"
 #include "Runner.h"
 #include "Script.h"
 #include "world/MainCanvas.h"
@@ -21,32 +22,17 @@ struct Size {
 
 class ScenarioGolden : public ::testing::TestWithParam<Size> {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "suisen-golden-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        m_settings.dataDir = m_dir;
-        m_settings.configDir = m_dir;
-        m_settings.seed = 1;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    // Runs script lines; the test fails on the first line that fails.
-    void run(Runner& r, const std::string& lines) {
-        const Script s = parseScript(lines);
-        ASSERT_TRUE(s.ok()) << s.errors[0].message;
-        ASSERT_EQ(r.run(s, "golden"), Runner::OK);
-    }
+    void SetUp() override { ASSERT_TRUE(m_game.ok()); }
+    void run(Runner& r, const std::string& lines) { runScriptLines(r, lines, "golden"); }
     std::string name(const char* screen) const {
         return std::string("scenario_") + screen + "_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h);
     }
 
-    std::string m_dir;
-    Settings m_settings;
+    ScriptedGameDir m_game;
 };
 
 TEST_P(ScenarioGolden, TitleGameAndCommandMenu) {
-    Runner r(GetParam().w, GetParam().h, m_settings, std::cerr);
+    Runner r(GetParam().w, GetParam().h, m_game.settings, std::cerr);
     run(r, "wait 100\nexpect state == 2\n");
     r.paint();
     EXPECT_TRUE(matchesGolden(r.picture(), name("title")));

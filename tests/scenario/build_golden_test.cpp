@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../golden/Golden.h"
+#include "../golden/ScriptedGame.h"
 #include "Runner.h"
 #include "Script.h"
 #include "support/Text.h"
@@ -31,32 +32,18 @@ const char* const kLine =
 class BuildGolden : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "suisen-build-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        m_settings.dataDir = m_dir;
-        m_settings.configDir = m_dir;
-        m_settings.seed = 1;
-        m_runner = std::make_unique<Runner>(480, 480, m_settings, std::cerr);
+        ASSERT_TRUE(m_game.ok());
+        m_runner = std::make_unique<Runner>(480, 480, m_game.settings, std::cerr);
     }
-    void TearDown() override {
-        m_runner.reset();
-        std::filesystem::remove_all(m_dir);
-    }
-    // Runs script lines; the test fails on the first line that fails.
-    void run(const std::string& lines) {
-        const Script s = parseScript(lines);
-        ASSERT_TRUE(s.ok()) << s.errors[0].message;
-        ASSERT_EQ(m_runner->run(s, "build"), Runner::OK);
-    }
+    void TearDown() override { m_runner.reset(); }
+    void run(const std::string& lines) { runScriptLines(*m_runner, lines, "build"); }
     ::testing::AssertionResult shot(const char* name) {
         m_runner->paint();
         return matchesGolden(m_runner->picture(), std::string("build_") + name);
     }
     MainCanvas& game() { return m_runner->game(); }
 
-    std::string m_dir;
-    Settings m_settings;
+    ScriptedGameDir m_game;
     std::unique_ptr<Runner> m_runner;
 };
 

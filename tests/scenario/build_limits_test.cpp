@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "../golden/ScriptedGame.h"
 #include "Runner.h"
 #include "Script.h"
 #include "world/MainCanvas.h"
@@ -17,26 +18,13 @@ namespace {
 class BuildLimits : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "suisen-limits-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        m_settings.dataDir = m_dir;
-        m_settings.configDir = m_dir;
-        m_settings.seed = 1;
-        m_runner = std::make_unique<Runner>(480, 480, m_settings, std::cerr);
+        ASSERT_TRUE(m_game.ok());
+        m_runner = std::make_unique<Runner>(480, 480, m_game.settings, std::cerr);
     }
-    void TearDown() override {
-        m_runner.reset();
-        std::filesystem::remove_all(m_dir);
-    }
-    void run(const std::string& lines) {
-        const Script s = parseScript(lines);
-        ASSERT_TRUE(s.ok()) << s.errors[0].message;
-        ASSERT_EQ(m_runner->run(s, "limits"), Runner::OK);
-    }
+    void TearDown() override { m_runner.reset(); }
+    void run(const std::string& lines) { runScriptLines(*m_runner, lines, "limits"); }
 
-    std::string m_dir;
-    Settings m_settings;
+    ScriptedGameDir m_game;
     std::unique_ptr<Runner> m_runner;
 };
 

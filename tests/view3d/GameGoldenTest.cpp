@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../golden/Golden.h"
+#include "../golden/ScriptedGame.h"
 #include "Runner.h"
 #include "Script.h"
 #include "world/MainCanvas.h"
@@ -18,26 +19,13 @@ namespace {
 
 class GameGolden3D : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "suisen-3d-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        m_settings.dataDir = m_dir;
-        m_settings.configDir = m_dir;
-        m_settings.seed = 1;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-    void run(Runner& r, const std::string& lines) {
-        const Script s = parseScript(lines);
-        ASSERT_TRUE(s.ok()) << s.errors[0].message;
-        ASSERT_EQ(r.run(s, "golden3d"), Runner::OK);
-    }
-    std::string m_dir;
-    Settings m_settings;
+    void SetUp() override { ASSERT_TRUE(m_game.ok()); }
+    void run(Runner& r, const std::string& lines) { runScriptLines(r, lines, "golden3d"); }
+    ScriptedGameDir m_game;
 };
 
 TEST_F(GameGolden3D, PlayingInThe3DView) {
-    Runner r(480, 480, m_settings, std::cerr);
+    Runner r(480, 480, m_game.settings, std::cerr);
     run(r, "wait 100\nkey Enter\nkey Enter\nwait 20\nexpect state == 11\n");
     // F6: the scene around the cursor tile, with the date, time and coordinate windows.
     run(r, "key F6\nwait 20\nexpect sba[6] == 1\n");
