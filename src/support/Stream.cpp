@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "support/AtomicFile.h"
 
@@ -53,6 +56,33 @@ __m128i swapLanes(__m128i x) {
 }
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SUISEN_SWAP_AVX2 1
+// Whole 32-byte blocks with one byte shuffle each, on processors that have it (nearly all).
+__attribute__((target("avx2"))) void swapBlocksAvx2(uint8_t* o, const uint8_t* i, size_t blocks,
+                                                   const uint8_t* order) {
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(order));
+    for (size_t b = 0; b < blocks; ++b) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i + b * 32));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + b * 32), _mm256_shuffle_epi8(x, m));
+    }
+}
+
+bool hasAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+// The shuffle that reverses every W-byte lane of 32 bytes.
+template <size_t W>
+struct LaneOrder {
+    uint8_t b[32];
+    constexpr LaneOrder() : b() {
+        for (size_t j = 0; j < 32; ++j) b[j] = static_cast<uint8_t>((j % 16) / W * W + (W - 1 - j % W));
+    }
+};
+#endif
+
 // n elements of U from in to out, each element's bytes reversed (big-endian to the machine's
 // order and back). out may be in itself.
 template <typename U>
@@ -64,6 +94,14 @@ void swapCopy(void* out, const void* in, size_t n) {
         return;
     }
     size_t done = 0;
+#if defined(SUISEN_SWAP_AVX2)
+    if (hasAvx2()) {
+        static constexpr LaneOrder<sizeof(U)> ORDER;
+        const size_t blocks = n * sizeof(U) / 32;
+        swapBlocksAvx2(o, i, blocks, ORDER.b);
+        done = blocks * 32 / sizeof(U);
+    }
+#endif
 #if defined(__SSE2__)
     constexpr size_t PER = 16 / sizeof(U);
     for (; done + PER <= n; done += PER) {
