@@ -2,6 +2,7 @@
 // the buildings around another, and the fares and station counters of each trip.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "world/MainCanvas.h"
 #include "world/Station.h"
@@ -35,6 +36,35 @@ void removeGroup(int32_t n, int32_t k) {
     Train::m_aPaH[base + kGroups - 1] = 0;
     Train::m_aPaO[base + kGroups - 1] = 0;
     Station::m_aSS[base + kGroups - 1] = 0;
+}
+
+// The cells of the rings around a station in the order boarding walks them: ring l from its
+// top row down, the left cell of a row before the right one.
+struct Rings {
+    int32_t start[kRings + 2];
+    std::vector<int32_t> offset, dy, dx;
+};
+
+const Rings& ringCells() {
+    static const Rings rings = [] {
+        Rings r;
+        for (int32_t l = 1; l <= kRings; ++l) {
+            r.start[l] = static_cast<int32_t>(r.offset.size());
+            for (int32_t dy = -l; dy <= l; ++dy) {
+                const int32_t ady = std::abs(dy);
+                for (int32_t dx : {ady - l, l - ady}) {
+                    r.offset.push_back(dy * MainCanvas::MAP_SIZE + dx);
+                    r.dy.push_back(dy);
+                    r.dx.push_back(dx);
+                    if (ady == l) break;
+                }
+            }
+        }
+        r.start[kRings + 1] = static_cast<int32_t>(r.offset.size());
+        r.start[0] = 0;
+        return r;
+    }();
+    return rings;
 }
 
 }  // namespace
@@ -102,15 +132,33 @@ void MainCanvas::takeTrain(int32_t n) {
     };
     const int32_t sy = Station::m_Y[s];
     const int32_t sx = Station::m_X[s];
-    for (int32_t l = 1; l <= kRings; ++l) {
-        bool full = false;
-        for (int32_t dy = -l; dy <= l && !full; ++dy) {
-            const int32_t ady = std::abs(dy);
-            const int32_t y = sy + dy;
-            for (int32_t x : {sx + ady - l, sx + l - ady}) {
-                const int32_t t = getMapTyp(y, x);
-                full = !board(h, want(y, x, l, 0, t)) || !board(o, want(y, x, l, 1, t));
-                if (full || ady == l) break;
+    if (sy >= kRings && sy < MAP_SIZE - kRings && sx >= kRings && sx < MAP_SIZE - kRings) {
+        // Every ring lies on the map: the cells are read straight from the type layer.
+        const Rings& rings = ringCells();
+        const int8_t* typ = m_sbaMapTyp.data() + sy * MAP_SIZE + sx;
+        for (int32_t l = 1; l <= kRings; ++l) {
+            for (int32_t k = rings.start[l]; k < rings.start[l + 1]; ++k) {
+                const int32_t t = typ[rings.offset[k]];
+                if (buildingKind(t) < 0) {
+                    // Neither kind answers anything here.
+                    if (!board(h, 0) || !board(o, 0)) break;
+                    continue;
+                }
+                const int32_t y = sy + rings.dy[k], x = sx + rings.dx[k];
+                if (!board(h, want(y, x, l, 0, t)) || !board(o, want(y, x, l, 1, t))) break;
+            }
+        }
+    } else {
+        for (int32_t l = 1; l <= kRings; ++l) {
+            bool full = false;
+            for (int32_t dy = -l; dy <= l && !full; ++dy) {
+                const int32_t ady = std::abs(dy);
+                const int32_t y = sy + dy;
+                for (int32_t x : {sx + ady - l, sx + l - ady}) {
+                    const int32_t t = getMapTyp(y, x);
+                    full = !board(h, want(y, x, l, 0, t)) || !board(o, want(y, x, l, 1, t));
+                    if (full || ady == l) break;
+                }
             }
         }
     }

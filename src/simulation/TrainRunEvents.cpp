@@ -1,10 +1,13 @@
 // What happens to the trains after a run of sub-steps: the next route point is looked up,
 // route points are served by their timetables, dead ends turn trains, segment ends lead on.
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 #include "support/Text.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
+#include "simulation/TrainRunner.h"
 #include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Train.h"
@@ -129,33 +132,23 @@ void MainCanvas::advanceTrain_railEndFree(int n) {
 // Whether any two placed trains have an end in the same snapshot cell; most checks find
 // none, and then no train of the list can collide.
 static bool anySharedCell() {
-    static std::vector<int32_t> stamp(MainCanvas::MAP_CELLS, 0), owner(MainCanvas::MAP_CELLS, -1);
-    static int32_t generation = 0;
-    if (++generation == 0) {
-        std::fill(stamp.begin(), stamp.end(), 0);
-        generation = 1;
-    }
-    for (int n = 0; n < Train::size(); ++n) {
+    static SharedCells cells;
+    cells.clear();
+    bool shared = false;
+    for (int n = 0; n < Train::size() && !shared; ++n) {
         if (!Train::isArrange(n)) continue;
-        for (int i = 2 * n; i < 2 * n + 2; ++i) {
-            const int32_t y = Train::m_aMY[i], x = Train::m_aMX[i];
-            if (!MainCanvas::isOnMap(y, x)) return true;  // let the full test decide
-            const int32_t c = y * MainCanvas::MAP_SIZE + x;
-            if (stamp[c] == generation && owner[c] != n) return true;
-            stamp[c] = generation;
-            owner[c] = n;
-        }
+        shared = cells.add(n, Train::m_aMY[2 * n], Train::m_aMX[2 * n]) || cells.add(n, Train::m_aMY[2 * n + 1], Train::m_aMX[2 * n + 1]);
     }
-    return false;
+    return shared;
 }
 
 bool MainCanvas::advanceTrain_collisionCheck() {
     if (m_la[0] % 10000 != 0) return false;
-    return advanceTrain_collision(Train::renewMYX());
+    const std::vector<int32_t> changed = Train::renewMYX();
+    return !changed.empty() && anySharedCell() && advanceTrain_collision(changed);
 }
 
 bool MainCanvas::advanceTrain_collision(const std::vector<int32_t>& changed) {
-    if (changed.empty() || !anySharedCell()) return false;
     for (int32_t k : changed) {
         const int j = Train::checkCollision(k);
         if (j < 0) continue;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "simulation/TrainRunner.h"
 #include "world/MainCanvas.h"
@@ -156,14 +157,75 @@ int32_t TrainRunner::run(int32_t ms) {
     return static_cast<int32_t>(end - t);
 }
 
+void SharedCells::clear() {
+    if (++m_generation == 0) {
+        std::fill(std::begin(m_stamp), std::end(m_stamp), 0u);
+        m_generation = 1;
+    }
+    m_used = 0;
+}
+
+bool SharedCells::add(int n, int32_t y, int32_t x) {
+    if (!MainCanvas::isOnMap(y, x)) return true;
+    if (++m_used > kSlots / 2) return true;
+    const int32_t c = y * MainCanvas::MAP_SIZE + x;
+    for (uint32_t h = (static_cast<uint32_t>(c) * 2654435761u) >> 23;; h = (h + 1) % kSlots) {
+        if (m_stamp[h] != m_generation) {
+            m_stamp[h] = m_generation;
+            m_cell[h] = c;
+            m_owner[h] = n;
+            return false;
+        }
+        if (m_cell[h] == c) return m_owner[h] != n;
+    }
+}
+
 bool TrainRunner::check() {
     if (!m_lazy) return m_mc.advanceTrain_collisionCheck();
-    settleAll();
+    const int64_t t = m_mc.m_la[0];
     m_changed.clear();
-    for (int n = 0; n < static_cast<int>(m_fresh.size()); ++n) {
-        if (!Train::isArrange(n) || m_fresh[static_cast<size_t>(n)]) continue;
-        if (Train::renewMYX(n)) m_changed.push_back(n);
-        m_fresh[static_cast<size_t>(n)] = 1;
+    m_cells.clear();
+    bool shared = false;
+    for (int n = 0; n < static_cast<int>(m_state.size()); ++n) {
+        settle(n, t);
+        if (!Train::isArrange(n)) continue;
+        const int i = 2 * n;
+        if (!m_fresh[static_cast<size_t>(n)]) {
+            m_fresh[static_cast<size_t>(n)] = 1;
+            if (!renew(n)) {
+                if (Train::renewMYX(n)) m_changed.push_back(n);
+            }
+        }
+        // The cells of every placed train, for the test whether two trains share one.
+        if (!shared)
+            shared = m_cells.add(n, Train::m_aMY[i], Train::m_aMX[i]) || m_cells.add(n, Train::m_aMY[i + 1], Train::m_aMX[i + 1]);
     }
-    return m_mc.advanceTrain_collision(m_changed);
+    return !m_changed.empty() && shared && m_mc.advanceTrain_collision(m_changed);
+}
+
+bool TrainRunner::renew(int n) {
+    // Train::renewMYX(n), with the points of both ends taken straight from their rails;
+    // false (nothing changed) when that cannot be done.
+    const int i = 2 * n;
+    const int32_t l0 = static_cast<int32_t>(Train::m_aRP[i] / Train::UM_PER_RAIL);
+    const int32_t l1 = static_cast<int32_t>(Train::m_aRP[i + 1] / Train::UM_PER_RAIL);
+    int32_t y0, x0, y1, x1;
+    if (!TrainRails::pointFast(Train::m_aRN[i], l0, y0, x0) || !TrainRails::pointFast(Train::m_aRN[i + 1], l1, y1, x1))
+        return false;
+    Train::m_aRY[i] = y0;
+    Train::m_aRX[i] = x0;
+    Train::m_aRY[i + 1] = y1;
+    Train::m_aRX[i + 1] = x1;
+    bool changed = false;
+    for (int k = i; k < i + 2; ++k) {
+        const int32_t y = Train::m_aRY[k], x = Train::m_aRX[k];
+        // On a cell border the end belongs to neither cell yet.
+        if (y % 64 == 0 || x % 64 == 0) continue;
+        const int32_t my = y / 64, mx = x / 64;
+        if (my != Train::m_aMY[k] || mx != Train::m_aMX[k]) changed = true;
+        Train::m_aMY[k] = my;
+        Train::m_aMX[k] = mx;
+    }
+    if (changed) m_changed.push_back(n);
+    return true;
 }

@@ -17,6 +17,23 @@
 
 class MainCanvas;
 
+// The snapshot cells of the trains' ends at one check, in a small open-addressed table that
+// stays in the cache where a map-sized one would not.
+class SharedCells {
+public:
+    void clear();
+    // Enters an end of train n; true when another train has an end in that cell, or when the
+    // table cannot tell (a cell off the map, more ends than it holds).
+    bool add(int n, int32_t y, int32_t x);
+
+private:
+    static constexpr uint32_t kSlots = 512;
+    int32_t m_cell[kSlots] = {}, m_owner[kSlots] = {};
+    uint32_t m_stamp[kSlots] = {};
+    uint32_t m_generation = 0;
+    uint32_t m_used = 0;
+};
+
 class TrainRunner {
 public:
     // lazy false: every run is the plain one.
@@ -47,6 +64,9 @@ private:
     void take(int n, int64_t t);
     // Brings train n's fields from its t0 to t; true when that reaches its event.
     bool settle(int n, int64_t t);
+    // Refreshes train n's snapshot as Train::renewMYX(n) does, noting it in m_changed when a
+    // cell changed; false, with nothing done, for a rail the fast points do not cover.
+    bool renew(int n);
 
     MainCanvas& m_mc;
     bool m_lazy;
@@ -56,4 +76,5 @@ private:
     std::vector<int> m_due;
     std::vector<char> m_fresh;     // the snapshot holds the train where it stands
     std::vector<int32_t> m_changed;
+    SharedCells m_cells;
 };

@@ -38,7 +38,7 @@ public:
     // diagonal rails and lengths below 4096 between begin() and end(); false otherwise.
     static bool pointFast(int32_t r, int32_t l, int32_t& y, int32_t& x) {
         const size_t k = 2 * static_cast<size_t>(r & 4095) + ((r & 16384) ? 1 : 0);
-        if (!s_armed || k >= s_steps.size() || l < 0 || l >= kFastLengths) return false;
+        if (!s_armed || r < 0 || k >= s_steps.size() || l < 0 || l >= kFastLengths) return false;
         const Step& s = s_steps[k];
         if (s.kind == Step::OTHER) return false;
         const int32_t m = s.kind == Step::AXIS ? l : diagonal(l);
