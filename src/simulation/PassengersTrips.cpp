@@ -1,6 +1,7 @@
 // Passengers as groups: boarding from the buildings around a station, alighting toward
 // the buildings around another, and the fares and station counters of each trip.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -136,7 +137,18 @@ void MainCanvas::takeTrain(int32_t n) {
         // Every ring lies on the map: the cells are read straight from the type layer.
         const Rings& rings = ringCells();
         const int8_t* typ = m_sbaMapTyp.data() + sy * MAP_SIZE + sx;
+        // Most rings hold no building at all: find those that do, row by row.
+        uint32_t withBuildings = 0;
+        for (int32_t dy = -kRings; dy <= kRings; ++dy) {
+            const int32_t ady = std::abs(dy), w = kRings - ady;
+            const int8_t* row = typ + dy * MAP_SIZE;
+            for (int32_t dx = -w; dx <= w; ++dx)
+                if (buildingKind(row[dx]) >= 0) withBuildings |= 1u << (ady + std::abs(dx));
+        }
         for (int32_t l = 1; l <= kRings; ++l) {
+            // A ring of no buildings answers 0 everywhere, which always fits while there is
+            // room (with none, its first cell would end it).
+            if (!(withBuildings & (1u << l)) && cap - h - o >= 0) continue;
             for (int32_t k = rings.start[l]; k < rings.start[l + 1]; ++k) {
                 const int32_t t = typ[rings.offset[k]];
                 if (buildingKind(t) < 0) {

@@ -137,7 +137,7 @@ static bool anySharedCell() {
     bool shared = false;
     for (int n = 0; n < Train::size() && !shared; ++n) {
         if (!Train::isArrange(n)) continue;
-        shared = cells.add(n, Train::m_aMY[2 * n], Train::m_aMX[2 * n]) || cells.add(n, Train::m_aMY[2 * n + 1], Train::m_aMX[2 * n + 1]);
+        shared = cells.addTrain(Train::m_aMY[2 * n], Train::m_aMX[2 * n], Train::m_aMY[2 * n + 1], Train::m_aMX[2 * n + 1]);
     }
     return shared;
 }

@@ -31,8 +31,44 @@ int64_t firstReach(int64_t v, int64_t d) {
 
 }  // namespace
 
+namespace {
+
+// Ends of the counted trains per map cell; every runner takes its counts back when it ends.
+std::vector<uint16_t> g_ends;
+
+}  // namespace
+
 TrainRunner::TrainRunner(MainCanvas& mc, bool lazy) : m_mc(mc), m_lazy(lazy) {
-    if (m_lazy) takeAll();
+    if (!m_lazy) return;
+    takeAll();
+    if (g_ends.empty()) g_ends.assign(MainCanvas::MAP_CELLS, 0);
+    m_counted.assign(2 * m_state.size(), -1);
+    for (int n = 0; n < static_cast<int>(m_state.size()); ++n)
+        if (Train::isArrange(n)) count(n, 1);
+}
+
+TrainRunner::~TrainRunner() {
+    for (int n = 0; n < static_cast<int>(m_counted.size() / 2); ++n) count(n, -1);
+}
+
+void TrainRunner::count(int n, int sign) {
+    for (int i = 2 * n; i < 2 * n + 2; ++i) {
+        int32_t& c = m_counted[static_cast<size_t>(i)];
+        if (sign < 0) {
+            if (c >= 0) --g_ends[static_cast<size_t>(c)];
+            else if (c == -2) --m_offMap;
+            c = -1;
+            continue;
+        }
+        const int32_t y = Train::m_aMY[i], x = Train::m_aMX[i];
+        if (MainCanvas::isOnMap(y, x)) {
+            c = y * MainCanvas::MAP_SIZE + x;
+            ++g_ends[static_cast<size_t>(c)];
+        } else {
+            c = -2;
+            ++m_offMap;
+        }
+    }
 }
 
 void TrainRunner::takeAll() {
@@ -158,49 +194,52 @@ int32_t TrainRunner::run(int32_t ms) {
 }
 
 void SharedCells::clear() {
-    if (++m_generation == 0) {
-        std::fill(std::begin(m_stamp), std::end(m_stamp), 0u);
-        m_generation = 1;
-    }
-    m_used = 0;
+    if (m_bits.empty()) m_bits.assign((MainCanvas::MAP_CELLS + 63) / 64, 0);
+    for (int32_t c : m_set) m_bits[static_cast<size_t>(c >> 6)] = 0;
+    m_set.clear();
 }
 
-bool SharedCells::add(int n, int32_t y, int32_t x) {
-    if (!MainCanvas::isOnMap(y, x)) return true;
-    if (++m_used > kSlots / 2) return true;
-    const int32_t c = y * MainCanvas::MAP_SIZE + x;
-    for (uint32_t h = (static_cast<uint32_t>(c) * 2654435761u) >> 23;; h = (h + 1) % kSlots) {
-        if (m_stamp[h] != m_generation) {
-            m_stamp[h] = m_generation;
-            m_cell[h] = c;
-            m_owner[h] = n;
-            return false;
-        }
-        if (m_cell[h] == c) return m_owner[h] != n;
-    }
+bool SharedCells::add(int32_t c) {
+    uint64_t& word = m_bits[static_cast<size_t>(c >> 6)];
+    const uint64_t bit = uint64_t{1} << (c & 63);
+    if (word & bit) return true;
+    word |= bit;
+    m_set.push_back(c);
+    return false;
+}
+
+bool SharedCells::addTrain(int32_t y0, int32_t x0, int32_t y1, int32_t x1) {
+    if (!MainCanvas::isOnMap(y0, x0) || !MainCanvas::isOnMap(y1, x1)) return true;
+    const int32_t c0 = y0 * MainCanvas::MAP_SIZE + x0, c1 = y1 * MainCanvas::MAP_SIZE + x1;
+    // Both ends of one train in one cell share it with nobody.
+    return add(c0) || (c1 != c0 && add(c1));
 }
 
 bool TrainRunner::check() {
     if (!m_lazy) return m_mc.advanceTrain_collisionCheck();
     const int64_t t = m_mc.m_la[0];
     m_changed.clear();
-    m_cells.clear();
-    bool shared = false;
     for (int n = 0; n < static_cast<int>(m_state.size()); ++n) {
         settle(n, t);
-        if (!Train::isArrange(n)) continue;
-        const int i = 2 * n;
-        if (!m_fresh[static_cast<size_t>(n)]) {
-            m_fresh[static_cast<size_t>(n)] = 1;
-            if (!renew(n)) {
-                if (Train::renewMYX(n)) m_changed.push_back(n);
-            }
+        if (m_fresh[static_cast<size_t>(n)] || !Train::isArrange(n)) continue;
+        m_fresh[static_cast<size_t>(n)] = 1;
+        const size_t before = m_changed.size();
+        if (!renew(n) && Train::renewMYX(n)) m_changed.push_back(n);
+        if (m_changed.size() != before) {
+            count(n, -1);
+            count(n, 1);
         }
-        // The cells of every placed train, for the test whether two trains share one.
-        if (!shared)
-            shared = m_cells.add(n, Train::m_aMY[i], Train::m_aMX[i]) || m_cells.add(n, Train::m_aMY[i + 1], Train::m_aMX[i + 1]);
     }
-    return !m_changed.empty() && shared && m_mc.advanceTrain_collision(m_changed);
+    if (m_changed.empty()) return false;
+    // Only a train whose cells changed can collide: look for another train's end in them.
+    bool shared = m_offMap > 0;
+    for (size_t k = 0; k < m_changed.size() && !shared; ++k) {
+        const size_t i = 2 * static_cast<size_t>(m_changed[k]);
+        const int32_t c0 = m_counted[i], c1 = m_counted[i + 1];
+        const int32_t own0 = c1 == c0 ? 2 : 1;
+        shared = g_ends[static_cast<size_t>(c0)] > own0 || (c1 != c0 && g_ends[static_cast<size_t>(c1)] > 1);
+    }
+    return shared && m_mc.advanceTrain_collision(m_changed);
 }
 
 bool TrainRunner::renew(int n) {

@@ -17,27 +17,29 @@
 
 class MainCanvas;
 
-// The snapshot cells of the trains' ends at one check, in a small open-addressed table that
-// stays in the cache where a map-sized one would not.
+// The snapshot cells of the trains' ends at one check, as one bit per map cell (a few
+// kilobytes, which stay in the cache).
 class SharedCells {
 public:
+    // Forgets the cells entered so far.
     void clear();
-    // Enters an end of train n; true when another train has an end in that cell, or when the
-    // table cannot tell (a cell off the map, more ends than it holds).
-    bool add(int n, int32_t y, int32_t x);
+    // Enters both ends of one train; true when another train entered before has an end in
+    // one of those cells, or when an end is off the map (the full test decides then).
+    bool addTrain(int32_t y0, int32_t x0, int32_t y1, int32_t x1);
 
 private:
-    static constexpr uint32_t kSlots = 512;
-    int32_t m_cell[kSlots] = {}, m_owner[kSlots] = {};
-    uint32_t m_stamp[kSlots] = {};
-    uint32_t m_generation = 0;
-    uint32_t m_used = 0;
+    bool add(int32_t c);
+    std::vector<uint64_t> m_bits;
+    std::vector<int32_t> m_set;
 };
 
 class TrainRunner {
 public:
     // lazy false: every run is the plain one.
     TrainRunner(MainCanvas& mc, bool lazy);
+    ~TrainRunner();
+    TrainRunner(const TrainRunner&) = delete;
+    TrainRunner& operator=(const TrainRunner&) = delete;
     // One run of sub-steps of at most ms game milliseconds, and the event pass after it;
     // returns the milliseconds simulated.
     int32_t run(int32_t ms);
@@ -76,5 +78,9 @@ private:
     std::vector<int> m_due;
     std::vector<char> m_fresh;     // the snapshot holds the train where it stands
     std::vector<int32_t> m_changed;
-    SharedCells m_cells;
+    // The snapshot cells of the placed trains' ends, counted per map cell, so a check needs to
+    // look only at the trains whose cells changed; -1 an end not counted, -2 off the map.
+    void count(int n, int sign);
+    std::vector<int32_t> m_counted;
+    int32_t m_offMap = 0;
 };

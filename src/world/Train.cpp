@@ -130,7 +130,10 @@ std::vector<int32_t> Train::getVector(int n) {
 }
 
 int32_t Train::getAngle360(int n) {
-    int32_t a = WkJLib::getAngle360(getVector(n));
+    int32_t hy, hx, ty, tx;
+    pointOf(2 * n, hy, hx);
+    pointOf(2 * n + 1, ty, tx);
+    int32_t a = WkJLib::getAngle360(hy - ty, hx - tx);
     // The plane angle can round up to 360 just below the +x axis; a train's heading is 0..359.
     return a == 360 ? 0 : a;
 }
