@@ -68,6 +68,26 @@ const Rings& ringCells() {
     return rings;
 }
 
+// The rings around an inland station (every ring on the map) that hold a building, or a
+// road when roads count: bit l for ring l. All rings of a station near the edge.
+uint32_t ringsWith(const std::vector<int8_t>& typ, int32_t sy, int32_t sx, bool roads) {
+    if (sy < kRings || sy >= MainCanvas::MAP_SIZE - kRings || sx < kRings || sx >= MainCanvas::MAP_SIZE - kRings)
+        return ~0u;
+    const int8_t* centre = typ.data() + sy * MainCanvas::MAP_SIZE + sx;
+    uint32_t with = 0;
+    for (int32_t dy = -kRings; dy <= kRings; ++dy) {
+        const int32_t ady = std::abs(dy), w = kRings - ady;
+        const int8_t* row = centre + dy * MainCanvas::MAP_SIZE;
+        // Most rows hold nothing: a plain test of the whole row first.
+        bool any = false;
+        for (int32_t dx = -w; dx <= w; ++dx) any |= static_cast<uint8_t>(row[dx] - 7) < 24 || (roads && row[dx] == 5);
+        if (!any) continue;
+        for (int32_t dx = -w; dx <= w; ++dx)
+            if (buildingKind(row[dx]) >= 0 || (roads && row[dx] == 5)) with |= 1u << (ady + std::abs(dx));
+    }
+    return with;
+}
+
 }  // namespace
 
 int32_t MainCanvas::searchStopStation(int32_t n) {
@@ -137,14 +157,8 @@ void MainCanvas::takeTrain(int32_t n) {
         // Every ring lies on the map: the cells are read straight from the type layer.
         const Rings& rings = ringCells();
         const int8_t* typ = m_sbaMapTyp.data() + sy * MAP_SIZE + sx;
-        // Most rings hold no building at all: find those that do, row by row.
-        uint32_t withBuildings = 0;
-        for (int32_t dy = -kRings; dy <= kRings; ++dy) {
-            const int32_t ady = std::abs(dy), w = kRings - ady;
-            const int8_t* row = typ + dy * MAP_SIZE;
-            for (int32_t dx = -w; dx <= w; ++dx)
-                if (buildingKind(row[dx]) >= 0) withBuildings |= 1u << (ady + std::abs(dx));
-        }
+        // Most rings hold no building at all.
+        const uint32_t withBuildings = ringsWith(m_sbaMapTyp, sy, sx, false);
         for (int32_t l = 1; l <= kRings; ++l) {
             // A ring of no buildings answers 0 everywhere, which always fits while there is
             // room (with none, its first cell would end it).
@@ -196,11 +210,16 @@ int32_t MainCanvas::trainGetOff_main_main(int32_t y, int32_t x, int32_t l, int32
     return 0;
 }
 
-int32_t MainCanvas::trainGetOff_main(int32_t s, int32_t t, int32_t p) {
+int32_t MainCanvas::trainGetOff_main(int32_t s, int32_t t, int32_t p) { return trainGetOff_rings(s, t, p, ~0u); }
+
+int32_t MainCanvas::trainGetOff_rings(int32_t s, int32_t t, int32_t p, uint32_t rings) {
     int32_t r = p;
     const int32_t sy = Station::m_Y[s];
     const int32_t sx = Station::m_X[s];
     for (int32_t l = 1; l <= kRings; ++l) {
+        // Nobody gets off in a ring of no buildings (and no roads, for shoppers), and nothing
+        // is drawn there; once everybody is off the answer is p whichever ring it ends in.
+        if (!(rings & (1u << l))) continue;
         for (int32_t dy = -l; dy <= l; ++dy) {
             if (r == 0) return p;
             const int32_t ady = std::abs(dy);
@@ -213,6 +232,10 @@ int32_t MainCanvas::trainGetOff_main(int32_t s, int32_t t, int32_t p) {
 
 void MainCanvas::trainGetOff(int32_t n, int32_t st) {
     const int32_t base = n * kGroups;
+    // The rings that can take anybody, worked out once the first group gets off (the map's
+    // types do not change while people get off).
+    bool ringsKnown = false;
+    uint32_t homes = 0, shops = 0;
     for (int32_t k = 0; k < kGroups;) {
         const int32_t ph = Train::m_aPaH[base + k];
         const int32_t po = Train::m_aPaO[base + k];
@@ -236,8 +259,13 @@ void MainCanvas::trainGetOff(int32_t n, int32_t st) {
             ++k;
             continue;
         }
-        const int32_t h = trainGetOff_main(st, 0, ph);
-        const int32_t o = trainGetOff_main(st, 1, po);
+        if (!ringsKnown) {
+            homes = ringsWith(m_sbaMapTyp, Station::m_Y[st], Station::m_X[st], false);
+            shops = ringsWith(m_sbaMapTyp, Station::m_Y[st], Station::m_X[st], true);
+            ringsKnown = true;
+        }
+        const int32_t h = trainGetOff_rings(st, 0, ph, homes);
+        const int32_t o = trainGetOff_rings(st, 1, po, shops);
         Train::m_aPaH[base + k] = static_cast<int16_t>(ph - h);
         Train::m_aPaO[base + k] = static_cast<int16_t>(po - o);
         Station::m_PTM[b] += h + o;

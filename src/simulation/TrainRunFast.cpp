@@ -245,25 +245,27 @@ bool TrainRunner::check() {
 bool TrainRunner::renew(int n) {
     // Train::renewMYX(n), with the points of both ends taken straight from their rails;
     // false (nothing changed) when that cannot be done.
-    const int i = 2 * n;
-    const int32_t l0 = static_cast<int32_t>(Train::m_aRP[i] / Train::UM_PER_RAIL);
-    const int32_t l1 = static_cast<int32_t>(Train::m_aRP[i + 1] / Train::UM_PER_RAIL);
-    int32_t y0, x0, y1, x1;
-    if (!TrainRails::pointFast(Train::m_aRN[i], l0, y0, x0) || !TrainRails::pointFast(Train::m_aRN[i + 1], l1, y1, x1))
+    const size_t i = 2 * static_cast<size_t>(n);
+    const int16_t* rn = Train::m_aRN.data() + i;
+    const int64_t* rp = Train::m_aRP.data() + i;
+    int32_t y[2], x[2];
+    if (!TrainRails::pointFast(rn[0], static_cast<int32_t>(rp[0] / Train::UM_PER_RAIL), y[0], x[0]) ||
+        !TrainRails::pointFast(rn[1], static_cast<int32_t>(rp[1] / Train::UM_PER_RAIL), y[1], x[1]))
         return false;
-    Train::m_aRY[i] = y0;
-    Train::m_aRX[i] = x0;
-    Train::m_aRY[i + 1] = y1;
-    Train::m_aRX[i + 1] = x1;
+    int32_t* ry = Train::m_aRY.data() + i;
+    int32_t* rx = Train::m_aRX.data() + i;
+    int32_t* my = Train::m_aMY.data() + i;
+    int32_t* mx = Train::m_aMX.data() + i;
     bool changed = false;
-    for (int k = i; k < i + 2; ++k) {
-        const int32_t y = Train::m_aRY[k], x = Train::m_aRX[k];
+    for (int k = 0; k < 2; ++k) {
+        ry[k] = y[k];
+        rx[k] = x[k];
         // On a cell border the end belongs to neither cell yet.
-        if (y % 64 == 0 || x % 64 == 0) continue;
-        const int32_t my = y / 64, mx = x / 64;
-        if (my != Train::m_aMY[k] || mx != Train::m_aMX[k]) changed = true;
-        Train::m_aMY[k] = my;
-        Train::m_aMX[k] = mx;
+        if (y[k] % 64 == 0 || x[k] % 64 == 0) continue;
+        const int32_t cy = y[k] / 64, cx = x[k] / 64;
+        changed |= cy != my[k] || cx != mx[k];
+        my[k] = cy;
+        mx[k] = cx;
     }
     if (changed) m_changed.push_back(n);
     return true;
