@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "world/MainCanvas.h"
@@ -68,6 +69,24 @@ const Rings& ringCells() {
     return rings;
 }
 
+// False only when none of the n types from p is `from` or more (as unsigned bytes), eight at
+// a time: adding 128 - from sets the top bit of every byte of `from` to 127, and a byte of
+// 128 or more has it already; a carry out of such a byte can only add a false alarm.
+bool mayHold(const int8_t* p, int32_t n, int32_t from) {
+    const uint64_t add = 0x0101010101010101ull * static_cast<uint64_t>(128 - from);
+    uint64_t acc = 0;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        acc |= (x + add) | x;
+    }
+    if (acc & 0x8080808080808080ull) return true;
+    for (; i < n; ++i)
+        if (static_cast<uint8_t>(p[i]) >= from) return true;
+    return false;
+}
+
 // The rings around an inland station (every ring on the map) that hold a building, or a
 // road when roads count: bit l for ring l. All rings of a station near the edge.
 uint32_t ringsWith(const std::vector<int8_t>& typ, int32_t sy, int32_t sx, bool roads) {
@@ -78,10 +97,8 @@ uint32_t ringsWith(const std::vector<int8_t>& typ, int32_t sy, int32_t sx, bool 
     for (int32_t dy = -kRings; dy <= kRings; ++dy) {
         const int32_t ady = std::abs(dy), w = kRings - ady;
         const int8_t* row = centre + dy * MainCanvas::MAP_SIZE;
-        // Most rows hold nothing: a plain test of the whole row first.
-        bool any = false;
-        for (int32_t dx = -w; dx <= w; ++dx) any |= static_cast<uint8_t>(row[dx] - 7) < 24 || (roads && row[dx] == 5);
-        if (!any) continue;
+        // Most rows hold nothing: a quick test of the whole row first.
+        if (!mayHold(row - w, 2 * w + 1, roads ? 5 : 7)) continue;
         for (int32_t dx = -w; dx <= w; ++dx)
             if (buildingKind(row[dx]) >= 0 || (roads && row[dx] == 5)) with |= 1u << (ady + std::abs(dx));
     }

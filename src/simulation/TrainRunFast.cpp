@@ -31,44 +31,8 @@ int64_t firstReach(int64_t v, int64_t d) {
 
 }  // namespace
 
-namespace {
-
-// Ends of the counted trains per map cell; every runner takes its counts back when it ends.
-std::vector<uint16_t> g_ends;
-
-}  // namespace
-
 TrainRunner::TrainRunner(MainCanvas& mc, bool lazy) : m_mc(mc), m_lazy(lazy) {
-    if (!m_lazy) return;
-    takeAll();
-    if (g_ends.empty()) g_ends.assign(MainCanvas::MAP_CELLS, 0);
-    m_counted.assign(2 * m_state.size(), -1);
-    for (int n = 0; n < static_cast<int>(m_state.size()); ++n)
-        if (Train::isArrange(n)) count(n, 1);
-}
-
-TrainRunner::~TrainRunner() {
-    for (int n = 0; n < static_cast<int>(m_counted.size() / 2); ++n) count(n, -1);
-}
-
-void TrainRunner::count(int n, int sign) {
-    for (int i = 2 * n; i < 2 * n + 2; ++i) {
-        int32_t& c = m_counted[static_cast<size_t>(i)];
-        if (sign < 0) {
-            if (c >= 0) --g_ends[static_cast<size_t>(c)];
-            else if (c == -2) --m_offMap;
-            c = -1;
-            continue;
-        }
-        const int32_t y = Train::m_aMY[i], x = Train::m_aMX[i];
-        if (MainCanvas::isOnMap(y, x)) {
-            c = y * MainCanvas::MAP_SIZE + x;
-            ++g_ends[static_cast<size_t>(c)];
-        } else {
-            c = -2;
-            ++m_offMap;
-        }
-    }
+    if (m_lazy) takeAll();
 }
 
 void TrainRunner::takeAll() {
@@ -195,8 +159,8 @@ int32_t TrainRunner::run(int32_t ms) {
 
 void SharedCells::clear() {
     if (m_bits.empty()) m_bits.assign((MainCanvas::MAP_CELLS + 63) / 64, 0);
-    for (int32_t c : m_set) m_bits[static_cast<size_t>(c >> 6)] = 0;
-    m_set.clear();
+    for (size_t k = 0; k < m_count; ++k) m_bits[static_cast<size_t>(m_set[k] >> 6)] = 0;
+    m_count = 0;
 }
 
 bool SharedCells::add(int32_t c) {
@@ -204,7 +168,8 @@ bool SharedCells::add(int32_t c) {
     const uint64_t bit = uint64_t{1} << (c & 63);
     if (word & bit) return true;
     word |= bit;
-    m_set.push_back(c);
+    if (m_count == m_set.size()) m_set.resize(2 * m_set.size() + 64);
+    m_set[m_count++] = c;
     return false;
 }
 
@@ -219,27 +184,22 @@ bool TrainRunner::check() {
     if (!m_lazy) return m_mc.advanceTrain_collisionCheck();
     const int64_t t = m_mc.m_la[0];
     m_changed.clear();
+    m_cells.clear();
+    bool shared = false;
     for (int n = 0; n < static_cast<int>(m_state.size()); ++n) {
-        settle(n, t);
-        if (m_fresh[static_cast<size_t>(n)] || !Train::isArrange(n)) continue;
-        m_fresh[static_cast<size_t>(n)] = 1;
-        const size_t before = m_changed.size();
-        if (!renew(n) && Train::renewMYX(n)) m_changed.push_back(n);
-        if (m_changed.size() != before) {
-            count(n, -1);
-            count(n, 1);
+        // A standing train's wait is counted down when it is next looked at; nothing here
+        // reads it, and its snapshot does not change.
+        if (m_state[static_cast<size_t>(n)].kind != WAIT) settle(n, t);
+        if (!Train::isArrange(n)) continue;
+        if (!m_fresh[static_cast<size_t>(n)]) {
+            m_fresh[static_cast<size_t>(n)] = 1;
+            if (!renew(n) && Train::renewMYX(n)) m_changed.push_back(n);
         }
+        // The cells of every placed train, for the test whether two trains share one.
+        const int i = 2 * n;
+        if (!shared) shared = m_cells.addTrain(Train::m_aMY[i], Train::m_aMX[i], Train::m_aMY[i + 1], Train::m_aMX[i + 1]);
     }
-    if (m_changed.empty()) return false;
-    // Only a train whose cells changed can collide: look for another train's end in them.
-    bool shared = m_offMap > 0;
-    for (size_t k = 0; k < m_changed.size() && !shared; ++k) {
-        const size_t i = 2 * static_cast<size_t>(m_changed[k]);
-        const int32_t c0 = m_counted[i], c1 = m_counted[i + 1];
-        const int32_t own0 = c1 == c0 ? 2 : 1;
-        shared = g_ends[static_cast<size_t>(c0)] > own0 || (c1 != c0 && g_ends[static_cast<size_t>(c1)] > 1);
-    }
-    return shared && m_mc.advanceTrain_collision(m_changed);
+    return !m_changed.empty() && shared && m_mc.advanceTrain_collision(m_changed);
 }
 
 bool TrainRunner::renew(int n) {

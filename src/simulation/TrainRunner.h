@@ -30,16 +30,14 @@ public:
 private:
     bool add(int32_t c);
     std::vector<uint64_t> m_bits;
-    std::vector<int32_t> m_set;
+    std::vector<int32_t> m_set;  // the cells entered, m_count of them
+    size_t m_count = 0;
 };
 
 class TrainRunner {
 public:
     // lazy false: every run is the plain one.
     TrainRunner(MainCanvas& mc, bool lazy);
-    ~TrainRunner();
-    TrainRunner(const TrainRunner&) = delete;
-    TrainRunner& operator=(const TrainRunner&) = delete;
     // One run of sub-steps of at most ms game milliseconds, and the event pass after it;
     // returns the milliseconds simulated.
     int32_t run(int32_t ms);
@@ -78,9 +76,5 @@ private:
     std::vector<int> m_due;
     std::vector<char> m_fresh;     // the snapshot holds the train where it stands
     std::vector<int32_t> m_changed;
-    // The snapshot cells of the placed trains' ends, counted per map cell, so a check needs to
-    // look only at the trains whose cells changed; -1 an end not counted, -2 off the map.
-    void count(int n, int sign);
-    std::vector<int32_t> m_counted;
-    int32_t m_offMap = 0;
+    SharedCells m_cells;
 };

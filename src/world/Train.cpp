@@ -191,21 +191,9 @@ std::vector<int32_t> Train::renewMYX() {
     return list;
 }
 
-bool Train::advance(int n, int64_t l) {
-    m_aRP[2 * n] -= l;
-    m_aRP[2 * n + 1] -= l;
-    m_NP[n] -= l;
-    if (m_NP[n] < 0) {
-        // Never past the next stop: take the overshoot back.
-        m_aRP[2 * n] -= m_NP[n];
-        m_aRP[2 * n + 1] -= m_NP[n];
-        m_NP[n] = 0;
-    }
-    if (m_aRP[2 * n + 1] <= 0) {
-        m_aRN[2 * n + 1] = m_aRN[2 * n];
-        m_aRP[2 * n + 1] += TrainRails::length_um(m_aRN[2 * n] & 4095);
-    }
-    return m_aRP[2 * n] <= 0 || m_NP[n] == 0;
+void Train::tailOnHeadRail(int n) {
+    m_aRN[2 * n + 1] = m_aRN[2 * n];
+    m_aRP[2 * n + 1] += TrainRails::length_um(m_aRN[2 * n] & 4095);
 }
 
 void Train::moveRail(int n, int r) {

@@ -2,6 +2,7 @@
 // The train table: one slot per owned train, held as static parallel arrays. A train is a
 // rigid body of two ends (head and tail) on directed rails; positions are fine units from
 // the start of the end's rail and shrink as the train runs.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -79,7 +80,24 @@ public:
     static std::vector<int32_t> renewMYX();
 
     // Motion primitives.
-    static bool advance(int n, int64_t l);
+    // Inline: train movement calls it for every running train at every 10-second check.
+    static bool advance(int n, int64_t l) {
+        int64_t* rp = m_aRP.data() + 2 * n;
+        int64_t& np = m_NP[static_cast<size_t>(n)];
+        rp[0] -= l;
+        rp[1] -= l;
+        np -= l;
+        if (np < 0) {
+            // Never past the next stop: take the overshoot back.
+            rp[0] -= np;
+            rp[1] -= np;
+            np = 0;
+        }
+        if (rp[1] <= 0) tailOnHeadRail(n);
+        return rp[0] <= 0 || np == 0;
+    }
+    // The tail has run onto the head's rail.
+    static void tailOnHeadRail(int n);
     static void moveRail(int n, int r);
     static void searchForm(int n);
     static void checkStop(int n);

@@ -65,9 +65,11 @@ void TrainRails::begin() {
             if (ady == 0 || adx == 0) kind = Step::AXIS;
             else if (ady == adx) kind = Step::DIAGONAL;
             if (kind == Step::OTHER) continue;
-            const int32_t uy = dy > 0 ? 1 : (dy < 0 ? -1 : 0), ux = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
-            s_steps[2 * static_cast<size_t>(n)] = Step{kind, Rail::m_iFY[n], Rail::m_iFX[n], uy, ux};
-            s_steps[2 * static_cast<size_t>(n) + 1] = Step{kind, Rail::m_iTY[n], Rail::m_iTX[n], -uy, -ux};
+            const int8_t uy = static_cast<int8_t>(dy > 0 ? 1 : (dy < 0 ? -1 : 0));
+            const int8_t ux = static_cast<int8_t>(dx > 0 ? 1 : (dx < 0 ? -1 : 0));
+            s_steps[2 * static_cast<size_t>(n)] = Step{kind, uy, ux, Rail::m_iFY[n], Rail::m_iFX[n]};
+            s_steps[2 * static_cast<size_t>(n) + 1] =
+                Step{kind, static_cast<int8_t>(-uy), static_cast<int8_t>(-ux), Rail::m_iTY[n], Rail::m_iTX[n]};
         }
         for (int32_t i = 0; i < Form::size(); ++i) {
             const int32_t n = Form::getRail(i);

@@ -51,7 +51,8 @@ private:
     static constexpr int32_t kFastLengths = 4096;
     struct Step {
         enum Kind : int8_t { OTHER, AXIS, DIAGONAL } kind = OTHER;
-        int32_t sy = 0, sx = 0, uy = 0, ux = 0;
+        int8_t uy = 0, ux = 0;
+        int16_t sy = 0, sx = 0;
     };
     static int32_t diagonal(int32_t l);
     static bool s_armed;
