@@ -9,6 +9,7 @@
 #include "world/MainCanvas.h"
 #include "world/Station.h"
 #include "world/Train.h"
+#include "world/TrainRails.h"
 
 namespace {
 
@@ -105,6 +106,22 @@ uint32_t ringsWith(const std::vector<int8_t>& typ, int32_t sy, int32_t sx, bool 
     return with;
 }
 
+// ringsWith for station st, kept for the rest of the simulation frame.
+uint32_t stationRings(const std::vector<int8_t>& typ, int32_t st, bool roads) {
+    const int32_t sy = Station::m_Y[static_cast<size_t>(st)], sx = Station::m_X[static_cast<size_t>(st)];
+    if (!TrainRails::armed()) return ringsWith(typ, sy, sx, roads);
+    struct Kept {
+        uint32_t frame = 0, rings = 0;
+        int32_t y = -1, x = -1;
+    };
+    static std::vector<Kept> kept;
+    const size_t k = 2 * static_cast<size_t>(st) + (roads ? 1 : 0);
+    if (k >= kept.size()) kept.resize(k + 1);
+    Kept& e = kept[k];
+    if (e.frame != TrainRails::frame() || e.y != sy || e.x != sx) e = Kept{TrainRails::frame(), ringsWith(typ, sy, sx, roads), sy, sx};
+    return e.rings;
+}
+
 }  // namespace
 
 int32_t MainCanvas::searchStopStation(int32_t n) {
@@ -175,7 +192,7 @@ void MainCanvas::takeTrain(int32_t n) {
         const Rings& rings = ringCells();
         const int8_t* typ = m_sbaMapTyp.data() + sy * MAP_SIZE + sx;
         // Most rings hold no building at all.
-        const uint32_t withBuildings = ringsWith(m_sbaMapTyp, sy, sx, false);
+        const uint32_t withBuildings = stationRings(m_sbaMapTyp, s, false);
         for (int32_t l = 1; l <= kRings; ++l) {
             // A ring of no buildings answers 0 everywhere, which always fits while there is
             // room (with none, its first cell would end it).
@@ -277,8 +294,8 @@ void MainCanvas::trainGetOff(int32_t n, int32_t st) {
             continue;
         }
         if (!ringsKnown) {
-            homes = ringsWith(m_sbaMapTyp, Station::m_Y[st], Station::m_X[st], false);
-            shops = ringsWith(m_sbaMapTyp, Station::m_Y[st], Station::m_X[st], true);
+            homes = stationRings(m_sbaMapTyp, st, false);
+            shops = stationRings(m_sbaMapTyp, st, true);
             ringsKnown = true;
         }
         const int32_t h = trainGetOff_rings(st, 0, ph, homes);

@@ -31,8 +31,44 @@ int64_t firstReach(int64_t v, int64_t d) {
 
 }  // namespace
 
+namespace {
+
+// Ends of the counted trains per map cell; every runner takes its counts back when it ends.
+std::vector<uint16_t> g_ends;
+
+}  // namespace
+
 TrainRunner::TrainRunner(MainCanvas& mc, bool lazy) : m_mc(mc), m_lazy(lazy) {
-    if (m_lazy) takeAll();
+    if (!m_lazy) return;
+    takeAll();
+    if (g_ends.empty()) g_ends.assign(MainCanvas::MAP_CELLS, 0);
+    m_counted.assign(2 * m_state.size(), -1);
+    for (int n = 0; n < static_cast<int>(m_state.size()); ++n)
+        if (Train::isArrange(n)) count(n, 1);
+}
+
+TrainRunner::~TrainRunner() {
+    for (int n = 0; n < static_cast<int>(m_counted.size() / 2); ++n) count(n, -1);
+}
+
+void TrainRunner::count(int n, int sign) {
+    for (int i = 2 * n; i < 2 * n + 2; ++i) {
+        int32_t& c = m_counted[static_cast<size_t>(i)];
+        if (sign < 0) {
+            if (c >= 0) --g_ends[static_cast<size_t>(c)];
+            else if (c == -2) --m_offMap;
+            c = -1;
+            continue;
+        }
+        const int32_t y = Train::m_aMY[i], x = Train::m_aMX[i];
+        if (MainCanvas::isOnMap(y, x)) {
+            c = y * MainCanvas::MAP_SIZE + x;
+            ++g_ends[static_cast<size_t>(c)];
+        } else {
+            c = -2;
+            ++m_offMap;
+        }
+    }
 }
 
 void TrainRunner::takeAll() {
@@ -110,10 +146,9 @@ bool TrainRunner::settle(int n, int64_t t) {
         Train::m_SP[n] = static_cast<int32_t>(s.top);
     }
     const bool hit = Train::advance(n, l);
-    m_mc.m_la[2] += cost;
-    Train::m_IncomeD[n] -= cost;
-    Train::m_IncomeM[n] -= cost;
-    Train::m_IncomeY[n] -= cost;
+    // Booked when the frame's trains are all brought up to the clock; only sums of them
+    // are ever read.
+    s.costDue += cost;
     s.v0 = Train::m_SP[n];
     if (s.kind == ACCEL && s.v0 == s.top) s.kind = CRUISE;
     return hit;
@@ -122,7 +157,16 @@ bool TrainRunner::settle(int n, int64_t t) {
 void TrainRunner::settleAll() {
     if (!m_lazy) return;
     const int64_t t = m_mc.m_la[0];
-    for (int n = 0; n < static_cast<int>(m_state.size()); ++n) settle(n, t);
+    for (int n = 0; n < static_cast<int>(m_state.size()); ++n) {
+        settle(n, t);
+        State& s = m_state[static_cast<size_t>(n)];
+        if (s.costDue == 0) continue;
+        m_mc.m_la[2] += s.costDue;
+        Train::m_IncomeD[n] -= s.costDue;
+        Train::m_IncomeM[n] -= s.costDue;
+        Train::m_IncomeY[n] -= s.costDue;
+        s.costDue = 0;
+    }
 }
 
 int32_t TrainRunner::run(int32_t ms) {
@@ -135,14 +179,19 @@ int32_t TrainRunner::run(int32_t ms) {
     }
     const int64_t t = m_mc.m_la[0];
     int64_t end = std::min(t + ms, t + (kCheckPeriod - t % kCheckPeriod));
+    // The earliest event and, in table order, the trains that have it.
     int64_t first = INT64_MAX;
-    for (int64_t e : m_event) first = std::min(first, e);
-    if (first <= end) {
-        end = first;
-        m_due.clear();
-        for (int n = 0; n < static_cast<int>(m_event.size()); ++n)
-            if (m_event[static_cast<size_t>(n)] == end) m_due.push_back(n);
+    m_due.clear();
+    for (int n = 0; n < static_cast<int>(m_event.size()); ++n) {
+        const int64_t e = m_event[static_cast<size_t>(n)];
+        if (e > first) continue;
+        if (e < first) {
+            first = e;
+            m_due.clear();
+        }
+        m_due.push_back(n);
     }
+    if (first <= end) end = first;
     m_mc.m_la[0] = end;
     if (first == end) {
         // In table order: the trains reach their events (passengers board where a wait ends),
@@ -184,22 +233,29 @@ bool TrainRunner::check() {
     if (!m_lazy) return m_mc.advanceTrain_collisionCheck();
     const int64_t t = m_mc.m_la[0];
     m_changed.clear();
-    m_cells.clear();
-    bool shared = false;
     for (int n = 0; n < static_cast<int>(m_state.size()); ++n) {
         // A standing train's wait is counted down when it is next looked at; nothing here
         // reads it, and its snapshot does not change.
         if (m_state[static_cast<size_t>(n)].kind != WAIT) settle(n, t);
-        if (!Train::isArrange(n)) continue;
-        if (!m_fresh[static_cast<size_t>(n)]) {
-            m_fresh[static_cast<size_t>(n)] = 1;
-            if (!renew(n) && Train::renewMYX(n)) m_changed.push_back(n);
+        if (m_fresh[static_cast<size_t>(n)] || !Train::isArrange(n)) continue;
+        m_fresh[static_cast<size_t>(n)] = 1;
+        const size_t before = m_changed.size();
+        if (!renew(n) && Train::renewMYX(n)) m_changed.push_back(n);
+        if (m_changed.size() != before) {
+            count(n, -1);
+            count(n, 1);
         }
-        // The cells of every placed train, for the test whether two trains share one.
-        const int i = 2 * n;
-        if (!shared) shared = m_cells.addTrain(Train::m_aMY[i], Train::m_aMX[i], Train::m_aMY[i + 1], Train::m_aMX[i + 1]);
     }
-    return !m_changed.empty() && shared && m_mc.advanceTrain_collision(m_changed);
+    if (m_changed.empty()) return false;
+    // Only a train whose cells changed can collide: look for another train's end in them.
+    bool shared = m_offMap > 0;
+    for (size_t k = 0; k < m_changed.size() && !shared; ++k) {
+        const size_t i = 2 * static_cast<size_t>(m_changed[k]);
+        const int32_t c0 = m_counted[i], c1 = m_counted[i + 1];
+        const int32_t own0 = c1 == c0 ? 2 : 1;
+        shared = g_ends[static_cast<size_t>(c0)] > own0 || (c1 != c0 && g_ends[static_cast<size_t>(c1)] > 1);
+    }
+    return shared && m_mc.advanceTrain_collision(m_changed);
 }
 
 bool TrainRunner::renew(int n) {

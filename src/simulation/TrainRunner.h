@@ -38,6 +38,9 @@ class TrainRunner {
 public:
     // lazy false: every run is the plain one.
     TrainRunner(MainCanvas& mc, bool lazy);
+    ~TrainRunner();
+    TrainRunner(const TrainRunner&) = delete;
+    TrainRunner& operator=(const TrainRunner&) = delete;
     // One run of sub-steps of at most ms game milliseconds, and the event pass after it;
     // returns the milliseconds simulated.
     int32_t run(int32_t ms);
@@ -57,6 +60,7 @@ private:
         int64_t top = 0;   // top speed
         int64_t cost = 0;  // running cost per ms at top speed
         int64_t topAt = 0; // accelerating: clock at which it reaches top speed
+        int64_t costDue = 0;  // running cost not yet booked
     };
 
     void takeAll();
@@ -76,5 +80,9 @@ private:
     std::vector<int> m_due;
     std::vector<char> m_fresh;     // the snapshot holds the train where it stands
     std::vector<int32_t> m_changed;
-    SharedCells m_cells;
+    // The snapshot cells of the placed trains' ends, counted per map cell, so a check needs to
+    // look only at the trains whose cells changed; -1 an end not counted, -2 off the map.
+    void count(int n, int sign);
+    std::vector<int32_t> m_counted;
+    int32_t m_offMap = 0;
 };

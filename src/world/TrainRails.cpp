@@ -12,6 +12,7 @@
 #include "world/Train.h"
 
 bool TrainRails::s_armed = false;
+uint32_t TrainRails::s_frame = 0;
 std::vector<TrainRails::Step> TrainRails::s_steps;
 
 namespace {
@@ -77,6 +78,7 @@ void TrainRails::begin() {
         }
     }
     s_armed = true;
+    ++s_frame;
 }
 
 int64_t TrainRails::length_um(int32_t n) {

@@ -11,6 +11,10 @@ class TrainRails {
 public:
     static void begin();
     static void end() { s_armed = false; }
+    // Between begin() and end(); a new number at every begin(). Nothing of the map's types
+    // changes within one simulation frame, so answers drawn from them can be kept that long.
+    static bool armed() { return s_armed; }
+    static uint32_t frame() { return s_frame; }
 
     static int64_t length_um(int32_t n);
     // Directed rails ending at the point (y, x), as Rail::searchRailEnd.
@@ -56,5 +60,6 @@ private:
     };
     static int32_t diagonal(int32_t l);
     static bool s_armed;
+    static uint32_t s_frame;
     static std::vector<Step> s_steps;  // 2 per segment: plain, reversed
 };
