@@ -51,6 +51,21 @@ TrainRunner::~TrainRunner() {
     for (int n = 0; n < static_cast<int>(m_counted.size() / 2); ++n) count(n, -1);
 }
 
+void TrainRunner::recount(int n) {
+    // count(n, -1) then count(n, 1), touching only the ends whose cell changed.
+    for (int i = 2 * n; i < 2 * n + 2; ++i) {
+        int32_t& c = m_counted[static_cast<size_t>(i)];
+        const int32_t y = Train::m_aMY[i], x = Train::m_aMX[i];
+        const int32_t now = MainCanvas::isOnMap(y, x) ? y * MainCanvas::MAP_SIZE + x : -2;
+        if (now == c) continue;
+        if (c >= 0) --g_ends[static_cast<size_t>(c)];
+        else if (c == -2) --m_offMap;
+        if (now >= 0) ++g_ends[static_cast<size_t>(now)];
+        else ++m_offMap;
+        c = now;
+    }
+}
+
 void TrainRunner::count(int n, int sign) {
     for (int i = 2 * n; i < 2 * n + 2; ++i) {
         int32_t& c = m_counted[static_cast<size_t>(i)];
@@ -241,10 +256,7 @@ bool TrainRunner::check() {
         m_fresh[static_cast<size_t>(n)] = 1;
         const size_t before = m_changed.size();
         if (!renew(n) && Train::renewMYX(n)) m_changed.push_back(n);
-        if (m_changed.size() != before) {
-            count(n, -1);
-            count(n, 1);
-        }
+        if (m_changed.size() != before) recount(n);
     }
     if (m_changed.empty()) return false;
     // Only a train whose cells changed can collide: look for another train's end in them.

@@ -83,6 +83,7 @@ private:
     // The snapshot cells of the placed trains' ends, counted per map cell, so a check needs to
     // look only at the trains whose cells changed; -1 an end not counted, -2 off the map.
     void count(int n, int sign);
+    void recount(int n);
     std::vector<int32_t> m_counted;
     int32_t m_offMap = 0;
 };

@@ -100,6 +100,8 @@ const std::vector<int32_t>& TrainRails::railEnds(int32_t y, int32_t x) {
 
 bool TrainRails::isStop(int32_t r) {
     if (!s_armed) return Rail::isStop(r);
+    // The end point of r is the start of r reversed, where the turn knows what ends there.
+    if ((r & Rail::INDEX_MASK) < Rail::size() && Rail::isValid(r & Rail::INDEX_MASK)) return turn(r ^ Rail::REVERSE).ends <= 1;
     const int32_t n = r & Rail::INDEX_MASK;
     const bool b = (r & Rail::REVERSE) != 0;
     // The end point of r: the to end, or the from end when reversed.
@@ -160,6 +162,7 @@ const TrainRails::Turn& TrainRails::turn(int32_t r) {
     t->x = p[1];
     const std::vector<int32_t>& l = railEnds(p[0], p[1]);
     const size_t count = l.size();
+    t->ends = static_cast<int32_t>(count);
     if (count == 2) {
         t->kind = Turn::ON;
         t->a = (l[0] & 4095) != (r & 4095) ? l[0] : l[1];
@@ -209,7 +212,9 @@ int32_t sign(int32_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 }  // namespace
 
-int32_t TrainRails::diagonal(int32_t l) { return offsetOf(true, l); }
+int32_t TrainRails::s_diagonal[kFastLengths];
+
+int32_t TrainRails::diagonalFirst(int32_t l) { return s_diagonal[l] = offsetOf(true, l); }
 
 bool TrainRails::point(int32_t r, int32_t l, int32_t& y, int32_t& x) {
     const int32_t n = r & Rail::INDEX_MASK;

@@ -32,6 +32,7 @@ public:
         bool aBends = false;     // FORK: a is not dead straight ahead
         int32_t y = 0, x = 0;    // the point
         bool invalid = false;    // a free slot: the caller asks Rail itself
+        int32_t ends = 0;        // how many directed rails end at the point
     };
     static const Turn& turn(int32_t r);
 
@@ -58,7 +59,12 @@ private:
         int8_t uy = 0, ux = 0;
         int16_t sy = 0, sx = 0;
     };
-    static int32_t diagonal(int32_t l);
+    static int32_t diagonal(int32_t l) {
+        const int32_t m = s_diagonal[l];
+        return m != 0 || l == 0 ? m : diagonalFirst(l);
+    }
+    static int32_t diagonalFirst(int32_t l);
+    static int32_t s_diagonal[kFastLengths];
     static bool s_armed;
     static uint32_t s_frame;
     static std::vector<Step> s_steps;  // 2 per segment: plain, reversed
