@@ -235,18 +235,21 @@ int32_t MainCanvas::SPRead(DataInputStream& dis, MTP& mtp) {
     return n + 1 + 4 + mtp.size();
 }
 
-void MainCanvas::writeSaveRecord(DataOutputStream& dos) {
-    std::vector<MTP> ary = getSaveAry();
+void MainCanvas::writeSaveRecord(DataOutputStream& dos) { writeSaveRecord(dos, getSaveAry()); }
+
+void MainCanvas::writeSaveRecord(DataOutputStream& dos, const std::vector<MTP>& ary) {
+    if (!dos.m_h && !dos.m_bNowhere) {
+        // A memory stream grows once, to the record's size.
+        size_t total = 0;
+        for (const MTP& m : ary) total += static_cast<size_t>(m.m_sName.byteLength()) + 5 + static_cast<size_t>(m.size());
+        dos.m_ca.reserve(dos.m_ca.size() + total);
+    }
     for (const MTP& m : ary) SPWrite(dos, m);
 }
 
 std::vector<int8_t> MainCanvas::writeSaveRecord() {
     DataOutputStream dos;
-    const std::vector<MTP> ary = getSaveAry();
-    size_t total = 0;
-    for (const MTP& m : ary) total += static_cast<size_t>(m.m_sName.byteLength()) + 5 + static_cast<size_t>(m.size());
-    dos.m_ca.reserve(total);
-    for (const MTP& m : ary) SPWrite(dos, m);
+    writeSaveRecord(dos, getSaveAry());
     return std::move(dos.m_ca);
 }
 

@@ -118,7 +118,14 @@ bool MainCanvas::saveGame(int32_t all, int32_t bNet) {
     if (bNet != 0) return m_fnSendRecord ? m_fnSendRecord(ary) && ok : false;
     DataOutputStream dos = Connector::openDataOutputStream(scratchPad(), SLOT_RECORD);
     if (dos.m_iError != 0) return false;
-    for (const MTP& m : ary) SPWrite(dos, m);
+    // The record is put together in memory kept from the last save and goes to the file in
+    // one write.
+    DataOutputStream mem;
+    mem.m_ca.swap(m_recordBuffer);
+    mem.m_ca.clear();
+    writeSaveRecord(mem, ary);
+    dos.write(mem.m_ca);
+    mem.m_ca.swap(m_recordBuffer);
     dos.close();
     return ok && dos.m_iError == 0;
 }
