@@ -162,7 +162,7 @@ bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0
 // Most fills of a frame are small (map tiles, frames of a few pixels), so narrow widths are
 // written with a fixed pair of possibly overlapping stores per row instead of a loop; writing a
 // pixel twice with the same value changes nothing.
-void fillRows(uint32_t* p, int n, int rows, size_t stride, uint32_t c) {
+__attribute__((always_inline)) inline void fillRowsInline(uint32_t* p, int n, int rows, size_t stride, uint32_t c) {
 #if defined(__SSE2__)
     const __m128i v = _mm_set1_epi32(static_cast<int>(c));
     const size_t tail = static_cast<size_t>(n);
@@ -192,6 +192,8 @@ void fillRows(uint32_t* p, int n, int rows, size_t stride, uint32_t c) {
     for (int r = 0; r < rows; ++r, p += stride) std::fill(p, p + n, c);
 #endif
 }
+
+void fillRows(uint32_t* p, int n, int rows, size_t stride, uint32_t c) { fillRowsInline(p, n, rows, stride, c); }
 
 bool PixelBuffer::assign(size_t n, uint32_t v) {
     release();
@@ -254,14 +256,15 @@ void Graphics::_wm_size(int h, int w) {
 
 void Graphics::fillRect(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
-    int x0 = clampTo(x, 0, m_iBufX);
-    int x1 = clampTo(static_cast<int64_t>(x) + w, 0, m_iBufX);
-    int y0 = clampTo(y, 0, m_iBufY);
-    int y1 = clampTo(static_cast<int64_t>(y) + h, 0, m_iBufY);
+    // Map tiles come by the tens of thousands a frame: clip with plain comparisons.
+    const int64_t xe = static_cast<int64_t>(x) + w, ye = static_cast<int64_t>(y) + h;
+    const int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
+    const int x1 = xe > m_iBufX ? m_iBufX : static_cast<int>(xe);
+    const int y1 = ye > m_iBufY ? m_iBufY : static_cast<int>(ye);
     if (x0 >= x1 || y0 >= y1) return;
     const size_t stride = static_cast<size_t>(m_iBufX);
-    fillRows(m_buf.data() + static_cast<size_t>(y0) * stride + static_cast<size_t>(x0), x1 - x0, y1 - y0, stride,
-             pixelColor());
+    fillRowsInline(m_buf.data() + static_cast<size_t>(y0) * stride + static_cast<size_t>(x0), x1 - x0, y1 - y0,
+                   stride, pixelColor());
 }
 
 void Graphics::putRow(int x, int y, const uint32_t* src, int n) {

@@ -2,10 +2,6 @@
 
 #include "support/WkJLib.h"
 
-void WkGrph::setColor(int32_t rgb) {
-    if (m_g) m_g->setColor(Graphics::getColorOfRGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
-}
-
 void WkGrph::setFont(DJFont* f) {
     m_f = f;
     if (m_g) m_g->setFont(f);

@@ -18,7 +18,9 @@ public:
     int m_iAscent = 0;            // added to the y of every text; always 0
 
     // Application colour 0xRRGGBB; bits above 23 are ignored.
-    void setColor(int32_t rgb);
+    void setColor(int32_t rgb) {
+        if (m_g) m_g->setColor(Graphics::getColorOfRGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
+    }
     void setFont(DJFont* f);
     int getFontHeight() const { return m_f ? m_f->getHeight() : 0; }
 
