@@ -1,4 +1,6 @@
 // The local save slots: the account header and the save record, and when they are written.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -59,12 +61,31 @@ bool MainCanvas::writeAccountHeader() {
             store.save(pass, err);
         }
     }
-    DataOutputStream dos = Connector::openDataOutputStream(scratchPad(), SLOT_HEADER);
+    DataOutputStream head;
+    head.writeByte(m_sbVer);
+    writeField(head, LoginID, LOGIN_BYTES);
+    writeField(head, {}, LOGIN_BYTES);
+    writeField(head, LoginOpt, 2);
+    // Most saves leave the header as it is; a file that already holds these bytes is kept,
+    // which spares a second sync and rename.
+    const ScratchPad pad = scratchPad();
+    int fd = Connector::CreateFile_read(pad, Connector::fileName(SLOT_HEADER));
+    if (fd >= 0) {
+        int8_t now[HEADER_SIZE + 1];
+        size_t got = 0;
+        for (;;) {
+            ssize_t r = ::read(fd, now + got, sizeof now - got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += static_cast<size_t>(r);
+            if (got == sizeof now) break;
+        }
+        ::close(fd);
+        if (got == static_cast<size_t>(HEADER_SIZE) && std::memcmp(now, head.m_ca.data(), got) == 0) return true;
+    }
+    DataOutputStream dos = Connector::openDataOutputStream(pad, SLOT_HEADER);
     if (dos.m_iError != 0) return false;
-    dos.writeByte(m_sbVer);
-    writeField(dos, LoginID, LOGIN_BYTES);
-    writeField(dos, {}, LOGIN_BYTES);
-    writeField(dos, LoginOpt, 2);
+    dos.write(head.m_ca);
     dos.close();
     return dos.m_iError == 0;
 }

@@ -302,6 +302,40 @@ TEST_F(Saves, TheHeaderHoldsVersionIdAnEmptyPasswordFieldAndOptions) {
     EXPECT_EQ(again.m_sbVer, 1);
 }
 
+// A save whose header bytes are already on disk keeps that file; any change, or a damaged or
+// missing header, writes it anew.
+TEST_F(Saves, AnUnchangedHeaderIsKeptAndAChangedOneRewritten) {
+    MainCanvas mc(host, settings());
+    mc.LoginID = field("player01");
+    mc.LoginOpt = {3, -1};
+    ASSERT_TRUE(mc.saveGame(2, 0));
+    auto inode = [&] {
+        struct stat st {};
+        stat(headerPath().c_str(), &st);
+        return st.st_ino;
+    };
+    const std::string first = readFile(headerPath());
+    const ino_t kept = inode();
+    ASSERT_TRUE(mc.saveGame(2, 0));
+    EXPECT_EQ(inode(), kept);
+    EXPECT_EQ(readFile(headerPath()), first);
+
+    mc.LoginOpt = {4, -1};
+    ASSERT_TRUE(mc.saveGame(2, 0));
+    EXPECT_NE(inode(), kept);
+    EXPECT_EQ(readFile(headerPath()), first.substr(0, 31) + "\x04\xFF");
+
+    const std::string now = readFile(headerPath());
+    for (const std::string& bad : {now.substr(0, 20), now + "x", std::string()}) {
+        writeFile(headerPath(), bad);
+        ASSERT_TRUE(mc.saveGame(2, 0));
+        EXPECT_EQ(readFile(headerPath()), now);
+    }
+    fs::remove(headerPath());
+    ASSERT_TRUE(mc.saveGame(2, 0));
+    EXPECT_EQ(readFile(headerPath()), now);
+}
+
 TEST_F(Saves, APasswordInAnOldHeaderMovesToTheStore) {
     fs::create_directories(data.path + "/saves");
     std::string old = std::string("\x01", 1) + std::string("fifteen-bytes-i", 15) + std::string("oldpass", 7) +
