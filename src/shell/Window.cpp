@@ -4,7 +4,9 @@
 #include <SDL2/SDL_opengl.h>
 #include <SDL2/SDL_shape.h>
 
+#include <bitset>
 #include <cstdio>
+#include <vector>
 #include <string>
 
 #include "graphics/DJFont.h"
@@ -38,6 +40,7 @@ private:
     void resize(int w, int h);
     void handle(const SDL_Event& e);
     void handleKey(const SDL_KeyboardEvent& k, bool down);
+    void afterTick();
     void handleEntryKey(const SDL_KeyboardEvent& k);
     void paintFrame();
     void updateShape();
@@ -61,6 +64,14 @@ private:
     // window closes once it has been answered.
     bool m_closeAsked = false;
     bool m_exposed = false;
+    // A key or button pressed and released between two ticks would never be seen down: its
+    // release waits for the tick after the press.
+    std::bitset<512> m_keyPressedSinceTick;
+    std::vector<int> m_deferredKeyUps;
+    bool m_mouseLPressedSinceTick = false;
+    bool m_mouseRPressedSinceTick = false;
+    bool m_mouseLUpDeferred = false;
+    bool m_mouseRUpDeferred = false;
 };
 
 GameWindow::~GameWindow() {
@@ -149,8 +160,25 @@ void GameWindow::requestClose() {
 void GameWindow::handleKey(const SDL_KeyboardEvent& k, bool down) {
     int index = keyIndexFromScancode(k.keysym.scancode);
     if (index < 0) return;
-    if (down) m_mc->keyDown(index);
-    else m_mc->keyUp(index);
+    if (down) {
+        m_mc->keyDown(index);
+        m_keyPressedSinceTick.set(static_cast<size_t>(index));
+    } else if (m_keyPressedSinceTick.test(static_cast<size_t>(index))) {
+        m_deferredKeyUps.push_back(index);
+    } else {
+        m_mc->keyUp(index);
+    }
+}
+
+void GameWindow::afterTick() {
+    m_keyPressedSinceTick.reset();
+    for (int index : m_deferredKeyUps) m_mc->keyUp(index);
+    m_deferredKeyUps.clear();
+    MainCanvas& mc = *m_mc;
+    m_mouseLPressedSinceTick = m_mouseRPressedSinceTick = false;
+    if (m_mouseLUpDeferred) mc.m_iMouseL = -1;
+    if (m_mouseRUpDeferred) mc.m_iMouseR = -1;
+    m_mouseLUpDeferred = m_mouseRUpDeferred = false;
 }
 
 void GameWindow::handleEntryKey(const SDL_KeyboardEvent& k) {
@@ -215,8 +243,9 @@ void GameWindow::handle(const SDL_Event& e) {
         }
         break;
     case SDL_MOUSEMOTION:
-        if (!(e.motion.state & SDL_BUTTON_LMASK)) mc.m_iMouseL = 0;
-        if (!(e.motion.state & SDL_BUTTON_RMASK)) mc.m_iMouseR = 0;
+        // A press the game has not seen yet is kept: the release waits for the tick.
+        if (!(e.motion.state & SDL_BUTTON_LMASK) && !m_mouseLPressedSinceTick) mc.m_iMouseL = 0;
+        if (!(e.motion.state & SDL_BUTTON_RMASK) && !m_mouseRPressedSinceTick) mc.m_iMouseR = 0;
         mc.m_iMouseX = e.motion.x & 0xFFFF;
         mc.m_iMouseY = e.motion.y & 0xFFFF;
         mc.m_bMouseMove = 1;
@@ -228,10 +257,26 @@ void GameWindow::handle(const SDL_Event& e) {
         mc.m_iMouseX = e.button.x & 0xFFFF;
         mc.m_iMouseY = e.button.y & 0xFFFF;
         if (e.button.button == SDL_BUTTON_LEFT) {
-            mc.m_iMouseL = down ? 1 : -1;
+            if (down) {
+                mc.m_iMouseL = 1;
+                m_mouseLPressedSinceTick = true;
+                m_mouseLUpDeferred = false;
+            } else if (m_mouseLPressedSinceTick) {
+                m_mouseLUpDeferred = true;
+            } else {
+                mc.m_iMouseL = -1;
+            }
         } else if (e.button.button == SDL_BUTTON_RIGHT) {
             if (down && e.button.clicks == 2 && mc.m_bDblClk == 1) mc.change3D();
-            mc.m_iMouseR = down ? 1 : -1;
+            if (down) {
+                mc.m_iMouseR = 1;
+                m_mouseRPressedSinceTick = true;
+                m_mouseRUpDeferred = false;
+            } else if (m_mouseRPressedSinceTick) {
+                m_mouseRUpDeferred = true;
+            } else {
+                mc.m_iMouseR = -1;
+            }
         }
         break;
     }
@@ -307,6 +352,7 @@ int GameWindow::run() {
         if (now != lastTick) {
             lastTick = now;
             m_mc->wm_timer();
+            afterTick();
         }
         if (m_host.m_imeWanted && !m_entry.isOpen()) openEntry();
         if (m_host.m_repaintWanted || m_exposed) {
