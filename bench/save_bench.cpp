@@ -100,6 +100,16 @@ void BM_SaveGame(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveGame);
 
+// A save whose header changed since the last one (a login), so both files are written anew.
+void BM_SaveGameNewHeader(benchmark::State& state) {
+    MainCanvas& mc = world();
+    for (auto _ : state) {
+        mc.LoginOpt[0] = static_cast<int8_t>(mc.LoginOpt[0] ^ 1);
+        benchmark::DoNotOptimize(mc.saveGame(2, 0));
+    }
+}
+BENCHMARK(BM_SaveGameNewHeader);
+
 // The same two files' bytes, replaced the same durable way (temporary file, sync, rename).
 void BM_CopyBytesDurable(benchmark::State& state) {
     MainCanvas& mc = world();
@@ -176,6 +186,9 @@ BENCHMARK(BM_CopyRecordInMemory);
 
 SUISEN_RATIO("save game / same bytes, durable copy", "BM_SaveGame", "BM_CopyBytesDurable");
 SUISEN_RATIO("save game / same bytes, plain copy (no sync)", "BM_SaveGame", "BM_CopyBytesPlain");
+SUISEN_RATIO("save game, header changed / same bytes, durable copy", "BM_SaveGameNewHeader", "BM_CopyBytesDurable");
+SUISEN_RATIO("save game, header changed / same bytes, plain copy (no sync)", "BM_SaveGameNewHeader",
+             "BM_CopyBytesPlain");
 SUISEN_RATIO("load game / read the same bytes", "BM_LoadGame", "BM_ReadBytes");
 SUISEN_RATIO("record read into fresh arrays, not installed / read the same bytes", "BM_ReadRecordOnly",
              "BM_ReadBytes");
