@@ -14,7 +14,6 @@
 #include "graphics/Png.h"
 #include "shell/net/CurlTransport.h"
 #include "support/Text.h"
-#include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
 
 namespace {
@@ -130,21 +129,13 @@ void Runner::mouseMove(int x, int y) {
 }
 
 void Runner::resize(int w, int h) {
-    MainCanvas& g = *m_game;
-    g._wm_size(h, w);
     m_g._wm_size(h, w);
     if (m_gl) {
         std::string error;
         if (!sharedGL().resize(w, h, error)) m_err << "the GL context keeps its old size: " << error << "\n";
         m_gl->_wm_size(h, w);
     }
-    if (g.initFont()) {
-        g.renewBlockSize(0);
-        WkWnd2::_wm_size(g.getHeight(), g.getWidth(), g.getFontSize());
-    }
-    // A whole new frame after the next tick, as the window's size message asks.
-    g.m_bRepaint = 1;
-    m_host.repaint();
+    m_game->wm_size(h, w);
 }
 
 int Runner::typeText(const Command& c) {

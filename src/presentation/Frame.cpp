@@ -1,10 +1,21 @@
 // Frame composition: canvas size guard, messages, the view switch and the fonts.
 #include <algorithm>
 
+#include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
 
 void MainCanvas::_wm_size(int h, int w) {
     Canvas::_wm_size(std::max(h, static_cast<int>(MIN_CANVAS)), std::max(w, static_cast<int>(MIN_CANVAS)));
+}
+
+void MainCanvas::wm_size(int h, int w) {
+    _wm_size(h, w);
+    if (initFont()) {
+        renewBlockSize(0);
+        WkWnd2::_wm_size(getHeight(), getWidth(), getFontSize());
+    }
+    m_bRepaint = 1;
+    repaint();
 }
 
 void MainCanvas::putMsg(const J_String& text, int32_t t) {

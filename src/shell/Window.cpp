@@ -19,7 +19,6 @@
 #include "shell/EditLine.h"
 #include "shell/net/CurlTransport.h"
 #include "support/Text.h"
-#include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
 
 namespace {
@@ -139,13 +138,7 @@ void GameWindow::resize(int w, int h) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_g._wm_size(h, w);
     m_gl._wm_size(h, w);
-    m_mc->_wm_size(h, w);
-    if (m_mc->initFont()) {
-        m_mc->renewBlockSize(0);
-        WkWnd2::_wm_size(m_mc->getHeight(), m_mc->getWidth(), m_mc->getFontSize());
-    }
-    m_mc->m_bRepaint = 1;
-    m_host.m_repaintWanted = true;
+    m_mc->wm_size(h, w);
 }
 
 void GameWindow::requestClose() {
