@@ -8,10 +8,8 @@
 #include <memory>
 #include <new>
 
-#include "graphics/Graphics.h"
+#include "GameFixture.h"
 #include "ratio.h"
-#include "support/Host.h"
-#include "world/MainCanvas.h"
 
 // Every heap allocation of the benchmark program is counted, so a benchmark can report how
 // many its loop made.
@@ -53,35 +51,10 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 
 namespace {
 
-// A game as the window would hold it: booted, a new free game started, one frame drawn.
-struct Game {
-    VirtualHost host;
-    Settings settings;
-    std::unique_ptr<MainCanvas> mc;
-    Graphics g;
-
-    Game(int h, int w) : g(h, w) {
-        settings.seed = 1;
-        mc = std::make_unique<MainCanvas>(host, settings);
-        mc->m_g = &g;
-        mc->_wm_size(h, w);
-        // Tick until the title menu shows, then start a free game the way the title does.
-        for (int i = 0; i < 100 && mc->m_iState != MainCanvas::ST_TITLE; ++i) tick();
-        mc->m_sba[5] = 0;
-        mc->startGame(0);
-        tick();
-        mc->paint(g);
-    }
-    void tick() {
-        ++host.now;
-        mc->wm_timer();
-    }
-};
-
 // A tick in a paused game with no input: the keys scanned, the in-game frame run, the clock
 // left alone.
 void BM_IdleTick(benchmark::State& state) {
-    Game game(480, 480);
+    BenchGame game(480, 480);
     game.mc->m_sba[2] = 1;
     // Let the pause message run out and its repaint be drawn.
     for (int i = 0; i < 1000; ++i) game.tick();
@@ -100,7 +73,7 @@ BENCHMARK(BM_IdleTick);
 // cursor.
 void BM_GameFrame2D(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
-    Game game(h, w);
+    BenchGame game(h, w);
     for (auto _ : state) {
         game.mc->m_bRepaint = 1;
         game.mc->paint(game.g);

@@ -9,10 +9,8 @@
 #include <chrono>
 #include <memory>
 
-#include "graphics/Graphics.h"
+#include "GameFixture.h"
 #include "shell/Present.h"
-#include "support/Host.h"
-#include "world/MainCanvas.h"
 
 namespace {
 
@@ -26,24 +24,6 @@ struct Window {
         if (w) SDL_DestroyWindow(w);
     }
 };
-
-// One virtual millisecond: a tick, and a paint when the game asked for one.
-void step(MainCanvas& mc, VirtualHost& host, Graphics& g) {
-    ++host.now;
-    int asked = host.repaints;
-    mc.wm_timer();
-    if (host.repaints != asked) mc.paint(g);
-}
-
-// Ticks the game from start-up into a new free game on the virtual clock.
-void startFreeGame(MainCanvas& mc, VirtualHost& host, Graphics& g) {
-    for (int i = 0; i < 5000 && mc.m_iState != MainCanvas::ST_TITLE; ++i) step(mc, host, g);
-    mc.m_iState = MainCanvas::ST_START;
-    mc.m_sba[5] = 0;
-    for (int i = 0; i < 1000 && mc.m_iState != MainCanvas::ST_GAME; ++i) step(mc, host, g);
-    // Let the game run a little, so the frame shows a clock that has moved.
-    for (int i = 0; i < 500; ++i) step(mc, host, g);
-}
 
 void BM_WindowFrame2D(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0));
@@ -66,21 +46,17 @@ void BM_WindowFrame2D(benchmark::State& state) {
     }
     SDL_GL_SetSwapInterval(0);
 
-    VirtualHost host;
-    Graphics g;
-    auto mc = std::make_unique<MainCanvas>(host);
-    mc->m_g = &g;
-    g._wm_size(h, w);
-    mc->_wm_size(h, w);
-    startFreeGame(*mc, host, g);
-    if (mc->m_iState != MainCanvas::ST_GAME) {
+    BenchGame game(h, w);
+    MainCanvas& mc = *game.mc;
+    Graphics& g = game.g;
+    if (mc.m_iState != MainCanvas::ST_GAME) {
         state.SkipWithError("the game did not start");
         return;
     }
     auto frame = [&](double* compose, double* draw, double* swap) {
         auto t0 = Clock::now();
-        mc->m_bRepaint = 1;
-        mc->paint(g);
+        mc.m_bRepaint = 1;
+        mc.paint(g);
         auto t1 = Clock::now();
         presentSetViewport(w, h);
         presentSurface(g, h);
@@ -104,7 +80,7 @@ void BM_WindowFrame2D(benchmark::State& state) {
     // Presenting: the upload and drawing of the picture plus the buffer swap to the window.
     state.counters["present_share"] = all > 0 ? (draw + swap) / all : 0;
     state.counters["swap_share"] = all > 0 ? swap / all : 0;
-    mc.reset();
+    game.mc.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// A game as the window would hold it, for benchmarks: booted on a virtual clock, a new free
+// game on map seed 1 started the way the title does, one frame drawn.
+#include <memory>
+
+#include "graphics/Graphics.h"
+#include "support/Host.h"
+#include "support/Settings.h"
+#include "world/MainCanvas.h"
+
+struct BenchGame {
+    VirtualHost host;
+    Settings settings;
+    std::unique_ptr<MainCanvas> mc;
+    Graphics g;
+
+    BenchGame(int h, int w) : g(h, w) {
+        settings.seed = 1;
+        mc = std::make_unique<MainCanvas>(host, settings);
+        mc->m_g = &g;
+        mc->_wm_size(h, w);
+        // Tick until the title menu shows, then start a free game the way the title does.
+        for (int i = 0; i < 100 && mc->m_iState != MainCanvas::ST_TITLE; ++i) tick();
+        mc->m_sba[5] = 0;
+        mc->startGame(0);
+        tick();
+        mc->paint(g);
+    }
+    void tick() {
+        ++host.now;
+        mc->wm_timer();
+    }
+};
