@@ -155,8 +155,6 @@ __attribute__((target("avx2"))) void blendGlyphAvx2(uint32_t* buf, size_t stride
 
 #endif
 
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 }  // namespace
 
 // Most fills of a frame are small (map tiles, frames of a few pixels), so narrow widths are
@@ -393,7 +391,7 @@ void Graphics::drawString(const char* bytes, int n, int x, int y) {
         const int64_t pen = static_cast<int64_t>(x) + static_cast<int64_t>(h) * i / 2;
         if (pen >= m_iBufX) break;
         int code = s[i];
-        if (isLeadByte(s[i]) && i + 1 < n) {
+        if (J_String::_isZen(static_cast<int8_t>(s[i])) && i + 1 < n) {
             code = s[i] << 8 | s[i + 1];
             i += 2;
         } else {

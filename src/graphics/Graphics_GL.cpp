@@ -11,8 +11,6 @@ namespace {
 
 constexpr uint32_t NO_GLYPH = 0xFFFFFFFFu;
 
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 }  // namespace
 
 void Graphics_GL::begin2D() {
@@ -154,7 +152,7 @@ void Graphics_GL::drawString(const char* bytes, int n, int x, int y) {
         const int64_t pen = static_cast<int64_t>(x) + static_cast<int64_t>(h) * i / 2;
         if (pen >= m_iSizeX) break;
         int code = s[i];
-        if (isLeadByte(s[i]) && i + 1 < n) {
+        if (J_String::_isZen(static_cast<int8_t>(s[i])) && i + 1 < n) {
             code = s[i] << 8 | s[i + 1];
             i += 2;
         } else {

@@ -24,11 +24,8 @@ void EditLine::draw(const TextEntry& entry, DJFont* font, int clientW, int clien
         int fit = std::max((w - 6) / std::max(fh / 2, 1) - 1, 0);
         const std::string& b = text.bytes();
         size_t start = 0;
-        while (static_cast<int>(b.size() - start) > fit) {
-            unsigned char c = static_cast<unsigned char>(b[start]);
-            bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-            start += lead ? 2 : 1;
-        }
+        while (static_cast<int>(b.size() - start) > fit)
+            start += J_String::_isZen(static_cast<int8_t>(b[start])) ? 2 : 1;
         int n = static_cast<int>(b.size() - start);
         int y = (h - fh) / 2;
         if (n > 0) m_g.drawString(b.data() + start, n, 3, y);

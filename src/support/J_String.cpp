@@ -65,11 +65,6 @@ J_String& J_String::operator+=(uint16_t code) {
     return *this;
 }
 
-int J_String::_isZen(int8_t b) {
-    unsigned u = static_cast<uint8_t>(b);
-    return ((u >= 0x81 && u <= 0x9F) || (u >= 0xE0 && u <= 0xFC)) ? 1 : 0;
-}
-
 int J_String::length() const {
     int p = 0, n = 0;
     const int size = byteLength();

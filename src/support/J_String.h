@@ -41,7 +41,11 @@ public:
     J_String trim() const { return *this; }
     int lastIndexOf(int ch) const;
     int _toIndex(int n) const;
-    static int _isZen(int8_t b);
+    // 1 when b is the first byte of a two-byte Shift_JIS character.
+    static int _isZen(int8_t b) {
+        const unsigned u = static_cast<uint8_t>(b);
+        return ((u >= 0x81 && u <= 0x9F) || (u >= 0xE0 && u <= 0xFC)) ? 1 : 0;
+    }
     int _isZenB(int p) const;
     int _isZenC(int n) const;
 
