@@ -20,6 +20,12 @@ void MainCanvas::advanceTrain_eventPass() {
 
 void MainCanvas::advanceTrain_eventPass(int n) {
     if (!Train::isArrange(n) || Train::m_SP[n] < 0) return;
+    if (!Rail::isValid(Train::m_aRN[2 * n] & Rail::INDEX_MASK)) {
+        // Only a damaged save puts a head on a free slot; with no track under it the train
+        // would turn on the spot for ever. It leaves the track, as when its track is removed.
+        Train::setNonPlacement(n);
+        return;
+    }
     if (Train::m_aRP[2 * n] > 0 && Train::m_NP[n] > 0) return;
     if (Train::m_NF[n] == -2) {
         Train::searchForm(n);
@@ -76,10 +82,6 @@ void MainCanvas::advanceTrain_railEnd(int n) {
     const int r = Train::m_aRN[2 * n];
     // The way on from the start of r depends only on the track, so it is worked out once.
     const TrainRails::Turn& w = TrainRails::turn(r);
-    if (w.invalid) {
-        advanceTrain_railEndFree(n);
-        return;
-    }
     if (w.kind == TrainRails::Turn::ON) {
         Train::moveRail(n, w.a);
     } else if (w.kind == TrainRails::Turn::FORK) {
@@ -90,43 +92,6 @@ void MainCanvas::advanceTrain_railEnd(int n) {
         // A dead end, or a meeting of tracks with no way on within 47 degrees: turn back.
         Train::reverse(n);
     }
-}
-
-void MainCanvas::advanceTrain_railEndFree(int n) {
-    const int r = Train::m_aRN[2 * n];
-    std::vector<int32_t> p = Rail::getStartYX(r);
-    const std::vector<int32_t> l = TrainRails::railEnds(p[0], p[1]);
-    const int count = static_cast<int>(l.size());
-    if (count == 2) {
-        const int e = (l[0] & 4095) != (r & 4095) ? l[0] : l[1];
-        Train::moveRail(n, e);
-        return;
-    }
-    if (count >= 3) {
-        int ia = -1, ib = -1;
-        int32_t angleA = 0;
-        for (int i = 0; i < 3; ++i) {
-            const int32_t d = Rail::diffAngle360(r, l[i]);
-            if (d > 47) continue;
-            if (ia < 0) {
-                ia = i;
-                angleA = d;
-            } else {
-                ib = i;
-            }
-        }
-        if (ia >= 0) {
-            if (ib < 0) {
-                Train::moveRail(n, l[ia]);
-                return;
-            }
-            bool straight = Bunki::isStraight(p, getDiaTime());
-            if (angleA != 0) straight = !straight;
-            Train::moveRail(n, straight ? l[ia] : l[ib]);
-            return;
-        }
-    }
-    Train::reverse(n);
 }
 
 // Whether any two placed trains have an end in the same snapshot cell; most checks find

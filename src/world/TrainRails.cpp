@@ -154,10 +154,7 @@ const TrainRails::Turn& TrainRails::turn(int32_t r) {
     }
     *t = Turn{};
     const std::vector<int32_t> p = Rail::getStartYX(r);
-    if (p.empty()) {
-        t->invalid = true;
-        return *t;
-    }
+    if (p.empty()) return *t;
     t->y = p[0];
     t->x = p[1];
     const std::vector<int32_t>& l = railEnds(p[0], p[1]);

@@ -27,11 +27,10 @@ public:
     // What a head arriving at the start of directed rail r finds there, worked out once per
     // rail from the rails ending at that point (see the segment ends of train movement).
     struct Turn {
-        enum Kind : int8_t { BACK, ON, FORK } kind = BACK;
+        enum Kind : int8_t { BACK, ON, FORK } kind = BACK;  // BACK also for a free slot
         int32_t a = -1, b = -1;  // ON: the way on (a); FORK: the nearer way (a) and the other (b)
         bool aBends = false;     // FORK: a is not dead straight ahead
         int32_t y = 0, x = 0;    // the point
-        bool invalid = false;    // a free slot: the caller asks Rail itself
         int32_t ends = 0;        // how many directed rails end at the point
     };
     static const Turn& turn(int32_t r);

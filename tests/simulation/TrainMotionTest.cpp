@@ -242,6 +242,21 @@ TEST_F(TrainMotion, DeadEndTurnsOneCellBeforeTheEnd) {
     EXPECT_GT(Train::m_SP[n], 0);
 }
 
+TEST_F(TrainMotion, HeadOnAFreedSlotLeavesTheTrack) {
+    // Only a damaged save can hold this: a train whose head segment's slot is free. The
+    // train leaves the track, as it does when its track is removed.
+    const int seg = Rail::add(32, 32, 32, 672);
+    const int n = buy(3);
+    Train::setRail(n, 32, 416, 0, 1);
+    ASSERT_TRUE(Train::isArrange(n));
+    Rail::m_iTY[seg] = Rail::m_iFY[seg];
+    Rail::m_iTX[seg] = Rail::m_iFX[seg];
+    ASSERT_FALSE(Rail::isValid(seg));
+    EXPECT_TRUE(runUntil([&] { return !Train::isArrange(n); }, 400000));
+    mc.advanceTrain(1000);
+    EXPECT_FALSE(Train::isArrange(n));
+}
+
 TEST_F(TrainMotion, JunctionFollowsItsTimetable) {
     // Straight line along row 0 through the junction J = (32, 352), with a branch leaving
     // it toward +y+x.
