@@ -5,7 +5,9 @@ pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
 find_package(Threads REQUIRED)
 
-add_executable(suisen-server ${SERVER_SOURCES})
+# Text conversion is shared with the game; the rest of the game's core is not linked.
+add_executable(suisen-server ${SERVER_SOURCES} ${CMAKE_SOURCE_DIR}/src/support/Iconv.cpp)
+target_include_directories(suisen-server PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(suisen-server PRIVATE
   PkgConfig::HTTPLIB PkgConfig::SQLITE3 PkgConfig::SODIUM Threads::Threads)
 
