@@ -5,8 +5,10 @@
 void MainCanvas::runGame(int32_t e) {
     runGameSave();
     if (isKeyFresh(KEY_FUND)) {
-        const int32_t r = m_sba[4] + 1;
-        m_sba[4] = static_cast<int8_t>(r == 4 ? 0 : r);
+        // The rows count in the two low bits; the bit of value 4 belongs to an open yes/no
+        // question, and counting through it would lose it and never come back to 0.
+        const int32_t r = (m_sba[4] & 3) + 1;
+        m_sba[4] = static_cast<int8_t>((m_sba[4] & ~3) | (r == 4 ? 0 : r));
         repaint();
     }
 

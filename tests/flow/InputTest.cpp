@@ -251,5 +251,17 @@ TEST_F(InputTest, FundKeyCyclesThePanelRows) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0, 1}));
 }
 
+TEST_F(InputTest, FundKeyDuringAQuestionKeepsTheFundsShown) {
+    // While a yes/no question waits, the value-4 bit keeps the funds row on screen; the key
+    // still cycles the rows, and the bit is left to the question to clear.
+    std::vector<int> seen;
+    mc->m_sba[4] = 4 | 2;
+    for (int i = 0; i < 5; ++i) {
+        press(SC_F7);
+        seen.push_back(mc->m_sba[4]);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{7, 4, 5, 6, 7}));
+}
+
 }  // namespace
 }  // namespace flowtest
