@@ -119,6 +119,8 @@ void BM_Frame3D(benchmark::State& state) {
     int32_t sx = 0, sy = 0;
     MainCanvas::getViewSpan3D(world.mc->m_swa[0], w, h, sx, sy);
     state.SetLabel("range " + std::to_string(std::max(sx, sy) / 64) + " tiles");
+    // Triangles of the last frame left out as hidden behind nearer ones.
+    state.counters["hidden"] = world.mc->m_g3d ? world.mc->m_g3d->hiddenTriangles() : 0;
 }
 BENCHMARK(BM_Frame3D)
     ->Args({480, 480, 7})

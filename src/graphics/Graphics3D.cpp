@@ -222,6 +222,8 @@ void Graphics3D::collect(const Primitive& p, const Transform* t) {
     // faces) and faces wholly beyond one side of the view box. Only clear cases are dropped;
     // anything near the edge or nearly edge-on is left to GL.
     const bool cull = m_bBatch && haveView();
+    if (!cull) m_bWin = false;
+    const size_t firstVertex = m_pos.size() / 3;
     for (int i = 0; i < n; ++i) {
         const int32_t c = oneColour ? p.m_color[0] : p.m_color[static_cast<size_t>(i)];
         const float cr = static_cast<float>(c >> 16 & 0xFF) / 255.0f, cg = static_cast<float>(c >> 8 & 0xFF) / 255.0f,
@@ -251,8 +253,8 @@ void Graphics3D::collect(const Primitive& p, const Transform* t) {
             }
         }
         int keep = (1 << count) - 1;   // one bit per emitted vertex group below
+        double e[4][3];
         if (cull) {
-            double e[4][3];
             int inside = ~0;
             for (int k = 0; k < per; ++k) {
                 toView(w[k], e[k]);
@@ -284,8 +286,15 @@ void Graphics3D::collect(const Primitive& p, const Transform* t) {
             m_nrm.push_back(nx);
             m_nrm.push_back(ny);
             m_nrm.push_back(nz);
+            if (cull) {
+                const double* ev = e[order[k]];
+                m_win.push_back({static_cast<float>((ev[0] + 1) * 0.5 * m_dViewW),
+                                 static_cast<float>((ev[1] + 1) * 0.5 * m_dViewH), static_cast<float>(ev[2])});
+            }
         }
     }
+    if (cull && per != Primitive::PRIMITIVE_LINES && m_pos.size() / 3 > firstVertex)
+        m_solids.emplace_back(firstVertex, m_pos.size() / 3);
 }
 
 bool Graphics3D::haveView() {
@@ -306,6 +315,8 @@ bool Graphics3D::haveView() {
     if (vp[2] <= 0 || vp[3] <= 0) return false;
     // Triangles of less than 4 square pixels are left to GL whatever their winding.
     m_dCullArea = 4.0 * 4.0 / (static_cast<double>(vp[2]) * static_cast<double>(vp[3]));
+    m_dViewW = vp[2];
+    m_dViewH = vp[3];
     m_bView = true;
     return true;
 }
@@ -332,7 +343,40 @@ void Graphics3D::lightLevels() {
     glLightfv(GL_LIGHT0, GL_SPECULAR, spe);
 }
 
+void Graphics3D::dropHidden() {
+    const size_t total = m_pos.size() / 3;
+    if (total == 0) return;
+    m_iHidden = 0;
+    if (!m_bDropHidden || !m_bWin || m_win.size() != total) return;
+    m_hidden.reset(static_cast<int>(m_dViewW), static_cast<int>(m_dViewH));
+    for (const auto& s : m_solids)
+        m_hidden.addSolid(&m_win[s.first], &m_pos[3 * s.first], (s.second - s.first) / 3);
+    // Keeps the drawn vertices in order, moving each run's start with them.
+    size_t out = 0;
+    for (size_t i = 0; i < m_runKind.size(); ++i) {
+        const size_t from = m_runStart[i], to = i + 1 < m_runKind.size() ? m_runStart[i + 1] : total;
+        const size_t n = m_runKind[i] == Run::LINES ? 2 : 3;
+        m_runStart[i] = out;
+        for (size_t v = from; v + n <= to; v += n) {
+            if (n == 3 && m_hidden.isHidden(m_win[v], m_win[v + 1], m_win[v + 2])) {
+                ++m_iHidden;
+                continue;
+            }
+            if (out != v) {
+                std::copy_n(&m_pos[3 * v], 3 * n, &m_pos[3 * out]);
+                std::copy_n(&m_col[3 * v], 3 * n, &m_col[3 * out]);
+                std::copy_n(&m_nrm[3 * v], 3 * n, &m_nrm[3 * out]);
+            }
+            out += n;
+        }
+    }
+    m_pos.resize(3 * out);
+    m_col.resize(3 * out);
+    m_nrm.resize(3 * out);
+}
+
 void Graphics3D::flushBatch() {
+    dropHidden();
     const size_t total = m_pos.size() / 3;
     if (total > 0) {
         glEnableClientState(GL_VERTEX_ARRAY);
@@ -364,6 +408,9 @@ void Graphics3D::flushBatch() {
         glDisableClientState(GL_VERTEX_ARRAY);
     }
     m_bView = false;
+    m_bWin = true;
+    m_win.clear();
+    m_solids.clear();
     m_runKind.clear();
     m_runStart.clear();
     m_pos.clear();

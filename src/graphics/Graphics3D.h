@@ -7,8 +7,11 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <cstdint>
 #include <vector>
+
+#include "graphics/Graphics3DHidden.h"
 
 class Vector3D {
 public:
@@ -132,11 +135,17 @@ public:
     void flushBuffer();
     // From here to flushBuffer, renderObject3D collects the faces (already moved by their
     // transforms) and flushBuffer draws them in a few large batches, in the order given. The
-    // picture is the one immediate drawing gives (faces GL would throw away are left out early); a frame of thousands of small objects
-    // costs a few draw calls instead of thousands. Without it every call draws at once.
+    // picture is the one immediate drawing gives (faces GL would throw away, and triangles
+    // that nearer ones hide at every pixel, are left out early); a frame of thousands of small
+    // objects costs a few draw calls instead of thousands. Without it every call draws at once.
     void beginBatch() { m_bBatch = true; }
-    // Draws whatever was collected so far.
+    // Draws whatever was collected so far. Triangles that the nearer ones of the same batch
+    // hide at every pixel are left out (see HiddenFaces).
     void flushBatch();
+    // How many triangles the last batch drawn left out as hidden.
+    int32_t hiddenTriangles() const { return m_iHidden; }
+    // Whether batches leave hidden triangles out (on by default; the picture is the same).
+    void setDropHidden(bool on) { m_bDropHidden = on; }
     void renderObject3D(const Object3D* object, const Transform* transform);
     void renderObject3D_Primitive(const Primitive& p, const Transform* transform);
 
@@ -168,6 +177,16 @@ private:
     bool m_bView = false;
     double m_dView[16] = {};
     double m_dCullArea = 0;
+    double m_dViewW = 0, m_dViewH = 0;   // the viewport's size in pixels
+
+    // Leaves out of the collected runs the triangles hidden behind nearer ones.
+    void dropHidden();
+    HiddenFaces m_hidden;
+    bool m_bDropHidden = true;
+    int32_t m_iHidden = 0;
+    bool m_bWin = true;                 // every collected vertex has its window position
+    std::vector<HiddenFaces::Vertex> m_win;
+    std::vector<std::pair<size_t, size_t>> m_solids;   // each object's triangle vertices
 
     bool m_bBatch = false;
     std::vector<Run> m_runKind;
