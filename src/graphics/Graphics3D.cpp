@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 int32_t Graphics3D::m_iSY = 0;
 int32_t Graphics3D::m_iSX = 0;
@@ -343,22 +344,62 @@ void Graphics3D::lightLevels() {
     glLightfv(GL_LIGHT0, GL_SPECULAR, spe);
 }
 
+namespace {
+
+// Lanes for the hidden-triangle search: the renderer's threads wait meanwhile, so a few cores
+// are free; one lane on a machine of two.
+int laneCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores <= 2 ? 1 : static_cast<int>(std::min(4u, cores - 1));
+}
+
+}  // namespace
+
 void Graphics3D::dropHidden() {
     const size_t total = m_pos.size() / 3;
     if (total == 0) return;
     m_iHidden = 0;
     if (!m_bDropHidden || !m_bWin || m_win.size() != total) return;
-    m_hidden.reset(static_cast<int>(m_dViewW), static_cast<int>(m_dViewH));
-    for (const auto& s : m_solids)
-        m_hidden.addSolid(&m_win[s.first], &m_pos[3 * s.first], (s.second - s.first) / 3);
+    if (!m_lanePool) m_lanePool = std::make_unique<WorkLanes>(laneCount());
+    const int lanes = m_lanePool->size();
+    const int w = static_cast<int>(m_dViewW), h = static_cast<int>(m_dViewH);
+    m_lanes.resize(static_cast<size_t>(lanes));
+    m_lanePool->run([&](int k) {
+        HiddenFaces& cells = m_lanes[static_cast<size_t>(k)];
+        cells.reset(w, h);
+        for (size_t i = static_cast<size_t>(k); i < m_solids.size(); i += static_cast<size_t>(lanes)) {
+            const auto& s = m_solids[i];
+            cells.addSolid(&m_win[s.first], &m_pos[3 * s.first], (s.second - s.first) / 3);
+        }
+    });
+    HiddenFaces& cells = m_lanes[0];
+    for (size_t k = 1; k < m_lanes.size(); ++k) cells.takeNearest(m_lanes[k]);
+
+    m_tris.clear();
+    for (size_t i = 0; i < m_runKind.size(); ++i) {
+        if (m_runKind[i] == Run::LINES) continue;
+        const size_t to = i + 1 < m_runKind.size() ? m_runStart[i + 1] : total;
+        for (size_t v = m_runStart[i]; v + 3 <= to; v += 3) m_tris.push_back(v);
+    }
+    m_hide.assign(m_tris.size(), 0);
+    // Blocks of triangles dealt out in turn: hidden ones cost more and come in clusters.
+    constexpr size_t BLOCK = 32;
+    m_lanePool->run([&](int k) {
+        for (size_t b = static_cast<size_t>(k) * BLOCK; b < m_tris.size(); b += static_cast<size_t>(lanes) * BLOCK)
+            for (size_t t = b; t < std::min(b + BLOCK, m_tris.size()); ++t) {
+                const size_t v = m_tris[t];
+                m_hide[t] = cells.isHidden(m_win[v], m_win[v + 1], m_win[v + 2]);
+            }
+    });
+
     // Keeps the drawn vertices in order, moving each run's start with them.
-    size_t out = 0;
+    size_t out = 0, t = 0;
     for (size_t i = 0; i < m_runKind.size(); ++i) {
         const size_t from = m_runStart[i], to = i + 1 < m_runKind.size() ? m_runStart[i + 1] : total;
         const size_t n = m_runKind[i] == Run::LINES ? 2 : 3;
         m_runStart[i] = out;
         for (size_t v = from; v + n <= to; v += n) {
-            if (n == 3 && m_hidden.isHidden(m_win[v], m_win[v + 1], m_win[v + 2])) {
+            if (n == 3 && m_hide[t++]) {
                 ++m_iHidden;
                 continue;
             }

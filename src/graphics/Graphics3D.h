@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/Graphics3DHidden.h"
+#include "graphics/Graphics3DLanes.h"
 
 class Vector3D {
 public:
@@ -181,7 +182,11 @@ private:
 
     // Leaves out of the collected runs the triangles hidden behind nearer ones.
     void dropHidden();
-    HiddenFaces m_hidden;
+    // The work is shared out over a few threads (lanes), each with its own cells at first.
+    std::unique_ptr<WorkLanes> m_lanePool;
+    std::vector<HiddenFaces> m_lanes;
+    std::vector<size_t> m_tris;        // first vertex of each triangle
+    std::vector<uint8_t> m_hide;       // per triangle, whether it is hidden
     bool m_bDropHidden = true;
     int32_t m_iHidden = 0;
     bool m_bWin = true;                 // every collected vertex has its window position

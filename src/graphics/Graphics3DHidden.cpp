@@ -76,20 +76,21 @@ void HiddenFaces::reset(int w, int h) {
 
 namespace {
 
-// The columns c of a row of cells for which a linear a + b * c >= 0 holds, narrowed into
-// [lo, hi] (empty when lo > hi).
-void narrow(double a, double b, int& lo, int& hi) {
+// The columns c of a row of cells for which a linear a + b * c >= 0 holds (inv = 1 / b),
+// narrowed into [lo, hi], lo >= 0 (empty when lo > hi).
+void narrow(double a, double b, double inv, int& lo, int& hi) {
     if (b == 0) {
         if (!(a >= 0)) hi = lo - 1;
         return;
     }
-    const double c = -a / b;
+    const double c = -a * inv;
+    // Within [lo, hi], c is positive: conversion rounds it down.
     if (b > 0) {
         if (!(c <= hi)) hi = lo - 1;
-        else if (c > lo) lo = static_cast<int>(std::ceil(c));
+        else if (c > lo) lo = static_cast<int>(c) + (static_cast<int>(c) < c);
     } else {
         if (!(c >= lo)) hi = lo - 1;
-        else if (c < hi) hi = static_cast<int>(std::floor(c));
+        else if (c < hi) hi = static_cast<int>(c);
     }
 }
 
@@ -205,11 +206,12 @@ void HiddenFaces::addSolid(const Vertex* v, const float* key, size_t n) {
     // Per outline edge, its least distance over the cell (row r, column c) as a + b c + d r;
     // per triangle, its greatest depth over the cell as base + step c + rise r, for the rows
     // from first to last.
-    double ea[3 * MOST_TRIANGLES], eb[3 * MOST_TRIANGLES], ed[3 * MOST_TRIANGLES];
+    double ea[3 * MOST_TRIANGLES], eb[3 * MOST_TRIANGLES], ed[3 * MOST_TRIANGLES], ei[3 * MOST_TRIANGLES];
     for (size_t i = 0; i < nl; ++i) {
         ea[i] = ec[i] + (ey[i] > 0 ? 0 : ey[i] * C) + (ex[i] > 0 ? 0 : ex[i] * C) - INSIDE;
         eb[i] = ex[i] * C;
         ed[i] = ey[i] * C;
+        ei[i] = eb[i] != 0 ? 1 / eb[i] : 0;
     }
     double base[MOST_TRIANGLES], step[MOST_TRIANGLES], rise[MOST_TRIANGLES], cap[MOST_TRIANGLES];
     int firstRow[MOST_TRIANGLES], lastRow[MOST_TRIANGLES];
@@ -224,7 +226,7 @@ void HiddenFaces::addSolid(const Vertex* v, const float* key, size_t n) {
     }
     for (int r = r0; r <= r1; ++r) {
         int lo = c0, hi = c1;
-        for (size_t i = 0; i < nl && lo <= hi; ++i) narrow(ea[i] + ed[i] * r, eb[i], lo, hi);
+        for (size_t i = 0; i < nl && lo <= hi; ++i) narrow(ea[i] + ed[i] * r, eb[i], ei[i], lo, hi);
         if (lo > hi) continue;
         double b[MOST_TRIANGLES], st[MOST_TRIANGLES], cp[MOST_TRIANGLES];
         size_t np = 0;
@@ -254,6 +256,11 @@ void HiddenFaces::addSolid(const Vertex* v, const float* key, size_t n) {
     }
 }
 
+void HiddenFaces::takeNearest(const HiddenFaces& other) {
+    if (other.m_depth.size() != m_depth.size()) return;
+    for (size_t i = 0; i < m_depth.size(); ++i) m_depth[i] = std::min(m_depth[i], other.m_depth[i]);
+}
+
 bool HiddenFaces::isHidden(const Vertex& a, const Vertex& b, const Vertex& c) const {
     Setup s;
     double area2 = 0;
@@ -263,17 +270,20 @@ bool HiddenFaces::isHidden(const Vertex& a, const Vertex& b, const Vertex& c) co
     const double C = CELL;
     const int r0 = cellOf(s.minY - 1, m_rows), r1 = cellOf(s.maxY + 1, m_rows);
     const int c0 = cellOf(s.minX - 1, m_cols), c1 = cellOf(s.maxX + 1, m_cols);
+    // Per edge, its greatest value over the widened cell (row r, column c) as a + b c + d r.
+    double ea[3], eb[3], ed[3], ei[3];
+    for (int i = 0; i < 3; ++i) {
+        ea[i] = s.ec[i] + (s.ey[i] > 0 ? s.ey[i] * (C + 1) : -s.ey[i]) + (s.ex[i] > 0 ? s.ex[i] * (C + 1) : -s.ex[i]);
+        eb[i] = s.ex[i] * C;
+        ed[i] = s.ey[i] * C;
+        ei[i] = eb[i] != 0 ? 1 / eb[i] : 0;
+    }
     bool touched = false;
     // From the top down: what shows of a partly hidden triangle is mostly its top.
     for (int r = r1; r >= r0; --r) {
         const double y0 = r * C - 1, y1 = r * C + C + 1;
         int lo = c0, hi = c1;
-        for (int i = 0; i < 3 && lo <= hi; ++i) {
-            // most over the widened cell: x at col * C - 1 or col * C + C + 1
-            const double yw = s.ey[i] > 0 ? y1 : y0;
-            const double a0 = s.ec[i] + s.ey[i] * yw + (s.ex[i] > 0 ? s.ex[i] * (C + 1) : -s.ex[i]);
-            narrow(a0, s.ex[i] * C, lo, hi);
-        }
+        for (int i = 0; i < 3 && lo <= hi; ++i) narrow(ea[i] + ed[i] * r, eb[i], ei[i], lo, hi);
         if (lo > hi) continue;
         touched = true;
         // Least over the widened cell, as base + step * col.

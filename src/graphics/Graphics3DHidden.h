@@ -30,6 +30,8 @@ public:
     // triangles sharing an edge, covers every pixel well inside that outline. Objects with
     // triangles near the near or far plane, or too thin to tell their winding, are not used.
     void addSolid(const Vertex* v, const float* key, size_t n);
+    // Takes in what another set of cells of the same viewport hides (the objects added to it).
+    void takeNearest(const HiddenFaces& other);
     // Whether every pixel the triangle may cover is hidden by nearer objects. A triangle
     // with no cell inside the viewport is not judged (false).
     bool isHidden(const Vertex& a, const Vertex& b, const Vertex& c) const;

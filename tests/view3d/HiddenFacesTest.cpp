@@ -6,6 +6,7 @@
 #include "World3D.h"
 #include "graphics/Graphics3D.h"
 #include "graphics/Graphics3DHidden.h"
+#include "graphics/Graphics3DLanes.h"
 
 namespace {
 
@@ -138,6 +139,19 @@ TEST(HiddenFaces, FramesLookTheSameWithHiddenTrianglesLeftOut) {
         Rail::resize(0);
         Station::resize(0);
         Train::resize(0);
+    }
+}
+
+TEST(WorkLanes, EveryLaneWorksOncePerRun) {
+    for (int asked : {1, 3}) {
+        WorkLanes lanes(asked);
+        ASSERT_GE(lanes.size(), 1);
+        ASSERT_LE(lanes.size(), asked);
+        std::vector<int> runs(static_cast<size_t>(lanes.size()), 0);
+        for (int round = 1; round <= 50; ++round) {
+            lanes.run([&](int k) { ++runs[static_cast<size_t>(k)]; });
+            for (int k = 0; k < lanes.size(); ++k) EXPECT_EQ(runs[static_cast<size_t>(k)], round) << asked << " lanes, lane " << k;
+        }
     }
 }
 
