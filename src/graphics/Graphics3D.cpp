@@ -407,6 +407,7 @@ void Graphics3D::dropHidden() {
                 std::copy_n(&m_pos[3 * v], 3 * n, &m_pos[3 * out]);
                 std::copy_n(&m_col[3 * v], 3 * n, &m_col[3 * out]);
                 std::copy_n(&m_nrm[3 * v], 3 * n, &m_nrm[3 * out]);
+                std::copy_n(&m_win[v], n, &m_win[out]);
             }
             out += n;
         }
@@ -414,6 +415,37 @@ void Graphics3D::dropHidden() {
     m_pos.resize(3 * out);
     m_col.resize(3 * out);
     m_nrm.resize(3 * out);
+    m_win.resize(out);
+}
+
+void Graphics3D::drawRun(unsigned mode, size_t from, size_t to, size_t n) {
+    // The renderer sends every stretch of a draw that holds a primitive it must clip (one
+    // reaching out of the window) down a slower path, whose cost grows with the square of the
+    // stretch's length: such primitives go in short draws, those wholly inside the window in
+    // long ones. The same primitives in the same order, so the same picture.
+    constexpr size_t SHORT = 192;
+    const bool known = m_bWin && m_win.size() == m_pos.size() / 3;
+    const float w = static_cast<float>(m_dViewW), h = static_cast<float>(m_dViewH);
+    auto inside = [&](size_t v) {
+        if (!known) return false;
+        for (size_t k = v; k < v + n; ++k) {
+            const HiddenFaces::Vertex& p = m_win[k];
+            if (!(p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h && p.z > -1 && p.z < 1)) return false;
+        }
+        return true;
+    };
+    for (size_t a = from; a < to;) {
+        size_t b = a;
+        if (inside(a)) {
+            while (b < to && inside(b)) b += n;
+        } else {
+            do b += n;
+            while (b < to && b - a < SHORT && !inside(b));
+        }
+        b = std::min(b, to);
+        glDrawArrays(static_cast<GLenum>(mode), static_cast<GLint>(a), static_cast<GLsizei>(b - a));
+        a = b;
+    }
 }
 
 void Graphics3D::flushBatch() {
@@ -438,7 +470,7 @@ void Graphics3D::flushBatch() {
                 glEnable(GL_COLOR_MATERIAL);
                 glEnableClientState(GL_NORMAL_ARRAY);
             }
-            glDrawArrays(r == Run::LINES ? GL_LINES : GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(to - from));
+            drawRun(r == Run::LINES ? GL_LINES : GL_TRIANGLES, from, to, r == Run::LINES ? 2 : 3);
             if (r == Run::LIT) {
                 glDisableClientState(GL_NORMAL_ARRAY);
                 glDisable(GL_COLOR_MATERIAL);

@@ -167,6 +167,8 @@ private:
     // One run of faces drawn with one call: lit triangles, unlit triangles or lines.
     enum class Run { LIT, FLAT, LINES };
     void collect(const Primitive& p, const Transform* t);
+    // Draws vertices from..to of a run, n to a primitive (GL's mode).
+    void drawRun(unsigned mode, size_t from, size_t to, size_t n);
     void startRun(Run r);
     void lightLevels();
 

@@ -72,6 +72,7 @@ void HiddenFaces::reset(int w, int h) {
     m_rows = (m_h + CELL - 1) / CELL;
     m_depth.assign(static_cast<size_t>(m_cols) * static_cast<size_t>(m_rows), std::numeric_limits<float>::infinity());
     m_far.assign(static_cast<size_t>(m_cols), 0);
+    m_bAny = false;
 }
 
 namespace {
@@ -99,13 +100,14 @@ void narrow(double a, double b, double inv, int& lo, int& hi) {
 void HiddenFaces::addSolid(const Vertex* v, const float* key, size_t n) {
     if (n == 0 || n > MOST_TRIANGLES || m_cols == 0 || m_rows == 0) return;
     {
-        // Too small to hold a cell anywhere: not worth the look.
+        // Less than two cells across, an object may hold none, and the many small objects
+        // of a far view would cost more than the little they hide.
         float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
         for (size_t i = 1; i < 3 * n; ++i) {
             x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
             y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
         }
-        if (!(x1 - x0 >= CELL && y1 - y0 >= CELL)) return;
+        if (!(x1 - x0 >= 2 * CELL && y1 - y0 >= 2 * CELL)) return;
     }
     // Corners told apart by their model positions: triangles sharing one share it exactly.
     int id[3 * MOST_TRIANGLES];
@@ -253,12 +255,14 @@ void HiddenFaces::addSolid(const Vertex* v, const float* key, size_t n) {
             const float d = static_cast<float>(far[k] + 1e-6);
             cell[k] = d < cell[k] ? d : cell[k];
         }
+        m_bAny = true;
     }
 }
 
 void HiddenFaces::takeNearest(const HiddenFaces& other) {
     if (other.m_depth.size() != m_depth.size()) return;
     for (size_t i = 0; i < m_depth.size(); ++i) m_depth[i] = std::min(m_depth[i], other.m_depth[i]);
+    m_bAny = m_bAny || other.m_bAny;
 }
 
 bool HiddenFaces::isHidden(const Vertex& a, const Vertex& b, const Vertex& c) const {

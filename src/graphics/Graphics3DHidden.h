@@ -35,6 +35,8 @@ public:
     // Whether every pixel the triangle may cover is hidden by nearer objects. A triangle
     // with no cell inside the viewport is not judged (false).
     bool isHidden(const Vertex& a, const Vertex& b, const Vertex& c) const;
+    // Whether any cell hides anything.
+    bool hidesAny() const { return m_bAny; }
 
     static constexpr int CELL = 8;
     // Objects of more triangles are not looked at (the ground's blocks, which nothing is behind).
@@ -44,4 +46,5 @@ private:
     int m_w = 0, m_h = 0, m_cols = 0, m_rows = 0;
     std::vector<float> m_depth;   // per cell, row by row from the bottom; +inf hides nothing
     std::vector<double> m_far;    // a row's depths while an object is added
+    bool m_bAny = false;
 };

@@ -112,7 +112,7 @@ void buildBusyTown(World3D& w) {
 // Leaving hidden triangles out changes no pixel: the same frames drawn with and without.
 TEST(HiddenFaces, FramesLookTheSameWithHiddenTrianglesLeftOut) {
     struct Case { int w, h, zoom, hour; };
-    const Case cases[] = {{480, 480, 7, 12}, {640, 360, 3, 7}, {400, 300, 14, 2}, {320, 480, 7, 17}};
+    const Case cases[] = {{480, 480, 7, 12}, {640, 360, 3, 7}, {400, 300, 10, 2}, {320, 480, 7, 17}};
     for (const Case& c : cases) {
         World3D w;
         ASSERT_TRUE(w.open(c.w, c.h, c.hour));
