@@ -11,9 +11,10 @@ using Vertex = HiddenFaces::Vertex;
 // How far inside an occluder a cell's corners must lie, in pixels: far more than the
 // renderer's sub-pixel snapping of vertices and its clipping's rounding.
 constexpr double INSIDE = 0.25;
-// How much nearer an occluder must be, in normalised depth (half a map unit of the 3D view);
-// the renderer's depth rounding is some hundred times smaller.
-constexpr double NEARER = 3e-5;
+// How much nearer an occluder must be, in normalised depth: two and a half map units of the
+// 3D view, some five steps of a 16-bit depth buffer (the window asks for no more), so the two
+// depths stay apart once stored and the depth test keeps the nearer whichever comes first.
+constexpr double NEARER = 1.5e-4;
 // Depth slack for a plane evaluated where the renderer's snapped triangle may differ, as a
 // fraction of the depth change across one pixel (the snapping moves vertices by 1/256 pixel).
 constexpr double SNAP = 0.05;

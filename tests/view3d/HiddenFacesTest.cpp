@@ -61,7 +61,9 @@ TEST(HiddenFaces, OnlyWhatANearerSolidCoversEverywhereIsHidden) {
         {"straddling the diagonal", &square, {28, 28, 0.5f}, {68, 28, 0.5f}, {68, 68, 0.5f}, true},
         {"inside, in front", &square, {30, 30, -0.5f}, {60, 30, -0.5f}, {30, 60, -0.5f}, false},
         {"at the same depth", &square, {30, 30, 0}, {60, 30, 0}, {30, 60, 0}, false},
-        {"a hair behind", &square, {30, 30, 1e-5f}, {60, 30, 1e-5f}, {30, 60, 1e-5f}, false},
+        // A map unit of the 3D view is 6.1e-5 in normalised depth.
+        {"a map unit behind", &square, {30, 30, 6.1e-5f}, {60, 30, 6.1e-5f}, {30, 60, 6.1e-5f}, false},
+        {"five map units behind", &square, {30, 30, 3.1e-4f}, {60, 30, 3.1e-4f}, {30, 60, 3.1e-4f}, true},
         {"tilted through it", &square, {30, 30, -0.1f}, {60, 30, 0.5f}, {30, 60, 0.5f}, false},
         {"reaching past the edge", &square, far1, {85, 30, 0.5f}, far3, false},
         {"near the edge", &square, far1, {78, 30, 0.5f}, far3, false},
