@@ -133,6 +133,24 @@ BENCHMARK(BM_Frame3D)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same frame with every triangle handed to the renderer, hidden ones too.
+void BM_Frame3DAllTriangles(benchmark::State& state) {
+    const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
+    if (!openContext(state, w, h)) return;
+    BusyWorld world(w, h);
+    world.mc->m_swa[0] = static_cast<int16_t>(state.range(2));
+    world.frame();
+    world.mc->m_g3d->setDropHidden(false);
+    for (auto _ : state) world.frame();
+}
+BENCHMARK(BM_Frame3DAllTriangles)
+    ->Args({1080, 1920, 7})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+SUISEN_RATIO("3D frame 1920x1080, zoom 7, hidden triangles left out / all drawn",
+             "BM_Frame3D/1080/1920/7/process_time/real_time", "BM_Frame3DAllTriangles/1080/1920/7/process_time/real_time");
 SUISEN_RATIO("3D frame 480x480, zoom 7 / GL full-surface fill", "BM_Frame3D/480/480/7/process_time/real_time",
              "BM_GLFill/480/480/process_time/real_time");
 SUISEN_RATIO("3D frame 1920x1080, zoom 7 / GL full-surface fill", "BM_Frame3D/1080/1920/7/process_time/real_time",
