@@ -138,7 +138,8 @@ public:
     // transforms) and flushBuffer draws them in a few large batches, in the order given. The
     // picture is the one immediate drawing gives (faces GL would throw away, and triangles
     // that nearer ones hide at every pixel, are left out early); a frame of thousands of small
-    // objects costs a few draw calls instead of thousands. Without it every call draws at once.
+    // objects costs some dozens of draw calls instead of thousands. Without it every call
+    // draws at once.
     void beginBatch() { m_bBatch = true; }
     // Draws whatever was collected so far. Triangles that the nearer ones of the same batch
     // hide at every pixel are left out (see HiddenFaces).
@@ -164,7 +165,7 @@ public:
     static int32_t m_iSX;
 
 private:
-    // One run of faces drawn with one call: lit triangles, unlit triangles or lines.
+    // One run of faces drawn under the same state: lit triangles, unlit triangles or lines.
     enum class Run { LIT, FLAT, LINES };
     void collect(const Primitive& p, const Transform* t);
     // Draws vertices from..to of a run, n to a primitive (GL's mode).
