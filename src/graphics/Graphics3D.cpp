@@ -374,6 +374,8 @@ void Graphics3D::dropHidden() {
     });
     HiddenFaces& cells = m_lanes[0];
     for (size_t k = 1; k < m_lanes.size(); ++k) cells.takeNearest(m_lanes[k]);
+    // Nothing big enough to hide anything (a far view of small objects): no triangle to test.
+    if (!cells.hidesAny()) return;
 
     m_tris.clear();
     for (size_t i = 0; i < m_runKind.size(); ++i) {
