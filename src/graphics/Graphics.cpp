@@ -385,32 +385,21 @@ void Graphics::drawString(const char* bytes, int n, int x, int y) {
     if (h <= 0 || y >= m_iBufY || static_cast<int64_t>(y) + 2 * h < 0) return;
     const uint32_t col = pixelColor();
     const size_t stride = static_cast<size_t>(m_iBufX);
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
-    int i = 0;
-    while (i < n) {
-        const int64_t pen = static_cast<int64_t>(x) + static_cast<int64_t>(h) * i / 2;
-        if (pen >= m_iBufX) break;
-        int code = s[i];
-        if (J_String::_isZen(static_cast<int8_t>(s[i])) && i + 1 < n) {
-            code = s[i] << 8 | s[i + 1];
-            i += 2;
-        } else {
-            i += 1;
-        }
+    forEachCharacter(bytes, n, x, h, m_iBufX, [&](int64_t pen, int code) {
         const DJGlyph* g = m_font->glyph(code);
-        if (!g) continue;
+        if (!g) return;
         const int64_t gx = pen + g->left;
         const int64_t gy = static_cast<int64_t>(y) + g->top;
         const GlyphSpot p{static_cast<int>(gx), static_cast<int>(gy), clampTo(-gy, 0, g->h),
                           clampTo(m_iBufY - gy, 0, g->h), clampTo(-gx, 0, g->w), clampTo(m_iBufX - gx, 0, g->w),
                           clampTo(m_iBufX - gx, 0, g->stride)};
-        if (p.cx0 >= p.cx1 || p.cy0 >= p.cy1) continue;
+        if (p.cx0 >= p.cx1 || p.cy0 >= p.cy1) return;
 #if defined(__x86_64__) && defined(__GNUC__)
         if (m_bWideBlend) {
             blendGlyphAvx2(m_buf.data(), stride, *g, p, col);
-            continue;
+            return;
         }
 #endif
         blendGlyph(m_buf.data(), stride, *g, p, col);
-    }
+    });
 }

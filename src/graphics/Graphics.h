@@ -56,6 +56,27 @@ inline int textByteCount(const J_String& s) {
     return n < s.byteLength() ? n : s.byteLength();
 }
 
+// Walks the characters of n Shift_JIS bytes set from pen position x in a font of height h
+// (each byte h/2 wide): calls f(pen, code) for each character whose pen lies left of `right`,
+// code being the byte or lead << 8 | trail. A lead byte at the very end stands alone.
+template <typename F>
+void forEachCharacter(const char* bytes, int n, int x, int h, int right, F f) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
+    int i = 0;
+    while (i < n) {
+        const int64_t pen = static_cast<int64_t>(x) + static_cast<int64_t>(h) * i / 2;
+        if (pen >= right) break;
+        int code = s[i];
+        if (J_String::_isZen(static_cast<int8_t>(s[i])) && i + 1 < n) {
+            code = s[i] << 8 | s[i + 1];
+            i += 2;
+        } else {
+            i += 1;
+        }
+        f(pen, code);
+    }
+}
+
 // Fills n >= 1 pixels of each of `rows` rows, `stride` pixels apart, from p (already clipped).
 void fillRows(uint32_t* p, int n, int rows, size_t stride, uint32_t c);
 

@@ -146,20 +146,9 @@ void Graphics_GL::drawString(const char* bytes, int n, int x, int y) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const int H = m_iSizeY;
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
-    int i = 0;
-    while (i < n) {
-        const int64_t pen = static_cast<int64_t>(x) + static_cast<int64_t>(h) * i / 2;
-        if (pen >= m_iSizeX) break;
-        int code = s[i];
-        if (J_String::_isZen(static_cast<int8_t>(s[i])) && i + 1 < n) {
-            code = s[i] << 8 | s[i + 1];
-            i += 2;
-        } else {
-            i += 1;
-        }
+    forEachCharacter(bytes, n, x, h, m_iSizeX, [&](int64_t pen, int code) {
         const uint32_t t = glyphTexture(code);
-        if (t == 0) continue;
+        if (t == 0) return;
         const DJGlyph* g = m_font->glyph(code);
         const int gx = static_cast<int>(pen + g->left);
         const int gy = y + g->top;
@@ -174,7 +163,7 @@ void Graphics_GL::drawString(const char* bytes, int n, int x, int y) {
         glTexCoord2f(1, 0);
         glVertex2i(gx + g->w, H - gy);
         glEnd();
-    }
+    });
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
