@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "world/MainCanvas.h"
+#include "world/Rail.h"
+#include "world/Train.h"
 #include "simulation/TrainRunner.h"
 #include "world/TrainRails.h"
 
@@ -12,6 +14,16 @@ constexpr int64_t kCostUnit = 300000;        // running-cost accumulator units p
 }  // namespace
 
 int32_t MainCanvas::advanceTrain(int32_t ms) {
+    // Only a damaged save can put a train on track that is not there (a head on a free or
+    // missing slot, a tail on a missing one; a tail on a freed slot is normal, it catches up).
+    // Run, such a train would read past the track table or turn on the spot for ever; it
+    // leaves the track instead, as when its track is removed.
+    for (int n = 0; n < Train::size(); ++n) {
+        if (!Train::isArrange(n)) continue;
+        const int32_t tail = Train::m_aRN[2 * n + 1];
+        if (!Rail::isValid(Train::m_aRN[2 * n] & Rail::INDEX_MASK) || tail < 0 || (tail & Rail::INDEX_MASK) >= Rail::size())
+            Train::setNonPlacement(n);
+    }
     TrainRails::begin();
     TrainRunner runner(*this, m_bTrainRunPlain == 0);
     int32_t done = 0;

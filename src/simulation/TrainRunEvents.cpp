@@ -20,12 +20,6 @@ void MainCanvas::advanceTrain_eventPass() {
 
 void MainCanvas::advanceTrain_eventPass(int n) {
     if (!Train::isArrange(n) || Train::m_SP[n] < 0) return;
-    if (!Rail::isValid(Train::m_aRN[2 * n] & Rail::INDEX_MASK)) {
-        // Only a damaged save puts a head on a free slot; with no track under it the train
-        // would turn on the spot for ever. It leaves the track, as when its track is removed.
-        Train::setNonPlacement(n);
-        return;
-    }
     if (Train::m_aRP[2 * n] > 0 && Train::m_NP[n] > 0) return;
     if (Train::m_NF[n] == -2) {
         Train::searchForm(n);

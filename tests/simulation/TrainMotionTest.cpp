@@ -257,6 +257,34 @@ TEST_F(TrainMotion, HeadOnAFreedSlotLeavesTheTrack) {
     EXPECT_FALSE(Train::isArrange(n));
 }
 
+TEST_F(TrainMotion, TrainsOnMissingTrackLeaveItAndOthersRunOn) {
+    // Damaged saves again: rail numbers past the end of the track table. A tail on a freed
+    // slot is normal (track removed right behind a train) and keeps its train on the track.
+    const int seg = Rail::add(32, 32, 32, 672);
+    const int spare = Rail::add(64, 32, 64, 672);
+    struct Case {
+        const char* what;
+        int16_t head, tail;
+        bool stays;
+    } cases[] = {
+        {"head past the table", static_cast<int16_t>(Rail::size() + 3), static_cast<int16_t>(seg), false},
+        {"tail past the table", static_cast<int16_t>(seg), static_cast<int16_t>(Rail::size() + 3 + Rail::REVERSE), false},
+        {"tail on a freed slot", static_cast<int16_t>(seg), static_cast<int16_t>(spare), true},
+    };
+    for (const Case& c : cases) {
+        Rail::m_iTY[spare] = 64;  // in use again for each case
+        const int n = buy(3);
+        Train::setRail(n, 32, 416, 0, 1);
+        ASSERT_TRUE(Train::isArrange(n)) << c.what;
+        Train::m_aRN[2 * n] = c.head;
+        Train::m_aRN[2 * n + 1] = c.tail;
+        Rail::m_iTY[spare] = Rail::m_iFY[spare];  // freed
+        mc.advanceTrain(1000);
+        EXPECT_EQ(Train::isArrange(n), c.stays) << c.what;
+        Train::resize(0);
+    }
+}
+
 TEST_F(TrainMotion, JunctionFollowsItsTimetable) {
     // Straight line along row 0 through the junction J = (32, 352), with a branch leaving
     // it toward +y+x.
