@@ -272,13 +272,14 @@ TEST_F(TrainMotion, TrainsOnMissingTrackLeaveItAndOthersRunOn) {
         {"tail on a freed slot", static_cast<int16_t>(seg), static_cast<int16_t>(spare), true},
     };
     for (const Case& c : cases) {
-        Rail::m_iTY[spare] = 64;  // in use again for each case
+        Rail::m_iTX[spare] = 672;  // in use again for each case
         const int n = buy(3);
         Train::setRail(n, 32, 416, 0, 1);
         ASSERT_TRUE(Train::isArrange(n)) << c.what;
         Train::m_aRN[2 * n] = c.head;
         Train::m_aRN[2 * n + 1] = c.tail;
-        Rail::m_iTY[spare] = Rail::m_iFY[spare];  // freed
+        Rail::m_iTX[spare] = Rail::m_iFX[spare];  // both ends equal: freed
+        ASSERT_FALSE(Rail::isValid(spare));
         mc.advanceTrain(1000);
         EXPECT_EQ(Train::isArrange(n), c.stays) << c.what;
         Train::resize(0);
