@@ -28,6 +28,9 @@ int32_t MainCanvas::nextFrame(int32_t ms) {
     // Nothing to do for an empty request or while any pause bit is set; a negative request
     // (not produced by the tick) is treated as empty rather than simulating time.
     if (ms <= 0 || m_sba[2] > 0) return 0;
+    // Play never gets the clock below zero or anywhere near the end of its range; a damaged
+    // save can, and running such a clock would overflow it or give a negative timetable slot.
+    if (m_la[0] < 0 || m_la[0] > LAST_CLOCK) return 0;
     constexpr int64_t kHour = 3600000;
     int32_t done = 0;
     for (;;) {

@@ -82,6 +82,18 @@ TEST_F(Clock, EmptyOrPausedRequestsDoNothing) {
     }
 }
 
+TEST_F(Clock, AClockOutOfItsRangeStandsStill) {
+    // Only damaged saves hold these clocks; running them would overflow or index timetables
+    // with a negative slot.
+    for (int64_t clock : {int64_t{-1}, int64_t{-7776000000LL}, MainCanvas::LAST_CLOCK + 1, INT64_MAX - 5}) {
+        mc.m_la[0] = clock;
+        EXPECT_EQ(mc.nextFrame(600000), 0) << clock;
+        EXPECT_EQ(mc.m_la[0], clock);
+    }
+    mc.m_la[0] = MainCanvas::LAST_CLOCK - 600000;
+    EXPECT_EQ(mc.nextFrame(600000), 600000);
+}
+
 TEST_F(Clock, StepsEndOnTheHour) {
     // At 07:59:30 the first step ends at 08:00; the budget, spent from 08:00 on, stops the
     // second step after its first run, at 08:00:10. One step across the hour would have
