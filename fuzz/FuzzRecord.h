@@ -1,0 +1,28 @@
+#pragma once
+// What the fuzz targets share: one game object for the whole run (a second one would empty
+// the shared tables), and the input bytes read as a whole save record.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "world/MainCanvas.h"
+
+inline MainCanvas& fuzzGame() {
+    static VirtualHost host;
+    static MainCanvas mc(host);
+    return mc;
+}
+
+// False when the loader refuses the bytes.
+inline bool readFuzzRecord(const uint8_t* data, size_t size, SaveStage& stage) {
+    std::vector<int8_t> bytes(reinterpret_cast<const int8_t*>(data), reinterpret_cast<const int8_t*>(data) + size);
+    DataInputStream dis(std::move(bytes));
+    try {
+        MainCanvas::readSaveRecord(dis, stage, 0, SaveStage::CHUNKS);
+    } catch (const IOException&) {
+        return false;
+    } catch (const EOFException&) {
+        return false;
+    }
+    return true;
+}
