@@ -67,10 +67,25 @@ private:
     // release waits for the tick after the press.
     std::bitset<512> m_keyPressedSinceTick;
     std::vector<int> m_deferredKeyUps;
-    bool m_mouseLPressedSinceTick = false;
-    bool m_mouseRPressedSinceTick = false;
-    bool m_mouseLUpDeferred = false;
-    bool m_mouseRUpDeferred = false;
+    // The same for a mouse button, whose state the game reads from one field.
+    struct TapButton {
+        bool pressedSinceTick = false;
+        bool upDeferred = false;
+        void press(int32_t& state) {
+            state = 1;
+            pressedSinceTick = true;
+            upDeferred = false;
+        }
+        void release(int32_t& state) {
+            if (pressedSinceTick) upDeferred = true;
+            else state = -1;
+        }
+        void afterTick(int32_t& state) {
+            if (upDeferred) state = -1;
+            pressedSinceTick = upDeferred = false;
+        }
+    };
+    TapButton m_mouseL, m_mouseR;
 };
 
 GameWindow::~GameWindow() {
@@ -168,10 +183,8 @@ void GameWindow::afterTick() {
     for (int index : m_deferredKeyUps) m_mc->keyUp(index);
     m_deferredKeyUps.clear();
     MainCanvas& mc = *m_mc;
-    m_mouseLPressedSinceTick = m_mouseRPressedSinceTick = false;
-    if (m_mouseLUpDeferred) mc.m_iMouseL = -1;
-    if (m_mouseRUpDeferred) mc.m_iMouseR = -1;
-    m_mouseLUpDeferred = m_mouseRUpDeferred = false;
+    m_mouseL.afterTick(mc.m_iMouseL);
+    m_mouseR.afterTick(mc.m_iMouseR);
 }
 
 void GameWindow::handleEntryKey(const SDL_KeyboardEvent& k) {
@@ -237,8 +250,8 @@ void GameWindow::handle(const SDL_Event& e) {
         break;
     case SDL_MOUSEMOTION:
         // A press the game has not seen yet is kept: the release waits for the tick.
-        if (!(e.motion.state & SDL_BUTTON_LMASK) && !m_mouseLPressedSinceTick) mc.m_iMouseL = 0;
-        if (!(e.motion.state & SDL_BUTTON_RMASK) && !m_mouseRPressedSinceTick) mc.m_iMouseR = 0;
+        if (!(e.motion.state & SDL_BUTTON_LMASK) && !m_mouseL.pressedSinceTick) mc.m_iMouseL = 0;
+        if (!(e.motion.state & SDL_BUTTON_RMASK) && !m_mouseR.pressedSinceTick) mc.m_iMouseR = 0;
         mc.m_iMouseX = e.motion.x & 0xFFFF;
         mc.m_iMouseY = e.motion.y & 0xFFFF;
         mc.m_bMouseMove = 1;
@@ -250,26 +263,12 @@ void GameWindow::handle(const SDL_Event& e) {
         mc.m_iMouseX = e.button.x & 0xFFFF;
         mc.m_iMouseY = e.button.y & 0xFFFF;
         if (e.button.button == SDL_BUTTON_LEFT) {
-            if (down) {
-                mc.m_iMouseL = 1;
-                m_mouseLPressedSinceTick = true;
-                m_mouseLUpDeferred = false;
-            } else if (m_mouseLPressedSinceTick) {
-                m_mouseLUpDeferred = true;
-            } else {
-                mc.m_iMouseL = -1;
-            }
+            if (down) m_mouseL.press(mc.m_iMouseL);
+            else m_mouseL.release(mc.m_iMouseL);
         } else if (e.button.button == SDL_BUTTON_RIGHT) {
             if (down && e.button.clicks == 2 && mc.m_bDblClk == 1) mc.change3D();
-            if (down) {
-                mc.m_iMouseR = 1;
-                m_mouseRPressedSinceTick = true;
-                m_mouseRUpDeferred = false;
-            } else if (m_mouseRPressedSinceTick) {
-                m_mouseRUpDeferred = true;
-            } else {
-                mc.m_iMouseR = -1;
-            }
+            if (down) m_mouseR.press(mc.m_iMouseR);
+            else m_mouseR.release(mc.m_iMouseR);
         }
         break;
     }
