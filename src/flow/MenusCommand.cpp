@@ -117,13 +117,12 @@ void MainCanvas::checkFuncMenu() {
         case 3: m_sba[7] = static_cast<int8_t>(m_sba[7] ^ 1); break;
         case 4: m_sba[8] = static_cast<int8_t>(m_sba[8] ^ 1); break;
         case 8:
-            WkWnd2::startCmd(m_iWndTitleMenu);
             if (m_sba[5] == 1) saveGame(2, 0);
             // Leaving play closes the command menu, and with it the menu's hold on the clock,
             // so that the next game does not start with a stopped clock.
             m_bCmd = 0;
             m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
-            m_iState = ST_TITLE;
+            goTitle();
             break;
         default: break;  // Cancel
     }

@@ -26,6 +26,9 @@ void MainCanvas::runState(int32_t e) {
 
 void MainCanvas::goTitle() {
     m_iState = ST_TITLE;
+    // The title screens always use the large font, whatever the game chose: their windows
+    // were last laid out for the game's font.
+    layoutWindows();
     lightCmd(m_iWndTitleMenu, true);
     repaint();
 }

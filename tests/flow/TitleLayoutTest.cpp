@@ -1,0 +1,99 @@
+// Back on the title after play: the title screens use their own font, so every window must be
+// laid out for it again, whatever font size the game used and whichever way play was left.
+#include <array>
+
+#include "FlowFixture.h"
+
+namespace flowtest {
+namespace {
+
+// Where every window and every text item is on the canvas.
+struct Geometry {
+    std::vector<std::array<int, 4>> windows, items;
+    bool operator==(const Geometry&) const = default;
+};
+
+Geometry geometry() {
+    Geometry g;
+    for (size_t i = 0; i < WkWnd::m_iaY.size(); ++i)
+        g.windows.push_back({WkWnd::m_iaY[i], WkWnd::m_iaX[i], WkWnd::m_iaW[i], WkWnd::m_iaV[i]});
+    for (size_t i = 0; i < WkW_Text::m_iaY.size(); ++i)
+        g.items.push_back({WkW_Text::m_iaY[i], WkW_Text::m_iaX[i], WkW_Text::m_iaW[i], WkW_Text::m_iaV[i]});
+    return g;
+}
+
+enum class Exit { FunctionMenu, ScoreAttackEnd };
+
+struct Case {
+    const char* what;
+    int fontSize;  // the function menu's "文字サイズ" item: 0 大, 1 中, 2 小
+    Exit exit;
+};
+
+class TitleLayout : public FlowTest {
+protected:
+    // Highlights item i of a command window with Down, then chooses it with Enter.
+    void choose(int wnd, int i) {
+        for (int n = 0; WkWnd2::m_ia2Pos[static_cast<size_t>(wnd)] != i; ++n) {
+            ASSERT_LT(n, 16) << "window " << wnd << " does not have the input";
+            press(SC_DOWN);
+        }
+        press(SC_ENTER);
+    }
+    void openFunctions() {
+        press(SC_KP0);
+        ASSERT_EQ(mc->m_bCmd, 1);
+        choose(mc->m_iWndCmd, 4);
+        ASSERT_EQ(mc->m_bCFunc, 1);
+    }
+    void chooseFont(int size) {
+        openFunctions();
+        choose(mc->m_iWndCFunc, 6);
+        ASSERT_EQ(mc->m_bCFCFont, 1);
+        choose(mc->m_iWndCFCFont, size);
+        ASSERT_EQ(mc->m_sba[11], size);
+        press(SC_KP0);  // the function menu
+        press(SC_KP0);  // the command menu
+        ASSERT_EQ(mc->m_bCmd, 0);
+    }
+};
+
+TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
+    const Geometry title = geometry();
+    const int titleFont = mc->getFontSize();
+    const Case cases[] = {
+        {"large, function menu", 0, Exit::FunctionMenu},
+        {"medium, function menu", 1, Exit::FunctionMenu},
+        {"small, function menu", 2, Exit::FunctionMenu},
+        {"small, end of a score attack", 2, Exit::ScoreAttackEnd},
+        {"medium, end of a score attack", 1, Exit::ScoreAttackEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newGame(c.exit == Exit::ScoreAttackEnd ? 1 : 0);
+        chooseFont(c.fontSize);
+        if (c.fontSize != 0) {
+            ASSERT_FALSE(geometry() == title) << "the game's font changed the layout";
+        }
+        if (c.exit == Exit::FunctionMenu) {
+            openFunctions();
+            choose(mc->m_iWndCFunc, 7);  // "ﾀｲﾄﾙ画面へ"
+        } else {
+            mc->m_la[0] = MainCanvas::END_DATE - 3600000LL;
+            mc->m_sba[3] = 22;
+            mc->m_la[4] = 1000000000;  // a high score this game does not beat
+            for (int n = 0; mc->m_iState == MainCanvas::ST_GAME && n < 5000; ++n) tick();
+            ASSERT_EQ(mc->m_iState, MainCanvas::ST_END);
+            press(SC_ENTER);
+        }
+        ASSERT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+        EXPECT_EQ(mc->getFontSize(), titleFont);
+        EXPECT_TRUE(geometry() == title) << "laid out as at start-up";
+        // The menus of "その他" are there in full: "データ送信" is five characters wide.
+        const int t = WkWnd::getText(mc->m_iWndTitleSonotaB, 0);
+        EXPECT_EQ(WkW_Text::m_iaV[static_cast<size_t>(t)], 5 * titleFont);
+    }
+}
+
+}  // namespace
+}  // namespace flowtest
