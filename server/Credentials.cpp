@@ -9,12 +9,12 @@ namespace {
 
 constexpr auto kRemember = std::chrono::minutes(10);
 constexpr size_t kRememberMax = 10000;
-
-struct Slot {
-    explicit Slot(std::counting_semaphore<2>& s) : m_s(s) { m_s.acquire(); }
-    ~Slot() { m_s.release(); }
-    std::counting_semaphore<2>& m_s;
-};
+constexpr int kHashSlots = 2;
+// Checks from addresses with wrong passwords on record: at most this many wait, each at most
+// this long, so they keep most request threads free.
+constexpr size_t kLaterWaiting = 2;
+constexpr auto kLaterPatience = std::chrono::seconds(5);
+constexpr size_t kStandInBytes = 16;
 
 bool noControlBytes(std::string_view s) {
     for (unsigned char c : s)
@@ -31,13 +31,17 @@ bool validPassword(std::string_view p) {
 
 bool validNickname(std::string_view n) { return !n.empty() && n.size() <= 16 && noControlBytes(n); }
 
-Credentials::Credentials() {
+Credentials::Credentials() : m_gate(kHashSlots, kLaterWaiting, kLaterPatience) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
     randombytes_buf(m_key, sizeof m_key);
+    unsigned char secret[kStandInBytes];
+    randombytes_buf(secret, sizeof secret);
+    m_standIn = hash(std::string_view(reinterpret_cast<const char*>(secret), sizeof secret));
+    sodium_memzero(secret, sizeof secret);
 }
 
 std::string Credentials::hash(std::string_view password) {
-    Slot slot(m_slots);
+    GatePass pass(m_gate, Lane::First);
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -56,7 +60,20 @@ std::string Credentials::tag(const std::string& id, std::string_view password) c
     return std::string(reinterpret_cast<const char*>(out), sizeof out);
 }
 
-bool Credentials::verify(const std::string& id, const std::string& storedHash, std::string_view password) {
+Check Credentials::slowVerify(const std::string& storedHash, std::string_view password, Lane lane) {
+    GatePass pass(m_gate, lane);
+    if (!pass) return Check::Busy;
+    ++m_slowChecks;
+    return crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size()) == 0 ? Check::Right
+                                                                                               : Check::Wrong;
+}
+
+Check Credentials::verifyUnknown(std::string_view password, Lane lane) {
+    Check c = slowVerify(m_standIn, password, lane);
+    return c == Check::Busy ? c : Check::Wrong;
+}
+
+Check Credentials::verify(const std::string& id, const std::string& storedHash, std::string_view password, Lane lane) {
     std::string t = tag(id, password);
     auto now = std::chrono::steady_clock::now();
     {
@@ -64,19 +81,15 @@ bool Credentials::verify(const std::string& id, const std::string& storedHash, s
         auto it = m_recent.find(id);
         if (it != m_recent.end() && it->second.second > now && it->second.first.size() == t.size() &&
             sodium_memcmp(it->second.first.data(), t.data(), t.size()) == 0)
-            return true;
+            return Check::Right;
     }
-    bool ok;
-    {
-        Slot slot(m_slots);
-        ok = crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size()) == 0;
-    }
-    if (ok) {
+    Check c = slowVerify(storedHash, password, lane);
+    if (c == Check::Right) {
         std::lock_guard lock(m_mutex);
         if (m_recent.size() >= kRememberMax) m_recent.clear();
         m_recent[id] = {t, now + kRemember};
     }
-    return ok;
+    return c;
 }
 
 }  // namespace server

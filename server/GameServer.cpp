@@ -86,22 +86,43 @@ std::string timestamp() {
 }  // namespace
 
 GameServer::GameServer(Db& db, Credentials& credentials, std::ostream& log, Limits limits)
-    : m_db(db), m_cred(credentials), m_log(log), m_limits(limits) {}
+    : m_db(db),
+      m_cred(credentials),
+      m_log(log),
+      m_limits(limits),
+      m_login(credentials, m_throttle, [&db](const std::string& id) { return db.account(id); }),
+      m_registrations(limits.registrationsPerHour) {}
+
+std::string GameServer::clientAddress(const httplib::Request& req) const {
+    if (m_limits.trustedProxy.empty() || req.remote_addr != m_limits.trustedProxy) return req.remote_addr;
+    std::string forwarded = req.get_header_value("X-Forwarded-For");
+    size_t comma = forwarded.rfind(',');
+    std::string last = forwarded.substr(comma == std::string::npos ? 0 : comma + 1);
+    size_t a = last.find_first_not_of(' '), b = last.find_last_not_of(' ');
+    return a == std::string::npos ? req.remote_addr : last.substr(a, b - a + 1);
+}
 
 void GameServer::install(httplib::Server& http) {
     http.set_payload_max_length(m_limits.bodyCap);
 
-    // Checks the ID and password of a request; notes the account for the log when it exists.
-    auto authenticate = [this](const std::string& id, const std::string& pass) -> std::optional<Account> {
-        if (!validId(id)) return std::nullopt;
-        t_note.account = id;
-        if (pass.empty() || pass.size() > 15) return std::nullopt;
-        auto a = m_db.account(id);
-        if (!a || !m_cred.verify(a->id, a->pwhash, pass)) return std::nullopt;
-        return a;
+    // Checks the ID and password of a request and answers a refusal itself; notes the account
+    // for the log when it exists.
+    auto authenticate = [this](const httplib::Request& req, httplib::Response& res, const std::string& id,
+                               const std::string& pass) -> std::optional<Account> {
+        LoginOutcome o;
+        if (validId(id)) t_note.account = id;
+        if (validId(id) && !pass.empty() && pass.size() <= 15) o = m_login.check(id, pass, clientAddress(req));
+        switch (o.result) {
+            case LoginResult::Ok: return std::move(o.account);
+            case LoginResult::Wrong: fail(res, 403, "ID or password wrong"); break;
+            case LoginResult::Throttled: fail(res, 429, "too many wrong passwords, try later"); break;
+            case LoginResult::Busy: fail(res, 503, "busy, try again"); break;
+        }
+        if (o.retryAfter.count() > 0) res.set_header("Retry-After", std::to_string(o.retryAfter.count()));
+        return std::nullopt;
     };
 
-    http.Post("/personal/wkfile.php", [this, authenticate](const httplib::Request&, httplib::Response& res,
+    http.Post("/personal/wkfile.php", [this, authenticate](const httplib::Request& req, httplib::Response& res,
                                                            const httplib::ContentReader& reader) {
         std::string body;
         if (bodyRefused(readBody(reader, m_limits.bodyCap, res, body), res)) return;
@@ -109,8 +130,8 @@ void GameServer::install(httplib::Server& http) {
         if (!r) return fail(res, 400, "malformed");
         t_note.cmd = printable(r->cmd, 8) + (r->prm.empty() ? "" : "/" + printable(r->prm, 12));
         if (!validApl(r->apl)) return fail(res, 400, "bad apl");
-        auto account = authenticate(r->id, r->pass);
-        if (!account) return fail(res, 403, "ID or password wrong");
+        auto account = authenticate(req, res, r->id, r->pass);
+        if (!account) return;
         const std::string& id = account->id;
 
         if (r->cmd == "AUTH") {
@@ -155,7 +176,7 @@ void GameServer::install(httplib::Server& http) {
         fail(res, 400, "unknown command");
     });
 
-    http.Post("/personal/rank.php", [this, authenticate](const httplib::Request&, httplib::Response& res,
+    http.Post("/personal/rank.php", [this, authenticate](const httplib::Request& req, httplib::Response& res,
                                                          const httplib::ContentReader& reader) {
         std::string body;
         if (bodyRefused(readBody(reader, m_limits.bodyCap, res, body), res)) return;
@@ -167,8 +188,8 @@ void GameServer::install(httplib::Server& http) {
             r->re.find_first_not_of("0123456789") != std::string::npos)
             return fail(res, 400, "malformed");
         if (r->comment.size() > m_limits.commentCap) return fail(res, 413, "comment too long");
-        auto account = authenticate(r->id, r->pa);
-        if (!account) return fail(res, 403, "ID or password wrong");
+        auto account = authenticate(req, res, r->id, r->pa);
+        if (!account) return;
         Standing s = m_db.submitScore(account->id, r->ap, *score, r->comment);
         ok(res, "0 " + std::to_string(s.players) + "\t" + std::to_string(s.place));
     });
@@ -193,7 +214,7 @@ void GameServer::install(httplib::Server& http) {
         ok(res, entryPage("", "", ""), kHtml);
     });
 
-    http.Post("/personal/entry.php", [this](const httplib::Request&, httplib::Response& res,
+    http.Post("/personal/entry.php", [this](const httplib::Request& req, httplib::Response& res,
                                             const httplib::ContentReader& reader) {
         t_note.cmd = "ENTRY";
         std::string body;
@@ -225,6 +246,13 @@ void GameServer::install(httplib::Server& http) {
         auto nickSj = utf8ToCp932(nick);
         if (!nickSj || !validNickname(*nickSj))
             return again("ニックネームは全角8文字・半角16文字までで、Shift_JISで表せる文字にしてください。");
+        // Checked before the slow hash, which a taken ID would waste.
+        if (m_db.account(id)) return again("このIDは既に使われています。");
+        if (!m_registrations.admit(clientAddress(req))) {
+            again("このアドレスからの登録が多すぎます。1時間ほどしてからもう一度どうぞ。");
+            res.status = 429;
+            return;
+        }
         Account a{id, m_cred.hash(*passSj), nick, 0, 0};
         if (!m_db.createAccount(a)) return again("このIDは既に使われています。");
         ok(res, entryDonePage(id, nick), kHtml);
@@ -253,7 +281,7 @@ void GameServer::install(httplib::Server& http) {
         Note note = std::move(t_note);
         t_note = Note{};
         std::lock_guard lock(m_logMutex);
-        m_log << timestamp() << ' ' << printable(req.remote_addr, 64) << ' ' << printable(req.method, 8) << ' '
+        m_log << timestamp() << ' ' << printable(clientAddress(req), 64) << ' ' << printable(req.method, 8) << ' '
               << printable(req.path, 128) << " cmd=" << (note.cmd.empty() ? "-" : note.cmd)
               << " status=" << res.status << " account=" << (note.account.empty() ? "-" : note.account)
               << std::endl;

@@ -6,8 +6,13 @@
 #include <ostream>
 #include <string>
 
+#include "Login.h"
+#include "RegistrationLimit.h"
+#include "Throttle.h"
+
 namespace httplib {
 class Server;
+struct Request;
 }
 
 namespace server {
@@ -20,6 +25,10 @@ struct Limits {
     size_t bodyCap = (4u << 20) + 4096; // bytes of one request body
     size_t commentCap = 1024;          // bytes of a ranking comment
     size_t formCap = 8192;             // bytes of a browser form
+    int registrationsPerHour = 10;     // accounts one address may register in an hour
+    // A reverse proxy in front of the server: for its requests the client is the last address
+    // of X-Forwarded-For. Empty: none, the peer is the client.
+    std::string trustedProxy;
 };
 
 class GameServer {
@@ -29,11 +38,16 @@ public:
     void install(httplib::Server& http);
 
 private:
+    std::string clientAddress(const httplib::Request& req) const;
+
     Db& m_db;
     Credentials& m_cred;
     std::ostream& m_log;
     std::mutex m_logMutex;
     Limits m_limits;
+    Throttle m_throttle;
+    Login m_login;
+    RegistrationLimit m_registrations;
 };
 
 // The game's own application id, whose ranking the top page links to.

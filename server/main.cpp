@@ -17,12 +17,16 @@
 
 namespace {
 
+constexpr long kMostRegistrations = 1000000;
+
 void usage(std::ostream& out) {
     out << "usage: suisen-server [--listen HOST:PORT] [--db FILE] [--data-dir DIR] [--tls-cert FILE --tls-key FILE]\n"
            "  --listen    address to serve on (default 127.0.0.1:8080; port 0 picks a free one)\n"
            "  --db        SQLite database (default DIR/server.db)\n"
            "  --data-dir  data directory (default $XDG_DATA_HOME/suisen, else ~/.local/share/suisen)\n"
-           "  --tls-cert, --tls-key  serve https with this certificate chain and private key (PEM)\n";
+           "  --tls-cert, --tls-key  serve https with this certificate chain and private key (PEM)\n"
+           "  --trusted-proxy ADDR   a reverse proxy at ADDR names the client in X-Forwarded-For\n"
+           "  --registrations-per-hour N  accounts one address may register in an hour (default 10)\n";
 }
 
 // Creates every missing folder of path, owner-only.
@@ -46,7 +50,8 @@ std::string defaultDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string listen = "127.0.0.1:8080", db, dataDir, tlsCert, tlsKey;
+    std::string listen = "127.0.0.1:8080", db, dataDir, tlsCert, tlsKey, registrations;
+    server::Limits limits;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -61,6 +66,18 @@ int main(int argc, char** argv) {
         else if (a == "--data-dir") value(dataDir);
         else if (a == "--tls-cert") value(tlsCert);
         else if (a == "--tls-key") value(tlsKey);
+        else if (a == "--trusted-proxy") value(limits.trustedProxy);
+        else if (a == "--registrations-per-hour") {
+            value(registrations);
+            char* end = nullptr;
+            long n = std::strtol(registrations.c_str(), &end, 10);
+            if (registrations.empty() || registrations.find_first_not_of("0123456789") != std::string::npos ||
+                *end || n > kMostRegistrations) {
+                std::cerr << "suisen-server: --registrations-per-hour wants a number, not " << registrations << "\n";
+                return 2;
+            }
+            limits.registrationsPerHour = static_cast<int>(n);
+        }
         else if (a == "--help" || a == "-h") {
             usage(std::cout);
             return 0;
@@ -109,7 +126,7 @@ int main(int argc, char** argv) {
     try {
         server::Db store(db);
         server::Credentials credentials;
-        server::GameServer game(store, credentials, std::cerr);
+        server::GameServer game(store, credentials, std::cerr, limits);
         std::unique_ptr<httplib::Server> server;
         if (tlsCert.empty()) {
             server = std::make_unique<httplib::Server>();

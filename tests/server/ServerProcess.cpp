@@ -122,10 +122,45 @@ std::string ServerProcess::logText() const {
     return s.str();
 }
 
-Reply ServerProcess::raw(const std::string& request) const {
+int ServerProcess::terminate() {
+    if (m_pid <= 0) return -1;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 20 * kRequestSeconds; ++i) {
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return status;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+}
+
+std::string Reply::header(const std::string& name) const {
+    std::string key = "\r\n" + name + ":";
+    for (auto& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t at = head.find(key);
+    if (at == std::string::npos) return "";
+    size_t start = head.find_first_not_of(' ', at + key.size());
+    size_t end = head.find("\r\n", at + key.size());
+    return start == std::string::npos || start >= end ? "" : head.substr(start, end - start);
+}
+
+Reply ServerProcess::raw(const std::string& request) const { return rawFrom("", request); }
+
+Reply ServerProcess::rawFrom(const std::string& source, const std::string& request) const {
     Reply r;
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) return r;
+    if (!source.empty()) {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        if (inet_pton(AF_INET, source.c_str(), &from.sin_addr) != 1 ||
+            bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+            close(fd);
+            return r;
+        }
+    }
     timeval tv{kRequestSeconds, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
@@ -156,7 +191,8 @@ Reply ServerProcess::raw(const std::string& request) const {
     r.status = std::atoi(in.c_str() + 9);
     r.body = in.substr(headEnd + 4);
     // Replies carry Content-Length; keep exactly that many bytes.
-    std::string head = in.substr(0, headEnd);
+    std::string& head = r.head;
+    head = in.substr(0, headEnd);
     for (auto& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     size_t cl = head.find("\r\ncontent-length:");
     if (cl != std::string::npos) {
@@ -169,6 +205,13 @@ Reply ServerProcess::raw(const std::string& request) const {
 Reply ServerProcess::post(const std::string& path, const std::string& body, const std::string& type) const {
     return raw("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type +
                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+}
+
+Reply ServerProcess::postFrom(const std::string& source, const std::string& path, const std::string& body,
+                              const std::string& extraHeaders) const {
+    return rawFrom(source, "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded"
+                           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extraHeaders +
+                           "Connection: close\r\n\r\n" + body);
 }
 
 Reply ServerProcess::get(const std::string& pathAndQuery) const {

@@ -8,6 +8,8 @@ namespace servertest {
 struct Reply {
     int status = 0;  // 0: no reply (connection failed or timed out)
     std::string body;
+    std::string head;  // status line and headers, lower-cased
+    std::string header(const std::string& name) const;  // a header's value; empty when absent
 };
 
 class ServerProcess {
@@ -30,6 +32,13 @@ public:
     Reply get(const std::string& pathAndQuery) const;
     // Sends raw bytes as the whole request (for broken requests).
     Reply raw(const std::string& request) const;
+    // The same from another loopback address (127.0.0.2 and so on), for per-client rules.
+    Reply rawFrom(const std::string& source, const std::string& request) const;
+    Reply postFrom(const std::string& source, const std::string& path, const std::string& body,
+                   const std::string& extraHeaders = "") const;
+    // Sends SIGTERM and waits (bounded) for the exit; the wait status, or -1 when it did not end.
+    int terminate();
+    int pid() const { return m_pid; }
 
 private:
     int m_pid = -1;
