@@ -6,13 +6,13 @@
 namespace servertest {
 namespace {
 
-using FrontDoorTest = ServerTest;
+using LoginThrottleTest = ServerTest;
 
 std::string authBody(const std::string& id, const std::string& pass) {
     return fileHead(id, pass, "kvl7r1", "AUTH", "");
 }
 
-TEST_F(FrontDoorTest, WrongPasswordsHoldTheIdBackAtThatAddressOnly) {
+TEST_F(LoginThrottleTest, WrongPasswordsHoldTheIdBackAtThatAddressOnly) {
     ASSERT_EQ(enroll("victim", "right123", "被害").status, 200);
     for (int i = 0; i < 5; ++i) {
         Reply r = server().post("/personal/wkfile.php", authBody("victim", "wrong" + std::to_string(i)));
@@ -40,7 +40,7 @@ TEST_F(FrontDoorTest, WrongPasswordsHoldTheIdBackAtThatAddressOnly) {
         << server().logText();
 }
 
-TEST_F(FrontDoorTest, AForwardedForHeaderFromAClientIsIgnored) {
+TEST_F(LoginThrottleTest, AForwardedForHeaderFromAClientIsIgnored) {
     ASSERT_EQ(enroll("spoofed", "right123", "偽").status, 200);
     // Each attempt claims another client address; without a trusted proxy the peer counts.
     for (int i = 0; i < 5; ++i)
@@ -51,7 +51,7 @@ TEST_F(FrontDoorTest, AForwardedForHeaderFromAClientIsIgnored) {
     EXPECT_EQ(r.status, 429);
 }
 
-TEST(FrontDoorProxy, BehindATrustedProxyTheForwardedClientCounts) {
+TEST(LoginThrottleProxy, BehindATrustedProxyTheForwardedClientCounts) {
     ServerProcess s({"--trusted-proxy", "127.0.0.4"});
     ASSERT_TRUE(s.ok()) << s.error();
     ASSERT_EQ(s.post("/personal/entry.php", "id=proxied&pass=right123&pass2=right123&nick=x").status, 200);
@@ -74,7 +74,7 @@ TEST(FrontDoorProxy, BehindATrustedProxyTheForwardedClientCounts) {
         << s.logText();
 }
 
-TEST(FrontDoorRegistration, SoManyAccountsAnHourPerAddress) {
+TEST(RegistrationLimitServer, SoManyAccountsAnHourPerAddress) {
     ServerProcess s({"--registrations-per-hour", "2"});
     ASSERT_TRUE(s.ok()) << s.error();
     auto enrollFrom = [&](const std::string& from, const std::string& id) {
@@ -91,7 +91,7 @@ TEST(FrontDoorRegistration, SoManyAccountsAnHourPerAddress) {
     EXPECT_EQ(enrollFrom("127.0.0.2", "third").status, 200);
 }
 
-TEST(FrontDoorOptions, BadValuesAreRefusedAtStart) {
+TEST(ThrottleOptions, BadValuesAreRefusedAtStart) {
     for (const char* bad : {"-1", "ten", "", "10x"}) {
         ServerProcess s({"--registrations-per-hour", bad});
         EXPECT_FALSE(s.ok()) << bad;
