@@ -3,6 +3,7 @@
 // for the main loop, the text-entry request, the browser and message boxes.
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <string>
 
 #include "support/Host.h"
@@ -19,6 +20,9 @@ public:
     void messageBox(const J_String& text) override;
 
     SDL_Window* m_window = nullptr;
+    // Shows a message inside the game window until the player closes it; without it (no
+    // window yet) the desktop's message box is used.
+    std::function<void(const J_String&)> m_showMessage;
     bool m_repaintWanted = false;
     bool m_imeWanted = false;
     bool m_imePassword = false;

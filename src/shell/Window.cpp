@@ -4,6 +4,7 @@
 #include <SDL2/SDL_opengl.h>
 #include <SDL2/SDL_shape.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cstdio>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "shell/SdlHost.h"
 #include "shell/TextEntry.h"
 #include "shell/EditLine.h"
+#include "shell/MessagePanel.h"
 #include "shell/net/CurlTransport.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
@@ -45,6 +47,9 @@ private:
     void updateShape();
     void openEntry();
     void requestClose();
+    void showMessage(const J_String& text);
+    void captureBackdrop();
+    void paintMessage(const J_String& text);
 
     ShellOptions m_opt;
     SDL_Window* m_window = nullptr;
@@ -63,6 +68,15 @@ private:
     // window closes once it has been answered.
     bool m_closeAsked = false;
     bool m_exposed = false;
+    // The last frame was the GL 3D view (its picture is not in the software surface).
+    bool m_last3D = false;
+    // A message open inside the window: the picture under it, and a resize that waits for
+    // the game's tick to be over.
+    MessagePanel m_panel;
+    std::vector<uint32_t> m_backdrop;
+    int m_backdropW = 0;
+    int m_backdropH = 0;
+    bool m_resizePending = false;
     // A key or button pressed and released between two ticks would never be seen down: its
     // release waits for the tick after the press.
     std::bitset<512> m_keyPressedSinceTick;
@@ -312,12 +326,111 @@ void GameWindow::paintFrame() {
         presentPixels(m_editLine.pixels(), m_editLine.width(), m_editLine.height(), 0, 0, m_h);
     } else if (mc.m_iState == 11 && mc.m_sba[6] != 0) {
         mc.paint(m_gl);
+        m_last3D = true;
     } else {
         mc.paint(m_g);
+        m_last3D = false;
         presentSurface(m_g, m_h);
         updateShape();
     }
     SDL_GL_SwapWindow(m_window);
+}
+
+void GameWindow::captureBackdrop() {
+    if (!m_last3D && m_g.hasBuffer()) {
+        m_backdropW = m_g.bufferWidth();
+        m_backdropH = m_g.bufferHeight();
+        m_backdrop.assign(m_g.pixels(), m_g.pixels() + static_cast<size_t>(m_backdropW) * static_cast<size_t>(m_backdropH));
+        return;
+    }
+    // The 3D view drew straight to the window: read back the picture on show.
+    m_backdropW = m_w;
+    m_backdropH = m_h;
+    const size_t n = static_cast<size_t>(m_w) * static_cast<size_t>(m_h);
+    std::vector<uint32_t> up(n, 0xFF000000u);
+    m_backdrop.assign(n, 0xFF000000u);
+    if (n == 0) return;
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, m_w, m_h, GL_BGRA, GL_UNSIGNED_BYTE, up.data());
+    glReadBuffer(GL_BACK);
+    // GL's rows run bottom up.
+    for (int y = 0; y < m_h; ++y)
+        std::copy_n(up.data() + static_cast<size_t>(m_h - 1 - y) * static_cast<size_t>(m_w), m_w,
+                    m_backdrop.data() + static_cast<size_t>(y) * static_cast<size_t>(m_w));
+    for (uint32_t& p : m_backdrop) p |= 0xFF000000u;
+}
+
+void GameWindow::paintMessage(const J_String& text) {
+    SDL_GL_MakeCurrent(m_window, m_ctx);
+    presentSetViewport(m_w, m_h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    presentPixels(m_backdrop.data(), m_backdropW, m_backdropH, 0, 0, m_h);
+    MainCanvas& mc = *m_mc;
+    m_panel.draw(text, {mc.m_fontM.get(), mc.m_fontS.get(), mc.m_fontT.get()}, m_w, m_h);
+    const Graphics& p = m_panel.surface();
+    presentPixels(p.pixels(), p.bufferWidth(), p.bufferHeight(), m_panel.x(), m_panel.y(), m_h);
+    SDL_GL_SwapWindow(m_window);
+}
+
+// Runs while the game's tick waits for the answer: the window stays painted, keys and
+// buttons released meanwhile still reach the game, and a resize or a close is kept for the
+// main loop.
+void GameWindow::showMessage(const J_String& text) {
+    captureBackdrop();
+    bool open = true;
+    bool dirty = true;
+    while (open) {
+        if (dirty) {
+            paintMessage(text);
+            dirty = false;
+        }
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 100)) continue;
+        switch (e.type) {
+        case SDL_QUIT:
+            SDL_PushEvent(&e);
+            open = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                m_w = e.window.data1;
+                m_h = e.window.data2;
+                m_resizePending = true;
+                dirty = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                dirty = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                SDL_PushEvent(&e);
+                open = false;
+            }
+            break;
+        case SDL_KEYDOWN:
+            switch (e.key.keysym.scancode) {
+            case SDL_SCANCODE_RETURN:
+            case SDL_SCANCODE_KP_ENTER:
+            case SDL_SCANCODE_ESCAPE:
+            case SDL_SCANCODE_SPACE:
+                open = false;
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_KEYUP:
+            handleKey(e.key, false);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            open = false;
+            break;
+        default:
+            break;
+        }
+    }
+    // The picture under the panel comes back with the next frame.
+    m_exposed = true;
+    m_backdrop.clear();
 }
 
 int GameWindow::run() {
@@ -327,6 +440,7 @@ int GameWindow::run() {
     m_mc = std::make_unique<MainCanvas>(m_host, m_opt.settings);
     m_mc->m_g = &m_g;
     m_mc->m_gl = &m_gl;
+    m_host.m_showMessage = [this](const J_String& text) { showMessage(text); };
     int w = 0, h = 0;
     SDL_GetWindowSize(m_window, &w, &h);
     resize(w, h);
@@ -345,6 +459,12 @@ int GameWindow::run() {
             lastTick = now;
             m_mc->wm_timer();
             afterTick();
+        }
+        if (m_resizePending) {
+            m_resizePending = false;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(m_window, &w, &h);
+            resize(w, h);
         }
         if (m_host.m_imeWanted && !m_entry.isOpen()) openEntry();
         if (m_host.m_repaintWanted || m_exposed) {
