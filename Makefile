@@ -4,10 +4,14 @@ BENCH_DIR  ?= build-release
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps configure build run test bench server clean
+.PHONY: deps test-deps configure build run test package bench server clean
 
+# Playing needs only the build tier; testing and benchmarks add the test tools.
 deps:
 	@bash scripts/install-deps
+
+test-deps:
+	@bash scripts/install-deps test
 
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
@@ -19,10 +23,11 @@ run: build
 	@if [ -x $(BUILD)/suisen ]; then exec $(BUILD)/suisen $(ARGS); \
 	else echo "suisen: the desktop program is not built yet"; exit 2; fi
 
-test: build
+test: test-deps
+	@$(MAKE) --no-print-directory build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-bench: deps
+bench: test-deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
 	@if [ -x $(BENCH_DIR)/suisen_bench ]; then \
@@ -30,6 +35,10 @@ bench: deps
 	    SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1920x1200x24" $(BENCH_DIR)/suisen_bench $(ARGS); \
 	  else $(BENCH_DIR)/suisen_bench $(ARGS); fi; \
 	else echo "suisen_bench: no benchmarks are built yet"; exit 2; fi
+
+# The Debian package of the installed game and server, in $(BUILD).
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 server: build
 	@if [ -x $(BUILD)/suisen-server ]; then exec $(BUILD)/suisen-server $(ARGS); \
