@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -131,5 +132,5 @@ TEST(MessageTest, TheBrowserFailureIsShownInTheGameWindowInItsFontAndTheWindowSt
 
     ASSERT_TRUE(desk.sendClose(win));
     EXPECT_EQ(game.wait(20000), 0);
-    if (!::testing::Test::HasFailure()) std::system(("rm -rf '" + dir + "'").c_str());
+    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(dir);
 }
