@@ -58,3 +58,7 @@ foreach(pair "scenario_title_1024x768:title" "view3d_town_noon:town-3d" "view3d_
 endforeach()
 
 add_custom_target(suisen_data ALL DEPENDS ${data_files})
+
+# The version --version prints, given to the one file that prints it.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/support/CommandLine.cpp PROPERTIES
+  COMPILE_DEFINITIONS SUISEN_VERSION="${PROJECT_VERSION}")

@@ -1,10 +1,13 @@
 #include "Args.h"
 
+#include "support/CommandLine.h"
+
 #include <cctype>
 #include <cstdlib>
 
 const char* const kHarnessUsage =
     "usage: suisen-harness [--data-dir DIR] [--size WxH] [--seed N] [--server URL] SCRIPT\n"
+    "       suisen-harness --help | --version\n"
     "  runs the game headless on a virtual clock (one tick per virtual millisecond)\n"
     "  --data-dir DIR  saves (and the password store) live here; default: a temporary\n"
     "                  directory removed when the run ends\n"
@@ -36,57 +39,54 @@ bool parseSize(const std::string& s, int& w, int& h) {
 }  // namespace
 
 HarnessArgs parseHarnessArgs(const std::vector<std::string>& args) {
+    enum { kDataDir = 256, kSize, kSeed, kServer, kVersion };
+    const std::vector<CommandLineOption> options = {
+        {"data-dir", CommandLineOption::kRequired, kDataDir},
+        {"size", CommandLineOption::kRequired, kSize},
+        {"seed", CommandLineOption::kRequired, kSeed},
+        {"server", CommandLineOption::kRequired, kServer},
+        {"help", CommandLineOption::kNone, 'h'},
+        {"version", CommandLineOption::kNone, kVersion},
+    };
     HarnessArgs a;
-    for (size_t i = 0; i < args.size() && a.error.empty(); ++i) {
-        const std::string& s = args[i];
-        std::string name = s, value;
-        bool inlineValue = false;
-        if (s.rfind("--", 0) == 0 && s.find('=') != std::string::npos) {
-            name = s.substr(0, s.find('='));
-            value = s.substr(s.find('=') + 1);
-            inlineValue = true;
-        }
-        auto takeValue = [&]() {
-            if (inlineValue) return true;
-            if (i + 1 >= args.size()) {
-                a.error = name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-            return true;
-        };
-        if (name == "--help" || name == "-h") {
+    const ParsedCommandLine cmd = parseCommandLine(args, "h", options, false);
+    a.error = cmd.error;
+    for (size_t i = 0; i < cmd.options.size() && a.error.empty(); ++i) {
+        const ParsedOption& o = cmd.options[i];
+        const std::string value = o.value.value_or("");
+        switch (o.code) {
+        case 'h':
             a.help = true;
-        } else if (name == "--data-dir") {
-            if (takeValue()) {
-                if (value.empty()) a.error = "--data-dir needs a directory";
-                a.dataDir = value;
-            }
-        } else if (name == "--size") {
-            if (takeValue() && !parseSize(value, a.width, a.height))
+            break;
+        case kVersion:
+            a.version = true;
+            break;
+        case kDataDir:
+            if (value.empty()) a.error = "--data-dir needs a directory";
+            a.dataDir = value;
+            break;
+        case kSize:
+            if (!parseSize(value, a.width, a.height))
                 a.error = "--size needs WxH with 1 to 8192 pixels each, not \"" + value + "\"";
-        } else if (name == "--seed") {
-            if (takeValue()) {
-                char* end = nullptr;
-                const unsigned long long v = std::strtoull(value.c_str(), &end, 10);
-                if (value.empty() || *end != 0 || !std::isdigit(static_cast<unsigned char>(value[0])) || v > 0xFFFFFFFFull)
-                    a.error = "--seed needs a number from 0 to 4294967295, not \"" + value + "\"";
-                else
-                    a.settings.seed = static_cast<uint32_t>(v);
-            }
-        } else if (name == "--server") {
-            if (takeValue()) {
-                a.server = true;
-                a.settings.serverUrl = value;
-            }
-        } else if (s.size() > 1 && s[0] == '-') {
-            a.error = "unknown option " + s;
-        } else if (!a.script.empty()) {
-            a.error = "only one script, not \"" + a.script + "\" and \"" + s + "\"";
-        } else {
-            a.script = s;
+            break;
+        case kSeed: {
+            char* end = nullptr;
+            const unsigned long long v = std::strtoull(value.c_str(), &end, 10);
+            if (value.empty() || *end != 0 || !std::isdigit(static_cast<unsigned char>(value[0])) || v > 0xFFFFFFFFull)
+                a.error = "--seed needs a number from 0 to 4294967295, not \"" + value + "\"";
+            else
+                a.settings.seed = static_cast<uint32_t>(v);
+            break;
+        }
+        case kServer:
+            a.server = true;
+            a.settings.serverUrl = value;
+            break;
         }
     }
-    if (a.error.empty() && !a.help && a.script.empty()) a.error = "no script given";
+    if (a.error.empty() && cmd.operands.size() > 1)
+        a.error = "only one script, not \"" + cmd.operands[0] + "\" and \"" + cmd.operands[1] + "\"";
+    if (a.error.empty() && !cmd.operands.empty()) a.script = cmd.operands.front();
+    if (a.error.empty() && !a.help && !a.version && a.script.empty()) a.error = "no script given";
     return a;
 }

@@ -15,6 +15,7 @@ struct HarnessArgs {
     bool server = false;  // --server given: talk to a game server through libcurl
     std::string script;
     bool help = false;
+    bool version = false;
     std::string error;  // what is wrong with the command line; empty when it is fine
 };
 

@@ -5,11 +5,16 @@
 
 #include "Args.h"
 #include "Runner.h"
+#include "support/CommandLine.h"
 
 int main(int argc, char** argv) {
     const HarnessArgs args = parseHarnessArgs(std::vector<std::string>(argv + 1, argv + argc));
     if (args.help) {
         std::cout << kHarnessUsage;
+        return 0;
+    }
+    if (args.version) {
+        std::cout << versionText("suisen-harness");
         return 0;
     }
     if (!args.error.empty()) {

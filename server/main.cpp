@@ -10,8 +10,10 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Credentials.h"
+#include "support/CommandLine.h"
 #include "Db.h"
 #include "GameServer.h"
 
@@ -26,7 +28,8 @@ void usage(std::ostream& out) {
            "  --data-dir  data directory (default $XDG_DATA_HOME/suisen, else ~/.local/share/suisen)\n"
            "  --tls-cert, --tls-key  serve https with this certificate chain and private key (PEM)\n"
            "  --trusted-proxy ADDR   a reverse proxy at ADDR names the client in X-Forwarded-For\n"
-           "  --registrations-per-hour N  accounts one address may register in an hour (default 10)\n";
+           "  --registrations-per-hour N  accounts one address may register in an hour (default 10)\n"
+           "  -h, --help  this list;  --version  the version\n";
 }
 
 // Creates every missing folder of path, owner-only.
@@ -52,39 +55,55 @@ std::string defaultDataDir() {
 int main(int argc, char** argv) {
     std::string listen = "127.0.0.1:8080", db, dataDir, tlsCert, tlsKey, registrations;
     server::Limits limits;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                std::cerr << "suisen-server: " << a << " needs a value\n";
-                std::exit(2);
-            }
-            out = argv[++i];
-        };
-        if (a == "--listen") value(listen);
-        else if (a == "--db") value(db);
-        else if (a == "--data-dir") value(dataDir);
-        else if (a == "--tls-cert") value(tlsCert);
-        else if (a == "--tls-key") value(tlsKey);
-        else if (a == "--trusted-proxy") value(limits.trustedProxy);
-        else if (a == "--registrations-per-hour") {
-            value(registrations);
+    enum { kListen = 256, kDb, kDataDir, kTlsCert, kTlsKey, kTrustedProxy, kRegistrations, kVersion };
+    const std::vector<CommandLineOption> options = {
+        {"listen", CommandLineOption::kRequired, kListen},
+        {"db", CommandLineOption::kRequired, kDb},
+        {"data-dir", CommandLineOption::kRequired, kDataDir},
+        {"tls-cert", CommandLineOption::kRequired, kTlsCert},
+        {"tls-key", CommandLineOption::kRequired, kTlsKey},
+        {"trusted-proxy", CommandLineOption::kRequired, kTrustedProxy},
+        {"registrations-per-hour", CommandLineOption::kRequired, kRegistrations},
+        {"help", CommandLineOption::kNone, 'h'},
+        {"version", CommandLineOption::kNone, kVersion},
+    };
+    const ParsedCommandLine cmd = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), "h", options, false);
+    if (cmd.error.empty() && !cmd.operands.empty()) {
+        std::cerr << "suisen-server: unexpected argument " << cmd.operands.front() << "\n";
+        usage(std::cerr);
+        return 2;
+    }
+    if (!cmd.error.empty()) {
+        std::cerr << "suisen-server: " << cmd.error << "\n";
+        usage(std::cerr);
+        return 2;
+    }
+    for (const ParsedOption& o : cmd.options) {
+        const std::string value = o.value.value_or("");
+        switch (o.code) {
+        case kListen: listen = value; break;
+        case kDb: db = value; break;
+        case kDataDir: dataDir = value; break;
+        case kTlsCert: tlsCert = value; break;
+        case kTlsKey: tlsKey = value; break;
+        case kTrustedProxy: limits.trustedProxy = value; break;
+        case kRegistrations: {
             char* end = nullptr;
-            long n = std::strtol(registrations.c_str(), &end, 10);
-            if (registrations.empty() || registrations.find_first_not_of("0123456789") != std::string::npos ||
-                *end || n > kMostRegistrations) {
-                std::cerr << "suisen-server: --registrations-per-hour wants a number, not " << registrations << "\n";
+            long n = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || *end ||
+                n > kMostRegistrations) {
+                std::cerr << "suisen-server: --registrations-per-hour wants a number, not " << value << "\n";
                 return 2;
             }
             limits.registrationsPerHour = static_cast<int>(n);
+            break;
         }
-        else if (a == "--help" || a == "-h") {
+        case 'h':
             usage(std::cout);
             return 0;
-        } else {
-            std::cerr << "suisen-server: unknown option " << a << "\n";
-            usage(std::cerr);
-            return 2;
+        case kVersion:
+            std::cout << versionText("suisen-server");
+            return 0;
         }
     }
     size_t colon = listen.rfind(':');

@@ -14,7 +14,8 @@ add_library(suisen_server_lib STATIC ${SERVER_LIB_SOURCES})
 target_include_directories(suisen_server_lib PUBLIC ${CMAKE_SOURCE_DIR}/server ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(suisen_server_lib PUBLIC
   PkgConfig::HTTPLIB PkgConfig::SQLITE3 PkgConfig::SODIUM Threads::Threads)
-add_executable(suisen-server ${CMAKE_SOURCE_DIR}/server/main.cpp ${CMAKE_SOURCE_DIR}/src/support/Iconv.cpp)
+add_executable(suisen-server ${CMAKE_SOURCE_DIR}/server/main.cpp ${CMAKE_SOURCE_DIR}/src/support/Iconv.cpp
+  ${CMAKE_SOURCE_DIR}/src/support/CommandLine.cpp)
 target_link_libraries(suisen-server PRIVATE suisen_server_lib)
 
 # The server's tests start the real binary, so build it before them. The test targets are

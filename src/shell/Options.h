@@ -16,12 +16,15 @@ struct ShellOptions {
     bool popup = false;         // -p: borderless
     bool tool = false;          // -t: utility window (overridden by -a and -c)
     bool help = false;
+    bool version = false;
+    // One of -w -h -x -y was given: the window goes where they say, not where it last was.
+    bool placed = false;
     Settings settings;
-    std::vector<std::string> warnings;  // what was given but not understood
+    std::string error;  // what is wrong with the command line; empty when it is fine
 };
 
 // Reads the program's arguments: single-letter options with the number directly after them
-// (-w640, -a), and the long options --data-dir, --seed, --server, --help.
+// (-w640, -a), and the long options --data-dir, --seed, --server, --help, --version.
 ShellOptions parseOptions(const std::vector<std::string>& args);
 
 // Window position for the defaults: centred across, a quarter of the free height down.

@@ -88,6 +88,9 @@ TEST(HarnessArgs, OptionsAndScript) {
     EXPECT_FALSE(d.server);
     EXPECT_FALSE(d.settings.seed);
     EXPECT_TRUE(parseHarnessArgs({"--help"}).help);
+    EXPECT_TRUE(parseHarnessArgs({"--version"}).version);
+    EXPECT_EQ(parseHarnessArgs({"s.txt", "--seed", "5"}).settings.seed, 5u) << "options after the script";
+    EXPECT_EQ(parseHarnessArgs({"--", "--size"}).script, "--size") << "after -- every word is a script";
 
     const struct {
         std::vector<std::string> args;
@@ -102,6 +105,8 @@ TEST(HarnessArgs, OptionsAndScript) {
         {{"--seed"}, "--seed needs a value"},
         {{"--frobnicate", "s"}, "unknown option --frobnicate"},
         {{"a", "b"}, "only one script"},
+        {{"-x", "s"}, "unknown option -x"},
+        {{"--help=yes"}, "--help takes no value"},
     };
     for (const auto& b : bad) {
         const HarnessArgs r = parseHarnessArgs(b.args);

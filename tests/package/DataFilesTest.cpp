@@ -79,4 +79,23 @@ TEST(DataFiles, ManualPagesFormatWithoutWarnings) {
     }
 }
 
+// What --help lists is what the manual page describes.
+TEST(DataFiles, ManualPagesDescribeEveryLongOptionOfTheirProgram) {
+    const std::string bin = SUISEN_BINARY_DIR;
+    for (const auto& [program, page] : {std::pair{"suisen", "suisen.6"}, {"suisen-server", "suisen-server.8"}}) {
+        std::string help;
+        ASSERT_EQ(runProgram({bin + "/" + program, "--help"}, {}, help), 0) << program;
+        // Manual pages escape the hyphens of option names.
+        std::string manual = readText(kData + "/man/" + page);
+        manual = std::regex_replace(manual, std::regex("\\\\-"), "-");
+        std::set<std::string> options;
+        const std::regex longOption("--[a-z][a-z-]+");
+        for (auto it = std::sregex_iterator(help.begin(), help.end(), longOption);
+             it != std::sregex_iterator(); ++it)
+            options.insert(it->str());
+        EXPECT_GT(options.size(), 2u) << help;
+        for (const std::string& o : options) EXPECT_NE(manual.find(o), std::string::npos) << o << " in " << page;
+    }
+}
+
 }  // namespace
