@@ -1,6 +1,7 @@
 #include "Db.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <stdexcept>
@@ -105,6 +106,12 @@ Db::Db(const std::string& path) {
          " id TEXT NOT NULL REFERENCES accounts(id), ap TEXT NOT NULL, score INTEGER NOT NULL,"
          " comment BLOB NOT NULL, updated INTEGER NOT NULL, PRIMARY KEY(id, ap))");
     exec("CREATE INDEX IF NOT EXISTS scores_by_ap ON scores(ap, score DESC)");
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+        m_path = path;
+        m_dev = st.st_dev;
+        m_ino = st.st_ino;
+    }
 }
 
 Db::~Db() { sqlite3_close(m_db); }
@@ -202,6 +209,20 @@ Standing Db::submitScore(const std::string& id, const std::string& ap, int64_t s
     }
     tx.commit();
     return s;
+}
+
+bool Db::reachable() {
+    if (!m_path.empty()) {
+        struct stat st {};
+        if (stat(m_path.c_str(), &st) != 0 || st.st_dev != m_dev || st.st_ino != m_ino) return false;
+    }
+    std::lock_guard lock(m_mutex);
+    try {
+        Stmt st(m_db, "SELECT COUNT(*) FROM sqlite_master");
+        return st.step();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 std::vector<RankRow> Db::ranking(const std::string& ap, int limit) {

@@ -56,10 +56,16 @@ public:
     Standing submitScore(const std::string& id, const std::string& ap, int64_t score, const std::string& comment);
     std::vector<RankRow> ranking(const std::string& ap, int limit);
 
+    // For the health check: the database answers a query and its file is still the one that
+    // was opened (a removed or replaced file would take every later write into nowhere).
+    bool reachable();
+
 private:
     void exec(const char* sql);
     sqlite3* m_db = nullptr;
     std::mutex m_mutex;
+    std::string m_path;
+    unsigned long long m_dev = 0, m_ino = 0;
 };
 
 }  // namespace server

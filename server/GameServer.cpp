@@ -210,6 +210,14 @@ void GameServer::install(httplib::Server& http) {
     http.Get("/personal", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/personal/"); });
     http.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/personal/"); });
 
+    // For load balancers and service monitors: 200 while the database answers, else 503.
+    http.Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Cache-Control", "no-store");
+        if (m_db.reachable()) return ok(res, "ok\n", "text/plain; charset=UTF-8");
+        res.status = 503;
+        res.set_content("database unreachable\n", "text/plain; charset=UTF-8");
+    });
+
     http.Get("/personal/entry.php", [](const httplib::Request&, httplib::Response& res) {
         ok(res, entryPage("", "", ""), kHtml);
     });

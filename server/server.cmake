@@ -32,3 +32,21 @@ function(suisen_server_before_tests)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL suisen_server_before_tests)
+
+# The system service. The server is installed here as well as with the rest of the program, so
+# that the service's component alone (`cmake --install BUILD --component suisen-server`) is
+# whole. The unit is written at install time, so that it names the program where the install
+# really put it (a --prefix given to `cmake --install` included).
+include(GNUInstallDirs)
+install(TARGETS suisen-server RUNTIME DESTINATION ${CMAKE_INSTALL_SBINDIR} COMPONENT suisen-server)
+if(IS_ABSOLUTE "${CMAKE_INSTALL_SBINDIR}")
+  set(SUISEN_UNIT_SBINDIR "${CMAKE_INSTALL_SBINDIR}")
+else()
+  set(SUISEN_UNIT_SBINDIR "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_SBINDIR}")
+endif()
+install(CODE "
+  set(SUISEN_SERVER_PATH \"${SUISEN_UNIT_SBINDIR}/suisen-server\")
+  set(unit \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/system/suisen-server.service\")
+  message(STATUS \"Installing: \${unit}\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/server/suisen-server.service.in\" \"\${unit}\" @ONLY)
+" COMPONENT suisen-server)
