@@ -31,7 +31,9 @@ int32_t Train::researchNextCount(int32_t ms) {
             const int64_t t = (d + twoV - 1) / twoV;
             if (t < ms) ms = static_cast<int32_t>(t);
         } else {
-            ms = std::min(ms, gap / a);
+            // Up to the millisecond in which the train reaches its top speed (capped there), so
+            // that a speed off the steps of the acceleration still ends a sub-step.
+            ms = std::min(ms, (gap + a - 1) / a);
             const int64_t vv = 2 * d * a + static_cast<int64_t>(v) * v;
             const int64_t w = static_cast<int64_t>(ms) * a + v;
             if (w * w > vv) {

@@ -50,6 +50,16 @@ protected:
         Train::m_Typ[n] = static_cast<int8_t>(type);
         return n;
     }
+    // The train run's loop with a bound on its runs (the game's has none): false when
+    // maxRuns runs did not get through ms, which the real loop would never leave.
+    bool runsThrough(int32_t ms, int maxRuns) {
+        int32_t done = 0;
+        for (int i = 0; i < maxRuns && done < ms; ++i) {
+            done += mc.advanceTrain_nextCount(ms - done)[0];
+            mc.advanceTrain_eventPass();
+        }
+        return done == ms;
+    }
     // Runs 1 ms at a time until done() holds; false if it never does within limit ms.
     template <typename F>
     bool runUntil(F done, int limit) {
@@ -240,6 +250,29 @@ TEST_F(TrainMotion, DeadEndTurnsOneCellBeforeTheEnd) {
     // It sets off at once, without a timetable.
     mc.advanceTrain(100);
     EXPECT_GT(Train::m_SP[n], 0);
+}
+
+TEST_F(TrainMotion, ASpeedOffTheAccelerationStepsStillReachesTopSpeed) {
+    // Play only makes speeds in steps of 20 (a damaged save can hold any): one that falls
+    // short of the top speed by less than a step ended no sub-step, and the run stood still.
+    const int32_t speeds[] = {799999, 799981, 799970, 13};
+    for (int32_t v : speeds) {
+        for (int32_t plain : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << v << (plain ? " plain" : " lazy"));
+            Rail::resize(0);
+            Train::resize(0);
+            Rail::add(32, 32, 32, 12256);
+            const int n = buy(0);
+            Train::setRail(n, 32, 96, 0, 1);
+            Train::m_SP[n] = v;
+            mc.m_bTrainRunPlain = plain;
+            ASSERT_TRUE(runsThrough(60000, 1000));
+            EXPECT_EQ(Train::m_SP[n], Train::getMaxSP_um(n));
+            Train::m_SP[n] = v;
+            EXPECT_EQ(mc.advanceTrain(60000), 60000);
+            EXPECT_EQ(Train::m_SP[n], Train::getMaxSP_um(n));
+        }
+    }
 }
 
 TEST_F(TrainMotion, HeadOnAFreedSlotLeavesTheTrack) {
