@@ -13,6 +13,13 @@
 #include "world/Train.h"
 #include "world/TrainRails.h"
 
+namespace {
+
+// How long a train stands that has no room to run (the shortest stop of a timetable).
+constexpr int32_t kNoRoomWait = 30000;
+
+}  // namespace
+
 void MainCanvas::advanceTrain_eventPass() {
     const int nSize = Train::size();
     for (int n = 0; n < nSize; ++n) advanceTrain_eventPass(n);
@@ -28,7 +35,7 @@ void MainCanvas::advanceTrain_eventPass(int n) {
         advanceTrain_form(n);
     } else if (Train::m_aRP[2 * n] > 0) {
         // The turning place one cell before a dead end.
-        Train::reverse(n);
+        advanceTrain_turn(n);
     } else {
         advanceTrain_railEnd(n);
     }
@@ -84,8 +91,16 @@ void MainCanvas::advanceTrain_railEnd(int n) {
         Train::moveRail(n, straight ? w.a : w.b);
     } else {
         // A dead end, or a meeting of tracks with no way on within 47 degrees: turn back.
-        Train::reverse(n);
+        advanceTrain_turn(n);
     }
+}
+
+void MainCanvas::advanceTrain_turn(int n) {
+    Train::reverse(n);
+    // Between two dead ends less than four cells apart the turning places meet or cross:
+    // the train would turn back again at once, for ever, and the clock would stand still.
+    // It stands as long as the shortest stop instead, then turns again.
+    if (Train::m_NF[n] == -1 && std::min(Train::m_aRP[2 * n], Train::m_NP[n]) <= 0) Train::m_SP[n] = -kNoRoomWait;
 }
 
 // Whether any two placed trains have an end in the same snapshot cell; most checks find

@@ -275,6 +275,42 @@ TEST_F(TrainMotion, ASpeedOffTheAccelerationStepsStillReachesTopSpeed) {
     }
 }
 
+TEST_F(TrainMotion, ATrainWithNoRoomToRunBetweenDeadEndsStandsAndTurns) {
+    // On a siding of two or three cells the turning places one cell before each end meet or
+    // cross: the train turned back at once, for ever, and the clock stood still.
+    struct Case {
+        int cells, at, dir;
+    } cases[] = {{2, 0, 1}, {2, 1, 1}, {2, 1, -1}, {3, 0, 1}, {3, 1, 1}, {3, 2, -1}};
+    for (const Case& c : cases) {
+        for (int32_t plain : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.cells << " cells, at " << c.at << (plain ? " plain" : " lazy"));
+            Rail::resize(0);
+            Train::resize(0);
+            mc.m_la[0] = MainCanvas::START_DATE;
+            Rail::add(32, 32, 32, 32 + 64 * (c.cells - 1));
+            const int n = buy(0);
+            Train::setRail(n, 32, 32 + 64 * c.at, 0, c.dir);
+            ASSERT_TRUE(Train::isArrange(n));
+            mc.m_bTrainRunPlain = plain;
+            ASSERT_TRUE(runsThrough(600000, 1000));
+            // It stands (as long as the shortest stop), then turns and stands again.
+            EXPECT_LT(Train::m_SP[n], 0);
+            EXPECT_GE(Train::m_SP[n], -30000);
+            EXPECT_EQ(mc.nextFrame(600000), 600000);
+            EXPECT_TRUE(Train::isArrange(n));
+            EXPECT_EQ(mc.m_la[0], MainCanvas::START_DATE + 1200000);
+        }
+    }
+    // Four cells leave room: the train runs to and fro.
+    Rail::resize(0);
+    Train::resize(0);
+    Rail::add(32, 32, 32, 224);
+    const int n = buy(0);
+    Train::setRail(n, 32, 96, 0, 1);
+    ASSERT_TRUE(runsThrough(10000, 1000));
+    EXPECT_GT(Train::m_SP[n], 0);
+}
+
 TEST_F(TrainMotion, HeadOnAFreedSlotLeavesTheTrack) {
     // Only a damaged save can hold this: a train whose head segment's slot is free. The
     // train leaves the track, as it does when its track is removed.
