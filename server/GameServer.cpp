@@ -130,6 +130,9 @@ void GameServer::install(httplib::Server& http) {
         if (!r) return fail(res, 400, "malformed");
         t_note.cmd = printable(r->cmd, 8) + (r->prm.empty() ? "" : "/" + printable(r->prm, 12));
         if (!validApl(r->apl)) return fail(res, 400, "bad apl");
+        // Only what the game sends: one stored game per account, not one per made-up id.
+        bool gameApl = r->apl == kGameApl || (r->cmd == "AUTH" && r->apl == kLoginApl);
+        if (!gameApl) return fail(res, 400, "unknown apl");
         auto account = authenticate(req, res, r->id, r->pass);
         if (!account) return;
         const std::string& id = account->id;
@@ -184,7 +187,7 @@ void GameServer::install(httplib::Server& http) {
         auto r = parseRankRequest(body);
         if (!r) return fail(res, 400, "malformed");
         auto score = parseScore(r->sc);
-        if (!validApl(r->ap) || !score || r->re.empty() || r->re.size() > 9 ||
+        if (!validApl(r->ap) || r->ap != kGameApl || !score || r->re.empty() || r->re.size() > 9 ||
             r->re.find_first_not_of("0123456789") != std::string::npos)
             return fail(res, 400, "malformed");
         if (r->comment.size() > m_limits.commentCap) return fail(res, 413, "comment too long");

@@ -50,7 +50,10 @@ private:
     RegistrationLimit m_registrations;
 };
 
-// The game's own application id, whose ranking the top page links to.
+// The game's own application id, whose ranking the top page links to; its saved game and
+// ranking are kept under it, and they are the only ones kept. The game logs in under
+// kLoginApl.
 inline constexpr const char* kGameApl = "kvl7r3";
+inline constexpr const char* kLoginApl = "kvl7r1";
 
 }  // namespace server

@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "Credentials.h"
 #include "support/CommandLine.h"
 #include "Db.h"
+#include "FrontDoor.h"
 #include "GameServer.h"
 
 namespace {
@@ -29,6 +32,8 @@ void usage(std::ostream& out) {
            "  --tls-cert, --tls-key  serve https with this certificate chain and private key (PEM)\n"
            "  --trusted-proxy ADDR   a reverse proxy at ADDR names the client in X-Forwarded-For\n"
            "  --registrations-per-hour N  accounts one address may register in an hour (default 10)\n"
+           "  --head-timeout S   seconds a client has for a whole request head (default 10)\n"
+           "  --per-address N    open connections one client address may hold (default 32)\n"
            "  -h, --help  this list;  --version  the version\n";
 }
 
@@ -43,6 +48,17 @@ bool makeDirs(const std::string& path) {
     return true;
 }
 
+constexpr int kMaxHeadTimeout = 3600;
+constexpr int kMaxPerAddress = 100000;
+
+// A decimal number from 1 to max, nothing else.
+std::optional<int> positiveNumber(const std::string& s, int max) {
+    if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    int n = std::atoi(s.c_str());
+    if (n < 1 || n > max) return std::nullopt;
+    return n;
+}
+
 std::string defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg) return std::string(xdg) + "/suisen";
@@ -55,7 +71,8 @@ std::string defaultDataDir() {
 int main(int argc, char** argv) {
     std::string listen = "127.0.0.1:8080", db, dataDir, tlsCert, tlsKey, registrations;
     server::Limits limits;
-    enum { kListen = 256, kDb, kDataDir, kTlsCert, kTlsKey, kTrustedProxy, kRegistrations, kVersion };
+    server::DoorLimits doorLimits;
+    enum { kListen = 256, kDb, kDataDir, kTlsCert, kTlsKey, kTrustedProxy, kRegistrations, kVersion, kHeadTimeout, kPerAddress };
     const std::vector<CommandLineOption> options = {
         {"listen", CommandLineOption::kRequired, kListen},
         {"db", CommandLineOption::kRequired, kDb},
@@ -66,6 +83,8 @@ int main(int argc, char** argv) {
         {"registrations-per-hour", CommandLineOption::kRequired, kRegistrations},
         {"help", CommandLineOption::kNone, 'h'},
         {"version", CommandLineOption::kNone, kVersion},
+        {"head-timeout", CommandLineOption::kRequired, kHeadTimeout},
+        {"per-address", CommandLineOption::kRequired, kPerAddress},
     };
     const ParsedCommandLine cmd = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), "h", options, false);
     if (cmd.error.empty() && !cmd.operands.empty()) {
@@ -96,6 +115,19 @@ int main(int argc, char** argv) {
                 return 2;
             }
             limits.registrationsPerHour = static_cast<int>(n);
+            break;
+        }
+        case kHeadTimeout:
+        case kPerAddress: {
+            const int most = o.code == kHeadTimeout ? kMaxHeadTimeout : kMaxPerAddress;
+            auto n = positiveNumber(value, most);
+            if (!n) {
+                std::cerr << "suisen-server: --" << (o.code == kHeadTimeout ? "head-timeout" : "per-address")
+                          << " wants a number from 1 to " << most << ", not " << value << "\n";
+                return 2;
+            }
+            if (o.code == kHeadTimeout) doorLimits.headDeadline = std::chrono::seconds(*n);
+            else doorLimits.perAddress = *n;
             break;
         }
         case 'h':
@@ -146,23 +178,16 @@ int main(int argc, char** argv) {
         server::Db store(db);
         server::Credentials credentials;
         server::GameServer game(store, credentials, std::cerr, limits);
-        std::unique_ptr<httplib::Server> server;
-        if (tlsCert.empty()) {
-            server = std::make_unique<httplib::Server>();
-        } else {
-            auto tls = std::make_unique<httplib::SSLServer>(tlsCert.c_str(), tlsKey.c_str());
-            if (!tls->is_valid()) {
-                std::cerr << "suisen-server: cannot use the certificate " << tlsCert << " with the key " << tlsKey << "\n";
-                return 1;
-            }
-            server = std::move(tls);
+        std::string error;
+        server::FrontDoor http(doorLimits);
+        if (!tlsCert.empty() && !http.useTls(tlsCert, tlsKey, error)) {
+            std::cerr << "suisen-server: " << error << "\n";
+            return 1;
         }
-        httplib::Server& http = *server;
         game.install(http);
 
-        int bound = port == 0 ? http.bind_to_any_port(host) : (http.bind_to_port(host, port) ? port : -1);
-        if (bound < 0) {
-            std::cerr << "suisen-server: cannot listen on " << listen << "\n";
+        if (!http.bind(host, port, error)) {
+            std::cerr << "suisen-server: cannot listen on " << listen << ": " << error << "\n";
             return 1;
         }
         std::thread stopper([&] {
@@ -170,16 +195,16 @@ int main(int argc, char** argv) {
             sigwait(&stopSignals, &sig);
             http.stop();
         });
-        std::cout << "suisen-server: listening on " << (tlsCert.empty() ? "http" : "https") << "://" << host << ":" << bound << " (database " << db << ")"
-                  << std::endl;
-        bool ok = http.listen_after_bind();
+        std::cout << "suisen-server: listening on " << (tlsCert.empty() ? "http" : "https") << "://" << host << ":"
+                  << http.port() << " (database " << db << ")" << std::endl;
+        http.serve();
         // When the loop ended by itself, wake the signal thread so it can be joined.
         if (stopper.joinable()) {
             pthread_kill(stopper.native_handle(), SIGTERM);
             stopper.join();
         }
         std::cout << "suisen-server: stopped" << std::endl;
-        return ok ? 0 : 1;
+        return 0;
     } catch (const std::exception& e) {
         std::cerr << "suisen-server: " << e.what() << "\n";
         return 1;

@@ -13,7 +13,7 @@ list(REMOVE_ITEM SERVER_LIB_SOURCES ${CMAKE_SOURCE_DIR}/server/main.cpp)
 add_library(suisen_server_lib STATIC ${SERVER_LIB_SOURCES})
 target_include_directories(suisen_server_lib PUBLIC ${CMAKE_SOURCE_DIR}/server ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(suisen_server_lib PUBLIC
-  PkgConfig::HTTPLIB PkgConfig::SQLITE3 PkgConfig::SODIUM Threads::Threads)
+  PkgConfig::HTTPLIB PkgConfig::SQLITE3 PkgConfig::SODIUM PkgConfig::OPENSSL Threads::Threads)
 add_executable(suisen-server ${CMAKE_SOURCE_DIR}/server/main.cpp ${CMAKE_SOURCE_DIR}/src/support/Iconv.cpp
   ${CMAKE_SOURCE_DIR}/src/support/CommandLine.cpp)
 target_link_libraries(suisen-server PRIVATE suisen_server_lib)

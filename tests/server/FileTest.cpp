@@ -136,6 +136,35 @@ TEST_F(FileTest, MalformedRequestsFailAndChangeNothing) {
     EXPECT_TRUE(gameReadsFailure(read("strict", "strict12", two.size())));
 }
 
+TEST_F(FileTest, OnlyTheGamesApplicationIdsAreAccepted) {
+    ASSERT_EQ(enroll("namer", "namer123", "命名").status, 200);
+    // Each made-up id used to hold another full-size file of the same account.
+    struct Case {
+        const char* apl;
+        const char* cmd;
+        const char* prm;
+        bool accepted;
+    } cases[] = {
+        {"kvl7r1", "AUTH", "", true},          {"kvl7r3", "AUTH", "", true},
+        {"other1", "AUTH", "", false},         {"kvl7r3", "WRITE", "CREATE", true},
+        {"kvl7r1", "WRITE", "CREATE", false},  {"spare01", "WRITE", "CREATE", false},
+        {"spare02", "READ", "P0", false},      {"spare03", "DELETE", "", false},
+    };
+    for (const Case& c : cases) {
+        std::string body = fileHead("namer", "namer123", c.apl, c.cmd, c.prm);
+        if (std::string(c.cmd) == "WRITE") body += "&data=";
+        Reply r = file(body);
+        EXPECT_EQ(succeeded(r), c.accepted) << c.apl << " " << c.cmd << ": " << r.status << " " << r.body;
+        if (!c.accepted) {
+            EXPECT_EQ(r.status, 400) << c.apl << " " << c.cmd;
+        }
+    }
+    Reply rank = server().post("/personal/rank.php", "ap=spare1&re=0&sc=5&id=namer&pa=namer123&v0=x");
+    EXPECT_TRUE(gameReadsFailure(rank));
+    EXPECT_EQ(rank.status, 400);
+    EXPECT_EQ(server().get("/personal/putrank.php?ap=spare1").body.find("命名"), std::string::npos);
+}
+
 TEST_F(FileTest, AddWithoutCreateFails) {
     ASSERT_EQ(enroll("fresh", "fresh123", "新人").status, 200);
     Reply r = file(head("fresh", "fresh123", "WRITE", "ADD") + "&data=" + chunk("m_sba.bin", std::string(12, '\0')));

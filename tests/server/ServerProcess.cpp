@@ -115,6 +115,20 @@ ServerProcess::~ServerProcess() {
     }
 }
 
+int ServerProcess::exitStatus() {
+    if (m_pid <= 0) return m_exit;
+    for (int i = 0; i < kStartSeconds * 20; ++i) {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            m_exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return m_exit;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+}
+
 std::string ServerProcess::logText() const {
     std::ifstream in(m_dir + "/server.log", std::ios::binary);
     std::ostringstream s;

@@ -25,6 +25,9 @@ public:
     int port() const { return m_port; }
     const std::string& dir() const { return m_dir; }
     std::string logText() const;  // what the server wrote to stderr so far
+    // Waits a bounded time for the process to end by itself: its exit status, -1 while it
+    // still runs or when a signal ended it.
+    int exitStatus();
 
     // One request on its own connection; the body is sent byte for byte.
     Reply post(const std::string& path, const std::string& body,
@@ -42,6 +45,7 @@ public:
 
 private:
     int m_pid = -1;
+    int m_exit = -1;
     int m_port = 0;
     std::string m_dir;
     std::string m_error;
