@@ -8,19 +8,28 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "GameFixture.h"
+#include "graphics/HeadlessGL.h"
 #include "shell/Present.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// SDL's video part, started once for the whole run: starting it again after a quit failed
+// now and then under Xvfb, which dropped whole rows. The game's own path: GLX under X.
+bool videoReady() {
+    static const bool ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return ready;
+}
+
 struct Window {
     SDL_Window* w = nullptr;
-    SDL_GLContext ctx = nullptr;
+    WindowContext ctx;
     ~Window() {
-        if (ctx) SDL_GL_DeleteContext(ctx);
+        ctx.destroy();
         if (w) SDL_DestroyWindow(w);
     }
 };
@@ -28,20 +37,22 @@ struct Window {
 void BM_WindowFrame2D(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
-    // The 3D benchmarks of this run have used EGL already; after that, GLX failed to make a
-    // context current under Xvfb (BadAccess). SDL's EGL path on X11 presents the same way.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display (run under xvfb-run)");
+    if (!videoReady()) {
+        state.SkipWithError(std::string("no display (run under xvfb-run): ").append(SDL_GetError()).c_str());
         return;
     }
+    // The game window's attributes.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    // The 3D benchmarks of the run leave their headless (EGL) context current.
+    HeadlessGL::releaseCurrent();
     Window win;
     win.w = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_OPENGL);
-    if (win.w) win.ctx = SDL_GL_CreateContext(win.w);
-    if (!win.ctx) {
-        state.SkipWithError("no GL window");
+    if (!win.w || !win.ctx.create(win.w)) {
+        state.SkipWithError(std::string("no GL window: ").append(SDL_GetError()).c_str());
         return;
     }
     SDL_GL_SetSwapInterval(0);
@@ -53,13 +64,15 @@ void BM_WindowFrame2D(benchmark::State& state) {
         state.SkipWithError("the game did not start");
         return;
     }
+    bool uploaded = true;
     auto frame = [&](double* compose, double* draw, double* swap) {
         auto t0 = Clock::now();
         mc.m_bRepaint = 1;
         mc.paint(g);
         auto t1 = Clock::now();
         presentSetViewport(w, h);
-        presentSurface(g, h);
+        const bool drawn = presentPixels(g.pixels(), g.bufferWidth(), g.bufferHeight(), 0, 0, h);
+        uploaded = uploaded && drawn && glGetError() == GL_NO_ERROR;
         glFinish();
         auto t2 = Clock::now();
         SDL_GL_SwapWindow(win.w);
@@ -75,13 +88,17 @@ void BM_WindowFrame2D(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) frame(&compose, &draw, &swap);
     compose = draw = swap = 0;
     for (auto _ : state) frame(&compose, &draw, &swap);
+    // A frame whose picture never reached the window measures nothing worth reporting.
+    if (!uploaded) {
+        state.SkipWithError("the picture was not uploaded");
+        return;
+    }
     double all = compose + draw + swap;
     state.counters["fps"] = static_cast<double>(state.iterations()) / all;
     // Presenting: the upload and drawing of the picture plus the buffer swap to the window.
     state.counters["present_share"] = all > 0 ? (draw + swap) / all : 0;
     state.counters["swap_share"] = all > 0 ? swap / all : 0;
     game.mc.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

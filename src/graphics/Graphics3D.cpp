@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "graphics/GLContext.h"
+
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -89,6 +91,13 @@ void Transform::lookAt(const Vector3D& position, const Vector3D& look, const Vec
 }
 
 Graphics3D::Graphics3D() {
+    setFixedState();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+}
+
+void Graphics3D::setFixedState() {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -96,13 +105,13 @@ Graphics3D::Graphics3D() {
     glClearColor(0, 0, 0, 0);
     glClearDepth(1);
     glEnable(GL_LIGHT0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
+    m_context = GLContext::current();
 }
 
 void Graphics3D::setParallelView(int width, int height) {
     flushBatch();
+    // A context made after this renderer has none of its fixed state yet.
+    if (m_context != GLContext::current()) setFixedState();
     m_iSX = width;
     m_iSY = height;
     // The 2D surface switches these off for its own primitives.

@@ -165,6 +165,10 @@ public:
     static int32_t m_iSX;
 
 private:
+    // The GL state set once per context (GLContext), and the context it was set in.
+    void setFixedState();
+    uint64_t m_context = 0;
+
     // One run of faces drawn under the same state: lit triangles, unlit triangles or lines.
     enum class Run { LIT, FLAT, LINES };
     void collect(const Primitive& p, const Transform* t);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "graphics/DJFont.h"
+#include "graphics/GLContext.h"
 #include "graphics/Graphics3D.h"
 
 namespace {
@@ -109,6 +110,11 @@ void Graphics_GL::drawLine(int x1, int y1, int x2, int y2) {
 }
 
 uint32_t Graphics_GL::glyphTexture(int code) {
+    // Textures of another context are not this one's: its glyphs are made anew.
+    if (m_gliaContext != GLContext::current()) {
+        m_glia.clear();
+        m_gliaContext = GLContext::current();
+    }
     const int h = m_font->getHeight();
     std::vector<uint32_t>& table = m_glia[h];
     if (table.empty()) table.assign(65536, 0);

@@ -46,6 +46,8 @@ private:
     // Texture of one glyph of the current font, 0 when it has no pixels.
     uint32_t glyphTexture(int code);
 
-    // Per font height: texture id of each character code, 0 when not made yet; made once.
+    // Per font height: texture id of each character code, 0 when not made yet; made once per
+    // context (GLContext), the one numbered m_gliaContext.
     std::unordered_map<int, std::vector<uint32_t>> m_glia;
+    uint64_t m_gliaContext = 0;
 };

@@ -4,11 +4,14 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
+#include "graphics/GLContext.h"
+
 struct HeadlessGL::Impl {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLConfig config = nullptr;
     EGLContext context = EGL_NO_CONTEXT;
     EGLSurface surface = EGL_NO_SURFACE;
+    uint64_t number = 0;   // the context's GLContext number
 };
 
 HeadlessGL::HeadlessGL() : m(std::make_unique<Impl>()) {}
@@ -16,8 +19,10 @@ HeadlessGL::HeadlessGL() : m(std::make_unique<Impl>()) {}
 
 HeadlessGL::~HeadlessGL() {
     if (m->display == EGL_NO_DISPLAY) return;
-    if (eglGetCurrentContext() == m->context && m->context != EGL_NO_CONTEXT)
+    if (eglGetCurrentContext() == m->context && m->context != EGL_NO_CONTEXT) {
         eglMakeCurrent(m->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        GLContext::setCurrent(0);
+    }
     if (m->surface != EGL_NO_SURFACE) eglDestroySurface(m->display, m->surface);
     if (m->context != EGL_NO_CONTEXT) eglDestroyContext(m->display, m->context);
     // The process's one surfaceless display stays initialised: terminating it would destroy
@@ -58,6 +63,7 @@ bool HeadlessGL::open(int w, int h, std::string& error) {
         error = "EGL could not create an OpenGL context";
         return false;
     }
+    m->number = GLContext::number();
     return resize(w, h, error);
 }
 
@@ -77,6 +83,7 @@ bool HeadlessGL::resize(int w, int h, std::string& error) {
         error = "EGL could not make the context current";
         return false;
     }
+    GLContext::setCurrent(m->number);
     if (m->surface != EGL_NO_SURFACE) eglDestroySurface(m->display, m->surface);
     m->surface = s;
     glViewport(0, 0, w, h);
@@ -84,7 +91,16 @@ bool HeadlessGL::resize(int w, int h, std::string& error) {
 }
 
 bool HeadlessGL::makeCurrent() {
-    return isOpen() && eglMakeCurrent(m->display, m->surface, m->surface, m->context);
+    if (!isOpen() || !eglMakeCurrent(m->display, m->surface, m->surface, m->context)) return false;
+    GLContext::setCurrent(m->number);
+    return true;
+}
+
+void HeadlessGL::releaseCurrent() {
+    const EGLDisplay d = eglGetCurrentDisplay();
+    if (d == EGL_NO_DISPLAY) return;
+    eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    GLContext::setCurrent(0);
 }
 
 std::string HeadlessGL::renderer() const {

@@ -23,6 +23,9 @@ public:
     bool isOpen() const;
     // Makes this context current again (after another one was); false when it is not open.
     bool makeCurrent();
+    // Leaves the thread with no headless context current (objects survive): a thread with an
+    // EGL context current cannot make a GLX one, e.g. a window's, current (BadAccess).
+    static void releaseCurrent();
     // The renderer's name, e.g. "llvmpipe (...)".
     std::string renderer() const;
 

@@ -53,7 +53,7 @@ private:
 
     ShellOptions m_opt;
     SDL_Window* m_window = nullptr;
-    SDL_GLContext m_ctx = nullptr;
+    WindowContext m_ctx;
     bool m_shaped = false;
     SdlHost m_host;
     Graphics m_g;
@@ -104,7 +104,7 @@ private:
 
 GameWindow::~GameWindow() {
     m_mc.reset();
-    if (m_ctx) SDL_GL_DeleteContext(m_ctx);
+    m_ctx.destroy();
     if (m_window) SDL_DestroyWindow(m_window);
 }
 
@@ -143,12 +143,10 @@ bool GameWindow::open() {
         warn(std::string("cannot open a window: ") + SDL_GetError());
         return false;
     }
-    m_ctx = SDL_GL_CreateContext(m_window);
-    if (!m_ctx) {
+    if (!m_ctx.create(m_window)) {
         warn(std::string("cannot create an OpenGL context: ") + SDL_GetError());
         return false;
     }
-    SDL_GL_MakeCurrent(m_window, m_ctx);
     // The tick must not wait for the display's refresh.
     SDL_GL_SetSwapInterval(0);
     if (m_opt.alpha && SDL_SetWindowOpacity(m_window, static_cast<float>(*m_opt.alpha) / 255.0f) != 0)
@@ -161,7 +159,7 @@ void GameWindow::resize(int w, int h) {
     if (w <= 0 || h <= 0) return;
     m_w = w;
     m_h = h;
-    SDL_GL_MakeCurrent(m_window, m_ctx);
+    m_ctx.makeCurrent();
     presentSetViewport(w, h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -317,7 +315,7 @@ void GameWindow::updateShape() {
 
 void GameWindow::paintFrame() {
     MainCanvas& mc = *m_mc;
-    SDL_GL_MakeCurrent(m_window, m_ctx);
+    m_ctx.makeCurrent();
     presentSetViewport(m_w, m_h);
     if (m_entry.isOpen()) {
         // The game does not paint during an entry: its last picture stays, under the line.
@@ -362,7 +360,7 @@ void GameWindow::captureBackdrop() {
 }
 
 void GameWindow::paintMessage(const J_String& text) {
-    SDL_GL_MakeCurrent(m_window, m_ctx);
+    m_ctx.makeCurrent();
     presentSetViewport(m_w, m_h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -177,3 +177,39 @@ TEST(HeadlessContext, ClosingOneContextKeepsTheOthers) {
     gl.capture();
     EXPECT_EQ(gl.getPixel(5, 5) & 0xFFFFFF, 0x00FF00u);
 }
+
+// A renderer made in one context draws the same lit picture in a context made after it (the
+// window's context can be made anew): its once-set state is set again there.
+TEST(HeadlessContext, ARendererDrawsTheSameInALaterContext) {
+    ASSERT_TRUE(openGL(64, 64));
+    Graphics3D g3;
+    Primitive p(Primitive::PRIMITIVE_QUADS, Primitive::COLOR_PER_FACE | Primitive::NORMAL_PER_FACE, 1);
+    p.getVertexArray() = {-20, -20, 0, 20, -20, 0, 20, 20, 0, -20, 20, 0};
+    p.getColorArray()[0] = 0x80C040;
+    p.getNormalArray() = {0, 0, 4096};
+    auto draw = [&] {
+        Graphics_GL gl(64, 64);
+        gl.lock();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        g3.setParallelView(64, 64);
+        Light sun;
+        sun.setMode(Light::DIRECTIONAL);
+        sun.setIntensity(0.7f);
+        sun.setVector(Vector3D(0, 0, -1));
+        g3.addLight(sun, nullptr);
+        glTranslatef(0, 0, -100);
+        g3.renderObject3D(&p, nullptr);
+        g3.flushBuffer();
+        gl.unlock(1);
+        gl.capture();
+        return gl.getPixel(32, 32) & 0xFFFFFF;
+    };
+    const uint32_t first = draw();
+    EXPECT_NE(first, 0u);
+    HeadlessGL later;
+    std::string error;
+    ASSERT_TRUE(later.open(64, 64, error)) << error;
+    EXPECT_EQ(draw(), first);
+    later.releaseCurrent();
+    ASSERT_TRUE(testGL().makeCurrent());
+}
