@@ -262,6 +262,6 @@ void MainCanvas::readSaveRecord(DataInputStream& dis, SaveStage& stage, int from
 void MainCanvas::installSaveRecord(SaveStage& stage) {
     setSaveAry(stage.ary);
     Train::fitPassengerStations();
-    setMapTyp3DAll();
+    markGround3DStale();
     m_sba[2] = static_cast<int8_t>(m_sba[2] & 1);
 }

@@ -25,15 +25,16 @@ int32_t MainCanvas::getGroundColor3D(int32_t t) {
 }
 
 void MainCanvas::setMapTyp3D(int32_t y, int32_t x) {
-    if (m_praGround.size() != 576 || !isOnMap(y, x)) return;
+    // Stale colours are all repainted before the next 3D frame anyway.
+    if (m_bGround3DStale || m_praGround.size() != 576 || !isOnMap(y, x)) return;
     Primitive& p = *m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
     p.getColorArray()[static_cast<size_t>((y % 8) * 8 + x % 8)] =
         getGroundColor3D(m_sbaMapTyp[static_cast<size_t>(y * MAP_SIZE + x)]);
 }
 
 void MainCanvas::setMapTyp3DAll() {
-    // The same colours as setMapTyp3D cell by cell, block by block: a load repaints all
-    // 36864 cells, so each block's colours are reached once and each type looked up once.
+    // The same colours as setMapTyp3D cell by cell, block by block: a stale ground repaints
+    // all 36864 cells, so each block's colours are reached once and each type looked up once.
     if (m_praGround.size() != 576) return;
     std::array<int32_t, 256> colour;
     for (int t = 0; t < 256; ++t) colour[static_cast<size_t>(t)] = getGroundColor3D(static_cast<int8_t>(t));
@@ -54,6 +55,12 @@ void MainCanvas::setMapTyp3DAll() {
                 for (int k = 0; k < 8; ++k) c[r * 8 + k] = colour[static_cast<uint8_t>(row[k])];
             }
         }
+}
+
+void MainCanvas::refreshGround3D() {
+    if (!m_bGround3DStale || m_praGround.size() != 576) return;
+    setMapTyp3DAll();
+    m_bGround3DStale = false;
 }
 
 void MainCanvas::set3dCursor() {
@@ -121,6 +128,7 @@ bool MainCanvas::isSeaEverywhere3D(const Vector3D& eye, const Vector3D& look, co
 
 void MainCanvas::drawMap3D(const Map3DMarks& k) {
     init3D();
+    refreshGround3D();
     const int W = getWidth(), H = getHeight();
     int32_t spanX = 0, spanY = 0;
     getViewSpan3D(m_swa[0], W, H, spanX, spanY);

@@ -3,7 +3,11 @@
 #include "../golden/Golden.h"
 #include "World3D.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,6 +111,51 @@ TEST(Frame3D, MenuRefreshRedrawsTheScene) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 480; ++x) magenta += (w.gl->getPixel(x, y) & 0xFFFFFF) == 0xFF00FF;
     EXPECT_EQ(magenta, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The 3D view of a loaded game shows the loaded map, also when the game showed another map
+// in 3D before the load: the same picture as the game that saved it.
+TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
+    std::string dir = (std::filesystem::temp_directory_path() / "suisen-3dview-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    Settings s;
+    s.dataDir = dir;
+    s.configDir = dir;
+    auto picture = [](World3D& w) {
+        w.setCursor(96, 96);
+        w.mc->m_swa[0] = 7;
+        w.mc->m_la[0] = 90 * DAY_MS + 12 * HOUR_MS;
+        w.draw(MainCanvas::Map3DMarks{});
+        w.finish();
+        std::vector<uint32_t> px;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 480; ++x) px.push_back(w.gl->getPixel(x, y));
+        return px;
+    };
+    World3D saved;
+    ASSERT_TRUE(saved.open(480, 480, 12, s));
+    saved.mc->createMap();
+    for (int y = 80; y < 112; ++y)
+        for (int x = 80; x < 112; ++x) saved.mc->setMapTyp(y, x, (x * 7 + y * 3) % 31);
+    ASSERT_TRUE(saved.mc->saveGame(2, 0));
+    const std::vector<uint32_t> expected = picture(saved);
+
+    World3D loaded;
+    ASSERT_TRUE(loaded.open(480, 480, 12, s));
+    for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
+        for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) loaded.mc->setMapTyp(y, x, (x + y) % 7);
+    const std::vector<uint32_t> before = picture(loaded);
+    ASSERT_TRUE(loaded.mc->loadGame(1, 0));
+    const std::vector<uint32_t> after = picture(loaded);
+    EXPECT_TRUE(before != expected);
+    long differ = 0;
+    for (size_t i = 0; i < expected.size(); ++i) differ += after[i] != expected[i];
+    EXPECT_EQ(differ, 0);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

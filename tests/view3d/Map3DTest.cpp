@@ -195,7 +195,7 @@ TEST_F(Models3D, CursorWedgeAndFramesFollowTheCursor) {
 
 namespace {
 
-// A load brings every ground face to the colour of the loaded cell's type.
+// A load brings every ground face to the colour of the loaded cell's type (by the next 3D frame).
 TEST(Ground3D, FollowsTheMapOfALoadedGame) {
     std::string dir = (std::filesystem::temp_directory_path() / "suisen-3dload-XXXXXX").string();
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
@@ -213,6 +213,7 @@ TEST(Ground3D, FollowsTheMapOfALoadedGame) {
     for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
         for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) mc.setMapTyp(y, x, (x + y) % 7);
     ASSERT_TRUE(mc.loadGame(1, 0));
+    mc.refreshGround3D();   // what the next 3D frame does first
     int differ = 0;
     for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
         for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) {

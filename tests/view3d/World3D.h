@@ -7,6 +7,7 @@
 #include "GLContext.h"
 #include "graphics/Graphics_GL.h"
 #include "support/Host.h"
+#include "support/Settings.h"
 #include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
@@ -21,10 +22,10 @@ struct World3D {
     std::unique_ptr<Graphics_GL> gl;
 
     // A canvas of w x h with the cursor at (96, 96), zoom 7, at the given hour of day 91.
-    ::testing::AssertionResult open(int w, int h, int hour) {
+    ::testing::AssertionResult open(int w, int h, int hour, const Settings& settings = {}) {
         ::testing::AssertionResult ok = openGL(w, h);
         if (!ok) return ok;
-        mc = std::make_unique<MainCanvas>(host);
+        mc = std::make_unique<MainCanvas>(host, settings);
         mc->Canvas::_wm_size(h, w);
         gl = std::make_unique<Graphics_GL>(h, w);
         mc->m_swa[0] = 7;
