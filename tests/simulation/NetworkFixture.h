@@ -117,8 +117,8 @@ inline void loop(MainCanvas& mc, int r0, int r1, int c0, int c1) {
 // The busy world: a generated map with `rows` rows of eight loops, one train of its own on
 // each (types spread over 0 to 24), stations between neighbouring loops with a point on
 // each side, and timetables on every point and junction. Starts the clock at the first
-// day at speed 22.
-inline void loopWorld(MainCanvas& mc, int rows) {
+// day at speed 22. With `trains` at 0 or more only the first that many loops get their train.
+inline void loopWorld(MainCanvas& mc, int rows, int trains = -1) {
     clearTables();
     mc.m_sba[3] = 22;
     mc.m_sba[10] = 4;  // 100 ms refresh interval, the game's default
@@ -133,7 +133,7 @@ inline void loopWorld(MainCanvas& mc, int rows) {
         for (int k = 0; k < 8; ++k) {
             const int c0 = 3 + 23 * k, c1 = c0 + 21;
             loop(mc, r0, r1, c0, c1);
-            train((loops * 7) % 25, r1, c0 + 4, 0, 1, 0x3366FF);
+            if (trains < 0 || loops < trains) train((loops * 7) % 25, r1, c0 + 4, 0, 1, 0x3366FF);
             ++loops;
         }
         // Stations between neighbouring loops, on the middle row of their sides.
