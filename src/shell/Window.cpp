@@ -16,7 +16,9 @@
 #include "shell/KeyMap.h"
 #include "shell/Present.h"
 #include "shell/SdlHost.h"
+#include "shell/StopSignals.h"
 #include "shell/TextEntry.h"
+#include "shell/WindowIdentity.h"
 #include "shell/EditLine.h"
 #include "shell/MessagePanel.h"
 #include "shell/net/CurlTransport.h"
@@ -47,6 +49,7 @@ private:
     void updateShape();
     void openEntry();
     void requestClose();
+    void stopForSignal();
     void showMessage(const J_String& text);
     void captureBackdrop();
     void paintMessage(const J_String& text);
@@ -129,7 +132,8 @@ bool GameWindow::open() {
     int x = m_opt.x.value_or(defaultWindowX(screenW, m_opt.width));
     int y = m_opt.y.value_or(defaultWindowY(screenH, m_opt.height));
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    // Hidden until its title and icon are set, so a window manager sees them as it maps it.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (m_opt.popup) flags |= SDL_WINDOW_BORDERLESS;
     if (m_opt.tool && !m_opt.alpha && !m_opt.colorKey) flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
 
@@ -143,6 +147,8 @@ bool GameWindow::open() {
         warn(std::string("cannot open a window: ") + SDL_GetError());
         return false;
     }
+    setWindowIdentity(m_window, kCaption);
+    SDL_ShowWindow(m_window);
     if (!m_ctx.create(m_window)) {
         warn(std::string("cannot create an OpenGL context: ") + SDL_GetError());
         return false;
@@ -175,6 +181,16 @@ void GameWindow::requestClose() {
         return;
     }
     m_closeAsked = true;
+}
+
+// A signal ends the game as closing the window does, except that nobody is there to answer
+// a question: a free game that would ask whether to save ends without writing, and its last
+// save stays as it was. A score-attack game is saved, as on close.
+void GameWindow::stopForSignal() {
+    MainCanvas& mc = *m_mc;
+    const bool wouldAsk = mc.m_iState >= MainCanvas::ST_GAME && mc.m_sba[5] != 1;
+    if (!wouldAsk) mc.wm_destroy();
+    m_running = false;
 }
 
 void GameWindow::handleKey(const SDL_KeyboardEvent& k, bool down) {
@@ -385,6 +401,8 @@ void GameWindow::showMessage(const J_String& text) {
             dirty = false;
         }
         SDL_Event e;
+        // A stop signal closes the message; the main loop then ends the game.
+        if (pendingStopSignal()) break;
         if (!SDL_WaitEventTimeout(&e, 100)) continue;
         switch (e.type) {
         case SDL_QUIT:
@@ -452,6 +470,10 @@ int GameWindow::run() {
             while (m_running && SDL_PollEvent(&e)) handle(e);
         }
         if (!m_running) break;
+        if (pendingStopSignal()) {
+            stopForSignal();
+            break;
+        }
         Uint32 now = SDL_GetTicks();
         if (now != lastTick) {
             lastTick = now;
@@ -478,9 +500,11 @@ int GameWindow::run() {
 }  // namespace
 
 int runGameWindow(const ShellOptions& options) {
-    // Closing the window is a request the game may answer with a question; SIGINT and
-    // SIGTERM still arrive as SDL_QUIT.
+    // Closing the window is a request the game may answer with a question. Stop signals are
+    // the game's own (StopSignals.h), not SDL's, which would turn them into that request.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    installStopSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         warn(std::string("cannot start SDL: ") + SDL_GetError());
         return 1;
@@ -498,5 +522,7 @@ int runGameWindow(const ShellOptions& options) {
         rc = win.run();
     }
     SDL_Quit();
+    if (int sig = pendingStopSignal()) endBySignal(sig);
+    stopSignalsDone();
     return rc;
 }

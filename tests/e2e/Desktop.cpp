@@ -249,6 +249,43 @@ bool Desktop::sendClose(unsigned long window) {
     return s != 0;
 }
 
+std::optional<std::string> Desktop::textProperty(unsigned long window, const std::string& name) {
+    Display* d = static_cast<Display*>(m_display);
+    XTextProperty prop{};
+    if (!XGetTextProperty(d, window, &prop, XInternAtom(d, name.c_str(), False)) || !prop.value) return std::nullopt;
+    char** list = nullptr;
+    int count = 0;
+    std::string text;
+    if (Xutf8TextPropertyToTextList(d, &prop, &list, &count) >= Success && list) {
+        for (int i = 0; i < count; ++i) text += list[i];
+        XFreeStringList(list);
+    }
+    XFree(prop.value);
+    return text;
+}
+
+bool Desktop::icon(unsigned long window, Picture& pic) {
+    Display* d = static_cast<Display*>(m_display);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_ICON", False), 0, 1L << 20, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) != Success || !data)
+        return false;
+    // Format 32 comes as longs: width, height, then the ARGB pixels row by row.
+    const long* v = reinterpret_cast<const long*>(data);
+    bool ok = count >= 2 && v[0] > 0 && v[1] > 0 && count >= 2 + static_cast<unsigned long>(v[0] * v[1]);
+    if (ok) {
+        pic.width = static_cast<int>(v[0]);
+        pic.height = static_cast<int>(v[1]);
+        pic.pixels.resize(static_cast<size_t>(v[0] * v[1]));
+        for (size_t i = 0; i < pic.pixels.size(); ++i) pic.pixels[i] = static_cast<uint32_t>(v[2 + i]);
+    }
+    XFree(data);
+    return ok;
+}
+
 bool Desktop::xdotool(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ public:
     bool capture(unsigned long window, Picture& pic);
     // What a window manager sends when the close button is pressed.
     bool sendClose(unsigned long window);
+    // A text property of the window (WM_NAME, _NET_WM_NAME, ...) decoded to UTF-8 by its
+    // type, as a window manager reads it; nullopt when the window has none.
+    std::optional<std::string> textProperty(unsigned long window, const std::string& name);
+    // The first picture of the window's _NET_WM_ICON; false when it has none.
+    bool icon(unsigned long window, Picture& pic);
     // xdotool with the given arguments on this display; true on exit code 0.
     bool xdotool(const std::vector<std::string>& args);
 

@@ -1,0 +1,165 @@
+// SIGTERM, SIGINT and SIGHUP in each state of the game: the window ends within two seconds,
+// a score-attack game is saved as on close, and nothing else touches the saved game.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "Desktop.h"
+#include "Play.h"
+
+namespace {
+
+const std::string kBin = SUISEN_BINARY_DIR;
+constexpr int kEndWithinMs = 2000;
+
+enum class State { Title, FreeGame, ScoreAttack, SaveQuestion, TextEntry };
+
+struct Case {
+    State state;
+    int signal;
+};
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A saved free game made by the harness: new game, a little play, 保存 from the function menu.
+bool makeSave(const std::string& dir, std::string& error) {
+    const std::string script = dir + "/save.txt";
+    std::ofstream(script) << "wait 100\nkey Enter\nkey Enter\nwait 2000\nkey Cancel\nkey Up\nkey Enter\n"
+                             "key Down\nkey Enter\nkey Enter\nwait 100\n";
+    return runProgram({kBin + "/suisen-harness", "--data-dir", dir, "--seed", "3", script},
+                      {"XDG_CONFIG_HOME=" + dir + "/harness-config"}, error, 60000) == 0;
+}
+
+// True once the window's top rows show the white edit line of a text entry.
+bool entryOpen(Desktop& desk, unsigned long win) {
+    Picture p;
+    if (!desk.capture(win, p) || p.width < 20) return false;
+    for (int x = 10; x < p.width - 10; ++x)
+        if ((p.pixels[static_cast<size_t>(2 * p.width + x)] & 0xFFFFFF) != 0xFFFFFF) return false;
+    return true;
+}
+
+class Signals : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Signals, EndTheGameInTimeAndKeepTheSaveAsTheRuleSays) {
+#ifdef SUISEN_SANITIZED
+    GTEST_SKIP() << "the window run tests the display stack, not our memory use; it runs in the plain build";
+#endif
+    const Case c = GetParam();
+    const std::string dir = tempDir("suisen-signal");
+    ASSERT_FALSE(dir.empty());
+    const std::string data = dir + "/data";
+    mkdir(data.c_str(), 0700);
+    std::string error;
+    ASSERT_TRUE(makeSave(data, error)) << error;
+    const std::string header = readBytes(data + "/savedata_0.bin");
+    const std::string game = readBytes(data + "/savedata_256.bin");
+    ASSERT_FALSE(game.empty());
+
+    Desktop desk(1024, 768);
+    ASSERT_TRUE(desk.ok()) << desk.error();
+    Child child({kBin + "/suisen", "-w480", "-h480", "-x0", "-y0", "--data-dir", data, "--seed", "7"},
+                {desk.displayEnv(), "SDL_VIDEODRIVER=x11", "XDG_CONFIG_HOME=" + dir + "/config",
+                 "SUISEN_SERVER=http://127.0.0.1:9"},
+                dir + "/suisen.log");
+    ASSERT_TRUE(child.started());
+    unsigned long win = desk.findWindow("suisen", 20000);
+    ASSERT_NE(win, 0u) << "no window appeared";
+    ASSERT_TRUE(desk.xdotool({"windowfocus", "--sync", std::to_string(win)}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    auto keys = [&](std::vector<std::string> names) {
+        for (const std::string& k : names) ASSERT_TRUE(desk.xdotool({"key", "--delay", "80", k}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    };
+    switch (c.state) {
+    case State::Title:
+        break;
+    case State::FreeGame:
+        keys({"Return", "Return"});
+        break;
+    case State::ScoreAttack:
+        keys({"Return", "Down", "Return"});
+        break;
+    case State::SaveQuestion:
+        keys({"Return", "Return"});
+        ASSERT_TRUE(desk.sendClose(win));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ASSERT_EQ(child.wait(0), -2) << "the close did not ask whether to save";
+        break;
+    case State::TextEntry: {
+        // その他, ログイン, the ID row, Enter: the edit line opens.
+        keys({"Down", "Down", "Return"});
+        keys({"Return"});
+        keys({"Up", "Up", "Return"});
+        bool open = false;
+        for (int i = 0; i < 50 && !(open = entryOpen(desk, win)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(open) << "no text entry opened";
+        break;
+    }
+    }
+    ASSERT_EQ(child.wait(0), -2) << "the game ended before the signal";
+    // A new score-attack game saves itself as it starts; the signal's save must hold the
+    // game as it is when the signal comes, later than that.
+    const std::string gameBefore = readBytes(data + "/savedata_256.bin");
+
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(child.pid(), c.signal), 0);
+    const int rc = child.wait(kEndWithinMs + 3000);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    ASSERT_NE(rc, -2) << "still running " << took.count() << " ms after the signal";
+    EXPECT_LE(took.count(), kEndWithinMs);
+    EXPECT_EQ(rc, 128 + c.signal) << "ended by the signal";
+    const std::string log = readBytes(dir + "/suisen.log");
+    EXPECT_EQ(log.find("did not end in time"), std::string::npos) << log;
+
+    const std::string headerAfter = readBytes(data + "/savedata_0.bin");
+    const std::string gameAfter = readBytes(data + "/savedata_256.bin");
+    if (c.state == State::ScoreAttack) {
+        EXPECT_NE(gameAfter, game) << "the score-attack game was not saved";
+        EXPECT_NE(gameAfter, gameBefore) << "the score-attack game was not saved at the signal";
+        EXPECT_FALSE(gameAfter.empty());
+    } else {
+        EXPECT_EQ(headerAfter, header) << "the save header changed";
+        EXPECT_EQ(gameAfter, game) << "the saved game changed";
+    }
+    // No temporary file of a save is left behind.
+    for (const auto& f : std::filesystem::directory_iterator(data)) {
+        const std::string name = f.path().filename().string();
+        EXPECT_TRUE(name == "savedata_0.bin" || name == "savedata_256.bin" || name == "harness-config" ||
+                    name == "save.txt")
+            << name;
+    }
+    if (!HasFailure()) std::filesystem::remove_all(dir);
+}
+
+const char* const kStateNames[] = {"Title", "FreeGame", "ScoreAttack", "SaveQuestion", "TextEntry"};
+
+std::vector<Case> allCases() {
+    std::vector<Case> v;
+    for (State state : {State::Title, State::FreeGame, State::ScoreAttack, State::SaveQuestion, State::TextEntry})
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) v.push_back({state, sig});
+    return v;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    const int sig = info.param.signal;
+    return std::string(kStateNames[static_cast<int>(info.param.state)]) + "_" +
+           (sig == SIGTERM ? "Term" : sig == SIGINT ? "Int" : "Hup");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStateAndSignal, Signals, ::testing::ValuesIn(allCases()), caseName);
+
+}  // namespace
