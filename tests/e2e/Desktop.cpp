@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,9 +50,13 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     std::vector<char*> ce = cstrings(e);
     pid_t pid = fork();
     if (pid != 0) return pid;
+    // A test that dies takes its programs along, rather than leaving a display server that
+    // holds the test runner's output open for ever.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    int devnull = open("/dev/null", O_RDWR);
+    if (outFd < 0) outFd = devnull;
     if (outFd >= 0) dup2(outFd, 1);
     if (errFd >= 0) dup2(errFd, 2);
-    int devnull = open("/dev/null", O_RDONLY);
     if (devnull >= 0) dup2(devnull, 0);
     for (int fd = 3; fd < 1024; ++fd)
         if (fd != keepFd) close(fd);
@@ -73,6 +78,7 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
     int fd = logFile.empty() ? -1 : open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     m_pid = spawn(argv, env, fd, fd, -1);
     if (fd >= 0) close(fd);
+    if (m_pid <= 0) m_pid = -1;
 }
 
 Child& Child::operator=(Child&& o) noexcept {
@@ -119,6 +125,10 @@ int runProgram(const std::vector<std::string>& argv, const std::vector<std::stri
     if (pipe(p) != 0) return -1;
     pid_t pid = spawn(argv, env, p[1], -1, -1);
     close(p[1]);
+    if (pid <= 0) {
+        close(p[0]);
+        return -1;
+    }
     out.clear();
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     char buf[4096];
@@ -177,6 +187,9 @@ Desktop::Desktop(int w, int h) {
         return;
     }
     m_name = ":" + num;
+    // A window can go away between finding it and asking about it; Xlib's default answer to
+    // that is to end the whole test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     m_display = XOpenDisplay(m_name.c_str());
     if (!m_display) m_error = "cannot open display " + m_name;
 }
