@@ -225,19 +225,41 @@ bool Db::reachable() {
     }
 }
 
-std::vector<RankRow> Db::ranking(const std::string& ap, int limit) {
+std::vector<RankRow> Db::ranking(const std::string& ap, int limit, int offset) {
     std::lock_guard lock(m_mutex);
     Stmt st(m_db,
             "SELECT s.id, a.nickname, s.score, s.comment, s.updated,"
             " 1 + (SELECT COUNT(*) FROM scores b WHERE b.ap = s.ap AND b.score > s.score)"
             " FROM scores s JOIN accounts a ON a.id = s.id WHERE s.ap = ?1"
-            " ORDER BY s.score DESC, s.updated ASC, s.id ASC LIMIT ?2");
-    st.text(1, ap).integer(2, limit);
+            " ORDER BY s.score DESC, s.updated ASC, s.id ASC LIMIT ?2 OFFSET ?3");
+    st.text(1, ap).integer(2, limit).integer(3, offset);
     std::vector<RankRow> rows;
     while (st.step())
         rows.push_back(RankRow{st.columnBytes(0), st.columnBytes(1), st.columnInt(2), st.columnBytes(3),
                                st.columnInt(4), static_cast<int>(st.columnInt(5))});
     return rows;
+}
+
+int Db::rankingSize(const std::string& ap) {
+    std::lock_guard lock(m_mutex);
+    Stmt st(m_db, "SELECT COUNT(*) FROM scores WHERE ap = ?1");
+    st.text(1, ap);
+    return st.step() ? static_cast<int>(st.columnInt(0)) : 0;
+}
+
+std::vector<int> Db::rankingPositions(const std::string& ap, const std::string& nickname, int limit) {
+    std::lock_guard lock(m_mutex);
+    // The entries ahead in the list's own order: better, or as good and earlier, or as good,
+    // as early and of a smaller ID.
+    Stmt st(m_db,
+            "SELECT (SELECT COUNT(*) FROM scores b WHERE b.ap = s.ap AND (b.score > s.score OR"
+            "  (b.score = s.score AND (b.updated < s.updated OR (b.updated = s.updated AND b.id < s.id))))) AS pos"
+            " FROM scores s JOIN accounts a ON a.id = s.id WHERE s.ap = ?1 AND a.nickname = ?2"
+            " ORDER BY pos LIMIT ?3");
+    st.text(1, ap).text(2, nickname).integer(3, limit);
+    std::vector<int> out;
+    while (st.step()) out.push_back(static_cast<int>(st.columnInt(0)));
+    return out;
 }
 
 }  // namespace server

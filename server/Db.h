@@ -54,7 +54,11 @@ public:
     // Keeps the better of the stored and the new score (with its comment), then tells where
     // the account's best score stands among the application's players.
     Standing submitScore(const std::string& id, const std::string& ap, int64_t score, const std::string& comment);
-    std::vector<RankRow> ranking(const std::string& ap, int limit);
+    // The list from the best score down (ties: the earlier one first), limit rows from offset.
+    std::vector<RankRow> ranking(const std::string& ap, int limit, int offset = 0);
+    int rankingSize(const std::string& ap);
+    // Where in that list the entries of players of this nickname stand (0-based, at most limit).
+    std::vector<int> rankingPositions(const std::string& ap, const std::string& nickname, int limit);
 
     // For the health check: the database answers a query and its file is still the one that
     // was opened (a removed or replaced file would take every later write into nowhere).

@@ -9,6 +9,7 @@
 #include "Cp932.h"
 #include "Credentials.h"
 #include "Db.h"
+#include "PageRoutes.h"
 #include "Pages.h"
 #include "Protocol.h"
 
@@ -197,15 +198,7 @@ void GameServer::install(httplib::Server& http) {
         ok(res, "0 " + std::to_string(s.players) + "\t" + std::to_string(s.place));
     });
 
-    http.Get("/personal/putrank.php", [this](const httplib::Request& req, httplib::Response& res) {
-        std::string ap = req.get_param_value("ap");
-        if (!validApl(ap)) {
-            res.status = 400;
-            res.set_content(errorPage(400, "アプリケーションIDが正しくありません"), kHtml);
-            return;
-        }
-        ok(res, rankingPage(ap, m_db.ranking(ap, 100)), kHtml);
-    });
+    installPageRoutes(http, m_db);
 
     auto top = [](const httplib::Request&, httplib::Response& res) { ok(res, topPage(kGameApl), kHtml); };
     http.Get("/personal/", top);
@@ -222,12 +215,14 @@ void GameServer::install(httplib::Server& http) {
     });
 
     http.Get("/personal/entry.php", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Cache-Control", "no-store");
         ok(res, entryPage("", "", ""), kHtml);
     });
 
     http.Post("/personal/entry.php", [this](const httplib::Request& req, httplib::Response& res,
                                             const httplib::ContentReader& reader) {
         t_note.cmd = "ENTRY";
+        res.set_header("Cache-Control", "no-store");
         std::string body;
         if (readBody(reader, m_limits.formCap, res, body) != BodyError::None) {
             res.set_header("Connection", "close");

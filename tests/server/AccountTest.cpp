@@ -111,7 +111,7 @@ TEST_F(AccountTest, PagesAreServed) {
     } cases[] = {
         {"/personal/", "/personal/entry.php"},
         {"/personal/", "/personal/putrank.php?ap=kvl7r3"},
-        {"/personal/entry.php", "<form method=\"post\" action=\"/personal/entry.php\""},
+        {"/personal/entry.php", "method=\"post\" action=\"/personal/entry.php\""},
         {"/personal/putrank.php?ap=kvl7r3", "ランキング"},
     };
     for (const Case& c : cases) {

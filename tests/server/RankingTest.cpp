@@ -40,13 +40,13 @@ TEST_F(RankingTest, BestScorePerAccountDecidesThePlace) {
     // The page lists the best scores from the top down.
     Reply page = server().get("/personal/putrank.php?ap=kvl7r3");
     ASSERT_EQ(page.status, 200);
-    size_t a = page.body.find(">8000<"), b = page.body.find(">7000<"), d = page.body.find(">-250<");
+    size_t a = page.body.find(">8,000<"), b = page.body.find(">7,000<"), d = page.body.find(">-250<");
     ASSERT_NE(a, std::string::npos);
     ASSERT_NE(b, std::string::npos);
     ASSERT_NE(d, std::string::npos);
     EXPECT_LT(a, b);
     EXPECT_LT(b, d);
-    for (const char* gone : {">6500<", ">5000<", ">6000<", ">6100<", ">100<"})
+    for (const char* gone : {">6,500<", ">5,000<", ">6,000<", ">6,100<", ">100<"})
         EXPECT_EQ(page.body.find(gone), std::string::npos) << gone;
 }
 
@@ -89,7 +89,7 @@ TEST_F(RankingTest, PageShowsEscapedNicknamesAndConvertedComments) {
     // Another application's list is separate.
     Reply other = server().get("/personal/putrank.php?ap=other1");
     EXPECT_EQ(other.status, 200);
-    EXPECT_EQ(other.body.find("123456"), std::string::npos);
+    EXPECT_EQ(other.body.find("123,456"), std::string::npos);
 }
 
 TEST_F(RankingTest, LogNamesCommandAndAccountButNoSecretOrData) {

@@ -27,7 +27,7 @@ constexpr int kRequestSeconds = 30; // one request, including a slow password ha
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::vector<std::string>& options) {
+ServerProcess::ServerProcess(const std::vector<std::string>& options, const std::vector<std::string>& environment) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/suisen-server-test-XXXXXX";
     if (!mkdtemp(pattern.data())) {
@@ -53,6 +53,11 @@ ServerProcess::ServerProcess(const std::vector<std::string>& options) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env = environment;
+    for (char** e = environ; *e; ++e) env.push_back(*e);  // the first of a name counts
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t parent = getpid();
     pid_t pid = fork();
     if (pid < 0) {
@@ -68,7 +73,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& options) {
         if (err >= 0) dup2(err, 2);
         close(out[0]);
         close(out[1]);
-        execv(binary.c_str(), argv.data());
+        execve(binary.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     m_pid = pid;

@@ -14,8 +14,10 @@ struct Reply {
 
 class ServerProcess {
 public:
-    // Starts the server with extra options after its own; check ok() and error().
-    explicit ServerProcess(const std::vector<std::string>& options = {});
+    // Starts the server with extra options after its own, and NAME=value pairs ahead of the
+    // test's own environment; check ok() and error().
+    explicit ServerProcess(const std::vector<std::string>& options = {},
+                           const std::vector<std::string>& environment = {});
     ~ServerProcess();  // stops it (SIGTERM, then SIGKILL after a bounded wait)
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
