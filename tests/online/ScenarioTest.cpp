@@ -230,7 +230,7 @@ TEST_P(OnlineScenario, Plays) {
         } else if (w[0] == "ranked" && w.size() == 2) {
             MainCanvas saved(host, gameSettings());
             ASSERT_TRUE(saved.loadGame(1, 0)) << sc.path;
-            std::string row = "<td>" + w[1] + "</td><td>" + std::to_string(saved.m_la[4]) + "</td>";
+            std::string row = servertest::rankingCells(w[1], saved.m_la[4]);
             servertest::Reply page = server().get("/personal/putrank.php?ap=kvl7r3");
             EXPECT_NE(page.body.find(row), std::string::npos) << sc.path << ": no " << row << " in\n" << page.body;
         } else {

@@ -214,7 +214,7 @@ TEST_F(TitleFlow, ScoreAttackToItsEndAndRanked) {
     EXPECT_EQ(sent.body, "ap=kvl7r3&re=0&sc=" + std::to_string(score) + "&id=finisher&pa=finpass12&v0=" +
                              sj("完走しました").bytes());
     servertest::Reply page = server().get("/personal/putrank.php?ap=kvl7r3");
-    EXPECT_NE(page.body.find("<td>完走者</td><td>" + std::to_string(score) + "</td><td>完走しました</td>"),
+    EXPECT_NE(page.body.find(servertest::rankingCells("完走者", score) + "<td class=\"comment\">完走しました</td>"),
               std::string::npos)
         << page.body;
 }

@@ -12,6 +12,15 @@ std::string rankBody(const std::string& id, const std::string& pass, const std::
     return "ap=kvl7r3&re=0&sc=" + score + "&id=" + id + "&pa=" + pass + "&v0=" + comment;
 }
 
+std::string rankingCells(const std::string& nickUtf8, int64_t score) {
+    std::string digits = std::to_string(score < 0 ? -score : score), grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return "<td class=\"nick\">" + nickUtf8 + "</td><td class=\"score\">" + (score < 0 ? "-" : "") + grouped + "</td>";
+}
+
 std::string chunk(const std::string& name, const std::string& payload) {
     std::string c = name;
     c.push_back('\0');

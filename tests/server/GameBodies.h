@@ -12,6 +12,10 @@ std::string fileHead(const std::string& id, const std::string& pass, const std::
 std::string rankBody(const std::string& id, const std::string& pass, const std::string& score,
                      const std::string& comment);
 
+// The nickname and score cells of a ranking row as the list page writes them: the score
+// grouped by thousands (1234567 as "1,234,567").
+std::string rankingCells(const std::string& nickUtf8, int64_t score);
+
 // One save chunk: name, 0x00, 32-bit big-endian length, payload.
 std::string chunk(const std::string& name, const std::string& payload);
 
