@@ -6,6 +6,12 @@
 #include "world/Station.h"
 #include "world/Train.h"
 
+namespace {
+
+constexpr int64_t kDayMs = 86400000;
+
+}  // namespace
+
 int32_t MainCanvas::getHour(int64_t ams) const {
     return static_cast<int32_t>((m_la[0] + ams) / 1000 / 60 / 60);
 }
@@ -54,26 +60,40 @@ int32_t MainCanvas::nextFrame(int32_t ms) {
 void MainCanvas::putDT() {
     Calendar c = Calendar::getInstance();
     c.setTimeInMillis(m_la[0]);
-    const int32_t year = c.get(Calendar::YEAR) - 1969;
-    const int32_t month = c.get(Calendar::MONTH) + 1;
-    const int32_t day = c.get(Calendar::DATE);
+    // The date and its text change once a game day, the time text at every frame: the date
+    // is worked out again only for another day.
+    const int64_t dayNo = m_la[0] / kDayMs - (m_la[0] % kDayMs < 0 ? 1 : 0);
+    if (!m_dayShown.valid || m_dayShown.dayNo != dayNo) {
+        DayShown& d = m_dayShown;
+        d.valid = true;
+        d.dayNo = dayNo;
+        d.year = c.get(Calendar::YEAR) - 1969;
+        d.month = c.get(Calendar::MONTH) + 1;
+        d.day = c.get(Calendar::DATE);
+        d.text = IntToString(d.year, 2, ' ');
+        d.text += sj("年");
+        d.text += IntToString(d.month, 2, ' ');
+        d.text += sj("月");
+        d.text += IntToString(d.day, 2, ' ');
+        d.text += sj("日");
+    }
+    const int32_t year = m_dayShown.year;
+    const int32_t month = m_dayShown.month;
+    const int32_t day = m_dayShown.day;
     const int32_t hour = c.get(Calendar::HOUR_OF_DAY);
+    m_sDate = m_dayShown.text;
 
-    J_String t = IntToString(hour, 2, '0');
-    t += ":";
-    t += IntToString(c.get(Calendar::MINUTE), 2, '0');
-    t += ":";
-    t += IntToString(c.get(Calendar::SECOND), 2, '0');
-    t += ".";
-    t += c.get(Calendar::MILLISECOND) / 100;
-    m_sTime = t;
-    J_String d = IntToString(year, 2, ' ');
-    d += sj("年");
-    d += IntToString(month, 2, ' ');
-    d += sj("月");
-    d += IntToString(day, 2, ' ');
-    d += sj("日");
-    m_sDate = d;
+    // "hh:mm:ss.t": every field is below 100.
+    char t[] = "hh:mm:ss.t";
+    const auto two = [](char* at, int32_t v) {
+        at[0] = static_cast<char>('0' + v / 10);
+        at[1] = static_cast<char>('0' + v % 10);
+    };
+    two(t, hour);
+    two(t + 3, c.get(Calendar::MINUTE));
+    two(t + 6, c.get(Calendar::SECOND));
+    t[9] = static_cast<char>('0' + c.get(Calendar::MILLISECOND) / 100);
+    m_sTime = J_String::fromBytes(t);
 
     if (hour != m_iBeforeHour) m_bRepaint = 1;
     if (m_iBeforeDay != 0 && m_iBeforeDay != day) {

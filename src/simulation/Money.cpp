@@ -33,9 +33,16 @@ void MainCanvas::setFund() {
     const int p = period(m_sba[9]);
     const int32_t previous = diff32(m_sdwa[3 + p], m_sdwa[9 + p]);
     const int32_t current = diff32(m_sdwa[0 + p], m_sdwa[6 + p]);
-    const int64_t values[6] = {m_la[1], m_la[3], previous, current, m_sdwa[0 + p], m_sdwa[6 + p]};
-    for (int row = 0; row < 6; ++row) {
-        m_saFundText[2 * row + 1] = LongToFundString(values[row], 14);
+    const int64_t values[FUND_ROWS] = {m_la[1], m_la[3], previous, current, m_sdwa[0 + p], m_sdwa[6 + p]};
+    for (int row = 0; row < FUND_ROWS; ++row) {
+        // Every train run books its costs here: a row whose figure and text are still the ones
+        // written last keeps its text instead of formatting it again.
+        J_String& text = m_saFundText[2 * row + 1];
+        FundShown& shown = m_fundShown[row];
+        if (!shown.valid || shown.value != values[row] || text.bytes() != shown.text.bytes()) {
+            text = LongToFundString(values[row], 14);
+            shown = FundShown{true, values[row], text};
+        }
         m_iaFundColor[2 * row + 1] = FUND_WHITE;
     }
     // Funds and the two balances turn red when negative.

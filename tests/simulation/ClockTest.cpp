@@ -157,6 +157,32 @@ TEST_F(Clock, DateAndTimeTexts) {
     }
 }
 
+TEST_F(Clock, DateTextFollowsTheClockBackAndForth) {
+    // Later and earlier clocks, within a day and across one, and across the epoch that only a
+    // damaged save reaches: each shows its own date.
+    struct Case {
+        int64_t clock;
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {MainCanvas::START_DATE + kDay - 1, " 1年 4月 1日", "23:59:59.9"},
+        {MainCanvas::START_DATE + kDay, " 1年 4月 2日", "00:00:00.0"},
+        {MainCanvas::START_DATE + kDay - 1, " 1年 4月 1日", "23:59:59.9"},
+        {MainCanvas::START_DATE + 40 * kDay + 61000, " 1年 5月11日", "00:01:01.0"},
+        {0, " 1年 1月 1日", "00:00:00.0"},
+        {-1, " 0年12月31日", "23:59:59.9"},
+        {-kDay, " 0年12月31日", "00:00:00.0"},
+        {-kDay - 1, " 0年12月30日", "23:59:59.9"},
+        {0, " 1年 1月 1日", "00:00:00.0"},
+    };
+    for (const Case& c : cases) {
+        mc.m_la[0] = c.clock;
+        mc.putDT();
+        EXPECT_EQ(cp932ToUtf8(mc.m_sDate), c.date) << c.clock;
+        EXPECT_EQ(cp932ToUtf8(mc.m_sTime), c.time) << c.clock;
+    }
+}
+
 TEST_F(Clock, HourChangeAsksForARepaint) {
     mc.putDT();
     mc.m_bRepaint = 0;

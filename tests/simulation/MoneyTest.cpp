@@ -24,6 +24,22 @@ TEST_F(Money, ZeroIsIncomeThatChangesNothingButThePanel) {
     EXPECT_EQ(text(1), "       100,000");
 }
 
+TEST(MoneyPanel, TextsFollowEveryChangeOfTheFigures) {
+    // From a fresh game object (a first figure of 0 still gets its text), up and back down.
+    VirtualHost host;
+    MainCanvas mc{host};
+    struct Step {
+        int64_t funds;
+        const char* text;
+    } steps[] = {{0, "             0"}, {0, "             0"}, {5, "             5"}, {0, "             0"},
+                 {-7, "            -7"}, {-7, "            -7"}, {1000, "         1,000"}};
+    for (const Step& s : steps) {
+        mc.setFund(s.funds);
+        EXPECT_EQ(mc.m_saFundText[1].bytes(), s.text) << s.funds;
+        EXPECT_EQ(mc.m_iaFundColor[1], s.funds < 0 ? MainCanvas::FUND_RED : MainCanvas::FUND_WHITE) << s.funds;
+    }
+}
+
 TEST_F(Money, ExpenseGoesToTheThreeExpenseCountersAndTurnsTheBalanceRed) {
     mc.addFund(-250);
     for (int i : {6, 7, 8}) EXPECT_EQ(mc.m_sdwa[i], 250) << i;
