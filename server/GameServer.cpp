@@ -148,12 +148,15 @@ void GameServer::install(httplib::Server& http) {
             if (!r->hasData) return fail(res, 400, "no data");
             if (r->prm == "CREATE") {
                 if (!r->data.empty()) return fail(res, 400, "data with CREATE");
-                m_db.createFile(id, r->apl);
+                // Two uploads at once would mix their chunks: one from elsewhere while another
+                // is under way is refused (from the same address it is taken as a retry).
+                if (!m_db.createFile(id, r->apl, clientAddress(req)))
+                    return fail(res, 409, "busy: another upload is under way");
                 return ok(res, "0 created");
             }
             if (r->prm == "ADD") {
                 if (!isOneChunk(r->data)) return fail(res, 400, "not one chunk");
-                switch (m_db.appendFile(id, r->apl, r->data, m_limits.fileCap)) {
+                switch (m_db.appendFile(id, r->apl, r->data, m_limits.fileCap, m_limits.accountCap)) {
                     case AppendResult::Ok: return ok(res, "0 added");
                     case AppendResult::NoFile: return fail(res, 404, "no file");
                     case AppendResult::TooLarge: return fail(res, 413, "file full");
@@ -164,12 +167,11 @@ void GameServer::install(httplib::Server& http) {
         if (r->cmd == "READ") {
             auto offset = parseReadOffset(r->prm);
             if (!offset || r->hasData) return fail(res, 400, "bad READ");
-            auto file = m_db.readFile(id, r->apl);
-            if (!file) return fail(res, 404, "no file");
-            auto size = chunkAtBoundary(*file, *offset);
-            if (!size) return fail(res, 416, "no chunk there");
+            ChunkRead got = m_db.readChunk(id, r->apl, *offset);
+            if (!got.file) return fail(res, 404, "no file");
+            if (!got.chunk || !isOneChunk(*got.chunk)) return fail(res, 416, "no chunk there");
             res.status = 200;
-            res.set_content("0 " + file->substr(*offset, *size), "application/octet-stream");
+            res.set_content("0 " + *got.chunk, "application/octet-stream");
             return;
         }
         if (r->cmd == "DELETE") {

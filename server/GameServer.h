@@ -22,6 +22,7 @@ class Credentials;
 
 struct Limits {
     size_t fileCap = 4u << 20;         // bytes one stored file may hold
+    size_t accountCap = 4u << 20;      // bytes all files of one account may hold together
     size_t bodyCap = (4u << 20) + 4096; // bytes of one request body
     size_t commentCap = 1024;          // bytes of a ranking comment
     size_t formCap = 8192;             // bytes of a browser form

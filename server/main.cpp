@@ -175,9 +175,9 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     try {
-        server::Db store(db);
+        std::unique_ptr<server::Db> store = server::openDb(db);
         server::Credentials credentials;
-        server::GameServer game(store, credentials, std::cerr, limits);
+        server::GameServer game(*store, credentials, std::cerr, limits);
         std::string error;
         server::FrontDoor http(doorLimits);
         if (!tlsCert.empty() && !http.useTls(tlsCert, tlsKey, error)) {
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
             http.stop();
         });
         std::cout << "suisen-server: listening on " << (tlsCert.empty() ? "http" : "https") << "://" << host << ":"
-                  << http.port() << " (database " << db << ")" << std::endl;
+                  << http.port() << " (database " << server::describeStore(db) << ")" << std::endl;
         http.serve();
         // When the loop ended by itself, wake the signal thread so it can be joined.
         if (stopper.joinable()) {

@@ -1,6 +1,7 @@
-# The game server: cpp-httplib (Debian's shared library), SQLite and libsodium.
+# The game server: cpp-httplib (Debian's shared library), SQLite, libpqxx and libsodium.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
 find_package(Threads REQUIRED)
@@ -13,7 +14,7 @@ list(REMOVE_ITEM SERVER_LIB_SOURCES ${CMAKE_SOURCE_DIR}/server/main.cpp)
 add_library(suisen_server_lib STATIC ${SERVER_LIB_SOURCES})
 target_include_directories(suisen_server_lib PUBLIC ${CMAKE_SOURCE_DIR}/server ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(suisen_server_lib PUBLIC
-  PkgConfig::HTTPLIB PkgConfig::SQLITE3 PkgConfig::SODIUM PkgConfig::OPENSSL Threads::Threads)
+  PkgConfig::HTTPLIB PkgConfig::SQLITE3 PkgConfig::PQXX PkgConfig::SODIUM PkgConfig::OPENSSL Threads::Threads)
 add_executable(suisen-server ${CMAKE_SOURCE_DIR}/server/main.cpp ${CMAKE_SOURCE_DIR}/src/support/Iconv.cpp
   ${CMAKE_SOURCE_DIR}/src/support/CommandLine.cpp)
 target_link_libraries(suisen-server PRIVATE suisen_server_lib)
@@ -26,10 +27,30 @@ function(suisen_server_before_tests)
       add_dependencies(${t} suisen-server)
     endif()
   endforeach()
+  # The real-server fixture can make PostgreSQL databases.
+  if(TARGET test_online)
+    target_link_libraries(test_online PRIVATE PkgConfig::PQXX)
+  endif()
   # The https test makes its own certificates.
   if(TARGET test_server)
     target_link_libraries(test_server PRIVATE PkgConfig::OPENSSL)
+    suisen_server_tests_on_postgresql()
   endif()
+endfunction()
+
+# The whole server suite runs a second time, as "pg:..." tests, on PostgreSQL: one private
+# cluster (a socket in a folder of this build's own) is started before them and stopped after.
+function(suisen_server_tests_on_postgresql)
+  string(MD5 build_hash "${CMAKE_BINARY_DIR}")
+  string(SUBSTRING "${build_hash}" 0 12 build_hash)
+  set(cluster "/tmp/suisen-pg-${build_hash}")
+  set(script ${CMAKE_SOURCE_DIR}/tests/server/pg-cluster.sh)
+  add_test(NAME pg:cluster-start COMMAND bash ${script} start ${cluster})
+  add_test(NAME pg:cluster-stop COMMAND bash ${script} stop ${cluster})
+  set_tests_properties(pg:cluster-start PROPERTIES FIXTURES_SETUP suisen_pg LABELS server)
+  set_tests_properties(pg:cluster-stop PROPERTIES FIXTURES_CLEANUP suisen_pg LABELS server)
+  gtest_discover_tests(test_server TEST_PREFIX "pg:" DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES LABELS server ENVIRONMENT "SUISEN_TEST_PG=${cluster}" FIXTURES_REQUIRED suisen_pg)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL suisen_server_before_tests)
 

@@ -1,3 +1,4 @@
 // The real-server fixture of the server tests, shared rather than copied.
 #include "../server/GameBodies.cpp"
 #include "../server/ServerProcess.cpp"
+#include "../server/PgTestDb.cpp"

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "PgTestDb.h"
 #include "ServerFixture.h"
 #include "support/Text.h"
 
@@ -87,17 +88,24 @@ TEST_F(AccountTest, PasswordIsNotStoredOrLoggedInTheClear) {
     ASSERT_EQ(enroll("storer", pass, "保存").status, 200);
     ASSERT_TRUE(succeeded(auth("storer", pass)));
     ASSERT_TRUE(gameReadsFailure(auth("storer", "Qz7-wrong1")));
-    // The database with its write-ahead log, and the request log.
-    for (const char* f : {"/server.db", "/server.db-wal", "/server.log"}) {
-        std::ifstream in(server().dir() + f, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        EXPECT_EQ(s.str().find("Qz7-"), std::string::npos) << f;
+    if (pgCluster()) {
+        EXPECT_EQ(pgScalar(server().db(), "SELECT COUNT(*) FROM accounts WHERE id = 'storer'"), "1");
+        EXPECT_EQ(pgScalar(server().db(), "SELECT COUNT(*) FROM accounts WHERE strpos(pwhash || nickname, 'Qz7-') > 0"),
+                  "0");
+    } else {
+        // The database with its write-ahead log.
+        for (const char* f : {"/server.db", "/server.db-wal"}) {
+            std::ifstream in(server().dir() + f, std::ios::binary);
+            std::ostringstream s;
+            s << in.rdbuf();
+            EXPECT_EQ(s.str().find("Qz7-"), std::string::npos) << f;
+        }
+        // Only the server's user may read its database.
+        struct stat st {};
+        ASSERT_EQ(stat((server().dir() + "/server.db").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u);
     }
-    // Only the server's user may read its database.
-    struct stat st {};
-    ASSERT_EQ(stat((server().dir() + "/server.db").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 077, 0u);
+    EXPECT_EQ(server().logText().find("Qz7-"), std::string::npos);
     std::string log = server().logText();
     EXPECT_NE(log.find("cmd=AUTH status=200 account=storer"), std::string::npos) << log;
     EXPECT_NE(log.find("cmd=AUTH status=403 account=storer"), std::string::npos) << log;

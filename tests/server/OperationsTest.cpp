@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "PgTestDb.h"
 #include "ServerFixture.h"
 
 namespace servertest {
@@ -33,6 +34,7 @@ TEST(HealthCheck, AnswersWhileTheDatabaseIsThereAndRefusesOnceItIsGone) {
          }},
     };
     for (const Case& c : cases) {
+        if (pgCluster()) break;  // the file cases are SQLite's
         ServerProcess s;
         ASSERT_TRUE(s.ok()) << s.error();
         Reply good = s.get("/healthz");
@@ -44,6 +46,17 @@ TEST(HealthCheck, AnswersWhileTheDatabaseIsThereAndRefusesOnceItIsGone) {
         EXPECT_EQ(bad.status, 503) << c.what;
         EXPECT_NE(bad.body.find("database"), std::string::npos) << c.what;
     }
+}
+
+TEST(HealthCheck, RefusesOnceThePostgresqlDatabaseIsGone) {
+    if (!pgCluster()) GTEST_SKIP() << "runs in the PostgreSQL variant of the suite";
+    ServerProcess s;
+    ASSERT_TRUE(s.ok()) << s.error();
+    EXPECT_EQ(s.get("/healthz").status, 200);
+    pgExec(pgAdminUrl(), "DROP DATABASE \"" + pgDatabaseName(s.db()) + "\" WITH (FORCE)");
+    Reply bad = s.get("/healthz");
+    EXPECT_EQ(bad.status, 503);
+    EXPECT_NE(bad.body.find("database"), std::string::npos);
 }
 
 // A client connection on which the test sends a request in parts.

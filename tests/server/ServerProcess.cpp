@@ -1,5 +1,7 @@
 #include "ServerProcess.h"
 
+#include "PgTestDb.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -45,10 +47,22 @@ ServerProcess::ServerProcess(const std::vector<std::string>& options, const std:
         m_error = "pipe failed";
         return;
     }
-    std::string db = m_dir + "/server.db";
+    // The store: the test's own --db, else a fresh PostgreSQL database in the run's cluster,
+    // else a SQLite file of this server's own.
+    m_db = m_dir + "/server.db";
+    if (pgCluster()) {
+        try {
+            m_db = freshPgDatabase();
+        } catch (const std::exception& e) {
+            m_error = std::string("no PostgreSQL database: ") + e.what();
+            return;
+        }
+    }
+    for (size_t i = 0; i + 1 < options.size(); ++i)
+        if (options[i] == "--db") m_db = options[i + 1];
     std::string log = m_dir + "/server.log";
     // The argument vector is made before the fork: the child only calls what is safe there.
-    std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--db", db};
+    std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--db", m_db};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -118,6 +132,14 @@ ServerProcess::~ServerProcess() {
             unlink((m_dir + f).c_str());
         rmdir(m_dir.c_str());
     }
+}
+
+void ServerProcess::killHard() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGKILL);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_pid = -1;
 }
 
 int ServerProcess::exitStatus() {

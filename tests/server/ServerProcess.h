@@ -30,6 +30,10 @@ public:
     // Waits a bounded time for the process to end by itself: its exit status, -1 while it
     // still runs or when a signal ended it.
     int exitStatus();
+    // Ends the process at once, as a crash would; its files stay for another server.
+    void killHard();
+    // What the server was given as --db.
+    const std::string& db() const { return m_db; }
 
     // One request on its own connection; the body is sent byte for byte.
     Reply post(const std::string& path, const std::string& body,
@@ -50,6 +54,7 @@ private:
     int m_exit = -1;
     int m_port = 0;
     std::string m_dir;
+    std::string m_db;
     std::string m_error;
 };
 
