@@ -33,9 +33,23 @@ int32_t Math::atan2(int32_t y, int32_t x) {
 
 float Math::sqrt(float x) { return std::sqrt(x); }
 
-int32_t Math::sqrt(int32_t x) { return static_cast<int32_t>(std::sqrt(static_cast<float>(x)) + 0.5f); }
+int32_t Math::toInt(float f) {
+    if (std::isnan(f)) return 0;
+    if (f >= 2147483648.0f) return INT32_MAX;
+    if (f <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(f);
+}
 
-int32_t Math::sqrt(int64_t x) { return static_cast<int32_t>(std::sqrt(static_cast<float>(x)) + 0.5f); }
+int64_t Math::toLong(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775808.0) return INT64_MAX;
+    if (d <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(d);
+}
+
+int32_t Math::sqrt(int32_t x) { return toInt(std::sqrt(static_cast<float>(x)) + 0.5f); }
+
+int32_t Math::sqrt(int64_t x) { return toInt(std::sqrt(static_cast<float>(x)) + 0.5f); }
 
 float FastMath::acos(float a) {
     return static_cast<float>(static_cast<double>(std::acos(a)) * 180 / 3.141592653589793);
@@ -78,13 +92,19 @@ void civilFromDays(int64_t z, int64_t& y, int& m, int& d) {
     if (m <= 2) ++y;
 }
 
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+constexpr int64_t kMsPerDay = 86400000;
 
 }  // namespace
 
 int32_t Calendar::get(int32_t field) const {
-    const int64_t day = floorDiv(m_i64MS, 86400000);
-    const int64_t msOfDay = m_i64MS - day * 86400000;
+    // The day and the time of day by floor division; the remainder is taken as it is, since
+    // day * kMsPerDay overflows for the counts at either end of the range.
+    int64_t day = m_i64MS / kMsPerDay;
+    int64_t msOfDay = m_i64MS % kMsPerDay;
+    if (msOfDay < 0) {
+        msOfDay += kMsPerDay;
+        --day;
+    }
     switch (field) {
     case HOUR_OF_DAY: return static_cast<int32_t>(msOfDay / 3600000);
     case MINUTE: return static_cast<int32_t>(msOfDay / 60000 % 60);

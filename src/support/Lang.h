@@ -22,7 +22,11 @@ struct Math {
     // Angle in 4096ths of a turn, 0 to 4095.
     static int32_t atan2(int32_t y, int32_t x);
     static float sqrt(float x);
-    // Rounded to the nearest integer through single precision.
+    // Truncating conversions defined for every value: NaN gives 0, a value beyond the range
+    // the nearest end of it (as the game's arithmetic has it; a plain cast is undefined).
+    static int32_t toInt(float f);
+    static int64_t toLong(double d);
+    // Rounded to the nearest integer through single precision; 0 for a negative x.
     static int32_t sqrt(int32_t x);
     static int32_t sqrt(int64_t x);
 };

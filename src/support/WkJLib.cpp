@@ -32,7 +32,9 @@ int32_t WkJLib::getAngle360(int32_t y, int32_t x) {
     float c = static_cast<float>(x) / FastMath::sqrt(static_cast<float>(s));
     // Rounding can push the cosine a hair past 1 for long vectors; acos would be undefined.
     c = std::clamp(c, -1.0f, 1.0f);
-    const int32_t a = static_cast<int32_t>(FastMath::acos(c) + 0.5f);
+    // A sum of squares that wrapped below zero has no root: the cosine is NaN, and the
+    // angle comes out 0.
+    const int32_t a = Math::toInt(FastMath::acos(c) + 0.5f);
     return y >= 0 ? a : 360 - a;
 }
 
@@ -75,7 +77,7 @@ WkJLib::IA WkJLib::getVector_Len(int32_t y, int32_t x, int32_t l) {
     auto component = [&](int32_t c) {
         const float c2 = static_cast<float>(w32(int64_t{c} * c));
         const double q = static_cast<double>(c2) * static_cast<double>(l2) / static_cast<double>(s);
-        return Math::sqrt(static_cast<int64_t>(q)) * getSign(c);
+        return Math::sqrt(Math::toLong(q)) * getSign(c);
     };
     return {component(y), component(x)};
 }

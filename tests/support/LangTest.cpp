@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "support/Lang.h"
@@ -54,6 +55,9 @@ TEST(Math, IntegerSquareRootsRoundToNearest) {
             EXPECT_EQ(Math::sqrt(static_cast<int32_t>(c.x)), c.r) << c.x;
         }
     }
+    // No root below zero (a sum of squares that wrapped).
+    EXPECT_EQ(Math::sqrt(int32_t{-1094967296}), 0);
+    EXPECT_EQ(Math::sqrt(int64_t{-1}), 0);
     EXPECT_FLOAT_EQ(Math::sqrt(2.25f), 1.5f);
     EXPECT_EQ(Math::abs(int64_t{-5}), 5);
     EXPECT_EQ(Math::abs(int64_t{5}), 5);
@@ -97,6 +101,21 @@ TEST(WkL, ByteSwaps) {
     for (const Case& c : cases) EXPECT_EQ(WkL::isZen(static_cast<int8_t>(c.b)), c.zen) << c.b;
 }
 
+TEST(Math, ConversionsToIntAreDefinedForEveryValue) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float f;
+        int32_t i;
+    } cases[] = {{0.0f, 0}, {2.9f, 2}, {-2.9f, -2}, {nan, 0}, {inf, INT32_MAX}, {-inf, INT32_MIN},
+                 {3e9f, INT32_MAX}, {-3e9f, INT32_MIN}, {2147483520.0f, 2147483520}};
+    for (const Case& c : cases) EXPECT_EQ(Math::toInt(c.f), c.i) << c.f;
+    EXPECT_EQ(Math::toLong(1e300), INT64_MAX);
+    EXPECT_EQ(Math::toLong(-1e300), INT64_MIN);
+    EXPECT_EQ(Math::toLong(static_cast<double>(nan)), 0);
+    EXPECT_EQ(Math::toLong(-12345678901.5), -12345678901LL);
+}
+
 TEST(Calendar, FieldsOfAMillisecondCount) {
     struct Case {
         int64_t ms;
@@ -111,6 +130,9 @@ TEST(Calendar, FieldsOfAMillisecondCount) {
         {4107542400000LL, 2100, 2, 1, 0, 0, 0, 0},      // 2100 has no 29 February
         {-1, 1969, 11, 31, 23, 59, 59, 999},
         {45296789, 1970, 0, 1, 12, 34, 56, 789},
+        // The ends of the range (a damaged save's clock): no overflow on the way.
+        {INT64_MIN, -292275055, 4, 16, 16, 47, 4, 192},
+        {INT64_MAX, 292278994, 7, 17, 7, 12, 55, 807},
     };
     for (const Case& c : cases) {
         Calendar cal = Calendar::getInstance();

@@ -24,6 +24,25 @@ TEST(WkJLib, AnglesOfVectors) {
     }
 }
 
+TEST(WkJLib, VectorsWhoseSquaresWrapGiveDefinedResults) {
+    // The sums of squares wrap like 32-bit ints; one that wraps below zero has no root, and
+    // the results stay plain numbers instead of a NaN cast to int.
+    struct Case {
+        int32_t y, x;
+    } cases[] = {{40000, 40000}, {-40000, 40000}, {0, 50000}, {-46341, 0}, {INT32_MIN, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.y << ", " << c.x << ")");
+        const int32_t a = WkJLib::getAngle360(c.y, c.x);
+        EXPECT_GE(a, 0);
+        EXPECT_LE(a, 360);
+        EXPECT_GE(WkJLib::getLength(0, 0, c.y, c.x), 0);
+        const IA v = WkJLib::getVector_Len(c.y, c.x, 64);
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_LE(std::abs(int64_t{v[0]}), int64_t{1} << 31);
+    }
+    EXPECT_EQ(WkJLib::getVector_Len(0, 0, 64), (IA{0, 0}));
+}
+
 TEST(WkJLib, AngleBetweenPointsInWholeDegrees) {
     struct Case {
         int32_t y0, x0, y1, x1, angle;
