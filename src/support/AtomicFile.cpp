@@ -1,15 +1,51 @@
 #include "support/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
 namespace {
+
 constexpr size_t BUFFER_SIZE = 1 << 16;
+constexpr const char* TEMP_INFIX = ".tmp-";
+constexpr size_t TEMP_SUFFIX = 6;  // the letters and digits mkostemp puts in place of XXXXXX
+
+// name.tmp-XXXXXX, as create makes them.
+bool isTempOf(const std::string& entry, const std::string& name) {
+    const std::string prefix = name + TEMP_INFIX;
+    if (entry.size() != prefix.size() + TEMP_SUFFIX || entry.compare(0, prefix.size(), prefix) != 0) return false;
+    for (size_t i = prefix.size(); i < entry.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+    return true;
 }
+
+// Removes the temporary files of earlier writes of dir/name that nobody writes any more: a
+// kill or a crash during a write leaves them behind. A writer holds a lock on its file,
+// and the lock goes with the writer's process; anything that is not a regular file of
+// that naming is left alone.
+void removeStaleTemps(const std::string& dir, const std::string& name) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* e = readdir(d)) {
+        const std::string entry = e->d_name;
+        if (!isTempOf(entry, name)) continue;
+        const std::string path = dir + "/" + entry;
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+        close(fd);
+    }
+    closedir(d);
+}
+
+}  // namespace
 
 AtomicFile::AtomicFile(std::string dir, std::string path, std::string temp, int fd)
     : m_dir(std::move(dir)), m_path(std::move(path)), m_temp(std::move(temp)), m_fd(fd) {
@@ -20,7 +56,8 @@ std::unique_ptr<AtomicFile> AtomicFile::create(const std::string& dir, const std
                                                int& err) {
     std::string base = dir.empty() ? std::string(".") : dir;
     std::string path = base + "/" + name;
-    std::string pattern = path + ".tmp-XXXXXX";
+    removeStaleTemps(base, name);
+    std::string pattern = path + TEMP_INFIX + std::string(TEMP_SUFFIX, 'X');
     std::vector<char> tmpl(pattern.begin(), pattern.end());
     tmpl.push_back('\0');
     int fd = mkostemp(tmpl.data(), O_CLOEXEC);
@@ -28,6 +65,8 @@ std::unique_ptr<AtomicFile> AtomicFile::create(const std::string& dir, const std
         err = errno;
         return nullptr;
     }
+    // Held until the file is renamed or removed: the file is in use (see removeStaleTemps).
+    flock(fd, LOCK_EX | LOCK_NB);
     if (fchmod(fd, static_cast<mode_t>(mode)) != 0) {
         err = errno;
         close(fd);

@@ -11,7 +11,8 @@
 
 class AtomicFile {
 public:
-    // Opens the temporary file next to dir/name; nullptr (and errno in err) when it cannot.
+    // Opens the temporary file next to dir/name (name.tmp-XXXXXX), first removing the ones
+    // that earlier writes of dir/name left behind; nullptr (and errno in err) when it cannot.
     // mode is the permission of the finished file.
     static std::unique_ptr<AtomicFile> create(const std::string& dir, const std::string& name, int mode,
                                               int& err);

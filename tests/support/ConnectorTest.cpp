@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,6 +160,42 @@ TEST(Connector, AFailedWriteKeepsTheOldFileAndIsReported) {
     EXPECT_EQ(failures, std::vector<int>{EFBIG});
     EXPECT_EQ(readFile(file), "old");
     EXPECT_EQ(entries(tmp.path), std::vector<std::string>{"savedata_256.bin"});
+}
+
+// A kill during a save leaves its temporary file behind; the next save of that slot removes
+// such files, and nothing else.
+TEST(Connector, AWriteRemovesTheTemporaryFilesEarlierWritesLeftBehind) {
+    TempDir tmp;
+    ScratchPad pad{tmp.path, nullptr};
+    const std::string dir = tmp.path;
+    const std::vector<std::string> stale = {"savedata_256.bin.tmp-a1B2c3", "savedata_256.bin.tmp-ZZZZZZ"};
+    for (const std::string& n : stale) writeFile(dir + "/" + n, "left by a kill");
+    std::vector<std::string> kept = {
+        "savedata_256.bin.tmp-abc",      // not six characters
+        "savedata_256.bin.tmp-abc.de",   // not letters and digits
+        "savedata_256.bin.tmpxabcdef",   // another name
+        "savedata_0.bin.tmp-abcdef",     // another slot's: its own save removes it
+        "mine.bin.tmp-abcdef",           // not a slot at all
+        "savedata_256.bin.tmp-locked",   // being written right now
+    };
+    for (const std::string& n : kept) writeFile(dir + "/" + n, "keep");
+    fs::create_directory(dir + "/savedata_256.bin.tmp-dirdir");
+    fs::create_symlink(dir + "/mine.bin.tmp-abcdef", dir + "/savedata_256.bin.tmp-linkto");
+    kept.insert(kept.end(), {"savedata_256.bin.tmp-dirdir", "savedata_256.bin.tmp-linkto"});
+    const int busy = open((dir + "/savedata_256.bin.tmp-locked").c_str(), O_RDWR);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(flock(busy, LOCK_EX), 0);
+
+    DataOutputStream out = Connector::openDataOutputStream(pad, "scratchpad:///0;pos=256");
+    out.writeInt(7);
+    out.close();
+    close(busy);
+    std::vector<std::string> want = kept;
+    want.push_back("savedata_256.bin");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(entries(dir), want);
+    EXPECT_EQ(readFile(dir + "/savedata_256.bin"), std::string("\0\0\0\7", 4));
+    EXPECT_EQ(readFile(dir + "/savedata_256.bin.tmp-locked"), "keep");
 }
 
 class EnvVar {
