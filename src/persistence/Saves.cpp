@@ -69,7 +69,7 @@ bool MainCanvas::writeAccountHeader() {
     // Most saves leave the header as it is; a file that already holds these bytes is kept,
     // which spares a second sync and rename.
     const ScratchPad pad = scratchPad();
-    int fd = Connector::CreateFile_read(pad, Connector::fileName(SLOT_HEADER));
+    int fd = Connector::CreateFile_read(pad, Connector::fileName(SLOT_HEADER), HEADER_SIZE);
     if (fd >= 0) {
         int8_t now[HEADER_SIZE + 1];
         size_t got = 0;
@@ -94,7 +94,7 @@ bool MainCanvas::readAccountHeader() {
     int8_t h[HEADER_SIZE];
     int32_t got = 0;
     try {
-        DataInputStream dis = Connector::openDataInputStream(scratchPad(), SLOT_HEADER);
+        DataInputStream dis = Connector::openDataInputStream(scratchPad(), SLOT_HEADER, HEADER_SIZE);
         while (got < HEADER_SIZE) {
             int32_t r = dis._read(h + got, HEADER_SIZE - got);
             if (r <= 0) break;

@@ -1,6 +1,7 @@
 #include "support/Connector.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,19 +52,32 @@ DataOutputStream Connector::openDataOutputStream(const ScratchPad& pad, const J_
     return out;
 }
 
-int Connector::CreateFile_read(const ScratchPad& pad, const std::string& name) {
+int Connector::CreateFile_read(const ScratchPad& pad, const std::string& name, int64_t maxBytes) {
     std::string path = pathOf(pad, name);
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Non-blocking, so that opening a FIFO returns at once; nothing is read through it.
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return fd;
+    struct stat st;
+    int err = 0;
+    if (fstat(fd, &st) != 0) err = errno;
+    else if (!S_ISREG(st.st_mode)) err = EINVAL;
+    else if (st.st_size > maxBytes) err = EFBIG;
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
+    if (err != 0) {
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
     return fd;
 }
 
-DataInputStream Connector::openDataInputStream(const ScratchPad& pad, const J_String& url) {
+DataInputStream Connector::openDataInputStream(const ScratchPad& pad, const J_String& url, int64_t maxBytes) {
     std::string name = fileName(url);
     if (name.empty()) return DataInputStream();
-    int fd = CreateFile_read(pad, name);
+    int fd = CreateFile_read(pad, name, maxBytes);
     if (fd < 0 && errno == ENOENT) {
         // A first start: the slot reads as "nothing stored". O_EXCL never replaces a file.
         int err = 0;
@@ -76,7 +90,7 @@ DataInputStream Connector::openDataInputStream(const ScratchPad& pad, const J_St
                 close(w);
             }
         }
-        fd = CreateFile_read(pad, name);
+        fd = CreateFile_read(pad, name, maxBytes);
     }
     if (fd < 0) return DataInputStream();
     return DataInputStream(InputStream(std::make_shared<FileSource>(fd)));

@@ -31,10 +31,16 @@ public:
     // opened the failure is reported and the stream writes nowhere.
     static DataOutputStream openDataOutputStream(const ScratchPad& pad, const J_String& url);
     // The slot's file from its start. A missing file is first created holding one 0x00 byte.
-    // A stream that could not be opened raises IOException on its first read.
-    static DataInputStream openDataInputStream(const ScratchPad& pad, const J_String& url);
+    // A stream that could not be opened raises IOException on its first read; so does one
+    // whose file is larger than maxBytes.
+    static DataInputStream openDataInputStream(const ScratchPad& pad, const J_String& url,
+                                               int64_t maxBytes = INT64_MAX);
 
-    static int CreateFile_read(const ScratchPad& pad, const std::string& name);
+    // A descriptor for reading the slot file `name`, or -1 with errno set. Only a regular file
+    // of at most maxBytes is opened (EINVAL for anything else, EFBIG when too large): a FIFO
+    // would block the game, a device could be read without end. A symbolic link to a regular
+    // file is followed.
+    static int CreateFile_read(const ScratchPad& pad, const std::string& name, int64_t maxBytes = INT64_MAX);
 
     // A new HTTP connection for url (defined with the connection); the mode and the flag have
     // no effect. Raises IOException when the connection cannot be prepared.

@@ -268,15 +268,36 @@ TEST_F(Saves, ALookAtADamagedStartInstallsNothing) {
     }
 }
 
-TEST_F(Saves, AHeaderTooShortToBeAHeaderIsNoSave) {
+// The header is exactly 33 bytes: a shorter file or a longer one is no save, and is not read.
+TEST_F(Saves, AHeaderOfAnyOtherSizeIsNoSave) {
     MainCanvas a(host, settings());
-    fillWorld(a, 3, FULL);
+    a.createMap();
+    a.m_la[0] = MainCanvas::START_DATE;
     ASSERT_TRUE(a.saveGame(2, 0));
-    writeFile(headerPath(), std::string("\x01\x41\x42", 3));
-    MainCanvas b(host, settings());
-    const Snapshot running = snap(b);
-    EXPECT_FALSE(b.loadGame(1, 0));
-    EXPECT_TRUE(snap(b) == running);
+    const std::string header = readFile(headerPath());
+    ASSERT_EQ(header.size(), 33u);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"the header", header, true},
+        {"too short", std::string("\x01\x41\x42", 3), false},
+        {"one byte too long", header + std::string(1, '\0'), false},
+        {"a megabyte", header + std::string(1 << 20, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        writeFile(headerPath(), c.bytes);
+        MainCanvas b(host, settings());
+        const Snapshot running = snap(b);
+        EXPECT_EQ(b.loadGame(1, 0), c.loads) << c.what;
+        if (!c.loads) {
+            EXPECT_TRUE(snap(b) == running) << c.what;
+        }
+        // The next save puts a header of the right size in its place.
+        ASSERT_TRUE(b.saveGame(2, 0));
+        EXPECT_EQ(readFile(headerPath()).size(), 33u) << c.what;
+    }
 }
 
 TEST_F(Saves, TheHeaderHoldsVersionIdAnEmptyPasswordFieldAndOptions) {

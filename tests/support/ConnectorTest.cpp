@@ -162,6 +162,51 @@ TEST(Connector, AFailedWriteKeepsTheOldFileAndIsReported) {
     EXPECT_EQ(entries(tmp.path), std::vector<std::string>{"savedata_256.bin"});
 }
 
+// Only regular files are read: a FIFO would block the start for good, a device could be read
+// without end, and a file larger than the slot can hold is no slot.
+TEST(Connector, OnlyARegularFileOfTheSlotsSizeIsOpenedForReading) {
+    TempDir tmp;
+    ScratchPad pad{tmp.path, nullptr};
+    const std::string dir = tmp.path;
+    writeFile(dir + "/savedata_1.bin", std::string(33, 'h'));
+    writeFile(dir + "/savedata_2.bin", std::string(34, 'h'));
+    ASSERT_EQ(mkfifo((dir + "/savedata_3.bin").c_str(), 0600), 0);
+    // Held open for writing here, so that a blocking open would return rather than hang.
+    const int writer = open((dir + "/savedata_3.bin").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    fs::create_symlink("/dev/zero", dir + "/savedata_4.bin");
+    fs::create_directory(dir + "/savedata_5.bin");
+    fs::create_symlink(dir + "/savedata_1.bin", dir + "/savedata_6.bin");
+    struct Case {
+        const char* name;
+        int err;  // 0: opened
+    } cases[] = {
+        {"savedata_1.bin", 0},     {"savedata_2.bin", EFBIG}, {"savedata_3.bin", EINVAL},
+        {"savedata_4.bin", EINVAL}, {"savedata_5.bin", EINVAL}, {"savedata_6.bin", 0},
+    };
+    for (const Case& c : cases) {
+        errno = 0;
+        const int fd = Connector::CreateFile_read(pad, c.name, 33);
+        if (c.err == 0) {
+            EXPECT_GE(fd, 0) << c.name;
+            char b[40];
+            EXPECT_EQ(read(fd, b, sizeof b), 33) << c.name;  // a plain blocking read
+        } else {
+            EXPECT_EQ(fd, -1) << c.name;
+            EXPECT_EQ(errno, c.err) << c.name;
+        }
+        if (fd >= 0) close(fd);
+    }
+    close(writer);
+    // Through the stream: refused files read as a stream that could not be opened.
+    DataInputStream fifo = Connector::openDataInputStream(pad, "scratchpad:///0;pos=3");
+    EXPECT_THROW(fifo.readByte(), IOException);
+    DataInputStream big = Connector::openDataInputStream(pad, "scratchpad:///0;pos=2", 33);
+    EXPECT_THROW(big.readByte(), IOException);
+    DataInputStream fits = Connector::openDataInputStream(pad, "scratchpad:///0;pos=2", 34);
+    EXPECT_EQ(fits.readByte(), 'h');
+}
+
 // A kill during a save leaves its temporary file behind; the next save of that slot removes
 // such files, and nothing else.
 TEST(Connector, AWriteRemovesTheTemporaryFilesEarlierWritesLeftBehind) {
