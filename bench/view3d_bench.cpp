@@ -149,6 +149,28 @@ BENCHMARK(BM_Frame3DAllTriangles)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same frame with every ground block and building in range handed to the renderer, those
+// wholly outside the window too.
+void BM_Frame3DAllInRange(benchmark::State& state) {
+    const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
+    if (!openContext(state, w, h)) return;
+    BusyWorld world(w, h);
+    world.mc->m_swa[0] = static_cast<int16_t>(state.range(2));
+    world.mc->m_bPassOver3D = false;
+    world.frame();
+    for (auto _ : state) world.frame();
+}
+BENCHMARK(BM_Frame3DAllInRange)
+    ->Args({1080, 1920, 7})
+    ->Args({1080, 1920, 49})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+SUISEN_RATIO("3D frame 1920x1080, zoom 7, outside passed over / all in range",
+             "BM_Frame3D/1080/1920/7/process_time/real_time", "BM_Frame3DAllInRange/1080/1920/7/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 49, outside passed over / all in range",
+             "BM_Frame3D/1080/1920/49/process_time/real_time", "BM_Frame3DAllInRange/1080/1920/49/process_time/real_time");
 SUISEN_RATIO("3D frame 1920x1080, zoom 7, hidden triangles left out / all drawn",
              "BM_Frame3D/1080/1920/7/process_time/real_time", "BM_Frame3DAllTriangles/1080/1920/7/process_time/real_time");
 SUISEN_RATIO("3D frame 480x480, zoom 7 / GL full-surface fill", "BM_Frame3D/480/480/7/process_time/real_time",

@@ -234,6 +234,17 @@ void Graphics3D::collect(const Primitive& p, const Transform* t) {
     const bool cull = m_bBatch && haveView();
     if (!cull) m_bWin = false;
     const size_t firstVertex = m_pos.size() / 3;
+    // Room for every face kept; what is left out is cut off at the end.
+    const size_t most = firstVertex + static_cast<size_t>(n) * static_cast<size_t>(count);
+    m_pos.resize(3 * most);
+    m_col.resize(3 * most);
+    m_nrm.resize(3 * most);
+    if (cull) m_win.resize(most);
+    float* pos = m_pos.data();
+    float* col = m_col.data();
+    float* nrm = m_nrm.data();
+    HiddenFaces::Vertex* win = m_win.data();
+    size_t out = firstVertex;
     for (int i = 0; i < n; ++i) {
         const int32_t c = oneColour ? p.m_color[0] : p.m_color[static_cast<size_t>(i)];
         const float cr = static_cast<float>(c >> 16 & 0xFF) / 255.0f, cg = static_cast<float>(c >> 8 & 0xFF) / 255.0f,
@@ -286,25 +297,32 @@ void Graphics3D::collect(const Primitive& p, const Transform* t) {
                 }
             }
         }
+        HiddenFaces::Vertex at[4];
+        if (cull)
+            for (int k = 0; k < per; ++k)
+                at[k] = {static_cast<float>((e[k][0] + 1) * 0.5 * m_dViewW), static_cast<float>((e[k][1] + 1) * 0.5 * m_dViewH),
+                         static_cast<float>(e[k][2])};
         for (int k = 0; k < count; ++k) {
             if ((keep >> k & 1) == 0) continue;
             const float* q = w[order[k]];
-            m_pos.insert(m_pos.end(), q, q + 3);
-            m_col.push_back(cr);
-            m_col.push_back(cg);
-            m_col.push_back(cb);
-            m_nrm.push_back(nx);
-            m_nrm.push_back(ny);
-            m_nrm.push_back(nz);
-            if (cull) {
-                const double* ev = e[order[k]];
-                m_win.push_back({static_cast<float>((ev[0] + 1) * 0.5 * m_dViewW),
-                                 static_cast<float>((ev[1] + 1) * 0.5 * m_dViewH), static_cast<float>(ev[2])});
-            }
+            float* pv = pos + 3 * out;
+            float* cv = col + 3 * out;
+            float* nv = nrm + 3 * out;
+            pv[0] = q[0], pv[1] = q[1], pv[2] = q[2];
+            cv[0] = cr, cv[1] = cg, cv[2] = cb;
+            nv[0] = nx, nv[1] = ny, nv[2] = nz;
+            if (cull) win[out] = at[order[k]];
+            ++out;
         }
     }
-    if (cull && per != Primitive::PRIMITIVE_LINES && m_pos.size() / 3 > firstVertex)
-        m_solids.emplace_back(firstVertex, m_pos.size() / 3);
+    m_pos.resize(3 * out);
+    m_col.resize(3 * out);
+    m_nrm.resize(3 * out);
+    if (cull) m_win.resize(out);
+    // Only objects that may hide something are kept for the hidden-triangle search.
+    if (cull && per != Primitive::PRIMITIVE_LINES && out > firstVertex &&
+        HiddenFaces::mayHide(&m_win[firstVertex], (out - firstVertex) / 3))
+        m_solids.emplace_back(firstVertex, out);
 }
 
 bool Graphics3D::haveView() {
@@ -368,7 +386,7 @@ void Graphics3D::dropHidden() {
     const size_t total = m_pos.size() / 3;
     if (total == 0) return;
     m_iHidden = 0;
-    if (!m_bDropHidden || !m_bWin || m_win.size() != total) return;
+    if (!m_bDropHidden || !m_bWin || m_win.size() != total || m_solids.empty()) return;
     if (!m_lanePool) m_lanePool = std::make_unique<WorkLanes>(laneCount());
     const int lanes = m_lanePool->size();
     const int w = static_cast<int>(m_dViewW), h = static_cast<int>(m_dViewH);

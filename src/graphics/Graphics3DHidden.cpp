@@ -98,18 +98,20 @@ void narrow(double a, double b, double inv, int& lo, int& hi) {
 
 }  // namespace
 
-void HiddenFaces::addSolid(const Vertex* v, const float* key, size_t n) {
-    if (n == 0 || n > MOST_TRIANGLES || m_cols == 0 || m_rows == 0) return;
-    {
-        // Less than two cells across, an object may hold none, and the many small objects
-        // of a far view would cost more than the little they hide.
-        float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
-        for (size_t i = 1; i < 3 * n; ++i) {
-            x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
-            y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
-        }
-        if (!(x1 - x0 >= 2 * CELL && y1 - y0 >= 2 * CELL)) return;
+bool HiddenFaces::mayHide(const Vertex* v, size_t n) {
+    if (n == 0 || n > MOST_TRIANGLES) return false;
+    // Less than two cells across, an object may hold none, and the many small objects of a
+    // far view would cost more than the little they hide.
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (size_t i = 1; i < 3 * n; ++i) {
+        x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+        y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
     }
+    return x1 - x0 >= 2 * CELL && y1 - y0 >= 2 * CELL;
+}
+
+void HiddenFaces::addSolid(const Vertex* v, const float* key, size_t n) {
+    if (m_cols == 0 || m_rows == 0 || !mayHide(v, n)) return;
     // Corners told apart by their model positions: triangles sharing one share it exactly.
     int id[3 * MOST_TRIANGLES];
     for (size_t i = 0; i < 3 * n; ++i) {

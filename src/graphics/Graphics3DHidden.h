@@ -30,6 +30,9 @@ public:
     // triangles sharing an edge, covers every pixel well inside that outline. Objects with
     // triangles near the near or far plane, or too thin to tell their winding, are not used.
     void addSolid(const Vertex* v, const float* key, size_t n);
+    // Whether addSolid may use an object of n triangles at all: few enough triangles, at
+    // least two cells across and up.
+    static bool mayHide(const Vertex* v, size_t n);
     // Takes in what another set of cells of the same viewport hides (the objects added to it).
     void takeNearest(const HiddenFaces& other);
     // Whether every pixel the triangle may cover is hidden by nearer objects. A triangle

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "presentation/Map3DView.h"
 #include "support/WkJLib.h"
 #include "world/MainCanvas.h"
 #include "world/Rail.h"
@@ -176,23 +177,36 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     const int32_t y0 = std::max(0, ay - r), y1 = std::min(MAP_SIZE - 1, ay + r);
     const int32_t x0 = std::max(0, ax - r), x1 = std::min(MAP_SIZE - 1, ax + r);
 
+    // Ground blocks and buildings wholly outside the window are not handed over: the
+    // renderer would leave out every face of theirs.
+    const Map3DView view(eye, look, up, spanX, spanY);
     if (!seaEverywhere) g3.renderObject3D(m_prSea.get(), nullptr);
     for (int by = 0; by < 24; ++by) {
         if (by * 8 + 7 < ay - r || by * 8 > ay + r) continue;
         for (int bx = 0; bx < 24; ++bx) {
             if (bx * 8 + 7 < ax - r || bx * 8 > ax + r) continue;
+            if (m_bPassOver3D && view.isOutside(bx * 512, by * 512, 0, bx * 512 + 512, by * 512 + 512, 0)) continue;
             g3.renderObject3D(m_praGround[static_cast<size_t>(by * 24 + bx)].get(), nullptr);
         }
     }
 
     Transform t;
-    for (int my = y0; my <= y1; ++my)
+    const std::array<int32_t, 6>& box = m_buildingBox3D;
+    for (int my = y0; my <= y1; ++my) {
+        // Rows of tiles wholly outside are passed over at once.
+        if (m_bPassOver3D && view.isOutside(x0 * 64 + 32 + box[0], my * 64 + 32 + box[1], box[2],
+                                            x1 * 64 + 32 + box[3], my * 64 + 32 + box[4], box[5]))
+            continue;
         for (int mx = x0; mx <= x1; ++mx) {
             const int32_t type = m_sbaMapTyp[static_cast<size_t>(my * MAP_SIZE + mx)];
             if (type < 7 || type > 30) continue;
-            t.translate(static_cast<float>(mx * 64 + 32), static_cast<float>(my * 64 + 32), 0);
+            const int32_t px = mx * 64 + 32, py = my * 64 + 32;
+            if (m_bPassOver3D && view.isOutside(px + box[0], py + box[1], box[2], px + box[3], py + box[4], box[5]))
+                continue;
+            t.translate(static_cast<float>(px), static_cast<float>(py), 0);
             g3.renderObject3D(m_graBuilding[static_cast<size_t>(type - 7)].get(), &t);
         }
+    }
 
     for (int i = 0; i < Station::size(); ++i) {
         const int32_t sy = Station::m_Y[static_cast<size_t>(i)], sx = Station::m_X[static_cast<size_t>(i)];

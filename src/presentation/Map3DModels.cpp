@@ -1,5 +1,8 @@
 // The models of the 3D map view, built once: sea, ground blocks, platform, train, rail,
 // arrow, cursor, selection square and the building groups.
+#include <algorithm>
+#include <array>
+
 #include "world/MainCanvas.h"
 
 namespace {
@@ -221,6 +224,16 @@ void MainCanvas::init3D() {
     m_praBuilding.resize(48);
     m_graBuilding.resize(24);
     for (int t = 7; t <= 30; ++t) createGroup(t - 7, t);
+    std::array<int32_t, 6> box = {0, 0, 0, 0, 0, 0};
+    for (const auto& p : m_praBuilding) {
+        if (!p) continue;
+        for (size_t k = 0; k + 2 < p->m_vertex.size(); k += 3)
+            for (size_t a = 0; a < 3; ++a) {
+                box[a] = std::min(box[a], p->m_vertex[k + a]);
+                box[a + 3] = std::max(box[a + 3], p->m_vertex[k + a]);
+            }
+    }
+    m_buildingBox3D = box;
 
     setMapTyp3DAll();
 }

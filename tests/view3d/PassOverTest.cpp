@@ -1,0 +1,57 @@
+// Passing over the ground blocks and buildings wholly outside the window changes no pixel:
+// the same frames drawn with everything in range handed to the renderer.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "World3D.h"
+
+namespace {
+
+// Buildings of every level on most tiles of the whole map and track every 8 tiles, so that
+// the window's edges cut through objects everywhere.
+void buildCrowdedMap(World3D& w) {
+    w.mc->createMap();
+    uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
+        for (int x = 0; x < MainCanvas::MAP_SIZE; ++x)
+            if (y % 8 != 4 && x % 8 != 4 && next() % 4 != 0) w.mc->setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
+    for (int line = 4; line < MainCanvas::MAP_SIZE; line += 8) {
+        w.track(line, 4, line, 188);
+        w.track(4, line, 188, line);
+    }
+    for (int n = 0; n < 8; ++n) w.train(n * 5 % Rail::size(), 300 + 200 * n, 0x3060C0 + n * 0x101010);
+}
+
+TEST(PassOver3D, FramesLookTheSameWithWhatIsOutsideLeftOut) {
+    struct Case { int w, h, zoom, hour, y, x; };
+    const Case cases[] = {
+        {480, 480, 7, 12, 96, 96},  {640, 360, 3, 7, 40, 150},  {400, 300, 14, 2, 96, 96},
+        {320, 480, 28, 17, 10, 10}, {640, 360, 49, 12, 96, 96}, {360, 640, 49, 9, 180, 20},
+    };
+    for (const Case& c : cases) {
+        World3D w;
+        ASSERT_TRUE(w.open(c.w, c.h, c.hour));
+        buildCrowdedMap(w);
+        w.mc->m_swa[0] = static_cast<int16_t>(c.zoom);
+        w.setCursor(c.y, c.x);
+        std::vector<uint32_t> pictures[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            w.mc->m_bPassOver3D = pass == 1;
+            w.draw(MainCanvas::Map3DMarks{});
+            w.finish();
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) pictures[pass].push_back(w.gl->getPixel(x, y));
+        }
+        long differ = 0;
+        for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
+        EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " zoom " << c.zoom << " at " << c.y << "," << c.x;
+        Rail::resize(0);
+        Station::resize(0);
+        Train::resize(0);
+    }
+}
+
+}  // namespace
