@@ -40,13 +40,16 @@ bool writePng(const std::string& path, int width, int height, const uint32_t* pi
     }
     std::vector<png_byte> row(static_cast<size_t>(width) * 3);
     if (setjmp(png_jmpbuf(png))) {
+        // A failed write (a full disk) leaves its reason in errno.
+        const int err = errno;
         png_destroy_write_struct(&png, &info);
         std::fclose(file.f);
         file.f = nullptr;
         std::remove(tmp.c_str());
-        error = "libpng failed while writing " + path;
+        error = "libpng failed while writing " + path + (err ? std::string(": ") + std::strerror(err) : "");
         return false;
     }
+    errno = 0;
     png_init_io(png, file.f);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,

@@ -61,10 +61,10 @@ ShellOptions parseOptions(const std::vector<std::string>& args) {
         const std::optional<int> n = p.value ? leadingNumber(*p.value) : std::nullopt;
         switch (p.code) {
         case 'w':
-            if (n && *n > 0) o.width = *n, o.placed = true;
+            if (n && *n > 0) o.width = *n, o.placed = o.sized = true;
             break;
         case 'h':
-            if (n && *n > 0) o.height = *n, o.placed = true;
+            if (n && *n > 0) o.height = *n, o.placed = o.sized = true;
             break;
         case 'x':
             if (n) o.x = *n, o.placed = true;

@@ -19,6 +19,8 @@ struct ShellOptions {
     bool version = false;
     // One of -w -h -x -y was given: the window goes where they say, not where it last was.
     bool placed = false;
+    // -w or -h was given: the size is the player's, not scaled for the display's density.
+    bool sized = false;
     Settings settings;
     std::string error;  // what is wrong with the command line; empty when it is fine
 };

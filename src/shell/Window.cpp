@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 #include <string>
 
@@ -20,8 +21,13 @@
 #include "shell/TextEntry.h"
 #include "shell/WindowIdentity.h"
 #include "shell/EditLine.h"
+#include "shell/DisplayDensity.h"
+#include "shell/Notice.h"
+#include "shell/Screenshot.h"
+#include "shell/WindowPlace.h"
 #include "shell/MessagePanel.h"
 #include "shell/net/CurlTransport.h"
+#include "support/Paths.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 
@@ -52,6 +58,11 @@ private:
     void stopForSignal();
     void showMessage(const J_String& text);
     void captureBackdrop();
+    void readFrame(std::vector<uint32_t>& pixels, int& w, int& h);
+    bool handleShellKey(SDL_Scancode key);
+    void toggleFullscreen();
+    void takeScreenshot();
+    void rememberPlace();
     void paintMessage(const J_String& text);
 
     ShellOptions m_opt;
@@ -73,6 +84,11 @@ private:
     bool m_exposed = false;
     // The last frame was the GL 3D view (its picture is not in the software surface).
     bool m_last3D = false;
+    // Full screen (F11), and the window's size and place to go back to.
+    bool m_fullscreen = false;
+    WindowRect m_windowed;
+    // The screenshot key's message.
+    Notice m_notice;
     // A message open inside the window: the picture under it, and a resize that waits for
     // the game's tick to be over.
     MessagePanel m_panel;
@@ -123,14 +139,21 @@ bool GameWindow::open() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
-    SDL_DisplayMode dm{};
-    int screenW = 1024, screenH = 768;
-    if (SDL_GetDesktopDisplayMode(0, &dm) == 0) {
-        screenW = dm.w;
-        screenH = dm.h;
+    // The first display places the default window; all of them together are where a
+    // remembered place must still be seen.
+    SDL_Rect first{0, 0, 1024, 768};
+    SDL_GetDisplayBounds(0, &first);
+    SDL_Rect all = first;
+    for (int i = 1; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) == 0) SDL_UnionRect(&all, &b, &all);
     }
-    int x = m_opt.x.value_or(defaultWindowX(screenW, m_opt.width));
-    int y = m_opt.y.value_or(defaultWindowY(screenH, m_opt.height));
+    const WindowRect work{first.x, first.y, first.w, first.h};
+    const RememberedPlace remembered =
+        m_opt.placed ? RememberedPlace{} : loadPlace(configDirectory(m_opt.settings), {all.x, all.y, all.w, all.h});
+    const WindowRect place = chooseWindowRect(m_opt, remembered, work, m_opt.sized ? 0.0 : displayDpi());
+    m_windowed = place;
+    const int x = place.x, y = place.y;
 
     // Hidden until its title and icon are set, so a window manager sees them as it maps it.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
@@ -138,11 +161,11 @@ bool GameWindow::open() {
     if (m_opt.tool && !m_opt.alpha && !m_opt.colorKey) flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
 
     if (m_opt.colorKey) {
-        m_window = SDL_CreateShapedWindow(kCaption, x, y, m_opt.width, m_opt.height, flags);
+        m_window = SDL_CreateShapedWindow(kCaption, x, y, place.w, place.h, flags);
         if (m_window) m_shaped = true;
         else warn(std::string("this display cannot make black transparent (-c): ") + SDL_GetError());
     }
-    if (!m_window) m_window = SDL_CreateWindow(kCaption, x, y, m_opt.width, m_opt.height, flags);
+    if (!m_window) m_window = SDL_CreateWindow(kCaption, x, y, place.w, place.h, flags);
     if (!m_window) {
         warn(std::string("cannot open a window: ") + SDL_GetError());
         return false;
@@ -191,6 +214,68 @@ void GameWindow::stopForSignal() {
     const bool wouldAsk = mc.m_iState >= MainCanvas::ST_GAME && mc.m_sba[5] != 1;
     if (!wouldAsk) mc.wm_destroy();
     m_running = false;
+}
+
+// F11 and F12 are the window's own keys; the game's key table has no use for them.
+bool GameWindow::handleShellKey(SDL_Scancode key) {
+    switch (key) {
+    case SDL_SCANCODE_F11:
+        toggleFullscreen();
+        return true;
+    case SDL_SCANCODE_F12:
+        takeScreenshot();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GameWindow::toggleFullscreen() {
+    if (!m_fullscreen) {
+        SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+        SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+        if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            warn(std::string("this display cannot show the game full screen: ") + SDL_GetError());
+            return;
+        }
+        m_fullscreen = true;
+        return;
+    }
+    SDL_SetWindowFullscreen(m_window, 0);
+    // Without a window manager nothing else would give the window its size back.
+    SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
+    SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+    m_fullscreen = false;
+}
+
+void GameWindow::takeScreenshot() {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    readFrame(pixels, w, h);
+    const std::time_t t = std::time(nullptr);
+    std::tm when{};
+    localtime_r(&t, &when);
+    const std::string folder = screenshotFolder();
+    const ScreenshotResult r = saveScreenshot(folder, when, w, h, pixels.data());
+    if (r.ok) {
+        m_notice.show("画面を保存しました: " + r.path.substr(r.path.rfind('/') + 1), SDL_GetTicks());
+    } else {
+        warn("cannot save the screenshot in " + folder + ": " + r.error);
+        // On screen only the reason, the end of the error; stderr has the whole of it.
+        const size_t colon = r.error.rfind(": ");
+        m_notice.show("画面を保存できません: " + (colon == std::string::npos ? r.error : r.error.substr(colon + 2)),
+                      SDL_GetTicks());
+    }
+    m_host.m_repaintWanted = true;
+}
+
+void GameWindow::rememberPlace() {
+    if (!m_fullscreen) {
+        SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+        SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+    }
+    std::string error;
+    if (!savePlace(configDirectory(m_opt.settings), m_windowed, error)) warn(error);
 }
 
 void GameWindow::handleKey(const SDL_KeyboardEvent& k, bool down) {
@@ -256,6 +341,7 @@ void GameWindow::handle(const SDL_Event& e) {
         else if (e.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
         break;
     case SDL_KEYDOWN:
+        if (!e.key.repeat && handleShellKey(e.key.keysym.scancode)) break;
         if (m_entry.isOpen()) handleEntryKey(e.key);
         else handleKey(e.key, true);
         break;
@@ -347,22 +433,30 @@ void GameWindow::paintFrame() {
         presentSurface(m_g, m_h);
         updateShape();
     }
+    if (m_notice.visible()) {
+        // The game's small font: the message is a footnote to the picture.
+        m_notice.draw(mc.m_fontS ? mc.m_fontS.get() : mc.getDJFont(), m_w, m_h);
+        const Graphics& n = m_notice.surface();
+        presentPixels(n.pixels(), n.bufferWidth(), n.bufferHeight(), m_notice.x(), m_notice.y(), m_h);
+    }
     SDL_GL_SwapWindow(m_window);
 }
 
-void GameWindow::captureBackdrop() {
+void GameWindow::captureBackdrop() { readFrame(m_backdrop, m_backdropW, m_backdropH); }
+
+// The game's last frame: the 2D surface, or what the 3D view drew straight to the window.
+void GameWindow::readFrame(std::vector<uint32_t>& pixels, int& w, int& h) {
     if (!m_last3D && m_g.hasBuffer()) {
-        m_backdropW = m_g.bufferWidth();
-        m_backdropH = m_g.bufferHeight();
-        m_backdrop.assign(m_g.pixels(), m_g.pixels() + static_cast<size_t>(m_backdropW) * static_cast<size_t>(m_backdropH));
+        w = m_g.bufferWidth();
+        h = m_g.bufferHeight();
+        pixels.assign(m_g.pixels(), m_g.pixels() + static_cast<size_t>(w) * static_cast<size_t>(h));
         return;
     }
-    // The 3D view drew straight to the window: read back the picture on show.
-    m_backdropW = m_w;
-    m_backdropH = m_h;
+    w = m_w;
+    h = m_h;
     const size_t n = static_cast<size_t>(m_w) * static_cast<size_t>(m_h);
     std::vector<uint32_t> up(n, 0xFF000000u);
-    m_backdrop.assign(n, 0xFF000000u);
+    pixels.assign(n, 0xFF000000u);
     if (n == 0) return;
     glReadBuffer(GL_FRONT);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -371,8 +465,8 @@ void GameWindow::captureBackdrop() {
     // GL's rows run bottom up.
     for (int y = 0; y < m_h; ++y)
         std::copy_n(up.data() + static_cast<size_t>(m_h - 1 - y) * static_cast<size_t>(m_w), m_w,
-                    m_backdrop.data() + static_cast<size_t>(y) * static_cast<size_t>(m_w));
-    for (uint32_t& p : m_backdrop) p |= 0xFF000000u;
+                    pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_w));
+    for (uint32_t& p : pixels) p |= 0xFF000000u;
 }
 
 void GameWindow::paintMessage(const J_String& text) {
@@ -487,6 +581,7 @@ int GameWindow::run() {
             resize(w, h);
         }
         if (m_host.m_imeWanted && !m_entry.isOpen()) openEntry();
+        if (m_notice.expire(SDL_GetTicks())) m_exposed = true;
         if (m_host.m_repaintWanted || m_exposed) {
             m_host.m_repaintWanted = false;
             m_exposed = false;
@@ -494,6 +589,7 @@ int GameWindow::run() {
         }
         if (m_closeAsked && m_mc->m_iCmdNow != 710) m_running = false;
     }
+    rememberPlace();
     return 0;
 }
 

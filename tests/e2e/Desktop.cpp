@@ -157,7 +157,7 @@ int runProgram(const std::vector<std::string>& argv, const std::vector<std::stri
     }
 }
 
-Desktop::Desktop(int w, int h) {
+Desktop::Desktop(int w, int h, const std::vector<std::string>& xvfbOptions) {
     int p[2];
     if (pipe(p) != 0) {
         m_error = "no pipe";
@@ -166,6 +166,7 @@ Desktop::Desktop(int w, int h) {
     std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
     std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(p[1]), "-screen", "0", screen,
                                      "-nolisten", "tcp", "-noreset"};
+    argv.insert(argv.end(), xvfbOptions.begin(), xvfbOptions.end());
     int nul = open("/dev/null", O_WRONLY);
     pid_t pid = spawn(argv, {}, -1, nul, p[1]);
     if (nul >= 0) close(nul);
@@ -203,31 +204,60 @@ Desktop::~Desktop() {
     }
 }
 
+namespace {
+
+// A mapped window of class `cls` at or below `w`; a window manager puts its clients inside
+// frames of its own, so the search goes a few levels down.
+Window findByClass(Display* d, Window w, const std::string& cls, int depth) {
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
+    for (unsigned int i = 0; i < n && !found; ++i) {
+        XClassHint hint{};
+        XWindowAttributes wa{};
+        if (XGetWindowAttributes(d, children[i], &wa) && wa.map_state == IsViewable &&
+            XGetClassHint(d, children[i], &hint)) {
+            if ((hint.res_class && cls == hint.res_class) || (hint.res_name && cls == hint.res_name))
+                found = children[i];
+            if (hint.res_name) XFree(hint.res_name);
+            if (hint.res_class) XFree(hint.res_class);
+        }
+        if (!found && depth > 0) found = findByClass(d, children[i], cls, depth - 1);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
 unsigned long Desktop::findWindow(const std::string& cls, int ms) {
     Display* d = static_cast<Display*>(m_display);
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
-        Window root = DefaultRootWindow(d), parent, *children = nullptr;
-        unsigned int n = 0;
-        Window found = 0;
-        if (XQueryTree(d, root, &root, &parent, &children, &n)) {
-            for (unsigned int i = 0; i < n && !found; ++i) {
-                XClassHint hint{};
-                XWindowAttributes wa{};
-                if (XGetWindowAttributes(d, children[i], &wa) && wa.map_state == IsViewable &&
-                    XGetClassHint(d, children[i], &hint)) {
-                    if ((hint.res_class && cls == hint.res_class) || (hint.res_name && cls == hint.res_name))
-                        found = children[i];
-                    if (hint.res_name) XFree(hint.res_name);
-                    if (hint.res_class) XFree(hint.res_class);
-                }
-            }
-            if (children) XFree(children);
-        }
-        if (found) return found;
+        if (Window found = findByClass(d, DefaultRootWindow(d), cls, 2)) return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return 0;
+}
+
+bool Desktop::hasWindowManager(int ms) {
+    Display* d = static_cast<Display*>(m_display);
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                               &data) == Success && data) {
+            XFree(data);
+            if (count == 1) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 bool Desktop::capture(unsigned long window, Picture& pic) {
@@ -245,6 +275,25 @@ bool Desktop::capture(unsigned long window, Picture& pic) {
             pic.pixels[static_cast<size_t>(y) * static_cast<size_t>(wa.width) + static_cast<size_t>(x)] =
                 0xFF000000u | (static_cast<uint32_t>(XGetPixel(img, x, y)) & 0xFFFFFFu);
     XDestroyImage(img);
+    return true;
+}
+
+bool Desktop::geometry(unsigned long window, int& x, int& y, int& w, int& h) {
+    Display* d = static_cast<Display*>(m_display);
+    XWindowAttributes wa{};
+    if (!XGetWindowAttributes(d, window, &wa)) return false;
+    Window child = 0;
+    if (!XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child)) return false;
+    w = wa.width;
+    h = wa.height;
+    return true;
+}
+
+bool Desktop::setResources(const std::string& text) {
+    Display* d = static_cast<Display*>(m_display);
+    XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    XSync(d, False);
     return true;
 }
 

@@ -42,8 +42,8 @@ int runProgram(const std::vector<std::string>& argv, const std::vector<std::stri
 
 class Desktop {
 public:
-    // Starts Xvfb with one screen of w x h x 24; check ok() before use.
-    Desktop(int w, int h);
+    // Starts Xvfb with one screen of w x h x 24 (and more of its options); check ok() first.
+    Desktop(int w, int h, const std::vector<std::string>& xvfbOptions = {});
     ~Desktop();
     bool ok() const { return m_display != nullptr; }
     const std::string& error() const { return m_error; }
@@ -53,6 +53,12 @@ public:
     // The first mapped window of a client whose WM_CLASS is `cls`; 0 when none appears in ms.
     unsigned long findWindow(const std::string& cls, int ms);
     bool capture(unsigned long window, Picture& pic);
+    // True once a window manager has announced itself on the screen (within ms).
+    bool hasWindowManager(int ms);
+    // The window's client rectangle on the screen.
+    bool geometry(unsigned long window, int& x, int& y, int& w, int& h);
+    // Sets the X resources (as xrdb would), e.g. the desktop's "Xft.dpi:\t144\n".
+    bool setResources(const std::string& text);
     // What a window manager sends when the close button is pressed.
     bool sendClose(unsigned long window);
     // A text property of the window (WM_NAME, _NET_WM_NAME, ...) decoded to UTF-8 by its
