@@ -545,7 +545,7 @@ void GameWindow::showMessage(const J_String& text) {
 
 int GameWindow::run() {
     if (!open()) return 1;
-    if (!installCurlTransport(m_opt.settings))
+    if (!installCurlTransport(m_opt.settings, [] { return pendingStopSignal() != 0; }))
         warn("the game server address is unusable; the online menu will not reach a server");
     m_mc = std::make_unique<MainCanvas>(m_host, m_opt.settings);
     m_mc->m_g = &m_g;

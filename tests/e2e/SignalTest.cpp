@@ -2,8 +2,13 @@
 // a score-attack game is saved as on close, and nothing else touches the saved game.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -142,6 +147,88 @@ TEST_P(Signals, EndTheGameInTimeAndKeepTheSaveAsTheRuleSays) {
                     name == "save.txt")
             << name;
     }
+    if (!HasFailure()) std::filesystem::remove_all(dir);
+}
+
+// A server that takes connections and never answers: the game's request waits on it.
+class SilentServer {
+public:
+    SilentServer() {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(m_fd, 4) == 0 &&
+            getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            m_port = ntohs(a.sin_port);
+    }
+    ~SilentServer() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    int port() const { return m_port; }
+    // True once a connection waits to be taken (within ms).
+    bool connected(int ms) const {
+        pollfd p{m_fd, POLLIN, 0};
+        return poll(&p, 1, ms) == 1;
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+// A signal while the game waits for a server ends it in order, not by the watchdog.
+TEST(SignalsOnline, DuringAServerRequestTheGameEndsInOrder) {
+#ifdef SUISEN_SANITIZED
+    GTEST_SKIP() << "the window run tests the display stack, not our memory use; it runs in the plain build";
+#endif
+    const std::string dir = tempDir("suisen-signal");
+    ASSERT_FALSE(dir.empty());
+    SilentServer server;
+    ASSERT_GT(server.port(), 0);
+    Desktop desk(1024, 768);
+    ASSERT_TRUE(desk.ok()) << desk.error();
+    Child child({kBin + "/suisen", "-w480", "-h480", "-x0", "-y0", "--data-dir", dir + "/data"},
+                {desk.displayEnv(), "SDL_VIDEODRIVER=x11", "XDG_CONFIG_HOME=" + dir + "/config",
+                 "SUISEN_SERVER=http://127.0.0.1:" + std::to_string(server.port())},
+                dir + "/suisen.log");
+    unsigned long win = desk.findWindow("suisen", 20000);
+    ASSERT_NE(win, 0u) << "no window appeared";
+    ASSERT_TRUE(desk.xdotool({"windowfocus", "--sync", std::to_string(win)}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    auto keys = [&](std::vector<std::string> names) {
+        for (const std::string& k : names) ASSERT_TRUE(desk.xdotool({"key", "--delay", "80", k}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+    auto entry = [&](const std::string& text) {
+        bool open = false;
+        for (int i = 0; i < 50 && !(open = entryOpen(desk, win)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(open) << "no text entry opened";
+        ASSERT_TRUE(desk.xdotool({"type", "--delay", "40", text}));
+        keys({"Return"});
+    };
+    // その他, ログイン, the ID, the password, then the login itself.
+    keys({"Down", "Down", "Return"});
+    keys({"Return"});
+    keys({"Up", "Up", "Return"});
+    entry("waiter");
+    keys({"Down", "Return"});
+    entry("waitpass1");
+    keys({"Down", "Return"});
+    ASSERT_TRUE(server.connected(5000)) << "the login never reached the server";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(child.wait(0), -2);
+
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(child.pid(), SIGTERM), 0);
+    const int rc = child.wait(kEndWithinMs + 3000);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    EXPECT_LE(took.count(), kEndWithinMs);
+    EXPECT_EQ(rc, 128 + SIGTERM);
+    const std::string log = readBytes(dir + "/suisen.log");
+    EXPECT_EQ(log.find("did not end in time"), std::string::npos) << log;
     if (!HasFailure()) std::filesystem::remove_all(dir);
 }
 

@@ -42,6 +42,11 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* abandon = static_cast<const std::function<bool()>*>(user);
+    return (*abandon)() ? 1 : 0;
+}
+
 }  // namespace
 
 CurlTransport::CurlTransport(std::string serverUrl, CurlOptions options)
@@ -81,6 +86,11 @@ HttpReply CurlTransport::post(const std::string& path, const std::string& header
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
     if (!m_options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, m_options.caFile.c_str());
+    if (m_options.abandon) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_options.abandon);
+    }
 
     CURLcode rc = curl_easy_perform(curl);
     if (rc == CURLE_OK) {
@@ -118,12 +128,14 @@ std::optional<std::string> serverUrlProblem(const std::string& url) {
     return std::nullopt;
 }
 
-bool installCurlTransport(const Settings& settings) {
+bool installCurlTransport(const Settings& settings, std::function<bool()> abandon) {
     std::string url = resolveServerUrl(settings.serverUrl);
     if (auto problem = serverUrlProblem(url)) {
         std::fprintf(stderr, "suisen: %s\n", problem->c_str());
         return false;
     }
-    setHttpTransport(std::make_shared<CurlTransport>(url));
+    CurlOptions options;
+    options.abandon = std::move(abandon);
+    setHttpTransport(std::make_shared<CurlTransport>(url, options));
     return true;
 }

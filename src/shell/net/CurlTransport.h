@@ -3,6 +3,7 @@
 // exact size (it holds 0x00 bytes), and timeouts so that a dead or silent server costs
 // seconds rather than freezing the game.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ struct CurlOptions {
     size_t maxReplyBytes = 16u << 20;  // a larger reply is dropped as a transport error
     // Certificates (PEM) that https servers are checked against instead of the system's.
     std::string caFile;
+    // Asked while a transfer runs (a few times a second): true gives it up at once, as a
+    // transport error. The game ending on a signal must not wait for a silent server.
+    std::function<bool()> abandon;
 };
 
 class CurlTransport : public HttpTransport {
@@ -40,4 +44,4 @@ std::optional<std::string> serverUrlProblem(const std::string& url);
 
 // Resolves the URL of the settings and installs a CurlTransport for it as the program's
 // transport; false (with the reason on stderr) when the URL is unusable.
-bool installCurlTransport(const Settings& settings);
+bool installCurlTransport(const Settings& settings, std::function<bool()> abandon = {});
