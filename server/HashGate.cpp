@@ -10,7 +10,7 @@ HashGate::HashGate(int slots, size_t laterWaiting, std::chrono::milliseconds lat
 bool HashGate::mayGo(Lane lane, const Waiter* w) const {
     if (m_active >= m_slots) return false;
     if (lane == Lane::First) return m_first.front() == w;
-    return m_first.empty() && m_later.front() == w;
+    return m_first.empty() && m_later.front() == w && m_activeLater < std::max(1, m_slots - 1);
 }
 
 bool HashGate::enter(Lane lane) {
@@ -27,16 +27,20 @@ bool HashGate::enter(Lane lane) {
         go = m_cv.wait_for(lock, m_laterPatience, [&] { return mayGo(lane, &self); });
     }
     line.erase(at);
-    if (go) ++m_active;
+    if (go) {
+        ++m_active;
+        if (lane == Lane::Later) ++m_activeLater;
+    }
     // The next in line may be free to go now (another slot, or this one gave up).
     m_cv.notify_all();
     return go;
 }
 
-void HashGate::leave() {
+void HashGate::leave(Lane lane) {
     {
         std::lock_guard lock(m_mutex);
         --m_active;
+        if (lane == Lane::Later) --m_activeLater;
     }
     m_cv.notify_all();
 }

@@ -100,7 +100,7 @@ TEST(HashGate, FirstLineGoesBeforeTheOthersAndTheOthersLineIsShort) {
     l3.join();
     std::thread f1 = run(server::Lane::First, "first1");
     awaitWaiting(gate, server::Lane::First, 1);
-    gate.leave();
+    gate.leave(server::Lane::First);
     for (std::thread* t : {&l1, &l2, &f1}) t->join();
     EXPECT_EQ(order, (std::vector<std::string>{"later3 refused", "first1", "later1", "later2"}));
 }
@@ -110,9 +110,26 @@ TEST(HashGate, AWaitThatRunsOutGivesUpAndLetsTheNextOneOn) {
     ASSERT_TRUE(gate.enter(server::Lane::First));
     EXPECT_FALSE(gate.enter(server::Lane::Later));
     EXPECT_EQ(gate.waiting(server::Lane::Later), 0u);
-    gate.leave();
+    gate.leave(server::Lane::First);
     EXPECT_TRUE(gate.enter(server::Lane::Later));
-    gate.leave();
+    gate.leave(server::Lane::Later);
+}
+
+TEST(HashGate, TheOthersNeverTakeTheLastSlot) {
+    server::HashGate gate(2, 4, 60s);
+    ASSERT_TRUE(gate.enter(server::Lane::Later));
+    std::thread second([&] {
+        server::GatePass pass(gate, server::Lane::Later);
+        EXPECT_TRUE(static_cast<bool>(pass));
+    });
+    awaitWaiting(gate, server::Lane::Later, 1);  // waits, although a slot is free
+    // which a good login takes at once
+    ASSERT_TRUE(gate.enter(server::Lane::First));
+    EXPECT_EQ(gate.waiting(server::Lane::Later), 1u);
+    gate.leave(server::Lane::First);
+    gate.leave(server::Lane::Later);
+    second.join();
+    EXPECT_EQ(gate.waiting(server::Lane::Later), 0u);
 }
 
 }  // namespace
