@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/persistence/PlayableWorld.h"
 #include "ratio.h"
 #include "support/AtomicFile.h"
 #include "world/MainCanvas.h"
@@ -30,13 +31,8 @@ std::string benchDir() {
     return dir;
 }
 
-template <typename T>
-void fill(std::vector<T>& a, size_t n, int seed) {
-    a.resize(n);
-    for (size_t i = 0; i < n; ++i) a[i] = static_cast<T>(static_cast<int64_t>(i) * 2654435761LL + seed);
-}
-
-// A busy world: the table limits of stations, junctions and trains, and a large network.
+// A busy world the loader takes: the table limits of stations, junctions and trains, and a
+// large network.
 MainCanvas& world() {
     static VirtualHost host;
     static MainCanvas mc(host, [] {
@@ -46,21 +42,8 @@ MainCanvas& world() {
         return s;
     }());
     static bool filled = [] {
-        MainCanvas& m = mc;
-        std::vector<MTP> ary = m.getSaveAry();
-        const size_t nB = 128, nS = 40, nT = 40, nR = 2000, nF = 160;
-        const size_t counts[47] = {12, 5, 15, 5, 36864, 36864, 36864, 36864, 9 * nB, nB, nB, 36864,
-                                   nS, nS, nS, nS, nS, nS, 16 * nT, nT, 2 * nT, 2 * nT, nT, nT,
-                                   16 * nT, 16 * nT, nT, nT, nT, nT, nT, nT, 2 * nT, 2 * nT, 2 * nT, 2 * nT,
-                                   28, nR, nR, nR, nR, nF, nF, nF, 72 * nF, nF, nF};
-        for (size_t i = 0; i < ary.size(); ++i) {
-            int seed = static_cast<int>(i);
-            if (ary[i].sb) fill(*ary[i].sb, counts[i], seed);
-            if (ary[i].sw) fill(*ary[i].sw, counts[i], seed);
-            if (ary[i].sdw) fill(*ary[i].sdw, counts[i], seed);
-            if (ary[i].sqw) fill(*ary[i].sqw, counts[i], seed);
-        }
-        m.m_sba[5] = 1;
+        playable::fillPlayableWorld(mc, 1, {128, 40, 40, 2000, 160});
+        mc.m_sba[5] = 1;
         return true;
     }();
     (void)filled;

@@ -178,7 +178,7 @@ bool MainCanvas::loadRecordNet(SaveStage& stage) {
         return false;
     }
     // The server copy is deleted only once the whole record is known to be usable.
-    if (!isSaveAryShapeValid(stage.ary, CHUNKS)) {
+    if (!isSaveAryLoadable(stage.ary, CHUNKS)) {
         m_iNetError = NET_BAD_REPLY;
         return false;
     }

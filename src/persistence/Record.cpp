@@ -256,7 +256,7 @@ std::vector<int8_t> MainCanvas::writeSaveRecord() {
 void MainCanvas::readSaveRecord(DataInputStream& dis, SaveStage& stage, int from, int to) {
     const int n = std::min(to, static_cast<int>(stage.ary.size()));
     for (int i = from; i < n; ++i) SPRead(dis, stage.ary[static_cast<size_t>(i)]);
-    if (!isSaveAryShapeValid(stage.ary, n)) throw IOException();
+    if (!isSaveAryLoadable(stage.ary, n)) throw IOException();
 }
 
 void MainCanvas::installSaveRecord(SaveStage& stage) {

@@ -157,12 +157,12 @@ bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
     SaveStage& stage = *m_pSaveStage;
     if (bNet != 0) {
         if (!m_fnReceiveRecord || !m_fnReceiveRecord(stage)) return false;
-        if (!isSaveAryShapeValid(stage.ary, SaveStage::CHUNKS)) return false;
+        if (!isSaveAryLoadable(stage.ary, SaveStage::CHUNKS)) return false;
         installSaveRecord(stage);
         return true;
     }
     try {
-        DataInputStream dis = Connector::openDataInputStream(scratchPad(), SLOT_RECORD);
+        DataInputStream dis = Connector::openDataInputStream(scratchPad(), SLOT_RECORD, maxRecordBytes());
         readSaveRecord(dis, stage, 0, FIRST_UNCHECKED_CHUNK);
         if (m_sbVer == 0 || (*stage.ary[0].sb)[0] == 0 || all == 0) {
             dis.close();

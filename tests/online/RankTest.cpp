@@ -8,7 +8,7 @@
 namespace onlinetest {
 namespace {
 
-using savetest::fillWorld;
+using savetest::fillPlayableWorld;
 using savetest::FULL;
 
 class RankTest : public OnlineTest {
@@ -20,7 +20,7 @@ protected:
     void atEntry(MainCanvas& mc, const std::string& id, const std::string& pass, int64_t funds,
                  const std::string& commentUtf8) {
         mc.setScreen();
-        fillWorld(mc, 2, FULL);
+        fillPlayableWorld(mc, 2, FULL);
         mc.m_la[0] = 165542400000LL;
         mc.m_la[1] = funds;
         mc.m_la[3] = 1000;

@@ -8,7 +8,7 @@
 namespace onlinetest {
 namespace {
 
-using savetest::fillWorld;
+using savetest::fillPlayableWorld;
 using savetest::FULL;
 using savetest::readFile;
 
@@ -46,11 +46,11 @@ TEST_F(SendTest, TypedLoginTexts) {
 TEST_F(SendTest, SendingMovesTheLocalGame) {
     ASSERT_TRUE(enroll("sender", "sendpass1", "送"));
     MainCanvas mc(host, settings());
-    fillWorld(mc, 3, FULL);
+    fillPlayableWorld(mc, 3, FULL);
     setLogin(mc, "sender", "sendpass1");
     ASSERT_TRUE(mc.saveGame(2, 0));
     std::vector<std::string> saved = chunksOf(mc);
-    fillWorld(mc, 9, {1, 1, 1, 1, 1});  // the title's world differs from the saved one
+    fillPlayableWorld(mc, 9, {1, 1, 1, 1, 1});  // the title's world differs from the saved one
 
     ASSERT_TRUE(mc.sendSavedGame());
     // The saved game went, not the running one; locally it now holds no data.
@@ -86,7 +86,7 @@ TEST_F(SendTest, AFailedSendKeepsTheLocalSave) {
     } cases[] = {{0, 2}, {20, 2}, {47, 1}, {-1, 1}};
     for (const Case& c : cases) {
         MainCanvas mc(host, settings());
-        fillWorld(mc, 4, FULL);
+        fillPlayableWorld(mc, 4, FULL);
         setLogin(mc, "failer", c.failAt < 0 ? "wrongpass" : "failpass1");
         ASSERT_TRUE(mc.saveGame(c.status, 0));
         std::string record = readFile(recordPath());

@@ -11,7 +11,7 @@
 namespace onlinetest {
 namespace {
 
-using savetest::fillWorld;
+using savetest::fillPlayableWorld;
 using savetest::FULL;
 using savetest::readFile;
 
@@ -81,7 +81,7 @@ TEST_F(GameServer, LoginRightAndWrong) {
 TEST_F(GameServer, SendingMovesTheRecordByteForByteAndReceivingBringsItBack) {
     ASSERT_TRUE(enroll("mover", "movepass1", "運び屋"));
     MainCanvas mc(host, settings());
-    fillWorld(mc, 3, FULL);
+    fillPlayableWorld(mc, 3, FULL);
     setLogin(mc, "mover", "movepass1");
     ASSERT_TRUE(mc.saveGame(2, 1));
     std::vector<std::string> chunks = chunksOf(mc);
@@ -100,7 +100,7 @@ TEST_F(GameServer, SendingMovesTheRecordByteForByteAndReceivingBringsItBack) {
 
     // Another world in its place, then the server's copy back.
     SetUp();
-    fillWorld(mc, 8, {1, 1, 1, 1, 1});
+    fillPlayableWorld(mc, 8, {1, 1, 1, 1, 1});
     size_t before = wire->requests.size();
     ASSERT_TRUE(mc.loadGame(1, 1));
     EXPECT_EQ(chunksOf(mc), chunks);
@@ -121,7 +121,7 @@ TEST_F(GameServer, AnUploadCutShortReportsFailure) {
     ASSERT_TRUE(enroll("cutter", "cutpass12", "切"));
     for (int failAt : {0, 1, 30, 47}) {
         MainCanvas mc(host, settings());
-        fillWorld(mc, failAt, FULL);
+        fillPlayableWorld(mc, failAt, FULL);
         setLogin(mc, "cutter", "cutpass12");
         wire->requests.clear();
         wire->failAt = failAt;
@@ -136,7 +136,7 @@ TEST_F(GameServer, AnUploadCutShortReportsFailure) {
 TEST_F(GameServer, ARefusedUploadReportsFailure) {
     // No such account: the server refuses CREATE, and nothing more is sent.
     MainCanvas mc(host, settings());
-    fillWorld(mc, 1, FULL);
+    fillPlayableWorld(mc, 1, FULL);
     setLogin(mc, "ghost", "ghostpass1");
     EXPECT_FALSE(mc.saveGame(2, 1));
     EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_REFUSED);
@@ -146,12 +146,12 @@ TEST_F(GameServer, ARefusedUploadReportsFailure) {
 TEST_F(GameServer, AFailedDownloadKeepsTheGameAndTheServerCopy) {
     ASSERT_TRUE(enroll("keeper", "keeppass1", "保"));
     MainCanvas mc(host, settings());
-    fillWorld(mc, 5, FULL);
+    fillPlayableWorld(mc, 5, FULL);
     setLogin(mc, "keeper", "keeppass1");
     ASSERT_TRUE(mc.saveGame(2, 1));
     std::vector<std::string> uploaded = chunksOf(mc);
     SetUp();
-    fillWorld(mc, 6, {2, 2, 2, 2, 2});
+    fillPlayableWorld(mc, 6, {2, 2, 2, 2, 2});
     std::vector<std::string> running = chunksOf(mc);
     for (int failAt : {0, 10, 46}) {
         wire->requests.clear();
@@ -169,7 +169,7 @@ TEST_F(GameServer, AFailedDownloadKeepsTheGameAndTheServerCopy) {
 TEST_F(GameServer, NothingStoredOnTheServerIsAFailedDownload) {
     ASSERT_TRUE(enroll("empty1", "emptypass1", "空"));
     MainCanvas mc(host, settings());
-    fillWorld(mc, 2, FULL);
+    fillPlayableWorld(mc, 2, FULL);
     setLogin(mc, "empty1", "emptypass1");
     ASSERT_TRUE(mc.saveGame(2, 0));
     std::vector<std::string> running = chunksOf(mc);
@@ -223,7 +223,7 @@ TEST_F(GameServer, ServerDownFailsQuicklyAndLosesNothing) {
     setHttpTransport(std::make_shared<CurlTransport>("http://127.0.0.1:" + std::to_string(port), quick));
 
     MainCanvas mc(host, settings());
-    fillWorld(mc, 4, FULL);
+    fillPlayableWorld(mc, 4, FULL);
     setLogin(mc, "downer", "downpass1");
     ASSERT_TRUE(mc.saveGame(2, 0));
     std::string record = readFile(recordPath());

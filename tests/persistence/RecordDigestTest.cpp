@@ -47,7 +47,40 @@ TEST_F(RecordDigest, SavedFilesKeepTheirBytes) {
         // The header: version 1, the login ID, an empty password field, the option bytes.
         std::string head = readFile(headerPath());
         EXPECT_EQ(head, std::string("\x01train\0\0\0\0\0\0\0\0\0\0", 16) + std::string(15, '\0') + "\x03\xfc");
-        // Read back into an empty world, the same bytes come out again.
+        // Read back chunk by chunk into fresh arrays, the same bytes come out again. The
+        // game's loader refuses these worlds: their indices name slots that are not there.
+        SetUp();
+        MainCanvas back(host, settings());
+        SaveStage stage(back.getSaveAry());
+        DataInputStream dis(std::vector<int8_t>(rec.begin(), rec.end()));
+        for (MTP& m : stage.ary) MainCanvas::SPRead(dis, m);
+        DataOutputStream again;
+        back.writeSaveRecord(again, stage.ary);
+        EXPECT_EQ(digest(asString(again.m_ca)), c.record);
+        EXPECT_FALSE(back.loadGame(1, 0));
+    }
+}
+
+// Worlds the loader takes load into an empty world and save to the same bytes.
+TEST_F(RecordDigest, LoadedWorldsSaveTheSameBytes) {
+    static constexpr struct {
+        TableSizes sizes;
+        int seed;
+        uint64_t record;
+    } CASES[] = {
+        {{0, 0, 0, 0, 0}, 0, 0xc2db78ad8d5b5746ULL},
+        {FULL, 3, 0x51dd5d59d231e484ULL},
+        {{128, 40, 40, 2000, 160}, 11, 0x1e2830c002dc24d0ULL},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.seed);
+        SetUp();
+        MainCanvas mc(host, settings());
+        fillPlayableWorld(mc, c.seed, c.sizes);
+        ASSERT_TRUE(mc.saveGame(2, 0));
+        const std::string rec = readFile(recordPath());
+        EXPECT_EQ(static_cast<int64_t>(rec.size()), recordSize(c.sizes));
+        EXPECT_EQ(digest(rec), c.record);
         SetUp();
         MainCanvas back(host, settings());
         ASSERT_TRUE(back.loadGame(1, 0));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayableWorld.h"
 #include "support/Text.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
@@ -58,12 +59,13 @@ inline std::string asString(const std::vector<int8_t>& v) {
     return std::string(reinterpret_cast<const char*>(v.data()), v.size());
 }
 
-struct TableSizes {
-    int nB, nS, nT, nR, nF;
-};
+using playable::fillPlayableWorld;
+using TableSizes = playable::TableSizes;
 
 // Fills every saved array of the world with values that differ by seed, including the free
-// slot markers (-1, -2), negative 16-bit values and 64-bit values above 2^32.
+// slot markers (-1, -2), negative 16-bit values and 64-bit values above 2^32. The indices
+// and values are any, so the loader refuses such a world (fillPlayableWorld is one it takes):
+// it shows what the writer makes of any array.
 inline void fillWorld(MainCanvas& mc, int seed, TableSizes n) {
     auto v8 = [&](size_t i) { return static_cast<int8_t>((i * 7 + static_cast<size_t>(seed) * 13) % 256 - 128); };
     for (size_t i = 0; i < mc.m_sba.size(); ++i) mc.m_sba[i] = static_cast<int8_t>(i + static_cast<size_t>(seed));

@@ -41,7 +41,7 @@ TEST_F(Saves, FirstStartReadsNoSaveAndCreatesOnlyTheHeader) {
 
 TEST_F(Saves, AFullGameRoundTripsExactly) {
     MainCanvas a(host, settings());
-    fillWorld(a, 3, FULL);
+    fillPlayableWorld(a, 3, FULL);
     a.m_sba[2] = 3;  // paused by the player and a menu open
     ASSERT_TRUE(a.saveGame(2, 0));
     EXPECT_EQ(a.m_sba[0], 2);
@@ -51,7 +51,7 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
     const std::vector<int16_t> trainRN = Train::m_aRN;
 
     MainCanvas b(host, settings());
-    fillWorld(b, 9, {1, 1, 1, 1, 1});
+    fillPlayableWorld(b, 9, {1, 1, 1, 1, 1});
     b.m_lSaveDT = 42;
     ASSERT_TRUE(b.loadGame(1, 0));
     EXPECT_EQ(b.m_lSaveDT, 42);  // loads leave the time of the last save alone
@@ -64,7 +64,7 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
     EXPECT_EQ(Train::m_aRN[2], -1);
     EXPECT_EQ(Bunki::m_y[0], -1);
     EXPECT_EQ(Form::m_station[0], -1);
-    EXPECT_EQ(Rail::m_iTY[4], -32 - 4 * 1111 + 3);
+    EXPECT_EQ(Rail::m_iTY[3], -9);  // a freed slot keeps its ends where they were
     EXPECT_EQ(Train::m_IncomeY[0], (1LL << 40) + 3);
     EXPECT_EQ(b.m_la[1], -5000000003LL);
     EXPECT_EQ(b.m_swa[4], -303);
@@ -74,10 +74,10 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
 
 TEST_F(Saves, ATableThatGrewInTheRecordTakesTheRecordsSize) {
     MainCanvas a(host, settings());
-    fillWorld(a, 3, {5, 4, 7, 9, 6});
+    fillPlayableWorld(a, 3, {5, 4, 7, 9, 6});
     ASSERT_TRUE(a.saveGame(2, 0));
     const std::vector<int8_t> saved = a.writeSaveRecord();
-    fillWorld(a, 4, {1, 1, 1, 1, 1});
+    fillPlayableWorld(a, 4, {1, 1, 1, 1, 1});
     ASSERT_TRUE(a.loadGame(1, 0));
     EXPECT_EQ(Train::size(), 7);
     EXPECT_EQ(Bunki::size(), 5);
@@ -87,13 +87,13 @@ TEST_F(Saves, ATableThatGrewInTheRecordTakesTheRecordsSize) {
 
 TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
     MainCanvas a(host, settings());
-    fillWorld(a, 3, FULL);
+    fillPlayableWorld(a, 3, FULL);
     a.m_la[4] = 777;
     ASSERT_TRUE(a.saveGame(2, 0));
     std::vector<MTP> saved = a.getSaveAry();
 
     MainCanvas b(host, settings());
-    fillWorld(b, 5, {1, 1, 1, 1, 1});
+    fillPlayableWorld(b, 5, {1, 1, 1, 1, 1});
     const std::vector<int8_t> pr2 = b.m_sbaMapPr2;
     const std::vector<int16_t> rails = Rail::m_iFY;
     EXPECT_FALSE(b.loadGame(0, 0));
@@ -115,11 +115,11 @@ TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {
     } cases[] = {{0, false}, {1, true}, {2, true}};
     for (const auto& c : cases) {
         MainCanvas a(host, settings());
-        fillWorld(a, 3, FULL);
+        fillPlayableWorld(a, 3, FULL);
         ASSERT_TRUE(a.saveGame(c.status, 0));
         const std::vector<int8_t> saved = a.writeSaveRecord();
         MainCanvas b(host, settings());
-        fillWorld(b, 6, {2, 2, 2, 2, 2});
+        fillPlayableWorld(b, 6, {2, 2, 2, 2, 2});
         b.m_la[4] = 55;
         Snapshot running = snap(b);
         EXPECT_EQ(b.loadGame(1, 0), c.loads) << c.status;
@@ -134,11 +134,11 @@ TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {
 
 TEST_F(Saves, AShortBoardingChunkIsExtendedWithZeros) {
     MainCanvas a(host, settings());
-    fillWorld(a, 3, FULL);
+    fillPlayableWorld(a, 3, FULL);
     Station::m_aSS.resize(16 * 3 - 20);
     ASSERT_TRUE(a.saveGame(2, 0));
     const std::vector<int8_t> shortSS = Station::m_aSS;
-    fillWorld(a, 4, FULL);
+    fillPlayableWorld(a, 4, FULL);
     ASSERT_TRUE(a.loadGame(1, 0));
     ASSERT_EQ(Station::m_aSS.size(), 48u);
     EXPECT_TRUE(std::equal(shortSS.begin(), shortSS.end(), Station::m_aSS.begin()));
@@ -147,7 +147,7 @@ TEST_F(Saves, AShortBoardingChunkIsExtendedWithZeros) {
 
 TEST_F(Saves, ChunkNamesAreNotCompared) {
     MainCanvas a(host, settings());
-    fillWorld(a, 3, FULL);
+    fillPlayableWorld(a, 3, FULL);
     ASSERT_TRUE(a.saveGame(2, 0));
     const std::vector<int8_t> saved = a.writeSaveRecord();
     // The same record with other names, one of them empty and one longer.
@@ -158,7 +158,7 @@ TEST_F(Saves, ChunkNamesAreNotCompared) {
     DataOutputStream renamed;
     for (const MTP& m : ary) MainCanvas::SPWrite(renamed, m);
     writeFile(recordPath(), asString(renamed.bytes()));
-    fillWorld(a, 4, {1, 1, 1, 1, 1});
+    fillPlayableWorld(a, 4, {1, 1, 1, 1, 1});
     ASSERT_TRUE(a.loadGame(1, 0));
     EXPECT_EQ(a.writeSaveRecord(), saved);
 }
@@ -185,7 +185,7 @@ void putInt(std::string& s, size_t at, int32_t v) {
 // A damaged record never half-loads: every case fails and the running game stays as it was.
 TEST_F(Saves, DamagedRecordsFailAndLeaveTheGameAsItWas) {
     MainCanvas a(host, settings());
-    fillWorld(a, 3, FULL);
+    fillPlayableWorld(a, 3, FULL);
     ASSERT_TRUE(a.saveGame(2, 0));
     const std::string good = readFile(recordPath());
     const std::vector<int8_t> rec(good.begin(), good.end());
@@ -240,7 +240,7 @@ TEST_F(Saves, DamagedRecordsFailAndLeaveTheGameAsItWas) {
     cases.push_back({"one byte missing at the end", good.substr(0, good.size() - 1)});
 
     MainCanvas b(host, settings());
-    fillWorld(b, 8, {2, 1, 2, 3, 2});
+    fillPlayableWorld(b, 8, {2, 1, 2, 3, 2});
     const Snapshot running = snap(b);
     for (const Case& c : cases) {
         writeFile(recordPath(), c.bytes);
@@ -254,11 +254,11 @@ TEST_F(Saves, DamagedRecordsFailAndLeaveTheGameAsItWas) {
 
 TEST_F(Saves, ALookAtADamagedStartInstallsNothing) {
     MainCanvas a(host, settings());
-    fillWorld(a, 3, FULL);
+    fillPlayableWorld(a, 3, FULL);
     ASSERT_TRUE(a.saveGame(2, 0));
     const std::string good = readFile(recordPath());
     MainCanvas b(host, settings());
-    fillWorld(b, 8, FULL);
+    fillPlayableWorld(b, 8, FULL);
     b.m_la[4] = 9;
     const Snapshot running = snap(b);
     for (size_t cut : {size_t{0}, size_t{20}, size_t{200}, size_t{36900}, size_t{36864 * 2}}) {
@@ -375,7 +375,7 @@ TEST_F(Saves, APasswordInAnOldHeaderMovesToTheStore) {
 
 TEST_F(Saves, SaveStatusOfEachSave) {
     MainCanvas mc(host, settings());
-    fillWorld(mc, 3, FULL);
+    fillPlayableWorld(mc, 3, FULL);
     mc.m_sba[0] = 2;
     ASSERT_TRUE(mc.saveGame(-1, 0));
     EXPECT_EQ(mc.m_sba[0], 2);
@@ -388,7 +388,7 @@ TEST_F(Saves, SaveStatusOfEachSave) {
 
 TEST_F(Saves, AutosaveOnlyInScoreAttackAndOnlyWhenTheClockMoved) {
     MainCanvas mc(host, settings());
-    fillWorld(mc, 3, FULL);
+    fillPlayableWorld(mc, 3, FULL);
     mc.m_sba[5] = 0;
     mc.m_sba[0] = 1;
     EXPECT_FALSE(mc.saveAuto());
@@ -406,7 +406,7 @@ TEST_F(Saves, AutosaveOnlyInScoreAttackAndOnlyWhenTheClockMoved) {
 TEST_F(Saves, AFileThatCannotBeCreatedIsReported) {
     writeFile(data.path + "/saves", "a file where the directory should be");
     MainCanvas mc(host, settings());
-    fillWorld(mc, 3, FULL);
+    fillPlayableWorld(mc, 3, FULL);
     EXPECT_FALSE(mc.saveGame(2, 0));
     ASSERT_EQ(host.messages.size(), 2u);  // the header and the record
     EXPECT_EQ(host.messages[0], "ファイル savedata.bin のオープンに失敗しました\nErrNo=20\nNot a directory");
@@ -417,11 +417,11 @@ TEST_F(Saves, AFileThatCannotBeCreatedIsReported) {
 // the previous save whole.
 TEST_F(Saves, ASaveThatFailsHalfWayKeepsThePreviousSave) {
     MainCanvas mc(host, settings());
-    fillWorld(mc, 3, FULL);
+    fillPlayableWorld(mc, 3, FULL);
     ASSERT_TRUE(mc.saveGame(2, 0));
     const std::string header = readFile(headerPath());
     const std::string record = readFile(recordPath());
-    fillWorld(mc, 4, FULL);
+    fillPlayableWorld(mc, 4, FULL);
 
     struct sigaction ignore {}, previous {};
     ignore.sa_handler = SIG_IGN;
@@ -448,7 +448,7 @@ TEST_F(Saves, ASaveThatFailsHalfWayKeepsThePreviousSave) {
 
 TEST_F(Saves, ServerTransferWithoutTheOnlineServicesFails) {
     MainCanvas mc(host, settings());
-    fillWorld(mc, 3, FULL);
+    fillPlayableWorld(mc, 3, FULL);
     ASSERT_TRUE(mc.saveGame(2, 0));
     const std::string record = readFile(recordPath());
     EXPECT_FALSE(mc.saveGame(2, 1));
@@ -467,7 +467,7 @@ namespace {
 // The server transfer goes through the same descriptors, shape check and install.
 TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
     MainCanvas a(host, settings());
-    fillWorld(a, 3, FULL);
+    fillPlayableWorld(a, 3, FULL);
     std::vector<int8_t> sent;
     a.m_fnSendRecord = [&](std::vector<MTP>& ary) {
         DataOutputStream out;
@@ -486,7 +486,7 @@ TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
     } cases[] = {{"whole", sent.size(), true}, {"cut short", sent.size() - 100, false}};
     for (const auto& c : cases) {
         MainCanvas b(host, settings());
-        fillWorld(b, 7, {1, 2, 1, 2, 1});
+        fillPlayableWorld(b, 7, {1, 2, 1, 2, 1});
         const Snapshot running = snap(b);
         std::vector<int8_t> reply(sent.begin(), sent.begin() + static_cast<long>(c.keep));
         b.m_fnReceiveRecord = [&](SaveStage& stage) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "world/Station.h"
+
 namespace {
 
 TEST(Frame3D, OnlyTheGLSurfaceShowsTheScene) {
@@ -139,8 +141,13 @@ TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
     World3D saved;
     ASSERT_TRUE(saved.open(480, 480, 12, s));
     saved.mc->createMap();
+    // Every cell type, with what the loader asks of track, road and station cells.
+    Station::add(80, 80);
     for (int y = 80; y < 112; ++y)
-        for (int x = 80; x < 112; ++x) saved.mc->setMapTyp(y, x, (x * 7 + y * 3) % 31);
+        for (int x = 80; x < 112; ++x) {
+            const int t = (x * 7 + y * 3) % 31;
+            saved.mc->setMapTyp(y, x, t, t == 4 ? 17 : t == 5 ? 68 : 0);
+        }
     ASSERT_TRUE(saved.mc->saveGame(2, 0));
     const std::vector<uint32_t> expected = picture(saved);
 
@@ -155,6 +162,7 @@ TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
     long differ = 0;
     for (size_t i = 0; i < expected.size(); ++i) differ += after[i] != expected[i];
     EXPECT_EQ(differ, 0);
+    Station::resize(0);
     std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,238 @@
+// What a save must hold to be loaded: the same check for the local file and the server's
+// copy, refusing a record that breaks a rule and bringing tolerated values into range.
+#include <climits>
+#include <functional>
+
+#include "SaveFixture.h"
+
+namespace savetest {
+namespace {
+
+constexpr TableSizes WORLD{3, 2, 4, 5, 4};
+constexpr int SEED = 5;
+// In fillPlayableWorld(SEED, WORLD): train 2 is placed (on rail 2), train 1 bought but not
+// placed; station 0 is in use and station 1 free; rail 3 is a free slot; route points 1 to 3
+// are in use.
+constexpr int PLACED = 2, UNPLACED = 1, FREE_RAIL = 3, POINT = 2;
+
+int cellOfType(const MainCanvas& mc, int type) {
+    for (int i = 0; i < MainCanvas::MAP_CELLS; ++i)
+        if (mc.m_sbaMapTyp[static_cast<size_t>(i)] == type) return i;
+    return -1;
+}
+
+using Change = std::function<void(MainCanvas&)>;
+
+class SaveCheck : public SaveTest {
+protected:
+    // Saves the world with one change, then loads it locally into a running game; the
+    // running game's record before the load, to compare with.
+    bool loadChanged(const Change& change, std::vector<int8_t>* running = nullptr) {
+        SetUp();
+        {
+            MainCanvas a(host, settings());
+            fillPlayableWorld(a, SEED, WORLD);
+            change(a);
+            if (!a.saveGame(-1, 0)) return false;  // the status as it stands
+        }
+        SetUp();
+        game = std::make_unique<MainCanvas>(host, settings());
+        fillPlayableWorld(*game, SEED + 1, {1, 1, 1, 1, 1});
+        if (running) *running = game->writeSaveRecord();
+        return game->loadGame(1, 0);
+    }
+    // The same record as the game server hands it over, chunk by chunk.
+    bool receiveSaved() {
+        const std::string rec = readFile(recordPath());
+        game->m_fnReceiveRecord = [&](SaveStage& stage) {
+            DataInputStream dis(std::vector<int8_t>(rec.begin(), rec.end()));
+            for (MTP& m : stage.ary) MainCanvas::SPRead(dis, m);
+            return true;
+        };
+        return game->loadGame(1, 1);
+    }
+    std::unique_ptr<MainCanvas> game;
+};
+
+TEST_F(SaveCheck, TheWorldAsSavedLoadsUnchanged) {
+    std::vector<int8_t> saved;
+    ASSERT_TRUE(loadChanged([&](MainCanvas& a) { saved = a.writeSaveRecord(); }));
+    EXPECT_EQ(game->writeSaveRecord(), saved);
+    EXPECT_TRUE(receiveSaved());
+    EXPECT_EQ(game->writeSaveRecord(), saved);
+}
+
+// Values no play makes, each of which the game would misread, read or write out of bounds
+// with, overflow on or stand still for: the record is refused as a whole, from the file and
+// from the server alike, and the running game stays as it was.
+TEST_F(SaveCheck, ARecordThatBreaksARuleIsRefusedAsAWhole) {
+    auto train = [](int n) { return static_cast<size_t>(n); };
+    const struct Case {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"save status 3", [](MainCanvas& a) { a.m_sba[0] = 3; }},
+        {"game mode 2", [](MainCanvas& a) { a.m_sba[5] = 2; }},
+        {"clock below zero", [](MainCanvas& a) { a.m_la[0] = -1; }},
+        {"clock at -2^63", [](MainCanvas& a) { a.m_la[0] = INT64_MIN; }},
+        {"clock past the last clock", [](MainCanvas& a) { a.m_la[0] = MainCanvas::LAST_CLOCK + 1; }},
+        {"funds of 2^63 - 1", [](MainCanvas& a) { a.m_la[1] = INT64_MAX; }},
+        {"assets of -2^63", [](MainCanvas& a) { a.m_la[3] = INT64_MIN; }},
+        {"running cost below zero", [](MainCanvas& a) { a.m_la[2] = -1; }},
+        {"running cost of a whole unit", [](MainCanvas& a) { a.m_la[2] = 300000; }},
+        {"cell type 31", [](MainCanvas& a) { a.m_sbaMapTyp[100] = 31; }},
+        {"cell type -1", [](MainCanvas& a) { a.m_sbaMapTyp[100] = -1; }},
+        {"station cell naming no station slot",
+         [](MainCanvas& a) { a.m_sbaMapPrm[static_cast<size_t>(cellOfType(a, 6))] = 2; }},
+        {"track cell leaving in no direction",
+         [](MainCanvas& a) { a.m_sbaMapPrm[static_cast<size_t>(cellOfType(a, 4))] = 0; }},
+        {"track cell naming no station slot",
+         [](MainCanvas& a) { a.m_sbaMapPr2[static_cast<size_t>(cellOfType(a, 4))] = 2; }},
+        {"road of no axis", [](MainCanvas& a) { a.m_sbaMapPrm[static_cast<size_t>(cellOfType(a, 5))] = 16; }},
+        {"growth order visiting a cell twice", [](MainCanvas& a) { a.RndMap[7] = a.RndMap[8]; }},
+        {"growth order off the map", [](MainCanvas& a) { a.RndMap[7] = MainCanvas::MAP_CELLS; }},
+        {"129 junctions", [](MainCanvas&) { Bunki::resize(129); }},
+        {"junction off a cell centre", [](MainCanvas&) { Bunki::m_y[1] = static_cast<int16_t>(Bunki::m_y[1] + 1); }},
+        {"junction off the map", [](MainCanvas&) { Bunki::m_x[1] = 12288 + 32; }},
+        {"41 stations", [](MainCanvas&) { Station::resize(41); }},
+        {"station off the map", [](MainCanvas&) { Station::m_X[0] = 192; }},
+        {"station row -5", [](MainCanvas&) { Station::m_Y[0] = -5; }},
+        {"4097 rail slots", [](MainCanvas&) { Rail::resize(4097); }},
+        {"segment end off a cell centre", [](MainCanvas&) { Rail::m_iTX[0] = static_cast<int16_t>(Rail::m_iTX[0] + 64 * 3 + 5); }},
+        {"segment along no direction",
+         [](MainCanvas&) {
+             Rail::m_iTY[0] = static_cast<int16_t>(Rail::m_iFY[0] + 64);
+             Rail::m_iTX[0] = static_cast<int16_t>(Rail::m_iFX[0] + 128);
+         }},
+        {"1001 train slots", [](MainCanvas&) { Train::resize(1001); }},
+        {"train state -3", [&](MainCanvas&) { Train::m_aRN[2 * train(UNPLACED)] = -3; }},
+        {"rail number with a stray bit", [&](MainCanvas&) { Train::m_aRN[2 * train(PLACED)] = 8192 + 2; }},
+        {"tail rail number with a stray bit", [&](MainCanvas&) { Train::m_aRN[2 * train(PLACED) + 1] = -5; }},
+        {"two trains of one number", [&](MainCanvas&) { Train::m_n[train(PLACED)] = Train::m_n[train(UNPLACED)]; }},
+        {"train number 40", [&](MainCanvas&) { Train::m_n[train(PLACED)] = 40; }},
+        {"position of 2^62", [&](MainCanvas&) { Train::m_aRP[2 * train(PLACED)] = int64_t{1} << 62; }},
+        {"distance to the next stop of -2^62", [&](MainCanvas&) { Train::m_NP[train(PLACED)] = -(int64_t{1} << 62); }},
+        {"next route point past the table", [&](MainCanvas&) { Train::m_NF[train(PLACED)] = 4; }},
+        {"next route point -3", [&](MainCanvas&) { Train::m_NF[train(PLACED)] = -3; }},
+        {"passengers below zero", [&](MainCanvas&) { Train::m_aPaH[16 * train(PLACED)] = -1; }},
+        {"256 passengers", [&](MainCanvas&) { Train::m_aPaO[16 * train(PLACED)] = 256; }},
+        {"passengers after an empty group", [&](MainCanvas&) { Train::m_aPaH[16 * train(PLACED) + 9] = 3; }},
+        {"passengers from no station slot", [&](MainCanvas&) { Station::m_aSS[16 * train(PLACED)] = 2; }},
+        {"a longer boarding chunk", [](MainCanvas&) { Station::m_aSS.resize(Station::m_aSS.size() + 1); }},
+        // A speed off the acceleration steps froze the game for good.
+        {"speed 799999", [&](MainCanvas&) { Train::m_SP[train(PLACED)] = 799999; }},
+        {"speed above the top speed", [&](MainCanvas&) { Train::m_SP[train(PLACED)] = Train::getMaxSP_um(PLACED) + 20; }},
+        {"wait longer than a day", [&](MainCanvas&) { Train::m_SP[train(PLACED)] = -86400001; }},
+        {"wait of -2^31", [&](MainCanvas&) { Train::m_SP[train(PLACED)] = INT32_MIN; }},
+        {"train type 25", [&](MainCanvas&) { Train::m_Typ[train(UNPLACED)] = 25; }},
+        {"train type -8", [&](MainCanvas&) { Train::m_Typ[train(PLACED)] = -8; }},
+        {"train cell off the map", [&](MainCanvas&) { Train::m_aMY[2 * train(PLACED)] = 192; }},
+        {"train point far off the map", [&](MainCanvas&) { Train::m_aRX[2 * train(PLACED) + 1] = 20000; }},
+        {"income of 2^63 - 1", [&](MainCanvas&) { Train::m_IncomeM[train(PLACED)] = INT64_MAX; }},
+        // One 2-byte change to a real save: station 2 of 2 read and wrote past the table.
+        {"route point of station 2", [](MainCanvas&) { Form::m_station[POINT] = 2; }},
+        {"route point of station 30000", [](MainCanvas&) { Form::m_station[POINT] = 30000; }},
+        {"route point of station -2", [](MainCanvas&) { Form::m_station[POINT] = -2; }},
+        {"route point on no rail slot", [](MainCanvas&) { Form::m_rail[POINT] = 5; }},
+        {"route point at 2^62", [](MainCanvas&) { Form::m_rp[POINT] = int64_t{1} << 62; }},
+        {"route point off the map", [](MainCanvas&) { Form::m_my[POINT] = -1; }},
+        {"two route points in one cell",
+         [](MainCanvas&) {
+             Form::m_my[POINT] = Form::m_my[POINT + 1];
+             Form::m_mx[POINT] = Form::m_mx[POINT + 1];
+         }},
+        {"stop code 5", [](MainCanvas&) { Form::m_DD[72 * POINT + 10] = 5; }},
+        {"stop code -1 in a free slot", [](MainCanvas&) { Form::m_DD[3] = -1; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<int8_t> running;
+        EXPECT_FALSE(loadChanged(c.change, &running)) << c.what;
+        EXPECT_TRUE(game->writeSaveRecord() == running) << c.what;
+        EXPECT_FALSE(receiveSaved()) << c.what;
+        EXPECT_TRUE(game->writeSaveRecord() == running) << c.what;
+    }
+}
+
+// Values only a damaged save holds that the game reads as some value in range anyway: the
+// record loads with that value in their place.
+TEST_F(SaveCheck, ToleratedValuesAreBroughtIntoRange) {
+    const struct Case {
+        const char* what;
+        Change change;
+        std::function<int64_t(MainCanvas&)> read;
+        int64_t want;
+    } cases[] = {
+        {"speed 23", [](MainCanvas& a) { a.m_sba[3] = 23; }, [](MainCanvas& m) { return m.m_sba[3]; }, 22},
+        {"speed -3", [](MainCanvas& a) { a.m_sba[3] = -3; }, [](MainCanvas& m) { return m.m_sba[3]; }, 1},
+        {"speed 0 (never set)", [](MainCanvas& a) { a.m_sba[3] = 0; }, [](MainCanvas& m) { return m.m_sba[3]; }, 0},
+        {"fund panel bits", [](MainCanvas& a) { a.m_sba[4] = 0x1D; }, [](MainCanvas& m) { return m.m_sba[4]; }, 5},
+        {"3D view 5", [](MainCanvas& a) { a.m_sba[6] = 5; }, [](MainCanvas& m) { return m.m_sba[6]; }, 1},
+        {"train labels 3", [](MainCanvas& a) { a.m_sba[7] = 3; }, [](MainCanvas& m) { return m.m_sba[7]; }, 0},
+        {"boarding labels -1", [](MainCanvas& a) { a.m_sba[8] = -1; }, [](MainCanvas& m) { return m.m_sba[8]; }, 0},
+        {"balance period 5", [](MainCanvas& a) { a.m_sba[9] = 5; }, [](MainCanvas& m) { return m.m_sba[9]; }, 2},
+        {"refresh interval 9", [](MainCanvas& a) { a.m_sba[10] = 9; }, [](MainCanvas& m) { return m.m_sba[10]; }, 6},
+        {"font size -1", [](MainCanvas& a) { a.m_sba[11] = -1; }, [](MainCanvas& m) { return m.m_sba[11]; }, 2},
+        {"ranking flag 7", [](MainCanvas& a) { a.m_sba[1] = 7; }, [](MainCanvas& m) { return m.m_sba[1]; }, 1},
+        {"cursor row 500", [](MainCanvas& a) { a.m_swa[1] = 500; }, [](MainCanvas& m) { return m.m_swa[1]; }, 191},
+        {"cursor column -4", [](MainCanvas& a) { a.m_swa[2] = -4; }, [](MainCanvas& m) { return m.m_swa[2]; }, 0},
+        {"3D focus -1", [](MainCanvas& a) { a.m_sdwa[12] = -1; }, [](MainCanvas& m) { return m.m_sdwa[12]; }, 0},
+        {"3D focus 400000", [](MainCanvas& a) { a.m_sdwa[13] = 400000; }, [](MainCanvas& m) { return m.m_sdwa[13]; },
+         307199},
+        {"growth cursor 40000", [](MainCanvas& a) { a.m_sdwa[14] = 40000; }, [](MainCanvas& m) { return m.m_sdwa[14]; },
+         0},
+        {"growth counter below zero", [](MainCanvas&) { Station::m_PDH[0] = -5; }, [](MainCanvas&) { return Station::m_PDH[0]; },
+         0},
+        {"passengers last month below zero", [](MainCanvas&) { Station::m_PLM[0] = -1; },
+         [](MainCanvas&) { return Station::m_PLM[0]; }, 0},
+        {"train colour with high bits", [](MainCanvas&) { Train::m_Clr[PLACED] = 0x7F123456; },
+         [](MainCanvas&) { return Train::m_Clr[PLACED]; }, 0x123456},
+        {"purchase colour -1", [](MainCanvas& a) { a.BuyTrainClr[0] = -1; }, [](MainCanvas& m) { return m.BuyTrainClr[0]; },
+         0xFFFFFF},
+        // Track that is not there: the train leaves it, as when its track is removed.
+        {"head on a free rail slot", [](MainCanvas&) { Train::m_aRN[2 * PLACED] = FREE_RAIL; },
+         [](MainCanvas&) { return Train::m_aRN[2 * PLACED]; }, -1},
+        {"head past the rail table", [](MainCanvas&) { Train::m_aRN[2 * PLACED] = 5 + Rail::REVERSE; },
+         [](MainCanvas&) { return Train::m_aRN[2 * PLACED]; }, -1},
+        {"tail past the rail table", [](MainCanvas&) { Train::m_aRN[2 * PLACED + 1] = 6; },
+         [](MainCanvas&) { return Train::m_aRN[2 * PLACED]; }, -1},
+        // A tail on a freed slot is normal: the track right behind the train was removed.
+        {"tail on a free rail slot", [](MainCanvas&) { Train::m_aRN[2 * PLACED + 1] = FREE_RAIL; },
+         [](MainCanvas&) { return Train::m_aRN[2 * PLACED] >= 0; }, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(loadChanged(c.change)) << c.what;
+        EXPECT_EQ(c.read(*game), c.want) << c.what;
+    }
+}
+
+// The title's look at the save reads the first six chunks into the running state: the same
+// rules hold for them, and a look at a record that breaks one installs nothing.
+TEST_F(SaveCheck, TheTitlesLookChecksTheChunksItReads) {
+    std::vector<int8_t> running;
+    loadChanged([](MainCanvas& a) { a.m_sbaMapTyp[5] = 40; }, &running);
+    EXPECT_FALSE(game->loadGame(0, 0));
+    EXPECT_TRUE(game->writeSaveRecord() == running);
+    loadChanged([](MainCanvas& a) { a.m_sba[3] = 30; });
+    game->m_sba[3] = 9;
+    EXPECT_FALSE(game->loadGame(0, 0));
+    EXPECT_EQ(game->m_sba[3], 22);
+    EXPECT_EQ(game->m_sba[0], 2);
+}
+
+// No record is larger than the tables' limits allow: a larger file is not read at all.
+TEST_F(SaveCheck, ARecordFileLargerThanAnyRecordIsNotRead) {
+    ASSERT_TRUE(loadChanged([](MainCanvas&) {}));
+    const std::string good = readFile(recordPath());
+    const struct {
+        size_t size;
+        bool loads;
+    } cases[] = {{good.size() + 100, true}, {static_cast<size_t>(MainCanvas::maxRecordBytes()), true},
+                 {static_cast<size_t>(MainCanvas::maxRecordBytes()) + 1, false}};
+    for (const auto& c : cases) {
+        writeFile(recordPath(), good + std::string(c.size - good.size(), '\0'));
+        EXPECT_EQ(game->loadGame(1, 0), c.loads) << c.size;
+    }
+}
+
+}  // namespace
+}  // namespace savetest
