@@ -232,6 +232,56 @@ TEST(SignalsOnline, DuringAServerRequestTheGameEndsInOrder) {
     if (!HasFailure()) std::filesystem::remove_all(dir);
 }
 
+// A second signal while the first one's save is on disk: the save is finished, and the game
+// ends by the first signal.
+TEST(SignalsSaving, ASignalDuringTheSaveLetsItFinish) {
+#ifdef SUISEN_SANITIZED
+    GTEST_SKIP() << "the window run tests the display stack, not our memory use; it runs in the plain build";
+#endif
+    const std::string dir = tempDir("suisen-signal");
+    ASSERT_FALSE(dir.empty());
+    const std::string data = dir + "/data";
+    const std::string mark = dir + "/fsync-called";
+    Desktop desk(1024, 768);
+    ASSERT_TRUE(desk.ok()) << desk.error();
+    Child child({kBin + "/suisen", "-w480", "-h480", "-x0", "-y0", "--data-dir", data, "--seed", "7"},
+                {desk.displayEnv(), "SDL_VIDEODRIVER=x11", "XDG_CONFIG_HOME=" + dir + "/config",
+                 "SUISEN_SERVER=http://127.0.0.1:9", "LD_PRELOAD=" SUISEN_SLOWSYNC, "SUISEN_SLOW_FSYNC_MS=300",
+                 "SUISEN_FSYNC_MARK=" + mark},
+                dir + "/suisen.log");
+    unsigned long win = desk.findWindow("suisen", 20000);
+    ASSERT_NE(win, 0u) << "no window appeared";
+    ASSERT_TRUE(desk.xdotool({"windowfocus", "--sync", std::to_string(win)}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    for (const char* k : {"Return", "Down", "Return"}) ASSERT_TRUE(desk.xdotool({"key", "--delay", "80", k}));
+    // Whatever the game wrote as it started is on disk by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const std::string before = readBytes(data + "/savedata_256.bin");
+    unlink(mark.c_str());
+
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(child.pid(), SIGTERM), 0);
+    struct stat st{};
+    for (int i = 0; i < 200 && stat(mark.c_str(), &st) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(stat(mark.c_str(), &st), 0) << "the signal's save never reached the disk";
+    // The same signal again, and another: as an impatient user or a service manager sends.
+    ASSERT_EQ(kill(child.pid(), SIGTERM), 0);
+    ASSERT_EQ(kill(child.pid(), SIGINT), 0);
+    const int rc = child.wait(kEndWithinMs + 3000);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    EXPECT_LE(took.count(), kEndWithinMs);
+    EXPECT_EQ(rc, 128 + SIGTERM) << "not ended by the first signal";
+    const std::string after = readBytes(data + "/savedata_256.bin");
+    EXPECT_FALSE(after.empty()) << "the save was not finished";
+    EXPECT_NE(after, before) << "the save was not finished";
+    for (const auto& f : std::filesystem::directory_iterator(data)) {
+        const std::string name = f.path().filename().string();
+        EXPECT_TRUE(name == "savedata_0.bin" || name == "savedata_256.bin") << "left behind: " << name;
+    }
+    if (!HasFailure()) std::filesystem::remove_all(dir);
+}
+
 const char* const kStateNames[] = {"Title", "FreeGame", "ScoreAttack", "SaveQuestion", "TextEntry"};
 
 std::vector<Case> allCases() {

@@ -13,3 +13,8 @@ endforeach()
 if(SUISEN_SANITIZE)
   target_compile_definitions(test_e2e PRIVATE SUISEN_SANITIZED=1)
 endif()
+# A preloaded fsync that takes its time, for the test of a signal during a save.
+add_library(suisen_slowsync MODULE ${CMAKE_SOURCE_DIR}/tests/e2e/slowsync/SlowSync.c)
+target_link_libraries(suisen_slowsync PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(test_e2e suisen_slowsync)
+target_compile_definitions(test_e2e PRIVATE SUISEN_SLOWSYNC="$<TARGET_FILE:suisen_slowsync>")
