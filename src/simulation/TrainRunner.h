@@ -9,9 +9,15 @@
 // distance, since no sub-step ever runs past that moment by more than the last millisecond.
 // So a run of sub-steps ends at the earliest event time of all trains (or a 10-second mark,
 // or the end of the span), and only the trains whose event it is need their fields worked
-// out then; the others are brought up to the clock at the 10-second marks and at the end of
-// the frame. A train in an unusual state (an event pending, faster than its top speed, odd
-// speed) sends the run the plain way, stepping every train.
+// out then; the others are brought up to the clock when something happens to them and at the
+// end of the frame. A train in an unusual state (an event pending, faster than its top speed,
+// odd speed) sends the run the plain way, stepping every train.
+//
+// The 10-second marks refresh every train's snapshot (its ends' points and cells), and a
+// train whose cells changed may collide with another that has an end in one of them. Until
+// its next event a train stays within the cells that its path and its snapshot span (its
+// reach); a train whose reach meets no other train's cannot collide, and its snapshot is
+// worked out only when it is read: for the mark that was last, from the motion.
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +40,22 @@ private:
     size_t m_count = 0;
 };
 
+// The earliest of the trains' next event times, and the trains that have it in table order:
+// a tree of minimums over the trains.
+class EventTimes {
+public:
+    void assign(int trains);
+    void set(int n, int64_t t);
+    int64_t at(int n) const { return m_tree[m_leaves + static_cast<size_t>(n)]; }
+    int64_t first() const { return m_tree[1]; }
+    // Appends the trains whose time is t (the earliest) to out, in table order.
+    void collect(int64_t t, std::vector<int>& out) const;
+
+private:
+    size_t m_leaves = 1;
+    std::vector<int64_t> m_tree;  // node k covers 2k and 2k + 1; leaves from m_leaves on
+};
+
 class TrainRunner {
 public:
     // lazy false: every run is the plain one.
@@ -44,11 +66,11 @@ public:
     // One run of sub-steps of at most ms game milliseconds, and the event pass after it;
     // returns the milliseconds simulated.
     int32_t run(int32_t ms);
-    // Brings every train's fields up to the clock.
+    // Brings every train's fields and snapshot up to the clock.
     void settleAll();
-    // At a 10-second mark: brings every train up to the clock, refreshes the snapshot of
-    // every train that moved since its last one (the others would find theirs unchanged)
-    // and handles one collision; true when a collision ended the frame.
+    // At a 10-second mark: refreshes the snapshot of every train that may collide (the
+    // others' follow when read), and handles one collision; true when a collision ended the
+    // frame.
     bool check();
 
 private:
@@ -62,9 +84,22 @@ private:
         int64_t topAt = 0; // accelerating: clock at which it reaches top speed
         int64_t costDue = 0;  // running cost not yet booked
     };
+    // Map cells, inclusive. A train off the track has an empty reach, which meets none; one
+    // that cannot be followed reaches everywhere and meets every placed train.
+    struct Reach {
+        int32_t y0 = INT32_MAX, y1 = INT32_MIN, x0 = INT32_MAX, x1 = INT32_MIN;
+        static constexpr int32_t kFar = INT32_MAX / 2;
+        static Reach everywhere() { return Reach{-kFar, kFar, -kFar, kFar}; }
+        void cover(int32_t y, int32_t x) {
+            y0 = y < y0 ? y : y0;
+            y1 = y > y1 ? y : y1;
+            x0 = x < x0 ? x : x0;
+            x1 = x > x1 ? x : x1;
+        }
+    };
 
     void takeAll();
-    // Reads train n's state at clock t and works out the time of its next event.
+    // Reads train n's state at clock t and works out the time of its next event and its reach.
     void take(int n, int64_t t);
     // Brings train n's fields from its t0 to t; true when that reaches its event.
     bool settle(int n, int64_t t);
@@ -72,14 +107,35 @@ private:
     // cell changed; false, with nothing done, for a rail the fast points do not cover.
     bool renew(int n);
 
+    // Distance train n has covered from its t0 to t (no event in between).
+    int64_t coveredBy(int n, int64_t t) const;
+    // Brings train n's snapshot to the last mark, from its motion since its own last one.
+    void catchUp(int n);
+    // The reach of train n from its state at t0 until its next event.
+    Reach reachOf(int n) const;
+    // Adds the cells of directed rail rn's points to r; false when they have no fast points.
+    static bool railReach(int32_t rn, Reach& r);
+    void setReach(int n, const Reach& r);
+    // Whether train n's snapshot must follow every mark: its reach meets another's, or
+    // every run is the plain one.
+    bool near(int n) const { return m_plain || m_near[static_cast<size_t>(n)] > 0; }
+
     MainCanvas& m_mc;
     bool m_lazy;
     bool m_plain = false;  // some train needs the plain run
     std::vector<State> m_state;
-    std::vector<int64_t> m_event;  // clock of each train's next event; INT64_MAX: none
+    EventTimes m_event;  // each train's next event; INT64_MAX: none
     std::vector<int> m_due;
     std::vector<char> m_fresh;     // the snapshot holds the train where it stands
     std::vector<int32_t> m_changed;
+    std::vector<int32_t> m_reachY0, m_reachY1, m_reachX0, m_reachX1;  // each train's reach
+    static constexpr size_t kReachBlock = 16;
+    std::vector<int32_t> m_near;   // how many other trains' reaches meet each train's
+    std::vector<uint8_t> m_meets;  // trains x trains: whether the two trains' reaches meet
+    std::vector<uint8_t> m_meetsNow;
+    int64_t m_meetings = 0;        // pairs of trains whose reaches meet
+    int64_t m_lastMark = INT64_MIN;   // the last mark checked
+    std::vector<int64_t> m_snapMark;  // the mark each train's snapshot is of
     // The snapshot cells of the placed trains' ends, counted per map cell, so a check needs to
     // look only at the trains whose cells changed; -1 an end not counted, -2 off the map.
     void count(int n, int sign);

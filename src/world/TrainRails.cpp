@@ -13,6 +13,7 @@
 
 bool TrainRails::s_armed = false;
 uint32_t TrainRails::s_frame = 0;
+uint32_t TrainRails::s_tables = 0;
 std::vector<TrainRails::Step> TrainRails::s_steps;
 
 namespace {
@@ -50,6 +51,7 @@ void TrainRails::begin() {
         g_station = Form::m_station;
         g_rail = Form::m_rail;
         g_rp = Form::m_rp;
+        ++s_tables;
         g_length.assign(static_cast<size_t>(Rail::size()), -1);
         g_ends.clear();
         g_forms.assign(static_cast<size_t>(Rail::size()), {});

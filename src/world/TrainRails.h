@@ -15,6 +15,9 @@ public:
     // changes within one simulation frame, so answers drawn from them can be kept that long.
     static bool armed() { return s_armed; }
     static uint32_t frame() { return s_frame; }
+    // A new number whenever begin() found the track or the route points changed (answers
+    // drawn from them alone can be kept as long).
+    static uint32_t tables() { return s_tables; }
 
     static int64_t length_um(int32_t n);
     // Directed rails ending at the point (y, x), as Rail::searchRailEnd.
@@ -66,5 +69,6 @@ private:
     static int32_t s_diagonal[kFastLengths];
     static bool s_armed;
     static uint32_t s_frame;
+    static uint32_t s_tables;
     static std::vector<Step> s_steps;  // 2 per segment: plain, reversed
 };

@@ -1,0 +1,308 @@
+// The 10-second marks: the trains' snapshots, the cells they are counted in, and the
+// reaches that tell which trains can collide at all (see TrainRunner.h).
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "simulation/TrainRunner.h"
+#include "world/MainCanvas.h"
+#include "world/Rail.h"
+#include "world/Train.h"
+#include "world/TrainRails.h"
+
+namespace {
+
+constexpr int64_t kCheckPeriod = 10000;
+constexpr int32_t kCell = 64;  // rail units per map cell
+
+// Ends of the counted trains per map cell; every runner takes its counts back when it ends.
+std::vector<uint16_t> g_ends;
+
+// The cell of a snapshot point; false on a cell border, where the end keeps its cell.
+inline bool cellOf(int32_t y, int32_t x, int32_t& cy, int32_t& cx) {
+    if (y % kCell == 0 || x % kCell == 0) return false;
+    cy = y / kCell;
+    cx = x / kCell;
+    return true;
+}
+
+}  // namespace
+
+TrainRunner::TrainRunner(MainCanvas& mc, bool lazy) : m_mc(mc), m_lazy(lazy) {
+    if (!m_lazy) return;
+    takeAll();
+    if (g_ends.empty()) g_ends.assign(MainCanvas::MAP_CELLS, 0);
+    m_counted.assign(2 * m_state.size(), -1);
+    for (int n = 0; n < static_cast<int>(m_state.size()); ++n)
+        if (Train::isArrange(n)) count(n, 1);
+}
+
+TrainRunner::~TrainRunner() {
+    for (int n = 0; n < static_cast<int>(m_counted.size() / 2); ++n) count(n, -1);
+}
+
+void TrainRunner::recount(int n) {
+    // count(n, -1) then count(n, 1), touching only the ends whose cell changed.
+    for (int i = 2 * n; i < 2 * n + 2; ++i) {
+        int32_t& c = m_counted[static_cast<size_t>(i)];
+        const int32_t y = Train::m_aMY[i], x = Train::m_aMX[i];
+        const int32_t now = MainCanvas::isOnMap(y, x) ? y * MainCanvas::MAP_SIZE + x : -2;
+        if (now == c) continue;
+        if (c >= 0) --g_ends[static_cast<size_t>(c)];
+        else if (c == -2) --m_offMap;
+        if (now >= 0) ++g_ends[static_cast<size_t>(now)];
+        else ++m_offMap;
+        c = now;
+    }
+}
+
+void TrainRunner::count(int n, int sign) {
+    for (int i = 2 * n; i < 2 * n + 2; ++i) {
+        int32_t& c = m_counted[static_cast<size_t>(i)];
+        if (sign < 0) {
+            if (c >= 0) --g_ends[static_cast<size_t>(c)];
+            else if (c == -2) --m_offMap;
+            c = -1;
+            continue;
+        }
+        const int32_t y = Train::m_aMY[i], x = Train::m_aMX[i];
+        if (MainCanvas::isOnMap(y, x)) {
+            c = y * MainCanvas::MAP_SIZE + x;
+            ++g_ends[static_cast<size_t>(c)];
+        } else {
+            c = -2;
+            ++m_offMap;
+        }
+    }
+}
+
+bool TrainRunner::check() {
+    if (!m_lazy) return m_mc.advanceTrain_collisionCheck();
+    const int64_t t = m_mc.m_la[0];
+    m_changed.clear();
+    // A train whose reach meets no other's cannot collide: its snapshot follows when read.
+    for (int n = 0; n < static_cast<int>(m_state.size()) && (m_plain || m_meetings > 0); ++n) {
+        if (!near(n)) continue;
+        if (m_snapMark[static_cast<size_t>(n)] < m_lastMark) {
+            catchUp(n);
+            m_fresh[static_cast<size_t>(n)] = 0;
+        }
+        m_snapMark[static_cast<size_t>(n)] = t;
+        // A standing train's wait is counted down when it is next looked at; nothing here
+        // reads it, and its snapshot does not change.
+        if (m_state[static_cast<size_t>(n)].kind != WAIT) settle(n, t);
+        if (m_fresh[static_cast<size_t>(n)] || !Train::isArrange(n)) continue;
+        m_fresh[static_cast<size_t>(n)] = 1;
+        const size_t before = m_changed.size();
+        if (!renew(n) && Train::renewMYX(n)) m_changed.push_back(n);
+        if (m_changed.size() != before) recount(n);
+    }
+    m_lastMark = t;
+    if (m_changed.empty()) return false;
+    // Only a train whose cells changed can collide: look for another train's end in them.
+    bool shared = m_offMap > 0;
+    for (size_t k = 0; k < m_changed.size() && !shared; ++k) {
+        const size_t i = 2 * static_cast<size_t>(m_changed[k]);
+        const int32_t c0 = m_counted[i], c1 = m_counted[i + 1];
+        const int32_t own0 = c1 == c0 ? 2 : 1;
+        shared = g_ends[static_cast<size_t>(c0)] > own0 || (c1 != c0 && g_ends[static_cast<size_t>(c1)] > 1);
+    }
+    return shared && m_mc.advanceTrain_collision(m_changed);
+}
+
+
+bool TrainRunner::renew(int n) {
+    // Train::renewMYX(n), with the points of both ends taken straight from their rails;
+    // false (nothing changed) when that cannot be done.
+    const size_t i = 2 * static_cast<size_t>(n);
+    const int16_t* rn = Train::m_aRN.data() + i;
+    const int64_t* rp = Train::m_aRP.data() + i;
+    int32_t y[2], x[2];
+    if (!TrainRails::pointFast(rn[0], static_cast<int32_t>(rp[0] / Train::UM_PER_RAIL), y[0], x[0]) ||
+        !TrainRails::pointFast(rn[1], static_cast<int32_t>(rp[1] / Train::UM_PER_RAIL), y[1], x[1]))
+        return false;
+    int32_t* ry = Train::m_aRY.data() + i;
+    int32_t* rx = Train::m_aRX.data() + i;
+    int32_t* my = Train::m_aMY.data() + i;
+    int32_t* mx = Train::m_aMX.data() + i;
+    bool changed = false;
+    for (int k = 0; k < 2; ++k) {
+        ry[k] = y[k];
+        rx[k] = x[k];
+        // On a cell border the end belongs to neither cell yet.
+        if (y[k] % 64 == 0 || x[k] % 64 == 0) continue;
+        const int32_t cy = y[k] / 64, cx = x[k] / 64;
+        changed |= cy != my[k] || cx != mx[k];
+        my[k] = cy;
+        mx[k] = cx;
+    }
+    if (changed) m_changed.push_back(n);
+    return true;
+}
+
+void TrainRunner::catchUp(int n) {
+    int64_t& at = m_snapMark[static_cast<size_t>(n)];
+    const int64_t from = at;
+    if (from >= m_lastMark) return;
+    at = m_lastMark;
+    // A train off the track keeps its last snapshot.
+    if (!Train::isArrange(n)) return;
+    const State& s = m_state[static_cast<size_t>(n)];
+    const size_t i = 2 * static_cast<size_t>(n);
+    // Where the ends stood at mark m (no event since the train's t0, so at most one change
+    // of the tail's rail), and the snapshot point there.
+    const auto pointAt = [&](int64_t m, int k, int32_t& y, int32_t& x) {
+        const int64_t l = coveredBy(n, m);
+        int32_t rn = Train::m_aRN[i + static_cast<size_t>(k)];
+        int64_t rp = Train::m_aRP[i + static_cast<size_t>(k)] - l;
+        if (k == 1 && rp <= 0) {
+            rn = Train::m_aRN[i];
+            rp += TrainRails::length_um(rn & 4095);
+        }
+        return TrainRails::pointFast(rn, static_cast<int32_t>(rp / Train::UM_PER_RAIL), y, x);
+    };
+    for (int k = 0; k < 2; ++k) {
+        int32_t y, x;
+        if (!pointAt(m_lastMark, k, y, x)) continue;  // a far train's ends are always covered
+        Train::m_aRY[i + static_cast<size_t>(k)] = y;
+        Train::m_aRX[i + static_cast<size_t>(k)] = x;
+        // On a border the cell is that of the latest mark before, since from, that was not.
+        int32_t cy, cx;
+        bool found = cellOf(y, x, cy, cx);
+        const bool moving = s.kind == CRUISE || s.kind == ACCEL;
+        for (int64_t m = m_lastMark - kCheckPeriod; !found && moving && m > from && m >= s.t0; m -= kCheckPeriod)
+            found = pointAt(m, k, y, x) && cellOf(y, x, cy, cx);
+        if (!found) continue;
+        Train::m_aMY[i + static_cast<size_t>(k)] = cy;
+        Train::m_aMX[i + static_cast<size_t>(k)] = cx;
+    }
+    recount(n);
+}
+
+void TrainRunner::setReach(int n, const Reach& r) {
+    const size_t own = static_cast<size_t>(n);
+    const size_t trains = m_state.size();
+    // Which reaches the new one meets, without branches, so that the compiler can take
+    // several trains at once; empty reaches meet none.
+    const size_t padded = m_reachY0.size();
+    const int32_t* y0 = m_reachY0.data();
+    const int32_t* y1 = m_reachY1.data();
+    const int32_t* x0 = m_reachX0.data();
+    const int32_t* x1 = m_reachX1.data();
+    uint8_t* now = m_meetsNow.data();
+    for (size_t m = 0; m < padded; ++m)
+        now[m] = static_cast<uint8_t>((r.y0 <= y1[m]) & (y0[m] <= r.y1) & (r.x0 <= x1[m]) & (x0[m] <= r.x1));
+    now[own] = 0;
+    uint8_t* row = m_meets.data() + own * trains;
+    if (std::memcmp(now, row, trains) != 0) {
+        for (size_t m = 0; m < trains; ++m) {
+            if (now[m] == row[m]) continue;
+            const int32_t change = now[m] ? 1 : -1;
+            m_near[m] += change;
+            m_near[own] += change;
+            m_meetings += change;
+            row[m] = now[m];
+            m_meets[m * trains + own] = now[m];
+        }
+    }
+    m_reachY0[own] = r.y0;
+    m_reachY1[own] = r.y1;
+    m_reachX0[own] = r.x0;
+    m_reachX1[own] = r.x1;
+}
+
+TrainRunner::Reach TrainRunner::reachOf(int n) const {
+    const State& s = m_state[static_cast<size_t>(n)];
+    const size_t i = 2 * static_cast<size_t>(n);
+    // A train that the plain runs move.
+    if (s.kind == OFF) return Reach::everywhere();
+    // Until its event the head runs towards the start of its rail, the tail towards the start
+    // of its own and then on along the head's; neither runs past the start of the head's.
+    const int32_t rn0 = Train::m_aRN[i], rn1 = Train::m_aRN[i + 1];
+    Reach r;
+    if (!railReach(rn0, r) || !railReach(rn1, r)) return Reach::everywhere();
+    // A train just placed can stand a little beyond the end of its rail.
+    for (size_t k = i; k < i + 2; ++k) {
+        int32_t y, x;
+        const int64_t rp = Train::m_aRP[k];
+        if (rp < 0 || !TrainRails::pointFast(Train::m_aRN[k], static_cast<int32_t>(rp / Train::UM_PER_RAIL), y, x) ||
+            y <= 0 || x <= 0)
+            return Reach::everywhere();
+        r.cover(y / kCell, x / kCell);
+    }
+    // The snapshot keeps its cells while an end stands on a border.
+    r.cover(Train::m_aMY[i], Train::m_aMX[i]);
+    r.cover(Train::m_aMY[i + 1], Train::m_aMX[i + 1]);
+    return r;
+}
+
+namespace {
+
+// The cells of each segment's points, kept while the track stays the same.
+struct RailCells {
+    bool known = false;
+    bool fast = false;  // every point of the segment has a fast point
+    int32_t y0 = 0, y1 = 0, x0 = 0, x1 = 0;
+};
+std::vector<RailCells> g_railCells;
+uint32_t g_railCellsOf = 0;  // TrainRails::tables() they were worked out for
+
+}  // namespace
+
+bool TrainRunner::railReach(int32_t rn, Reach& r) {
+    const size_t seg = static_cast<size_t>(rn & 4095);
+    if (rn < 0) return false;
+    if (g_railCellsOf != TrainRails::tables()) {
+        g_railCells.clear();
+        g_railCellsOf = TrainRails::tables();
+    }
+    if (seg >= g_railCells.size()) g_railCells.resize(seg + 1);
+    RailCells& c = g_railCells[seg];
+    if (!c.known) {
+        c.known = true;
+        // Rails are straight and their points run monotonically along them, either way: all
+        // of them lie in the cells spanned by the ends of both ways.
+        const int32_t last = static_cast<int32_t>(TrainRails::length_um(static_cast<int32_t>(seg)) / Train::UM_PER_RAIL);
+        Reach cells;
+        c.fast = true;
+        for (int32_t way : {0, static_cast<int32_t>(Rail::REVERSE)}) {
+            for (int32_t l : {0, last}) {
+                int32_t y, x;
+                if (!TrainRails::pointFast(static_cast<int32_t>(seg) | way, l, y, x) || y <= 0 || x <= 0) c.fast = false;
+                else cells.cover(y / kCell, x / kCell);
+            }
+        }
+        c.y0 = cells.y0;
+        c.y1 = cells.y1;
+        c.x0 = cells.x0;
+        c.x1 = cells.x1;
+    }
+    if (!c.fast) return false;
+    r.cover(c.y0, c.x0);
+    r.cover(c.y1, c.x1);
+    return true;
+}
+
+void SharedCells::clear() {
+    if (m_bits.empty()) m_bits.assign((MainCanvas::MAP_CELLS + 63) / 64, 0);
+    for (size_t k = 0; k < m_count; ++k) m_bits[static_cast<size_t>(m_set[k] >> 6)] = 0;
+    m_count = 0;
+}
+
+bool SharedCells::add(int32_t c) {
+    uint64_t& word = m_bits[static_cast<size_t>(c >> 6)];
+    const uint64_t bit = uint64_t{1} << (c & 63);
+    if (word & bit) return true;
+    word |= bit;
+    if (m_count == m_set.size()) m_set.resize(2 * m_set.size() + 64);
+    m_set[m_count++] = c;
+    return false;
+}
+
+bool SharedCells::addTrain(int32_t y0, int32_t x0, int32_t y1, int32_t x1) {
+    if (!MainCanvas::isOnMap(y0, x0) || !MainCanvas::isOnMap(y1, x1)) return true;
+    const int32_t c0 = y0 * MainCanvas::MAP_SIZE + x0, c1 = y1 * MainCanvas::MAP_SIZE + x1;
+    // Both ends of one train in one cell share it with nobody.
+    return add(c0) || (c1 != c0 && add(c1));
+}
+
