@@ -1,8 +1,13 @@
-// Writes a few valid save records (empty tables, small tables) as a starting corpus.
+// Writes a starting corpus of save records: small tables of any values (which the loader
+// refuses), worlds whose every value the loader takes, and a played network of loops,
+// stations and trains an hour into its day, so that mutations start from records that load
+// and play.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "../tests/persistence/PlayableWorld.h"
+#include "../tests/simulation/NetworkFixture.h"
 #include "world/MainCanvas.h"
 
 namespace {
@@ -13,6 +18,15 @@ void fill(std::vector<T>& a, size_t n, int seed) {
     for (size_t i = 0; i < n; ++i) a[i] = static_cast<T>(static_cast<int>(i) * 31 - seed);
 }
 
+bool write(MainCanvas& mc, const std::string& dir, const std::string& name) {
+    std::vector<int8_t> rec = mc.writeSaveRecord();
+    std::string path = dir + "/" + name + ".bin";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(rec.data(), 1, rec.size(), f) == rec.size();
+    return std::fclose(f) == 0 && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -20,6 +34,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
         return 2;
     }
+    const std::string dir = argv[1];
     VirtualHost host;
     MainCanvas mc(host);
     for (int n : {0, 1, 3}) {
@@ -37,12 +52,16 @@ int main(int argc, char** argv) {
             if (ary[i].sdw) fill(*ary[i].sdw, count, n);
             if (ary[i].sqw) fill(*ary[i].sqw, count, n);
         }
-        std::vector<int8_t> rec = mc.writeSaveRecord();
-        std::string path = std::string(argv[1]) + "/seed-" + std::to_string(n) + ".bin";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) return 1;
-        std::fwrite(rec.data(), 1, rec.size(), f);
-        std::fclose(f);
+        if (!write(mc, dir, "seed-" + std::to_string(n))) return 1;
     }
+    const playable::TableSizes sizes[] = {{0, 0, 0, 0, 0}, {3, 2, 4, 5, 4}, {16, 8, 12, 40, 20}};
+    for (int k = 0; k < 3; ++k) {
+        playable::fillPlayableWorld(mc, k, sizes[k]);
+        if (!write(mc, dir, "loads-" + std::to_string(k))) return 1;
+    }
+    netfix::loopWorld(mc, 1);
+    mc.nextFrame(3600000);
+    mc.m_sba[0] = 2;
+    if (!write(mc, dir, "played")) return 1;
     return 0;
 }
