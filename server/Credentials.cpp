@@ -13,6 +13,8 @@ constexpr int kHashSlots = 2;
 // Checks from addresses with wrong passwords on record: at most this many wait, each at most
 // this long, so they keep most request threads free.
 constexpr size_t kLaterWaiting = 2;
+// Checks from addresses with no record (new players, and floods from fresh addresses).
+constexpr size_t kFirstWaiting = 8;
 constexpr auto kLaterPatience = std::chrono::seconds(5);
 constexpr size_t kStandInBytes = 16;
 
@@ -31,7 +33,7 @@ bool validPassword(std::string_view p) {
 
 bool validNickname(std::string_view n) { return !n.empty() && n.size() <= 16 && noControlBytes(n); }
 
-Credentials::Credentials() : m_gate(kHashSlots, kLaterWaiting, kLaterPatience) {
+Credentials::Credentials() : m_gate(kHashSlots, kFirstWaiting, kLaterWaiting, kLaterPatience) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
     randombytes_buf(m_key, sizeof m_key);
     unsigned char secret[kStandInBytes];
@@ -41,7 +43,9 @@ Credentials::Credentials() : m_gate(kHashSlots, kLaterWaiting, kLaterPatience) {
 }
 
 std::string Credentials::hash(std::string_view password) {
-    GatePass pass(m_gate, Lane::First);
+    // Registrations are bounded per address and hour already: they wait with the returning
+    // players and are never refused.
+    GatePass pass(m_gate, Lane::Known);
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)

@@ -4,23 +4,27 @@
 
 namespace server {
 
-HashGate::HashGate(int slots, size_t laterWaiting, std::chrono::milliseconds laterPatience)
-    : m_slots(slots), m_laterWaiting(laterWaiting), m_laterPatience(laterPatience) {}
+HashGate::HashGate(int slots, size_t firstWaiting, size_t laterWaiting, std::chrono::milliseconds laterPatience)
+    : m_slots(slots), m_firstWaiting(firstWaiting), m_laterWaiting(laterWaiting), m_laterPatience(laterPatience) {}
 
 bool HashGate::mayGo(Lane lane, const Waiter* w) const {
     if (m_active >= m_slots) return false;
-    if (lane == Lane::First) return m_first.front() == w;
-    return m_first.empty() && m_later.front() == w && m_activeLater < std::max(1, m_slots - 1);
+    size_t l = static_cast<size_t>(lane);
+    for (size_t before = 0; before < l; ++before)
+        if (!m_lines[before].empty()) return false;
+    if (m_lines[l].front() != w) return false;
+    return lane != Lane::Later || m_activeLater < std::max(1, m_slots - 1);
 }
 
 bool HashGate::enter(Lane lane) {
     std::unique_lock lock(m_mutex);
     Waiter self;
-    auto& line = lane == Lane::First ? m_first : m_later;
-    if (lane == Lane::Later && m_later.size() >= m_laterWaiting) return false;
+    auto& line = m_lines[static_cast<size_t>(lane)];
+    if (lane == Lane::Later && line.size() >= m_laterWaiting) return false;
+    if (lane == Lane::First && line.size() >= m_firstWaiting) return false;
     auto at = line.insert(line.end(), &self);
     bool go;
-    if (lane == Lane::First) {
+    if (lane != Lane::Later) {
         m_cv.wait(lock, [&] { return mayGo(lane, &self); });
         go = true;
     } else {
@@ -47,7 +51,7 @@ void HashGate::leave(Lane lane) {
 
 size_t HashGate::waiting(Lane lane) {
     std::lock_guard lock(m_mutex);
-    return lane == Lane::First ? m_first.size() : m_later.size();
+    return m_lines[static_cast<size_t>(lane)].size();
 }
 
 }  // namespace server

@@ -21,7 +21,8 @@ LoginOutcome Login::check(const std::string& id, const std::string& password, co
         out.retryAfter = std::chrono::ceil<std::chrono::seconds>(w);
         return out;
     }
-    Lane lane = m_throttle.suspect(address) ? Lane::Later : Lane::First;
+    // Wrong passwords on record outweigh an earlier good login (one account of an attacker's).
+    Lane lane = m_throttle.suspect(address) ? Lane::Later : m_throttle.known(address) ? Lane::Known : Lane::First;
     std::optional<Account> account = m_lookup(id);
     Check c = account ? m_cred.verify(account->id, account->pwhash, password, lane) : m_cred.verifyUnknown(password, lane);
     if (c == Check::Busy) {

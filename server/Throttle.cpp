@@ -102,6 +102,17 @@ void Throttle::succeeded(const std::string& id, const std::string& address) {
     if (!m_trusted.count(pair) && m_trusted.size() >= m_policy.maxRecords)
         std::erase_if(m_trusted, [&](const auto& e) { return e.second <= now; });
     if (m_trusted.size() < m_policy.maxRecords) m_trusted[pair] = now + m_policy.trust;
+    if (!m_known.count(a) && m_known.size() >= m_policy.maxRecords)
+        std::erase_if(m_known, [&](const auto& e) { return e.second <= now; });
+    if (m_known.size() < m_policy.maxRecords) m_known[a] = now + m_policy.trust;
+}
+
+bool Throttle::known(const std::string& address) {
+    std::string a = addressKey(address);
+    auto now = m_now();
+    std::lock_guard lock(m_mutex);
+    auto it = m_known.find(a);
+    return it != m_known.end() && it->second > now;
 }
 
 bool Throttle::suspect(const std::string& address) {

@@ -39,6 +39,8 @@ public:
     void succeeded(const std::string& id, const std::string& address);
     // True when the address has wrong passwords on record (its hashes queue behind others').
     bool suspect(const std::string& address);
+    // True when a login from the address succeeded within the trust period (its hashes go first).
+    bool known(const std::string& address);
 
 private:
     struct Record {
@@ -58,6 +60,7 @@ private:
     std::mutex m_mutex;
     Table m_pairs, m_addresses, m_ids;
     std::unordered_map<std::string, Clock::time_point> m_trusted;  // ID and address -> until
+    std::unordered_map<std::string, Clock::time_point> m_known;    // address -> until
 };
 
 }  // namespace server

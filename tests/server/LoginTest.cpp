@@ -80,8 +80,8 @@ void awaitWaiting(server::HashGate& gate, server::Lane lane, size_t n) {
     ASSERT_EQ(gate.waiting(lane), n);
 }
 
-TEST(HashGate, FirstLineGoesBeforeTheOthersAndTheOthersLineIsShort) {
-    server::HashGate gate(1, 2, 60s);
+TEST(HashGate, LinesGoInTurnAndTheLastLineIsShort) {
+    server::HashGate gate(1, 1, 2, 60s);
     ASSERT_TRUE(gate.enter(server::Lane::First));
     std::mutex m;
     std::vector<std::string> order;
@@ -100,13 +100,17 @@ TEST(HashGate, FirstLineGoesBeforeTheOthersAndTheOthersLineIsShort) {
     l3.join();
     std::thread f1 = run(server::Lane::First, "first1");
     awaitWaiting(gate, server::Lane::First, 1);
+    std::thread f2 = run(server::Lane::First, "first2");  // that line is full too
+    f2.join();
+    std::thread k1 = run(server::Lane::Known, "known1");
+    awaitWaiting(gate, server::Lane::Known, 1);
     gate.leave(server::Lane::First);
-    for (std::thread* t : {&l1, &l2, &f1}) t->join();
-    EXPECT_EQ(order, (std::vector<std::string>{"later3 refused", "first1", "later1", "later2"}));
+    for (std::thread* t : {&l1, &l2, &f1, &k1}) t->join();
+    EXPECT_EQ(order, (std::vector<std::string>{"later3 refused", "first2 refused", "known1", "first1", "later1", "later2"}));
 }
 
 TEST(HashGate, AWaitThatRunsOutGivesUpAndLetsTheNextOneOn) {
-    server::HashGate gate(1, 4, 50ms);
+    server::HashGate gate(1, 4, 4, 50ms);
     ASSERT_TRUE(gate.enter(server::Lane::First));
     EXPECT_FALSE(gate.enter(server::Lane::Later));
     EXPECT_EQ(gate.waiting(server::Lane::Later), 0u);
@@ -116,7 +120,7 @@ TEST(HashGate, AWaitThatRunsOutGivesUpAndLetsTheNextOneOn) {
 }
 
 TEST(HashGate, TheOthersNeverTakeTheLastSlot) {
-    server::HashGate gate(2, 4, 60s);
+    server::HashGate gate(2, 4, 4, 60s);
     ASSERT_TRUE(gate.enter(server::Lane::Later));
     std::thread second([&] {
         server::GatePass pass(gate, server::Lane::Later);

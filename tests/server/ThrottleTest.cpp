@@ -91,6 +91,16 @@ TEST_F(ThrottleTest, AGoodLoginClearsItsOwnCountButNotTheAddresss) {
     EXPECT_GT(throttle.wait("player", "192.0.2.1"), 0s);
 }
 
+TEST_F(ThrottleTest, AGoodLoginMakesItsAddressKnownForTheTrustPeriod) {
+    EXPECT_FALSE(throttle.known("192.0.2.1"));
+    throttle.succeeded("player", "192.0.2.1");
+    EXPECT_TRUE(throttle.known("192.0.2.1"));
+    EXPECT_TRUE(throttle.known("::ffff:192.0.2.1"));
+    EXPECT_FALSE(throttle.known("192.0.2.2"));
+    clock.t += server::ThrottlePolicy{}.trust;
+    EXPECT_FALSE(throttle.known("192.0.2.1"));
+}
+
 TEST_F(ThrottleTest, AnHourWithoutFailuresForgetsThem) {
     failTimes("player", "192.0.2.1", 6);
     clock.t += 1h;
