@@ -151,7 +151,7 @@ struct FrontDoor::State {
     bool admit(const std::string& addr) {
         std::lock_guard lock(countMutex);
         int& n = perAddress[addr];
-        if (open >= limits.connections || n >= limits.perAddress) {
+        if (open >= limits.connections || (n >= limits.perAddress && addr != limits.uncapped)) {
             if (n == 0) perAddress.erase(addr);
             return false;
         }

@@ -21,6 +21,7 @@ struct DoorLimits {
     std::chrono::milliseconds ioTimeout{10000};       // a body read or reply write that makes no progress
     std::chrono::milliseconds requestDeadline{120000}; // the body and the reply of one request
     int perAddress = 32;      // open connections of one client address
+    std::string uncapped;     // an address without that cap (a reverse proxy's)
     int connections = 4096;   // open connections in all
     int workers = 0;          // threads answering requests; 0: twice the cores, at least 16
     int keepAliveRequests = 100;  // requests on one connection before it is closed

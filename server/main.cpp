@@ -25,9 +25,11 @@ namespace {
 constexpr long kMostRegistrations = 1000000;
 
 void usage(std::ostream& out) {
-    out << "usage: suisen-server [--listen HOST:PORT] [--db FILE] [--data-dir DIR] [--tls-cert FILE --tls-key FILE]\n"
+    out << "usage: suisen-server [--listen HOST:PORT] [--db FILE|URL] [--data-dir DIR] [--tls-cert FILE --tls-key FILE]\n"
+           "       suisen-server [--db FILE|URL] --migrate-to URL\n"
            "  --listen    address to serve on (default 127.0.0.1:8080; port 0 picks a free one)\n"
-           "  --db        SQLite database (default DIR/server.db)\n"
+           "  --db        SQLite database file (default DIR/server.db), or postgresql://... for PostgreSQL\n"
+           "  --migrate-to URL  copy every account, stored game and score into an empty database, then exit\n"
            "  --data-dir  data directory (default $XDG_DATA_HOME/suisen, else ~/.local/share/suisen)\n"
            "  --tls-cert, --tls-key  serve https with this certificate chain and private key (PEM)\n"
            "  --trusted-proxy ADDR   a reverse proxy at ADDR names the client in X-Forwarded-For\n"
@@ -72,7 +74,8 @@ int main(int argc, char** argv) {
     std::string listen = "127.0.0.1:8080", db, dataDir, tlsCert, tlsKey, registrations;
     server::Limits limits;
     server::DoorLimits doorLimits;
-    enum { kListen = 256, kDb, kDataDir, kTlsCert, kTlsKey, kTrustedProxy, kRegistrations, kVersion, kHeadTimeout, kPerAddress };
+    std::string migrateTo;
+    enum { kListen = 256, kDb, kDataDir, kTlsCert, kTlsKey, kTrustedProxy, kRegistrations, kVersion, kHeadTimeout, kPerAddress, kMigrateTo };
     const std::vector<CommandLineOption> options = {
         {"listen", CommandLineOption::kRequired, kListen},
         {"db", CommandLineOption::kRequired, kDb},
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
         {"version", CommandLineOption::kNone, kVersion},
         {"head-timeout", CommandLineOption::kRequired, kHeadTimeout},
         {"per-address", CommandLineOption::kRequired, kPerAddress},
+        {"migrate-to", CommandLineOption::kRequired, kMigrateTo},
     };
     const ParsedCommandLine cmd = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), "h", options, false);
     if (cmd.error.empty() && !cmd.operands.empty()) {
@@ -105,6 +109,7 @@ int main(int argc, char** argv) {
         case kDataDir: dataDir = value; break;
         case kTlsCert: tlsCert = value; break;
         case kTlsKey: tlsKey = value; break;
+        case kMigrateTo: migrateTo = value; break;
         case kTrustedProxy: limits.trustedProxy = value; break;
         case kRegistrations: {
             char* end = nullptr;
@@ -176,9 +181,18 @@ int main(int argc, char** argv) {
 
     try {
         std::unique_ptr<server::Db> store = server::openDb(db);
+        if (!migrateTo.empty()) {
+            std::unique_ptr<server::Db> target = server::openDb(migrateTo);
+            int copied = target->copyFrom(*store);
+            std::cout << "suisen-server: copied " << copied << " accounts from " << server::describeStore(db) << " to "
+                      << server::describeStore(migrateTo) << std::endl;
+            return 0;
+        }
         server::Credentials credentials;
         server::GameServer game(*store, credentials, std::cerr, limits);
         std::string error;
+        // Behind a reverse proxy every client comes from the proxy's address.
+        doorLimits.uncapped = limits.trustedProxy;
         server::FrontDoor http(doorLimits);
         if (!tlsCert.empty() && !http.useTls(tlsCert, tlsKey, error)) {
             std::cerr << "suisen-server: " << error << "\n";

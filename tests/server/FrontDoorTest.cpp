@@ -175,7 +175,7 @@ TEST(FrontDoor, AHeadMustBeWholeWithinTheDeadline) {
 
 TEST(FrontDoor, ConnectionsOfOneAddressAreCapped) {
     constexpr int kCap = 4;
-    ServerProcess server({"--per-address", std::to_string(kCap)});
+    ServerProcess server({"--per-address", std::to_string(kCap), "--trusted-proxy", "127.0.0.7"});
     ASSERT_TRUE(server.ok()) << server.error();
     std::vector<std::unique_ptr<Client>> held;
     for (int i = 0; i < kCap; ++i) {
@@ -192,6 +192,12 @@ TEST(FrontDoor, ConnectionsOfOneAddressAreCapped) {
     Client other(server.port(), "127.0.0.6");
     ASSERT_TRUE(other.send(kGetTop));
     EXPECT_EQ(status(other.readReply(20000)), "HTTP/1.1 200");
+
+    // A reverse proxy brings every client from its one address: it is not capped.
+    std::vector<std::unique_ptr<Client>> proxied;
+    for (int i = 0; i < kCap + 2; ++i) proxied.push_back(std::make_unique<Client>(server.port(), "127.0.0.7"));
+    ASSERT_TRUE(proxied.back()->send(kGetTop));
+    EXPECT_EQ(status(proxied.back()->readReply(20000)), "HTTP/1.1 200");
 
     // Once one of the held connections ends, the address gets in again.
     held.pop_back();

@@ -37,6 +37,13 @@ std::string pgDatabaseName(const std::string& url) {
 
 std::string pgAdminUrl() { return urlOf(pgCluster().value_or(""), "postgres"); }
 
+void dropPgDatabase(const std::string& url) {
+    try {
+        pgExec(pgAdminUrl(), "DROP DATABASE IF EXISTS \"" + pgDatabaseName(url) + "\" WITH (FORCE)");
+    } catch (const std::exception&) {
+    }
+}
+
 void pgExec(const std::string& url, const std::string& sql) {
     pqxx::connection c(url);
     pqxx::nontransaction w(c);

@@ -13,6 +13,8 @@ std::string freshPgDatabase();
 // The database's name in such a URL, and a URL of the cluster's maintenance database.
 std::string pgDatabaseName(const std::string& url);
 std::string pgAdminUrl();
+// Removes a database made by freshPgDatabase (best effort: the cluster goes at the end anyway).
+void dropPgDatabase(const std::string& url);
 // An SQL statement on the database of that URL (for a test's own checks and changes).
 void pgExec(const std::string& url, const std::string& sql);
 std::string pgScalar(const std::string& url, const std::string& sql);

@@ -53,13 +53,18 @@ ServerProcess::ServerProcess(const std::vector<std::string>& options, const std:
     if (pgCluster()) {
         try {
             m_db = freshPgDatabase();
+            m_ownPgDatabase = true;
         } catch (const std::exception& e) {
             m_error = std::string("no PostgreSQL database: ") + e.what();
             return;
         }
     }
     for (size_t i = 0; i + 1 < options.size(); ++i)
-        if (options[i] == "--db") m_db = options[i + 1];
+        if (options[i] == "--db") {
+            if (m_ownPgDatabase) dropPgDatabase(m_db);
+            m_ownPgDatabase = false;
+            m_db = options[i + 1];
+        }
     std::string log = m_dir + "/server.log";
     // The argument vector is made before the fork: the child only calls what is safe there.
     std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--db", m_db};
@@ -127,6 +132,7 @@ ServerProcess::~ServerProcess() {
             waitpid(m_pid, &status, 0);
         }
     }
+    if (m_ownPgDatabase) dropPgDatabase(m_db);
     if (!m_dir.empty()) {
         for (const char* f : {"/server.db", "/server.db-wal", "/server.db-shm", "/server.log"})
             unlink((m_dir + f).c_str());
@@ -188,6 +194,35 @@ std::string Reply::header(const std::string& name) const {
 }
 
 Reply ServerProcess::raw(const std::string& request) const { return rawFrom("", request); }
+
+RunResult runServerCommand(const std::vector<std::string>& args) {
+    RunResult out;
+    std::string binary = std::string(SUISEN_BINARY_DIR) + "/suisen-server";
+    std::vector<std::string> all = {binary};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return out;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], 1);
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) out.output.append(buf, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) out.status = WEXITSTATUS(status);
+    return out;
+}
 
 Reply ServerProcess::rawFrom(const std::string& source, const std::string& request) const {
     Reply r;

@@ -55,8 +55,17 @@ private:
     int m_port = 0;
     std::string m_dir;
     std::string m_db;
+    bool m_ownPgDatabase = false;  // made for this server alone, dropped with it
     std::string m_error;
 };
+
+// Runs the server binary with these arguments to its end: exit status (-1 after a signal) and
+// what it wrote to stdout and stderr.
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+RunResult runServerCommand(const std::vector<std::string>& args);
 
 // Percent-encodes a form value as a browser does.
 std::string formValue(const std::string& s);
