@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <mutex>
 #include <stdexcept>
 
 #include "Pool.h"
@@ -88,11 +89,14 @@ private:
 
 // Commits on commit(), rolls back otherwise, so a throwing step leaves nothing half done.
 // Writers begin IMMEDIATE: they queue for the write lock at the start instead of failing when
-// a read turns into a write.
+// a read turns into a write. Writers of this process first queue on a mutex of their own
+// (SQLite's busy handler waits by sleeping in growing steps, which made a queue of writers
+// slow); other processes on the file still wait through the busy timeout.
 class Transaction {
 public:
     enum Kind { Read, Write };
-    Transaction(sqlite3* db, Kind kind) : m_db(db) {
+    Transaction(sqlite3* db, Kind kind, std::mutex* writers = nullptr) : m_db(db) {
+        if (kind == Write && writers) m_writer = std::unique_lock(*writers);
         if (sqlite3_exec(db, kind == Write ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(db, "begin");
     }
@@ -107,6 +111,7 @@ public:
 private:
     sqlite3* m_db;
     bool m_done = false;
+    std::unique_lock<std::mutex> m_writer;  // released after the commit or rollback
 };
 
 std::unique_ptr<Conn> connect(const std::string& path, int flags) {
@@ -153,6 +158,7 @@ struct SqliteDb::Impl {
     std::string path;
     unsigned long long dev = 0, ino = 0;
     Pool<Conn> pool;
+    std::mutex writers;
     explicit Impl(const std::string& p)
         : path(p), pool([p] {
               auto c = connect(p, SQLITE_OPEN_READWRITE);
@@ -172,7 +178,7 @@ SqliteDb::SqliteDb(const std::string& path) : m_impl(std::make_unique<Impl>(path
                                  "; it was left untouched (use a newer suisen-server)");
     exec(c->db, "PRAGMA journal_mode=WAL");
     {
-        Transaction tx(c->db, Transaction::Write);
+        Transaction tx(c->db, Transaction::Write, &m_impl->writers);
         version = scalar(c->db, "PRAGMA user_version");  // another process may have moved it on
         if (version == 0 && scalar(c->db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'accounts'") > 0)
             version = 1;
@@ -212,7 +218,7 @@ bool SqliteDb::createAccount(const Account& a) {
 
 bool SqliteDb::createFile(const std::string& id, const std::string& apl, const std::string& writer) {
     auto c = m_impl->pool.take();
-    Transaction tx(c->db, Transaction::Write);
+    Transaction tx(c->db, Transaction::Write, &m_impl->writers);
     int64_t t = now();
     {
         Stmt st(c->db, "SELECT chunks, updated, writer FROM files WHERE id = ?1 AND apl = ?2");
@@ -236,7 +242,7 @@ bool SqliteDb::createFile(const std::string& id, const std::string& apl, const s
 AppendResult SqliteDb::appendFile(const std::string& id, const std::string& apl, const std::string& chunk,
                                   size_t fileCap, size_t accountCap) {
     auto c = m_impl->pool.take();
-    Transaction tx(c->db, Transaction::Write);
+    Transaction tx(c->db, Transaction::Write, &m_impl->writers);
     int64_t size = 0;
     {
         Stmt st(c->db, "SELECT size FROM files WHERE id = ?1 AND apl = ?2");
@@ -294,7 +300,7 @@ std::optional<std::string> SqliteDb::readFile(const std::string& id, const std::
 
 bool SqliteDb::deleteFile(const std::string& id, const std::string& apl) {
     auto c = m_impl->pool.take();
-    Transaction tx(c->db, Transaction::Write);
+    Transaction tx(c->db, Transaction::Write, &m_impl->writers);
     Stmt chunks(c->db, "DELETE FROM chunks WHERE id = ?1 AND apl = ?2");
     chunks.text(1, id).text(2, apl);
     chunks.run();
@@ -309,7 +315,7 @@ bool SqliteDb::deleteFile(const std::string& id, const std::string& apl) {
 Standing SqliteDb::submitScore(const std::string& id, const std::string& ap, int64_t score,
                                const std::string& comment) {
     auto c = m_impl->pool.take();
-    Transaction tx(c->db, Transaction::Write);
+    Transaction tx(c->db, Transaction::Write, &m_impl->writers);
     {
         Stmt st(c->db, layout::kUpsertScore);
         st.text(1, id).text(2, ap).integer(3, score).blob(4, comment).integer(5, now());
@@ -397,7 +403,7 @@ void SqliteDb::forEachAccount(const std::function<void(const AccountCopy&)>& tak
 
 int SqliteDb::copyFrom(Db& source) {
     auto c = m_impl->pool.take();
-    Transaction tx(c->db, Transaction::Write);
+    Transaction tx(c->db, Transaction::Write, &m_impl->writers);
     if (scalar(c->db, "SELECT COUNT(*) FROM accounts") > 0)
         throw std::runtime_error("the target database already holds accounts; it was left untouched");
     int copied = 0;

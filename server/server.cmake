@@ -31,13 +31,14 @@ function(suisen_server_before_tests)
   if(TARGET test_online)
     target_link_libraries(test_online PRIVATE PkgConfig::PQXX)
   endif()
-  # The login benchmark starts the real server the way the tests do.
+  # The server benchmarks start the real server (and a PostgreSQL cluster) the way the tests do.
   if(TARGET suisen_bench)
     add_dependencies(suisen_bench suisen-server)
     target_sources(suisen_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/server/ServerProcess.cpp
                    ${CMAKE_SOURCE_DIR}/tests/server/GameBodies.cpp ${CMAKE_SOURCE_DIR}/tests/server/PgTestDb.cpp)
     target_link_libraries(suisen_bench PRIVATE PkgConfig::PQXX)
-    target_compile_definitions(suisen_bench PRIVATE SUISEN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    target_compile_definitions(suisen_bench PRIVATE SUISEN_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                               SUISEN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endif()
   # The https test makes its own certificates.
   if(TARGET test_server)
