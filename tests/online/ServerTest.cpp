@@ -166,6 +166,28 @@ TEST_F(GameServer, AFailedDownloadKeepsTheGameAndTheServerCopy) {
     EXPECT_EQ(storedRecord("keeper", "keeppass1", 47), whole);
 }
 
+// The server's copy is checked like a local save before anything is installed or deleted:
+// a route point of station 30000 would have crashed the game.
+TEST_F(GameServer, ADownloadThatBreaksARuleIsRefusedAndTheServerCopyKept) {
+    ASSERT_TRUE(enroll("hostile", "hostpass1", "壊"));
+    MainCanvas mc(host, settings());
+    fillPlayableWorld(mc, 5, FULL);
+    Form::m_station[2] = 30000;
+    setLogin(mc, "hostile", "hostpass1");
+    ASSERT_TRUE(mc.saveGame(2, 1));
+    std::string whole;
+    for (const std::string& c : chunksOf(mc)) whole += c;
+    SetUp();
+    fillPlayableWorld(mc, 6, {2, 2, 2, 2, 2});
+    const std::vector<std::string> running = chunksOf(mc);
+    wire->requests.clear();
+    EXPECT_FALSE(mc.loadGame(1, 1));
+    EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_BAD_REPLY);
+    EXPECT_EQ(chunksOf(mc), running);
+    for (const Request& r : wire->requests) EXPECT_EQ(r.body.find("cmd=DELETE"), std::string::npos);
+    EXPECT_EQ(storedRecord("hostile", "hostpass1", 47), whole);
+}
+
 TEST_F(GameServer, NothingStoredOnTheServerIsAFailedDownload) {
     ASSERT_TRUE(enroll("empty1", "emptypass1", "空"));
     MainCanvas mc(host, settings());
