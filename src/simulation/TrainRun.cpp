@@ -25,7 +25,7 @@ int32_t MainCanvas::advanceTrain(int32_t ms) {
             Train::setNonPlacement(n);
     }
     TrainRails::begin();
-    TrainRunner runner(*this, m_bTrainRunPlain == 0);
+    TrainRunner& runner = TrainRunner::forFrame(*this, m_bTrainRunPlain == 0);
     int32_t done = 0;
     bool budgetUsed = false;
     while (done < ms) {
@@ -42,6 +42,7 @@ int32_t MainCanvas::advanceTrain(int32_t ms) {
         if (m_la[0] % kCheckPeriod == 0 && runner.check()) break;
     }
     runner.settleAll();
+    runner.endFrame();
     if (budgetUsed) m_bRepaint = 1;
     // Charge the whole money units of the running costs; the rest stays accumulated.
     addFund(-(m_la[2] / kCostUnit));

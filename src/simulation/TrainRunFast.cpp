@@ -81,15 +81,17 @@ void TrainRunner::takeAll() {
     m_near.assign(static_cast<size_t>(nSize), 0);
     m_meets.assign(static_cast<size_t>(nSize) * static_cast<size_t>(nSize), 0);
     m_meetings = 0;
-    m_snapMark.resize(static_cast<size_t>(nSize), INT64_MIN);
+    m_snapMark.resize(static_cast<size_t>(nSize), m_lastMark);
+    m_standing.assign(static_cast<size_t>(nSize), 0);
     m_plain = false;
-    for (int n = 0; n < nSize; ++n) take(n, m_mc.m_la[0]);
+    for (int n = 0; n < nSize; ++n) take(n, m_mc->m_la[0]);
 }
 
 void TrainRunner::take(int n, int64_t t) {
     State& s = m_state[static_cast<size_t>(n)];
     s.t0 = t;
     s.kind = OFF;
+    m_standing[static_cast<size_t>(n)] = 0;
     int64_t e = INT64_MAX;
     const bool placed = Train::m_aRN[2 * n] >= 0;
     if (placed) {
@@ -145,7 +147,7 @@ bool TrainRunner::settle(int n, int64_t t) {
         Train::m_SP[n] = static_cast<int32_t>(Train::m_SP[n] + dt);
         if (Train::m_SP[n] != 0) return false;
         // The wait is over: passengers board.
-        m_mc.takeTrain(n);
+        m_mc->takeTrain(n);
         return true;
     }
     m_fresh[static_cast<size_t>(n)] = 0;
@@ -174,13 +176,13 @@ bool TrainRunner::settle(int n, int64_t t) {
 
 void TrainRunner::settleAll() {
     if (!m_lazy) return;
-    const int64_t t = m_mc.m_la[0];
+    const int64_t t = m_mc->m_la[0];
     for (int n = 0; n < static_cast<int>(m_state.size()); ++n) {
         catchUp(n);
         settle(n, t);
         State& s = m_state[static_cast<size_t>(n)];
         if (s.costDue == 0) continue;
-        m_mc.m_la[2] += s.costDue;
+        m_mc->m_la[2] += s.costDue;
         Train::m_IncomeD[n] -= s.costDue;
         Train::m_IncomeM[n] -= s.costDue;
         Train::m_IncomeY[n] -= s.costDue;
@@ -191,16 +193,16 @@ void TrainRunner::settleAll() {
 int32_t TrainRunner::run(int32_t ms) {
     if (!m_lazy || m_plain) {
         settleAll();
-        const int32_t done = m_mc.advanceTrain_nextCount(ms)[0];
-        m_mc.advanceTrain_eventPass();
+        const int32_t done = m_mc->advanceTrain_nextCount(ms)[0];
+        m_mc->advanceTrain_eventPass();
         if (m_lazy) takeAll();
         return done;
     }
-    const int64_t t = m_mc.m_la[0];
+    const int64_t t = m_mc->m_la[0];
     int64_t end = std::min(t + ms, t + (kCheckPeriod - t % kCheckPeriod));
     const int64_t first = m_event.first();
     if (first <= end) end = first;
-    m_mc.m_la[0] = end;
+    m_mc->m_la[0] = end;
     if (first == end) {
         // In table order: the trains reach their events (passengers board where a wait ends),
         // then the event pass deals with them, then their next events are worked out.
@@ -210,7 +212,7 @@ int32_t TrainRunner::run(int32_t ms) {
             catchUp(n);
             settle(n, end);
         }
-        for (int n : m_due) m_mc.advanceTrain_eventPass(n);
+        for (int n : m_due) m_mc->advanceTrain_eventPass(n);
         for (int n : m_due) {
             take(n, end);
             m_fresh[static_cast<size_t>(n)] = 0;

@@ -15,9 +15,6 @@ namespace {
 constexpr int64_t kCheckPeriod = 10000;
 constexpr int32_t kCell = 64;  // rail units per map cell
 
-// Ends of the counted trains per map cell; every runner takes its counts back when it ends.
-std::vector<uint16_t> g_ends;
-
 // The cell of a snapshot point; false on a cell border, where the end keeps its cell.
 inline bool cellOf(int32_t y, int32_t x, int32_t& cy, int32_t& cx) {
     if (y % kCell == 0 || x % kCell == 0) return false;
@@ -28,17 +25,55 @@ inline bool cellOf(int32_t y, int32_t x, int32_t& cy, int32_t& cx) {
 
 }  // namespace
 
-TrainRunner::TrainRunner(MainCanvas& mc, bool lazy) : m_mc(mc), m_lazy(lazy) {
+TrainRunner& TrainRunner::forFrame(MainCanvas& mc, bool lazy) {
+    // The train tables are the program's one set: so is their runner.
+    static TrainRunner runner;
+    if (!lazy || !runner.m_kept.valid || !runner.unchanged(mc)) runner.start(mc, lazy);
+    runner.m_kept.valid = false;
+    runner.m_collided = false;
+    return runner;
+}
+
+void TrainRunner::start(MainCanvas& mc, bool lazy) {
+    for (int n = 0; n < static_cast<int>(m_counted.size() / 2); ++n) count(n, -1);
+    m_counted.clear();
+    m_mc = &mc;
+    m_lazy = lazy;
+    m_lastMark = INT64_MIN;
+    m_snapMark.assign(static_cast<size_t>(Train::size()), INT64_MIN);
     if (!m_lazy) return;
     takeAll();
-    if (g_ends.empty()) g_ends.assign(MainCanvas::MAP_CELLS, 0);
+    if (m_ends.empty()) m_ends.assign(MainCanvas::MAP_CELLS, 0);
     m_counted.assign(2 * m_state.size(), -1);
     for (int n = 0; n < static_cast<int>(m_state.size()); ++n)
         if (Train::isArrange(n)) count(n, 1);
 }
 
-TrainRunner::~TrainRunner() {
-    for (int n = 0; n < static_cast<int>(m_counted.size() / 2); ++n) count(n, -1);
+bool TrainRunner::unchanged(const MainCanvas& mc) const {
+    const Kept& k = m_kept;
+    return k.mc == &mc && k.clock == mc.m_la[0] && k.tables == TrainRails::tables() && k.rn == Train::m_aRN &&
+           k.rp == Train::m_aRP && k.nf == Train::m_NF && k.np == Train::m_NP && k.sp == Train::m_SP &&
+           k.typ == Train::m_Typ && k.my == Train::m_aMY && k.mx == Train::m_aMX && k.ry == Train::m_aRY &&
+           k.rx == Train::m_aRX;
+}
+
+void TrainRunner::endFrame() {
+    Kept& k = m_kept;
+    k.valid = m_lazy && !m_collided;
+    if (!k.valid) return;
+    k.mc = m_mc;
+    k.clock = m_mc->m_la[0];
+    k.tables = TrainRails::tables();
+    k.rn = Train::m_aRN;
+    k.rp = Train::m_aRP;
+    k.nf = Train::m_NF;
+    k.np = Train::m_NP;
+    k.sp = Train::m_SP;
+    k.typ = Train::m_Typ;
+    k.my = Train::m_aMY;
+    k.mx = Train::m_aMX;
+    k.ry = Train::m_aRY;
+    k.rx = Train::m_aRX;
 }
 
 void TrainRunner::recount(int n) {
@@ -48,9 +83,9 @@ void TrainRunner::recount(int n) {
         const int32_t y = Train::m_aMY[i], x = Train::m_aMX[i];
         const int32_t now = MainCanvas::isOnMap(y, x) ? y * MainCanvas::MAP_SIZE + x : -2;
         if (now == c) continue;
-        if (c >= 0) --g_ends[static_cast<size_t>(c)];
+        if (c >= 0) --m_ends[static_cast<size_t>(c)];
         else if (c == -2) --m_offMap;
-        if (now >= 0) ++g_ends[static_cast<size_t>(now)];
+        if (now >= 0) ++m_ends[static_cast<size_t>(now)];
         else ++m_offMap;
         c = now;
     }
@@ -60,7 +95,7 @@ void TrainRunner::count(int n, int sign) {
     for (int i = 2 * n; i < 2 * n + 2; ++i) {
         int32_t& c = m_counted[static_cast<size_t>(i)];
         if (sign < 0) {
-            if (c >= 0) --g_ends[static_cast<size_t>(c)];
+            if (c >= 0) --m_ends[static_cast<size_t>(c)];
             else if (c == -2) --m_offMap;
             c = -1;
             continue;
@@ -68,7 +103,7 @@ void TrainRunner::count(int n, int sign) {
         const int32_t y = Train::m_aMY[i], x = Train::m_aMX[i];
         if (MainCanvas::isOnMap(y, x)) {
             c = y * MainCanvas::MAP_SIZE + x;
-            ++g_ends[static_cast<size_t>(c)];
+            ++m_ends[static_cast<size_t>(c)];
         } else {
             c = -2;
             ++m_offMap;
@@ -77,8 +112,8 @@ void TrainRunner::count(int n, int sign) {
 }
 
 bool TrainRunner::check() {
-    if (!m_lazy) return m_mc.advanceTrain_collisionCheck();
-    const int64_t t = m_mc.m_la[0];
+    if (!m_lazy) return m_mc->advanceTrain_collisionCheck();
+    const int64_t t = m_mc->m_la[0];
     m_changed.clear();
     // A train whose reach meets no other's cannot collide: its snapshot follows when read.
     for (int n = 0; n < static_cast<int>(m_state.size()) && (m_plain || m_meetings > 0); ++n) {
@@ -105,9 +140,12 @@ bool TrainRunner::check() {
         const size_t i = 2 * static_cast<size_t>(m_changed[k]);
         const int32_t c0 = m_counted[i], c1 = m_counted[i + 1];
         const int32_t own0 = c1 == c0 ? 2 : 1;
-        shared = g_ends[static_cast<size_t>(c0)] > own0 || (c1 != c0 && g_ends[static_cast<size_t>(c1)] > 1);
+        shared = m_ends[static_cast<size_t>(c0)] > own0 || (c1 != c0 && m_ends[static_cast<size_t>(c1)] > 1);
     }
-    return shared && m_mc.advanceTrain_collision(m_changed);
+    if (!shared || !m_mc->advanceTrain_collision(m_changed)) return false;
+    // Two trains left the track behind the state's back: the next frame starts afresh.
+    m_collided = true;
+    return true;
 }
 
 
@@ -145,14 +183,17 @@ void TrainRunner::catchUp(int n) {
     const int64_t from = at;
     if (from >= m_lastMark) return;
     at = m_lastMark;
-    // A train off the track keeps its last snapshot.
-    if (!Train::isArrange(n)) return;
+    // A train off the track keeps its last snapshot; one standing where its snapshot was
+    // taken would get the same one again.
+    char& standing = m_standing[static_cast<size_t>(n)];
+    if (!Train::isArrange(n) || standing) return;
     const State& s = m_state[static_cast<size_t>(n)];
+    const bool moving = s.kind == CRUISE || s.kind == ACCEL;
+    standing = s.kind == WAIT;
     const size_t i = 2 * static_cast<size_t>(n);
     // Where the ends stood at mark m (no event since the train's t0, so at most one change
     // of the tail's rail), and the snapshot point there.
-    const auto pointAt = [&](int64_t m, int k, int32_t& y, int32_t& x) {
-        const int64_t l = coveredBy(n, m);
+    const auto pointAt = [&](int64_t l, int k, int32_t& y, int32_t& x) {
         int32_t rn = Train::m_aRN[i + static_cast<size_t>(k)];
         int64_t rp = Train::m_aRP[i + static_cast<size_t>(k)] - l;
         if (k == 1 && rp <= 0) {
@@ -161,17 +202,17 @@ void TrainRunner::catchUp(int n) {
         }
         return TrainRails::pointFast(rn, static_cast<int32_t>(rp / Train::UM_PER_RAIL), y, x);
     };
+    const int64_t last = coveredBy(n, m_lastMark);
     for (int k = 0; k < 2; ++k) {
         int32_t y, x;
-        if (!pointAt(m_lastMark, k, y, x)) continue;  // a far train's ends are always covered
+        if (!pointAt(last, k, y, x)) continue;  // a far train's ends are always covered
         Train::m_aRY[i + static_cast<size_t>(k)] = y;
         Train::m_aRX[i + static_cast<size_t>(k)] = x;
         // On a border the cell is that of the latest mark before, since from, that was not.
         int32_t cy, cx;
         bool found = cellOf(y, x, cy, cx);
-        const bool moving = s.kind == CRUISE || s.kind == ACCEL;
         for (int64_t m = m_lastMark - kCheckPeriod; !found && moving && m > from && m >= s.t0; m -= kCheckPeriod)
-            found = pointAt(m, k, y, x) && cellOf(y, x, cy, cx);
+            found = pointAt(coveredBy(n, m), k, y, x) && cellOf(y, x, cy, cx);
         if (!found) continue;
         Train::m_aMY[i + static_cast<size_t>(k)] = cy;
         Train::m_aMX[i + static_cast<size_t>(k)] = cx;

@@ -58,9 +58,12 @@ private:
 
 class TrainRunner {
 public:
-    // lazy false: every run is the plain one.
-    TrainRunner(MainCanvas& mc, bool lazy);
-    ~TrainRunner();
+    // The runner for the frame that starts now on mc's trains (lazy false: every run is the
+    // plain one). It goes on from the state the last frame left when the trains, the track and
+    // the clock are as that frame left them, and starts afresh otherwise.
+    static TrainRunner& forFrame(MainCanvas& mc, bool lazy);
+    // At the end of the frame, after settleAll(): remembers what its state was worked out from.
+    void endFrame();
     TrainRunner(const TrainRunner&) = delete;
     TrainRunner& operator=(const TrainRunner&) = delete;
     // One run of sub-steps of at most ms game milliseconds, and the event pass after it;
@@ -74,6 +77,12 @@ public:
     bool check();
 
 private:
+    TrainRunner() = default;
+    // Forgets the state and works it out afresh from the trains.
+    void start(MainCanvas& mc, bool lazy);
+    // Whether the trains, the track and the clock are as the last frame left them.
+    bool unchanged(const MainCanvas& mc) const;
+
     enum Kind : int8_t { OFF, WAIT, CRUISE, ACCEL };
     struct State {
         Kind kind = OFF;
@@ -120,8 +129,8 @@ private:
     // every run is the plain one.
     bool near(int n) const { return m_plain || m_near[static_cast<size_t>(n)] > 0; }
 
-    MainCanvas& m_mc;
-    bool m_lazy;
+    MainCanvas* m_mc = nullptr;
+    bool m_lazy = false;
     bool m_plain = false;  // some train needs the plain run
     std::vector<State> m_state;
     EventTimes m_event;  // each train's next event; INT64_MAX: none
@@ -136,10 +145,26 @@ private:
     int64_t m_meetings = 0;        // pairs of trains whose reaches meet
     int64_t m_lastMark = INT64_MIN;   // the last mark checked
     std::vector<int64_t> m_snapMark;  // the mark each train's snapshot is of
+    std::vector<char> m_standing;     // the snapshot holds the train where it stands until its event
     // The snapshot cells of the placed trains' ends, counted per map cell, so a check needs to
     // look only at the trains whose cells changed; -1 an end not counted, -2 off the map.
     void count(int n, int sign);
     void recount(int n);
     std::vector<int32_t> m_counted;
+    std::vector<uint16_t> m_ends;  // counted ends per map cell
     int32_t m_offMap = 0;
+
+    // What the kept state was worked out from.
+    struct Kept {
+        bool valid = false;
+        const MainCanvas* mc = nullptr;
+        int64_t clock = 0;
+        uint32_t tables = 0;
+        std::vector<int16_t> rn, nf;
+        std::vector<int64_t> rp, np;
+        std::vector<int32_t> sp, my, mx, ry, rx;
+        std::vector<int8_t> typ;
+    };
+    Kept m_kept;
+    bool m_collided = false;  // a collision in this frame
 };

@@ -1,6 +1,7 @@
 // Crowded loops, where trains meet head on and from behind: the runs that work out only the
 // trains something happens to must leave every field exactly as stepping every train does,
-// after every frame, collisions included, for frames of the lengths every speed gives.
+// after every frame, collisions included, for frames of the lengths every speed gives, with
+// trains moved between frames.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -48,7 +49,14 @@ std::vector<uint64_t> play(const Pattern& p, bool plain, int& collisions) {
     uint32_t frames = p.frameSeed;
     std::vector<uint64_t> digests;
     const int64_t end = mc.m_la[0] + p.days * kDayMs;
-    while (mc.m_la[0] < end) {
+    for (int frame = 0; mc.m_la[0] < end; ++frame) {
+        // Between frames, as the player would: a train taken off the track, another set
+        // back at the start point of its loop, a third sent the other way round.
+        const int n = frame % Train::size();
+        if (frame % 37 == 5) Train::setNonPlacement(n);
+        const int loop = n % (8 * p.rows);
+        if (frame % 53 == 7 && Train::isNonPlacement(n)) Train::setRail(n, c(38 * (loop / 8) + 31), c(3 + 23 * (loop % 8) + 4), 0, 1);
+        if (frame % 29 == 11 && Train::isArrange(n)) Train::setArrow(n, 0, -1);
         mc.nextFrame(frameLength(frames));
         // A collision pauses the game; play on as the player would.
         if (mc.m_sba[2] != 0) {
