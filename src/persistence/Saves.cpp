@@ -148,6 +148,7 @@ bool MainCanvas::saveGame(int32_t all, int32_t bNet) {
     dos.write(mem.m_ca);
     mem.m_ca.swap(m_recordBuffer);
     dos.close();
+    if (dos.m_iError == 0) saveHistory(m_recordBuffer);
     return ok && dos.m_iError == 0;
 }
 
@@ -159,6 +160,7 @@ bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
         if (!m_fnReceiveRecord || !m_fnReceiveRecord(stage)) return false;
         if (!isSaveAryLoadable(stage.ary, SaveStage::CHUNKS)) return false;
         installSaveRecord(stage);
+        m_history.clear();
         return true;
     }
     try {
@@ -183,6 +185,7 @@ bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
         return false;
     }
     installSaveRecord(stage);
+    loadHistory();
     return true;
 }
 

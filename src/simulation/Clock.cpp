@@ -109,6 +109,7 @@ void MainCanvas::putDT() {
         m_sdwa[10] = m_sdwa[7];
         m_sdwa[7] = 0;
         putDT_clearTrainIncome(1);
+        recordMonth();
         // Interest on debt, 1% truncated toward zero, booked as an expense of the new month.
         if (m_la[1] < 0) addFund(m_la[1] / 100);
         putDT_rollStationPassengers();

@@ -12,6 +12,7 @@
 #include "support/Canvas.h"
 #include "support/J_String.h"
 #include "support/Settings.h"
+#include "persistence/History.h"
 #include "persistence/SaveRecord.h"
 #include "support/Connector.h"
 #include "graphics/DJFont.h"
@@ -52,4 +53,5 @@ public:
 #include "persistence/MainCanvasRecord.inc"
 #include "persistence/MainCanvasSaves.inc"
 #include "persistence/MainCanvasOnline.inc"
+#include "persistence/MainCanvasHistory.inc"
 };

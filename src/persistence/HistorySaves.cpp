@@ -1,0 +1,53 @@
+// The month history of the running game: recorded at the month rollover, saved and loaded
+// beside the save record.
+#include "support/Connector.h"
+#include "support/Paths.h"
+#include "support/Text.h"
+#include "world/MainCanvas.h"
+#include "world/Station.h"
+
+namespace {
+
+const J_String SLOT_RECORD = "scratchpad:///0;pos=256";
+// Far above any record the tables allow; only guards against reading a device or a huge file.
+constexpr size_t MAX_RECORD_BYTES = size_t{64} << 20;
+constexpr int32_t HISTORY_MESSAGE_MS = 3000;
+
+}  // namespace
+
+void MainCanvas::recordMonth() {
+    MonthEntry e;
+    e.clock = m_la[0];
+    e.funds = m_la[1];
+    e.assets = m_la[3];
+    e.sales = m_sdwa[4];
+    e.expenses = m_sdwa[10];
+    // A trip counts at the station it starts from and at the one it ends at; a slot freed
+    // during the month still holds its count until the rollover.
+    int64_t both = 0;
+    for (int32_t i = 0; i < Station::size(); ++i) {
+        const size_t s = static_cast<size_t>(i);
+        both += Station::m_PTM[s];
+        if (Station::m_Y[s] != -1) e.stations.push_back({Station::m_Y[s], Station::m_X[s], Station::m_PTM[s]});
+    }
+    e.passengers = both / 2;
+    m_history.add(std::move(e));
+}
+
+void MainCanvas::saveHistory(const std::vector<int8_t>& record) {
+    // Nothing to keep yet; a file left by an earlier game belongs to another record and is
+    // not shown with this one.
+    if (m_history.empty()) return;
+    int err = 0;
+    if (!writeHistoryFile(dataDirectory(m_settings), m_history, digestOf(record.data(), record.size()), err))
+        putMsg(sj("グラフ保存に失敗"), HISTORY_MESSAGE_MS);
+}
+
+void MainCanvas::loadHistory() {
+    m_history.clear();
+    uint64_t digest = 0;
+    if (!digestOfFile(dataDirectory(m_settings) + "/" + Connector::fileName(SLOT_RECORD), MAX_RECORD_BYTES, digest))
+        return;
+    if (readHistoryFile(dataDirectory(m_settings), digest, m_la[0], m_history) == HistoryRead::Damaged)
+        putMsg(sj("グラフが読めません"), HISTORY_MESSAGE_MS);
+}

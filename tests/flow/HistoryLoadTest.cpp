@@ -1,0 +1,92 @@
+// The month history when a saved game is continued: read back with it, empty without a file,
+// ignored with a message when damaged (the game itself loads all the same), and not shown
+// when it was written with another save.
+#include <fstream>
+
+#include "FlowFixture.h"
+
+namespace flowtest {
+namespace {
+
+class HistoryLoad : public FlowTest {
+protected:
+    std::string historyPath() const { return dir + "/saves/" + HISTORY_FILE; }
+    // A free game with two months recorded, saved.
+    void savedGameWithMonths(int64_t sales) {
+        newGame(0);
+        for (int i = 0; i < 2; ++i) {
+            mc->m_sdwa[4] = static_cast<int32_t>(sales + i);
+            mc->m_la[0] += 2592000000LL;
+            mc->recordMonth();
+        }
+        ASSERT_TRUE(mc->saveGame(2, 0));
+        saved = mc->m_history;
+        clock = mc->m_la[0];
+    }
+    // "続きから" from the title.
+    void continueGame() {
+        mc->m_iState = MainCanvas::ST_TITLE;
+        mc->m_history.clear();
+        WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+        mc->m_iState = MainCanvas::ST_START;
+        tick();
+        ASSERT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+        EXPECT_EQ(mc->m_la[0], clock) << "the game itself is loaded";
+    }
+    MonthHistory saved;
+    int64_t clock = 0;
+};
+
+TEST_F(HistoryLoad, ComesBackWithTheGame) {
+    savedGameWithMonths(500);
+    ASSERT_EQ(saved.size(), 2u);
+    continueGame();
+    EXPECT_TRUE(mc->m_history == saved);
+    EXPECT_EQ(msg(), "");
+}
+
+TEST_F(HistoryLoad, MissingOrDamagedLeavesItEmptyAndOnlyTheDamageIsTold) {
+    struct Case {
+        const char* what;
+        const char* bytes;  // nullptr: no file
+        const char* message;
+    } cases[] = {
+        {"missing", nullptr, ""},
+        {"damaged", "not a history", "グラフが読めません"},
+    };
+    for (const Case& c : cases) {
+        savedGameWithMonths(700);
+        std::filesystem::remove(historyPath());
+        if (c.bytes) std::ofstream(historyPath()) << c.bytes;
+        continueGame();
+        EXPECT_TRUE(mc->m_history.empty()) << c.what;
+        EXPECT_EQ(msg(), c.message) << c.what;
+    }
+}
+
+TEST_F(HistoryLoad, AHistoryOfAnotherSaveIsNotShown) {
+    savedGameWithMonths(100);
+    std::filesystem::copy_file(historyPath(), dir + "/other");
+    savedGameWithMonths(200);
+    std::filesystem::copy_file(dir + "/other", historyPath(), std::filesystem::copy_options::overwrite_existing);
+    continueGame();
+    EXPECT_TRUE(mc->m_history.empty());
+    EXPECT_EQ(msg(), "");
+}
+
+TEST_F(HistoryLoad, TheRecordIsTheSameWithOrWithoutAHistory) {
+    newGame(0);
+    ASSERT_TRUE(mc->saveGame(2, 0));
+    std::ifstream a(dir + "/saves/savedata_256.bin", std::ios::binary);
+    const std::string without((std::istreambuf_iterator<char>(a)), {});
+    mc->recordMonth();
+    ASSERT_TRUE(mc->saveGame(2, 0));
+    std::ifstream b(dir + "/saves/savedata_256.bin", std::ios::binary);
+    const std::string with((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_FALSE(without.empty());
+    EXPECT_EQ(with, without);
+    EXPECT_TRUE(std::filesystem::exists(historyPath()));
+}
+
+}  // namespace
+}  // namespace flowtest
