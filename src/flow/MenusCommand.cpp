@@ -92,7 +92,9 @@ void MainCanvas::checkFuncMenu() {
         repaint();
         return;
     }
+    fitFuncMenu();
     const int32_t r = checkWndKey(m_iWndCFunc);
+    fitFuncMenu();
     switch (r) {
         case 5: openSubMenu(*this, m_iWndCFCBalance, m_bCFCBalance); return;
         case 6: openSubMenu(*this, m_iWndCFCRRate, m_bCFCRRate); return;
@@ -124,6 +126,8 @@ void MainCanvas::checkFuncMenu() {
             m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
             goTitle();
             break;
+        case 9: openInfo(INFO_GRAPH); break;
+        case 10: openInfo(INFO_HELP); break;
         default: break;  // Cancel
     }
 }

@@ -90,9 +90,9 @@ void MainCanvas::setScreen() {
     column(m_iWndCTrain, {"配置", "売却"});
     m_iWndCTochi = wnd(0x2034, 0x201D, 0x201D, 0x201C, BLACK, WHITE);
     column(m_iWndCTochi, {"購入", "売却"});
-    m_iWndCFunc = wnd(0x200D, 0x201D, 0x206B, 0x204C, BLACK, WHITE);
+    m_iWndCFunc = wnd(0x200D, 0x201D, 0x2085, 0x204C, BLACK, WHITE);
     column(m_iWndCFunc, {"データ読込", "データ保存", "列車番号表示", "乗車率表示", "収支表示単位", "ﾘﾌﾚｯｼｭﾚｰﾄ",
-                         "文字サイズ", "ﾀｲﾄﾙ画面へ"});
+                         "文字サイズ", "ﾀｲﾄﾙ画面へ", "グラフ", "ヘルプ"});
     m_iWndCFCBalance = wnd(0x204D, 0x2067, 0x202A, 0x2010, BLACK, WHITE);
     column(m_iWndCFCBalance, {"日", "月", "年"});
     m_iWndCFCRRate = wnd(0x2019, 0x205B, 0x205E, 0x201C, BLACK, WHITE);
@@ -218,4 +218,8 @@ void MainCanvas::setScreen() {
     text(m_iWndRankResultCmd, 324, 4, WHITE, 0x666666, "ゲームを続ける");
     text(m_iWndRankResultCmd, 376, 4, WHITE, 0x666666, "ランキング一覧へ");
     text(m_iWndRankResultCmd, 428, 4, WHITE, 0x666666, "タイトル画面へ");
+
+    // Made last, so that every other window keeps its slot.
+    m_iWndLoginHint = wnd(144, 0, 48, 480, NONE);
+    text(m_iWndLoginHint, 0, 0, 0xFFFF99, NONE, "↑↓でID/PASSを選択");
 }

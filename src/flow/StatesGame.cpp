@@ -12,6 +12,15 @@ void MainCanvas::runGame(int32_t e) {
         repaint();
     }
 
+    if (m_iInfo != INFO_NONE) {
+        stepInfo();
+        runClock(e);
+        return;
+    }
+    if (!isQuestionPending() && (isKeyFresh(KEY_GRAPH) || isKeyFresh(KEY_HELP))) {
+        openInfo(isKeyFresh(KEY_GRAPH) ? INFO_GRAPH : INFO_HELP);
+        return;
+    }
     if (m_iCmdNow == 700 || m_iCmdNow == 710) {
         runConfirmLoadSave();
         return;

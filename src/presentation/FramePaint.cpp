@@ -69,6 +69,7 @@ void MainCanvas::paint(Graphics& g) {
         putWnd(m_iWndTitleBG);
         setWndString(m_iWndTitleLogin, 4, toString(LoginID));
         setWndString(m_iWndTitleLogin, 5, toAsterString(LoginPass));
+        putWnd(m_iWndLoginHint);
         putWnd(m_iWndTitleLogin);
         putWndAt(m_iWndYesNo, 3 * h / 5);
         if (m_iMsgWait != 0) putMsgWnd();
@@ -153,7 +154,10 @@ void MainCanvas::paint_game(Graphics& g) {
         if (m_bCTrain != 0) putWnd(m_iWndCTrain);
         if (m_bCStation != 0) putWnd(m_iWndCStation);
         if (m_bCTochi != 0) putWnd(m_iWndCTochi);
-        if (m_bCFunc != 0) putWnd(m_iWndCFunc);
+        if (m_bCFunc != 0) {
+            fitFuncMenu();
+            putWnd(m_iWndCFunc);
+        }
         if (m_bCFCBalance != 0) putWnd(m_iWndCFCBalance);
         if (m_bCFCRRate != 0) putWnd(m_iWndCFCRRate);
         if (m_bCFCFont != 0) putWnd(m_iWndCFCFont);
@@ -176,6 +180,7 @@ void MainCanvas::paint_game(Graphics& g) {
         putBuyTrain();
         putWnd(m_iWndBuyTrain);
     }
+    if (m_iInfo != INFO_NONE) putInfo();
     if (m_iMsgWait != 0) putMsgWnd();
     if (m_bYesNo != 0) putWndAt(m_iWndYesNo, 3 * h / 5);
 }

@@ -50,6 +50,7 @@ public:
 #include "presentation/MainCanvasPanels.inc"
 #include "presentation/MainCanvasPlan.inc"
 #include "presentation/MainCanvasTrainPanels.inc"
+#include "presentation/MainCanvasInfo.inc"
 #include "persistence/MainCanvasRecord.inc"
 #include "persistence/MainCanvasSaves.inc"
 #include "persistence/MainCanvasOnline.inc"

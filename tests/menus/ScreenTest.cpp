@@ -49,6 +49,7 @@ TEST_F(Menus, WindowsAreCreatedInOrderWithTheirFillsAndFrames) {
         {"EntryCmd", &MainCanvas::m_iWndEntryCmd, -1, -1},
         {"RankResultMain", &MainCanvas::m_iWndRankResultMain, 0, -1},
         {"RankResultCmd", &MainCanvas::m_iWndRankResultCmd, -1, -1},
+        {"LoginHint", &MainCanvas::m_iWndLoginHint, -1, -1},
     };
     int slot = 0;
     for (const Case& c : cases) {
@@ -56,10 +57,10 @@ TEST_F(Menus, WindowsAreCreatedInOrderWithTheirFillsAndFrames) {
         EXPECT_EQ(WkWnd::m_iaC[mc.*c.field], c.fill) << c.name;
         EXPECT_EQ(WkWnd2::m_iaF[mc.*c.field], c.frame) << c.name;
     }
-    EXPECT_EQ(WkWnd::m_iaC[slot], -2) << "nothing beyond the 37 windows";
+    EXPECT_EQ(WkWnd::m_iaC[slot], -2) << "nothing beyond the 38 windows";
     int items = 0;
     for (int n = 0; n < slot; ++n) items += WkWnd::getTextCount(n);
-    EXPECT_EQ(items, 137);
+    EXPECT_EQ(items, 140);
 }
 
 TEST_F(Menus, WindowGeometryAtFourHundredEightyWithATwentyFourPixelFont) {
@@ -76,7 +77,7 @@ TEST_F(Menus, WindowGeometryAtFourHundredEightyWithATwentyFourPixelFont) {
         {"CStation", &MainCanvas::m_iWndCStation, {52, 58, 58, 56}},
         {"CTrain", &MainCanvas::m_iWndCTrain, {26, 180, 58, 56}},
         {"CTochi", &MainCanvas::m_iWndCTochi, {104, 58, 58, 56}},
-        {"CFunc", &MainCanvas::m_iWndCFunc, {26, 58, 214, 152}},
+        {"CFunc", &MainCanvas::m_iWndCFunc, {26, 58, 266, 152}},
         {"CFCBalance", &MainCanvas::m_iWndCFCBalance, {154, 206, 84, 32}},
         {"CFCRRate", &MainCanvas::m_iWndCFCRRate, {50, 182, 188, 56}},
         {"CFCFont", &MainCanvas::m_iWndCFCFont, {154, 206, 84, 32}},
@@ -120,7 +121,8 @@ TEST_F(Menus, EveryWindowCarriesItsTexts) {
         {"CTrain", &MainCanvas::m_iWndCTrain, {"配置", "売却"}},
         {"CTochi", &MainCanvas::m_iWndCTochi, {"購入", "売却"}},
         {"CFunc", &MainCanvas::m_iWndCFunc,
-         {"データ読込", "データ保存", "列車番号表示", "乗車率表示", "収支表示単位", "ﾘﾌﾚｯｼｭﾚｰﾄ", "文字サイズ", "ﾀｲﾄﾙ画面へ"}},
+         {"データ読込", "データ保存", "列車番号表示", "乗車率表示", "収支表示単位", "ﾘﾌﾚｯｼｭﾚｰﾄ", "文字サイズ", "ﾀｲﾄﾙ画面へ",
+          "グラフ", "ヘルプ"}},
         {"CFCBalance", &MainCanvas::m_iWndCFCBalance, {"日", "月", "年"}},
         {"CFCRRate", &MainCanvas::m_iWndCFCRRate, {"62.5", "50", "25", "20", "10", " 5", " 1"}},
         {"CFCFont", &MainCanvas::m_iWndCFCFont, {"大", "中", "小"}},

@@ -1,0 +1,103 @@
+// The information windows' keys: opened with F8 (graphs) or F9 (help) or from the function
+// menu, closed with the same key, Cancel or a right click; the clock stops while one is open,
+// as under any open window.
+#include <algorithm>
+
+#include "presentation/HelpView.h"
+#include "presentation/GraphView.h"
+#include "support/Text.h"
+#include "toolkit/WkWnd.h"
+#include "world/MainCanvas.h"
+
+namespace {
+
+// The function menu's items, as setScreen makes them.
+const char* const kFuncItems[] = {"データ読込", "データ保存", "列車番号表示", "乗車率表示", "収支表示単位",
+                                  "ﾘﾌﾚｯｼｭﾚｰﾄ", "文字サイズ", "ﾀｲﾄﾙ画面へ", "グラフ", "ヘルプ"};
+// Rows of the toolkit's command columns, in twelfths of the font height.
+constexpr int ROW_TWELFTHS = 13;
+constexpr int FIRST_ROW_TWELFTHS = 2;
+// Where a hidden item is put, away from any pointer.
+constexpr int HIDDEN_Y = -100000;
+
+}  // namespace
+
+void MainCanvas::openInfo(int32_t which) {
+    m_iInfo = which;
+    m_bInfoStoppedClock = (m_sba[2] & 2) == 0;
+    m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
+    if (which == INFO_HELP) m_iHelpTop = 0;
+    repaint();
+}
+
+void MainCanvas::closeInfo() {
+    m_iInfo = INFO_NONE;
+    if (m_bInfoStoppedClock) m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
+    m_bInfoStoppedClock = false;
+    // The map under it is drawn again.
+    m_bPutMap = 1;
+    repaint();
+}
+
+void MainCanvas::stepInfo() {
+    const int key = m_iInfo == INFO_GRAPH ? KEY_GRAPH : KEY_HELP;
+    if (isKeyFresh(key) || isKeyFresh(KEY_CANCEL) || m_iMouseR == 1) {
+        closeInfo();
+        return;
+    }
+    int step = 0;
+    if (m_iInfo == INFO_GRAPH) {
+        if (isKeyPulse(KEY_RIGHT) || isKeyPulse(KEY_DOWN) || isKeyFresh(KEY_ENTER) || isMouseClickL()) step = 1;
+        if (isKeyPulse(KEY_LEFT) || isKeyPulse(KEY_UP)) step = -1;
+        if (isMouseClickL()) m_bMouseClick = 1;
+        step -= m_iMouseWheel;
+        m_iMouseWheel = 0;
+        if (step != 0) {
+            m_iGraphPage = ((m_iGraphPage + step) % GraphView::PAGES + GraphView::PAGES) % GraphView::PAGES;
+            repaint();
+        }
+        return;
+    }
+    DJFont* text = getInfoFont();
+    DJFont* title = getDJFont();
+    if (!text || !title) return;
+    const int rows = HelpView::rows(m_iSizeY, title->getHeight(), text->getHeight());
+    if (isKeyPulse(KEY_DOWN)) step = 1;
+    if (isKeyPulse(KEY_UP)) step = -1;
+    if (isKeyPulse(KEY_RIGHT) || isKeyFresh(KEY_ENTER)) step = rows;
+    if (isKeyPulse(KEY_LEFT)) step = -rows;
+    step -= 3 * m_iMouseWheel;
+    m_iMouseWheel = 0;
+    if (step == 0) return;
+    const int last = HelpView::maxTop(m_iSizeX, m_iSizeY, title->getHeight(), text->getHeight());
+    const int top = std::clamp(m_iHelpTop + step, 0, last);
+    if (top != m_iHelpTop) {
+        m_iHelpTop = top;
+        repaint();
+    }
+}
+
+void MainCanvas::fitFuncMenu() {
+    const int32_t w = m_iWndCFunc;
+    if (!isWnd(w)) return;
+    const size_t wi = static_cast<size_t>(w);
+    const int n = WkWnd::getTextCount(w);
+    const int f = getFontSize();
+    if (n <= 0 || f <= 0) return;
+    const int need = (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * n) * f / 12;
+    const int room = getHeight() - WkWnd::m_iaY[wi];
+    int rows = n;
+    if (need > room) rows = std::clamp((room * 12 / f - FIRST_ROW_TWELFTHS) / ROW_TWELFTHS, 1, n);
+    const int pos = WkWnd2::m_ia2Pos[wi];
+    m_iFuncFirst = std::clamp(m_iFuncFirst, std::max(0, pos - rows + 1), std::min(pos, n - rows));
+    if (rows == n) m_iFuncFirst = 0;
+    for (int k = 0; k < n && k < static_cast<int>(std::size(kFuncItems)); ++k) {
+        const int t = WkWnd::getText(w, k);
+        if (t < 0) continue;
+        const bool shown = k >= m_iFuncFirst && k < m_iFuncFirst + rows;
+        WkW_Text::m_iaY[static_cast<size_t>(t)] =
+            shown ? (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * (k - m_iFuncFirst)) * f / 12 : HIDDEN_Y;
+        WkW_Text::m_sa[static_cast<size_t>(t)] = shown ? sj(kFuncItems[k]) : J_String();
+    }
+    if (rows < n) WkWnd::m_iaW[wi] = (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * rows) * f / 12 + f / 12;
+}

@@ -1,0 +1,22 @@
+// Drawing the information windows: the graphs and the help screen, over the whole canvas.
+#include "presentation/GraphView.h"
+#include "presentation/HelpView.h"
+#include "world/MainCanvas.h"
+
+DJFont* MainCanvas::getInfoFont() const {
+    if (m_sba[11] == 2 && m_fontT) return m_fontT.get();
+    return m_fontS ? m_fontS.get() : getDJFont();
+}
+
+void MainCanvas::putInfo() {
+    DJFont* title = getDJFont();
+    DJFont* text = getInfoFont();
+    if (!title || !text) return;
+    if (m_iInfo == INFO_GRAPH) {
+        const GraphPage pg = GraphView::page(m_history, m_iGraphPage, m_swa[1], m_swa[2]);
+        GraphView::draw(m_wkg, m_history, pg, m_iGraphPage, m_iSizeX, m_iSizeY, title, text);
+    } else if (m_iInfo == INFO_HELP) {
+        HelpView::draw(m_wkg, m_iHelpTop, m_iSizeX, m_iSizeY, title, text);
+    }
+    m_wkg.setFont(getDJFont());
+}

@@ -1,0 +1,105 @@
+// The graphs and the help: F8 and F9 open and close them on the map, the function menu's last
+// items open them over the menu, the clock stands meanwhile; and the function menu, taller than
+// the canvas with the large font, keeps its highlighted item in view.
+#include "FlowFixture.h"
+
+namespace flowtest {
+namespace {
+
+constexpr int SC_F8 = 0x42, SC_F9 = 0x43;
+
+class InfoWindows : public FlowTest {
+protected:
+    void choose(int wnd, int i) {
+        for (int n = 0; WkWnd2::m_ia2Pos[static_cast<size_t>(wnd)] != i; ++n) {
+            ASSERT_LT(n, 16) << "window " << wnd << " does not have the input";
+            press(SC_DOWN);
+        }
+        press(SC_ENTER);
+    }
+    void openFunctions() {
+        press(SC_KP0);
+        ASSERT_EQ(mc->m_bCmd, 1);
+        choose(mc->m_iWndCmd, 4);
+        ASSERT_EQ(mc->m_bCFunc, 1);
+    }
+};
+
+TEST_F(InfoWindows, TheKeysOpenAndCloseThemAndTheClockStandsMeanwhile) {
+    struct Case {
+        int open, close, which;
+    } cases[] = {
+        {SC_F8, SC_F8, MainCanvas::INFO_GRAPH},
+        {SC_F8, SC_KPSLASH, MainCanvas::INFO_GRAPH},
+        {SC_F9, SC_F9, MainCanvas::INFO_HELP},
+        {SC_F9, SC_KP0, MainCanvas::INFO_HELP},
+    };
+    newGame(0);
+    for (const Case& c : cases) {
+        press(c.open);
+        ASSERT_EQ(mc->m_iInfo, c.which);
+        const int64_t clock = mc->m_la[0];
+        run(2000);
+        EXPECT_EQ(mc->m_la[0], clock);
+        press(c.close);
+        EXPECT_EQ(mc->m_iInfo, MainCanvas::INFO_NONE);
+        EXPECT_EQ(mc->m_bCmd, 0) << "Cancel closes the window only";
+        run(2000);
+        EXPECT_GT(mc->m_la[0], clock) << "the clock runs again";
+    }
+}
+
+TEST_F(InfoWindows, TheFunctionMenuOpensThemOverTheMenuWhichStaysHeld) {
+    newGame(0);
+    for (int item : {8, 9}) {
+        openFunctions();
+        choose(mc->m_iWndCFunc, item);
+        EXPECT_EQ(mc->m_iInfo, item == 8 ? MainCanvas::INFO_GRAPH : MainCanvas::INFO_HELP);
+        press(SC_KP0);
+        EXPECT_EQ(mc->m_iInfo, MainCanvas::INFO_NONE);
+        EXPECT_EQ(mc->m_bCmd, 1) << "back to the command menu";
+        EXPECT_NE(mc->m_sba[2] & 2, 0) << "whose hold on the clock stays";
+        press(SC_KP0);
+        ASSERT_EQ(mc->m_bCmd, 0);
+    }
+}
+
+TEST_F(InfoWindows, HelpScrollsWithinItsLines) {
+    newGame(0);
+    press(SC_F9);
+    EXPECT_EQ(mc->m_iHelpTop, 0);
+    press(SC_UP);
+    EXPECT_EQ(mc->m_iHelpTop, 0);
+    for (int i = 0; i < 200; ++i) press(SC_DOWN);
+    const int last = mc->m_iHelpTop;
+    EXPECT_GT(last, 0);
+    press(SC_DOWN);
+    EXPECT_EQ(mc->m_iHelpTop, last) << "stops at the last page";
+}
+
+TEST_F(InfoWindows, TheFunctionMenuKeepsItsHighlightInViewWithEveryFont) {
+    newGame(0);
+    for (int size : {0, 1, 2}) {
+        SCOPED_TRACE(size);
+        mc->m_sba[11] = static_cast<int8_t>(size);
+        mc->layoutWindows();
+        openFunctions();
+        const int w = mc->m_iWndCFunc;
+        const int n = WkWnd::getTextCount(w);
+        for (int k = 0; k < 2 * n; ++k) {
+            const int pos = WkWnd2::m_ia2Pos[static_cast<size_t>(w)];
+            const int t = WkWnd::getText(w, pos);
+            const int top = WkWnd::m_iaY[static_cast<size_t>(w)] + WkW_Text::m_iaY[static_cast<size_t>(t)];
+            EXPECT_GE(top, WkWnd::m_iaY[static_cast<size_t>(w)]) << pos;
+            EXPECT_LE(top + mc->getFontSize(), mc->getHeight()) << "item " << pos << " below the canvas";
+            EXPECT_FALSE(WkW_Text::m_sa[static_cast<size_t>(t)].byteLength() == 0) << pos;
+            EXPECT_LE(WkWnd::m_iaY[static_cast<size_t>(w)] + WkWnd::m_iaW[static_cast<size_t>(w)], mc->getHeight());
+            press(SC_DOWN);
+        }
+        press(SC_KP0);
+        press(SC_KP0);
+    }
+}
+
+}  // namespace
+}  // namespace flowtest
