@@ -36,11 +36,16 @@ void MainCanvas::renewCost() {
 }
 
 void MainCanvas::openConfirm(const char* label, int64_t amount, int32_t next) {
-    putMsg(sj(label) + LongToFundString(amount, 0), -1);
+    putMsg(amountMessage(label, LongToFundString(amount, 0)), -1);
     startWndYesNo();
     m_sba[4] = static_cast<int8_t>(m_sba[4] | 4);
     m_bCursor = 0;
     m_iCmdNow = next;
+    repaint();
+}
+
+void MainCanvas::refuse(const char* why) {
+    putMsg(sj(why), REFUSAL_MS);
     repaint();
 }
 
@@ -81,27 +86,29 @@ void MainCanvas::stepCursor(int32_t k) {
             return;
         }
         renewCost();
-        if (m_sqwCost > 0 && m_sqwCost < means) openConfirm(" 敷設費用:", m_sqwCost, 102);
+        if (m_sqwCost > 0 && m_sqwCost < means) {
+            openConfirm(" 敷設費用:", m_sqwCost, 102);
+        } else if (m_sqwCost > 0) {
+            refuse("資金不足です");
+        }
         return;
     case 110:
         if (k < 0) return leaveCommand();
         if (getMapTyp(y, x) == 4) openConfirm(" 撤去費用:", 100, 111);
+        else refuse("線路がありません");
         return;
     case 200: {
         if (k < 0) return leaveCommand();
-        if (!isStationGround(getMapTyp(y, x))) return;
+        if (!isStationGround(getMapTyp(y, x))) return refuse("建設できない場所です");
         const int64_t price = getStationPrice(y, x);
-        if (means < price) {
-            putMsg(sj("資金不足です"), 2000);
-            repaint();
-            return;
-        }
+        if (means < price) return refuse("資金不足です");
         openConfirm(" 建設費用:", price, 201);
         return;
     }
     case 210:
         if (k < 0) return leaveCommand();
         if (getMapTyp(y, x) == 6) openConfirm(" 撤去費用:", 1000, 211);
+        else refuse("駅がありません");
         return;
     case 50:
     case 60:

@@ -119,17 +119,29 @@ void MainCanvas::checkFuncMenu() {
         case 3: m_sba[7] = static_cast<int8_t>(m_sba[7] ^ 1); break;
         case 4: m_sba[8] = static_cast<int8_t>(m_sba[8] ^ 1); break;
         case 8:
-            if (m_sba[5] == 1) saveGame(2, 0);
-            // Leaving play closes the command menu, and with it the menu's hold on the clock,
-            // so that the next game does not start with a stopped clock.
-            m_bCmd = 0;
-            m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
-            goTitle();
+            // A free game with changes the save does not hold asks first, as closing does.
+            if (m_sba[5] == 0 && hasUnsavedChanges()) {
+                putMsg(sj(" 保存しますか？"), -1);
+                startWndYesNo();
+                m_iCmdNow = 710;
+                m_bTitleAfterSave = true;
+                break;
+            }
+            leaveToTitle();
             break;
         case 9: openInfo(INFO_GRAPH); break;
         case 10: openInfo(INFO_HELP); break;
         default: break;  // Cancel
     }
+}
+
+void MainCanvas::leaveToTitle() {
+    if (m_sba[5] == 1) saveGame(2, 0);
+    // Leaving play closes the command menu, and with it the menu's hold on the clock, so
+    // that the next game does not start with a stopped clock.
+    m_bCmd = 0;
+    m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
+    goTitle();
 }
 
 void MainCanvas::checkMainMenu() {

@@ -95,6 +95,7 @@ void MainCanvas::startGame(int32_t bNet) {
         Form::resize(0);
         initBuyTrainClr();
         m_history.clear();
+        m_lSavedContent = 0;
     }
     // No menu is open when play begins; a menu stop left over from the previous game (or
     // saved with the game) would hold the clock with nothing on screen to release it.

@@ -112,6 +112,7 @@ void MainCanvas::runConfirmLoadSave() {
     const int32_t k = checkYesNoKey(0, 0);
     if (k == 0) return;
     bool loaded = true;
+    bool saved = false;
     if (k == 1) {
         if (m_iCmdNow == 700) {
             loaded = loadGame(1, 0);
@@ -119,12 +120,19 @@ void MainCanvas::runConfirmLoadSave() {
             m_bPutMap = 1;
             m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
         } else {
-            saveGame(2, 0);
+            saved = saveGame(2, 0);
         }
     }
     m_iMsgWait = 0;
     m_iCmdNow = 0;
-    // A failed load leaves the running game as it was; the player is told so.
-    if (!loaded) putMsg(sj("データを読み込めませんでした"), 2000);
+    // A failed load leaves the running game as it was; the player is told so. A failed save
+    // has told why in its own message.
+    if (!loaded) putMsg(sj("読み込めませんでした"), 2000);
+    if (saved) putMsg(sj("保存しました"), 2000);
+    // Asked on the way to the title: "いいえ" leaves the save as it was, "はい" goes once
+    // saved; Cancel, or a save that failed, stays in the game.
+    const bool toTitle = m_bTitleAfterSave && (k == 2 || saved);
+    m_bTitleAfterSave = false;
+    if (toTitle) leaveToTitle();
     repaint();
 }

@@ -159,7 +159,7 @@ void MainCanvas::stateOtherIn() {
 
 void MainCanvas::stateSending() {
     // On failure the online services leave their own untimed message.
-    if (sendSavedGame()) m_iMsgWait = 0;
+    if (sendSavedGame()) putMsg(sj("送信しました"), -1);
     m_iState = ST_OTHER_IN;
     repaint();
 }
@@ -167,7 +167,7 @@ void MainCanvas::stateSending() {
 void MainCanvas::stateReceiving() {
     if (loadGame(1, 1)) {
         saveGame(2, 0);
-        m_iMsgWait = 0;
+        putMsg(sj("受信しました"), -1);
     } else {
         putMsg(sj("受信できませんでした"), -1);
     }

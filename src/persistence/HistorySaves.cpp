@@ -34,17 +34,33 @@ void MainCanvas::recordMonth() {
     m_history.add(std::move(e));
 }
 
+uint64_t MainCanvas::contentDigest() {
+    const int8_t stops = m_sba[2], rows = m_sba[4];
+    m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
+    m_sba[4] = static_cast<int8_t>(m_sba[4] & ~4);
+    DataOutputStream mem;
+    writeSaveRecord(mem, getSaveAry());
+    m_sba[2] = stops;
+    m_sba[4] = rows;
+    // Never 0, which stands for "not saved".
+    return digestOf(mem.m_ca.data(), mem.m_ca.size()) | 1;
+}
+
 void MainCanvas::saveHistory(const std::vector<int8_t>& record) {
+    const uint64_t digest = digestOf(record.data(), record.size());
+    // Without a menu's or a question's hold the bytes just written are the content itself.
+    m_lSavedContent = (m_sba[2] & 2) == 0 && (m_sba[4] & 4) == 0 ? digest | 1 : contentDigest();
     // Nothing to keep yet; a file left by an earlier game belongs to another record and is
     // not shown with this one.
     if (m_history.empty()) return;
     int err = 0;
-    if (!writeHistoryFile(dataDirectory(m_settings), m_history, digestOf(record.data(), record.size()), err))
+    if (!writeHistoryFile(dataDirectory(m_settings), m_history, digest, err))
         putMsg(sj("グラフ保存に失敗"), HISTORY_MESSAGE_MS);
 }
 
 void MainCanvas::loadHistory() {
     m_history.clear();
+    m_lSavedContent = contentDigest();
     uint64_t digest = 0;
     if (!digestOfFile(dataDirectory(m_settings) + "/" + Connector::fileName(SLOT_RECORD), MAX_RECORD_BYTES, digest))
         return;

@@ -94,7 +94,7 @@ bool MainCanvas::auth() {
 }
 
 J_String MainCanvas::authFailureText() const {
-    return sj(m_iNetError == NET_UNREACHABLE ? "サーバーに接続できません" : "ID又はPASSが違います");
+    return sj(m_iNetError == NET_UNREACHABLE ? "サーバー接続エラー" : "ID又はPASSが違います");
 }
 
 std::unique_ptr<HttpConnection> MainCanvas::saveGameNet_writeHed(const J_String& cmd) {

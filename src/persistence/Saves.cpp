@@ -161,6 +161,7 @@ bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
         if (!isSaveAryLoadable(stage.ary, SaveStage::CHUNKS)) return false;
         installSaveRecord(stage);
         m_history.clear();
+        m_lSavedContent = 0;
         return true;
     }
     try {

@@ -1,6 +1,7 @@
 // Frame composition: canvas size guard, messages, the view switch and the fonts.
 #include <algorithm>
 
+#include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
 
@@ -22,6 +23,18 @@ void MainCanvas::putMsg(const J_String& text, int32_t t) {
     m_sMsgText = text;
     setWndString(m_iWndMsg, 0, text);
     m_iMsgWait = t;
+}
+
+J_String MainCanvas::amountMessage(const char* label, const J_String& amount) {
+    J_String l = sj(label);
+    auto fits = [&] { return textByteCount(l) + textByteCount(amount) <= MSG_BYTES; };
+    if (!fits() && l.byteLength() > 0 && l.bytes()[0] == ' ') l = J_String::fromBytes(l.bytes().substr(1));
+    if (!fits()) {
+        // " 敷設費用:" becomes "敷設:": the first two characters and the colon.
+        const int keep = std::min(l.length(), 2);
+        l = l.substring(0, keep) + J_String(":");
+    }
+    return l + amount;
 }
 
 void MainCanvas::to3D() {

@@ -82,7 +82,9 @@ TEST_F(Steps, TrackIsOfferedOnlyBelowFundsPlusAssets) {
         mc.m_bYesNo = 0;
         enterAt(10, 12);
         EXPECT_EQ(mc.m_iCmdNow, k.offered ? 102 : 101) << k.funds << " " << k.assets;
-        EXPECT_EQ(mc.m_iMsgWait, k.offered ? -1 : 0);
+        // Refused, it says why.
+        EXPECT_EQ(mc.m_iMsgWait, k.offered ? -1 : 2000);
+        EXPECT_EQ(msg(), k.offered ? " 敷設費用:" + std::to_string(cost) : "資金不足です");
     }
     // An empty plan (cursor on the start cell) is never offered.
     start(101);
@@ -99,6 +101,7 @@ TEST_F(Steps, RemovingTrack) {
     start(110);
     enterAt(11, 12);  // not track
     EXPECT_EQ(mc.m_iCmdNow, 110);
+    EXPECT_EQ(msg(), "線路がありません");
     enterAt(10, 12);
     ASSERT_EQ(mc.m_iCmdNow, 111);
     EXPECT_EQ(msg(), " 撤去費用:100");
@@ -123,9 +126,10 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     start(200);
     lay(10, 10, 10, 14);
     start(200);
-    enterAt(10, 12);  // track: no reaction
+    enterAt(10, 12);  // track: no station there, and it says so
     EXPECT_EQ(mc.m_iCmdNow, 200);
-    EXPECT_EQ(mc.m_iMsgWait, 0);
+    EXPECT_EQ(msg(), "建設できない場所です");
+    mc.m_iMsgWait = 0;
     mc.m_la[3] = 0;
     mc.setFund(price - 1);
     enterAt(12, 12);

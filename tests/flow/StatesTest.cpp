@@ -256,7 +256,7 @@ TEST_F(FlowTest, FreeGameQuitKeyAsksToSaveAndPlayGoesOnEitherWay) {
         if (!yes) press(SC_RIGHT);
         press(SC_ENTER);
         EXPECT_EQ(mc->m_iCmdNow, 0);
-        EXPECT_EQ(mc->m_iMsgWait, 0);
+        EXPECT_EQ(msg(), yes ? "保存しました" : "");
         EXPECT_EQ(mc->m_iState, MainCanvas::ST_GAME);
         EXPECT_EQ(mc->m_sba[0], yes ? 2 : 0) << yes;
         run(200);
@@ -397,17 +397,17 @@ TEST_F(ConfirmTest, LoadWithNothingSavedKeepsTheGameAndSaysSo) {
     press(SC_ENTER);
     EXPECT_EQ(mc->m_la[0], at);
     EXPECT_EQ(mc->m_iCmdNow, 0);
-    EXPECT_EQ(msg(), "データを読み込めませんでした");
+    EXPECT_EQ(msg(), "読み込めませんでした");
     EXPECT_EQ(mc->m_iMsgWait, 2000 - 1);
 }
 
 TEST_F(ConfirmTest, AnswersAndCancelEndTheQuestion) {
-    struct Case { int cmd; std::vector<int> keys; int status; };
+    struct Case { int cmd; std::vector<int> keys; int status; const char* shown; };
     const Case cases[] = {
-        {710, {SC_ENTER}, 2},
-        {710, {SC_RIGHT, SC_ENTER}, 0},
-        {710, {SC_KP0}, 0},
-        {700, {SC_RIGHT, SC_ENTER}, 0},
+        {710, {SC_ENTER}, 2, "保存しました"},
+        {710, {SC_RIGHT, SC_ENTER}, 0, ""},
+        {710, {SC_KP0}, 0, ""},
+        {700, {SC_RIGHT, SC_ENTER}, 0, ""},
     };
     for (const Case& c : cases) {
         newGame(0);
@@ -415,7 +415,7 @@ TEST_F(ConfirmTest, AnswersAndCancelEndTheQuestion) {
         ask(c.cmd);
         for (int k : c.keys) press(k);
         EXPECT_EQ(mc->m_iCmdNow, 0) << c.cmd;
-        EXPECT_EQ(mc->m_iMsgWait, 0) << c.cmd;
+        EXPECT_EQ(msg(), c.shown) << c.cmd;
         EXPECT_EQ(mc->m_bYesNo, 0) << c.cmd;
         EXPECT_EQ(mc->m_sba[0], c.status) << c.cmd;
     }

@@ -1,6 +1,7 @@
 // Back on the title after play: the title screens use their own font, so every window must be
 // laid out for it again, whatever font size the game used and whichever way play was left.
 #include <array>
+#include <fstream>
 
 #include "FlowFixture.h"
 
@@ -78,6 +79,9 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
         if (c.exit == Exit::FunctionMenu) {
             openFunctions();
             choose(mc->m_iWndCFunc, 7);  // "ﾀｲﾄﾙ画面へ"
+            ASSERT_EQ(mc->m_iCmdNow, 710) << "an unsaved free game asks first";
+            press(SC_RIGHT);  // "いいえ"
+            press(SC_ENTER);
         } else {
             mc->m_la[0] = MainCanvas::END_DATE - 3600000LL;
             mc->m_sba[3] = 22;
@@ -93,6 +97,74 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
         const int t = WkWnd::getText(mc->m_iWndTitleSonotaB, 0);
         EXPECT_EQ(WkW_Text::m_iaV[static_cast<size_t>(t)], 5 * titleFont);
     }
+}
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// "ﾀｲﾄﾙ画面へ" in a free game: asked to save when the save does not hold the game as it is,
+// at once when it does; the answers do what closing the window does.
+class ToTitle : public FlowTest {
+protected:
+    void chooseToTitle() {
+        press(SC_KP0);
+        for (int n = 0; WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndCmd)] != 4 && n < 8; ++n) press(SC_DOWN);
+        press(SC_ENTER);
+        ASSERT_EQ(mc->m_bCFunc, 1);
+        for (int n = 0; WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndCFunc)] != 7 && n < 16; ++n) press(SC_DOWN);
+        press(SC_ENTER);
+    }
+    std::string record() const {
+        std::ifstream f(dir + "/saves/savedata_256.bin", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(f)), {});
+    }
+};
+
+TEST_F(ToTitle, AnUnsavedGameAsksAndTheAnswerDecides) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        int state;
+        bool saved;
+    } cases[] = {
+        {"はい saves and goes", {SC_ENTER}, MainCanvas::ST_TITLE, true},
+        {"いいえ goes and leaves the save", {SC_RIGHT, SC_ENTER}, MainCanvas::ST_TITLE, false},
+        {"Cancel stays", {SC_KP0}, MainCanvas::ST_GAME, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newGame(0);
+        ASSERT_TRUE(mc->saveGame(2, 0));
+        const std::string before = record();
+        run(3000);  // the clock moves on: the save no longer holds the game
+        chooseToTitle();
+        ASSERT_EQ(mc->m_iCmdNow, 710);
+        EXPECT_EQ(msg(), " 保存しますか？");
+        EXPECT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+        for (int k : c.keys) press(k);
+        EXPECT_EQ(mc->m_iCmdNow, 0);
+        EXPECT_EQ(mc->m_iState, c.state);
+        EXPECT_EQ(record() != before, c.saved);
+        if (c.state == MainCanvas::ST_GAME) {
+            EXPECT_EQ(mc->m_bCmd, 1) << "back in the command menu";
+            press(SC_KP0);
+        }
+        mc->m_iState = MainCanvas::ST_TITLE;
+    }
+}
+
+TEST_F(ToTitle, NothingUnsavedGoesAtOnce) {
+    newGame(0);
+    press(SC_F1);  // paused: the clock stays where it was saved
+    ASSERT_TRUE(mc->saveGame(2, 0));
+    const std::string before = record();
+    chooseToTitle();
+    EXPECT_EQ(mc->m_iCmdNow, 0);
+    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(record(), before);
 }
 
 }  // namespace

@@ -239,6 +239,8 @@ TEST_F(Functions, AMessageOverTheFunctionMenuIsTakenAwayFirst) {
 
 TEST_F(Functions, ToTheTitleHighlightsTheTitleMenuAndLeavesPlay) {
     mc.m_sba[2] = 3;
+    // Nothing unsaved: no question.
+    mc.m_lSavedContent = mc.contentDigest();
     choose(mc.m_iWndCFunc, 7);
     EXPECT_EQ(mc.m_iState, MainCanvas::ST_TITLE);
     EXPECT_EQ(lit(mc.m_iWndTitleMenu), std::vector<int>{pos(mc.m_iWndTitleMenu)});

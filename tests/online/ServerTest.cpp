@@ -253,7 +253,7 @@ TEST_F(GameServer, ServerDownFailsQuicklyAndLosesNothing) {
 
     EXPECT_FALSE(mc.auth());
     EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_UNREACHABLE);
-    EXPECT_EQ(cp932ToUtf8(mc.authFailureText()), "サーバーに接続できません");
+    EXPECT_EQ(cp932ToUtf8(mc.authFailureText()), "サーバー接続エラー");
     EXPECT_FALSE(mc.saveGame(2, 1));
     EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_UNREACHABLE);
     EXPECT_FALSE(mc.loadGame(1, 1));

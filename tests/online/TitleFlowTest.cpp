@@ -104,6 +104,8 @@ TEST_F(TitleFlow, LogInSendAndReceive) {
     // データ送信: the server holds the saved game byte for byte, the local copy holds no data.
     p.press(ENTER);
     EXPECT_EQ(mc.m_iState, MainCanvas::ST_OTHER_IN);
+    EXPECT_EQ(message(mc), "送信しました");
+    p.press(ENTER);
     EXPECT_EQ(mc.m_iMsgWait, 0);
     EXPECT_EQ(storedOnServer("flowman", "flowpass1"), saved);
     EXPECT_EQ(readFile(recordPath()), withStatus(saved, 0));
@@ -112,6 +114,8 @@ TEST_F(TitleFlow, LogInSendAndReceive) {
     p.press(DOWN);
     p.press(ENTER);
     EXPECT_EQ(mc.m_iState, MainCanvas::ST_OTHER_IN);
+    EXPECT_EQ(message(mc), "受信しました");
+    p.press(ENTER);
     EXPECT_EQ(mc.m_iMsgWait, 0);
     EXPECT_EQ(readFile(recordPath()), saved);
     EXPECT_EQ(storedOnServer("flowman", "flowpass1"), "");
@@ -161,7 +165,7 @@ TEST_F(TitleFlow, ServerDown) {
     p.toTitle();
     p.logIn("nobody", "nopass12");
     EXPECT_EQ(mc.m_iState, MainCanvas::ST_LOGIN);
-    EXPECT_EQ(message(mc), "サーバーに接続できません");
+    EXPECT_EQ(message(mc), "サーバー接続エラー");
     EXPECT_EQ(mc.m_iMsgWait, -1);
     p.press(ENTER);
     EXPECT_EQ(mc.m_iMsgWait, 0);

@@ -1,0 +1,58 @@
+// A command that is refused says why on the message line instead of doing nothing.
+#include "FlowFixture.h"
+
+namespace flowtest {
+namespace {
+
+class Refusal : public FlowTest {
+protected:
+    // A command step on the map with the cursor at (y, x), then Enter.
+    void stepAt(int cmd, int y, int x) {
+        mc->m_iCmdNow = cmd;
+        mc->m_bCursor = 1;
+        mc->m_bCmd = 0;
+        mc->m_swa[1] = static_cast<int16_t>(y);
+        mc->m_swa[2] = static_cast<int16_t>(x);
+        press(SC_ENTER);
+    }
+};
+
+TEST_F(Refusal, EveryRefusedCommandSaysWhy) {
+    struct Case {
+        const char* what;
+        int cmd;
+        int8_t cell;      // map cell type under the cursor
+        int64_t funds;
+        const char* says;
+    } cases[] = {
+        {"track beyond funds and assets", 101, 2, -1000000000, "資金不足です"},
+        {"no track to remove", 110, 2, 100000, "線路がありません"},
+        {"no ground for a station", 200, 4, 100000, "建設できない場所です"},
+        {"station beyond funds and assets", 200, 2, -1000000000, "資金不足です"},
+        {"no station to remove", 210, 2, 100000, "駅がありません"},
+    };
+    newGame(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mc->m_iMsgWait = 0;
+        mc->m_la[1] = c.funds;
+        mc->m_la[3] = 0;
+        mc->setMapTyp(20, 20, c.cell);
+        mc->setMapTyp(20, 24, 2);
+        // Track planning starts at a cell and is confirmed at another.
+        if (c.cmd == 101) {
+            mc->m_iFY = 20;
+            mc->m_iFX = 20;
+            mc->m_iFT = 0;
+            stepAt(c.cmd, 20, 24);
+        } else {
+            stepAt(c.cmd, 20, 20);
+        }
+        EXPECT_EQ(msg(), c.says);
+        EXPECT_EQ(mc->m_bYesNo, 0) << "no question asked";
+        mc->m_iFY = -1;
+    }
+}
+
+}  // namespace
+}  // namespace flowtest

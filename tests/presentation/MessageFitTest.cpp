@@ -1,0 +1,123 @@
+// Every message the game puts on its message line fits there whole, at the smallest window
+// and with every font size: the line holds 20 bytes, and a longer text is cut. The sources
+// are searched for message texts, so that a new one cannot escape the table below.
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "PresentationFixture.h"
+#include "support/Text.h"
+#include "toolkit/WkWnd.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every fixed message, as written in the sources.
+const char* const kFixed[] = {
+    " 保存しますか？", " 読み込みますか？", "&と=は使えません", "グラフが読めません", "グラフ保存に失敗",
+    "データがありません", "データが壊れています", "データ受信中……", "データ送信中……", "ログインしました",
+    "ログイン中……", "保存しました", "停止", "再開", "受信しました", "受信できませんでした", "建設できない場所です",
+    "線路がありません", "線路数上限です", "ポイント数上限です", "読み込めませんでした", "資金不足です", "送信しました",
+    "送信できませんでした", "駅がありません", "駅数の上限です", "サーバー接続エラー", "ID又はPASSが違います",
+};
+
+// The messages that carry a figure, with the widest figure play gives them.
+std::vector<J_String> withFigures() {
+    std::vector<J_String> v;
+    for (const char* label : {" 敷設費用:", " 撤去費用:", " 建設費用:", " 売却価格:", " 購入費用:"})
+        for (int64_t amount : {int64_t{100}, int64_t{99999999}, int64_t{999999999999}})
+            v.push_back(MainCanvas::amountMessage(label, MainCanvas::LongToFundString(amount, 0)));
+    v.push_back(sj("衝突事故(191,191)"));
+    v.push_back(sj("ゲームスピード:22"));
+    return v;
+}
+
+// String literals of the putMsg and refuse calls in the game's sources.
+std::set<std::string> literalsInSources() {
+    std::set<std::string> found;
+    const std::regex call(R"((putMsg|refuse)\()");
+    const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(SUISEN_SOURCE_DIR) / "src")) {
+        if (e.path().extension() != ".cpp") continue;
+        std::ifstream f(e.path());
+        for (std::string line; std::getline(f, line);) {
+            if (!std::regex_search(line, call) || line.find("void MainCanvas::") != std::string::npos) continue;
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), literal); it != std::sregex_iterator(); ++it)
+                found.insert((*it)[1].str());
+        }
+    }
+    return found;
+}
+
+class MessageFit : public Presentation {
+protected:
+    void SetUp() override {
+        Presentation::SetUp();
+        mc.setScreen();
+        mc.m_iState = MainCanvas::ST_GAME;
+    }
+};
+
+TEST_F(MessageFit, EveryMessageTextIsInTheTable) {
+    std::set<std::string> known(std::begin(kFixed), std::end(kFixed));
+    for (const std::string& s : literalsInSources()) EXPECT_TRUE(known.count(s)) << "a message not checked: " << s;
+}
+
+TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
+    std::vector<J_String> texts = withFigures();
+    for (const char* s : kFixed) texts.push_back(sj(s));
+    // 大, 中, 小 in the game; the title screens always use the large font, as 大 does.
+    for (int size : {0, 1, 2}) {
+        mc.m_sba[11] = static_cast<int8_t>(size);
+        mc.layoutWindows();
+        const int f = mc.getFontSize();
+        const size_t w = static_cast<size_t>(mc.m_iWndMsg);
+        const int item = WkWnd::getText(mc.m_iWndMsg, 0);
+        ASSERT_GE(item, 0);
+        const int room = std::min(WkW_Text::m_iaV[static_cast<size_t>(item)],
+                                  std::min(WkWnd::m_iaV[w], mc.getWidth() - WkWnd::m_iaX[w]) -
+                                      WkW_Text::m_iaX[static_cast<size_t>(item)]);
+        for (const J_String& t : texts) {
+            const int width = textByteCount(t) * f / 2;
+            EXPECT_LE(width, room) << "font size " << size << ": \"" << cp932ToUtf8(t) << "\" is cut";
+            // Drawn: its last character has ink on the message row.
+            mc.putMsg(t, -1);
+            g.lock();
+            g.setColor(0);
+            g.fillRect(0, 0, 480, 480);
+            mc.bindSurface(g);
+            mc.putMsgWnd();
+            const int x0 = WkWnd::m_iaX[w] + WkW_Text::m_iaX[static_cast<size_t>(item)];
+            const int y0 = WkWnd::m_iaY[w] + WkW_Text::m_iaY[static_cast<size_t>(item)];
+            const int last = t.charAt(t.length() - 1) >= 256 ? 2 : 1;
+            int ink = 0;
+            for (int y = y0; y < y0 + f; ++y)
+                for (int x = x0 + width - last * f / 2; x < x0 + width; ++x) ink += (px(x, y) & 0xFF) > 0x80 ? 1 : 0;
+            EXPECT_GT(ink, 0) << "font size " << size << ": the end of \"" << cp932ToUtf8(t) << "\" is not drawn";
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AmountMessage, KeepsTheLabelWhileItFitsAndShortensItBeforeTheAmountIsCut) {
+    struct Case {
+        const char* label;
+        int64_t amount;
+        const char* want;
+    } cases[] = {
+        {" 敷設費用:", 400, " 敷設費用:400"},
+        {" 敷設費用:", 99999999, " 敷設費用:99,999,999"},
+        {" 敷設費用:", 100000000, "敷設費用:100,000,000"},
+        {" 購入費用:", 1000000000, "購入:1,000,000,000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cp932ToUtf8(MainCanvas::amountMessage(c.label, MainCanvas::LongToFundString(c.amount, 0))), c.want);
+}
+
+}  // namespace
