@@ -116,6 +116,9 @@ void MainCanvas::runConfirmLoadSave() {
     if (k == 1) {
         if (m_iCmdNow == 700) {
             loaded = loadGame(1, 0);
+            // The date last seen belongs to the game that was running: the loaded one's
+            // first date update must not take the difference for a rollover of its books.
+            if (loaded) m_iBeforeDay = m_iBeforeMonth = m_iBeforeYear = 0;
             putDT();
             m_bPutMap = 1;
             m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);

@@ -90,3 +90,37 @@ TEST_F(HistoryLoad, TheRecordIsTheSameWithOrWithoutAHistory) {
 
 }  // namespace
 }  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// "データ読込" of a save from another month than the running game's: the loaded game's books
+// are its own, not rolled over as if its month had just begun.
+TEST_F(FlowTest, LoadingASaveOfAnotherMonthKeepsItsBooks) {
+    newGame(0);
+    mc->m_la[0] += 61LL * 86400000;  // two months on, in June
+    mc->m_sdwa[0] = 300;   // today's sales
+    mc->m_sdwa[1] = 5000;  // this month's
+    mc->m_sdwa[4] = 4000;  // last month's
+    mc->m_la[1] = -200000;  // in debt: a rollover would charge interest
+    mc->recordMonth();
+    ASSERT_TRUE(mc->saveGame(2, 0));
+    const MonthHistory saved = mc->m_history;
+    ASSERT_EQ(saved.size(), 1u);
+    // Another game, in April, asks to load it.
+    newGame(0);
+    mc->putDT();
+    mc->m_iCmdNow = 700;
+    mc->putMsg(J_String("?"), -1);
+    mc->startWndYesNo();
+    press(SC_ENTER);
+    ASSERT_EQ(mc->m_iCmdNow, 0);
+    EXPECT_EQ(mc->m_sdwa[0], 300);
+    EXPECT_EQ(mc->m_sdwa[1], 5000);
+    EXPECT_EQ(mc->m_sdwa[4], 4000);
+    EXPECT_EQ(mc->m_la[1], -200000) << "no interest charged";
+    EXPECT_TRUE(mc->m_history == saved) << "no month recorded";
+}
+
+}  // namespace
+}  // namespace flowtest
