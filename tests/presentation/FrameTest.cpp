@@ -98,6 +98,13 @@ TEST_F(Frame, LoginFormShowsTheIdAndAMaskedPassword) {
     EXPECT_EQ(item(mc.m_iWndTitleLogin, 4), "player1");
     EXPECT_EQ(item(mc.m_iWndTitleLogin, 5), "******");
     EXPECT_EQ(WkWnd::m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 3 * 480 / 5);
+    // Its first line says how to reach the ID and PASS rows, drawn whole above the form.
+    EXPECT_EQ(item(mc.m_iWndLoginHint, 0), "↑↓でID/PASSを選択");
+    const int hintY = WkWnd::m_iaY[static_cast<size_t>(mc.m_iWndLoginHint)];
+    const int f = mc.getFontSize();
+    EXPECT_LE(hintY + f, WkWnd::m_iaY[static_cast<size_t>(mc.m_iWndTitleLogin)]);
+    EXPECT_LE(19 * f / 2, 480) << "the hint fits across";
+    EXPECT_GT(count(0, hintY, 480, f, 0xFFFF99), 0);
 }
 
 TEST_F(Frame, UnderAnOpenMenuAFullRefreshKeepsTheMapAndAKeyFrameRedrawsIt) {
