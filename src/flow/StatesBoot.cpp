@@ -45,7 +45,11 @@ void MainCanvas::startGame(int32_t bNet) {
     m_bTrain = 0;
     m_iTrainC = 0;
     m_iTrainS = 0;
+    // The dates last seen belong to the game played before, if any: the first date update of
+    // this one only notes its date, so a continued game's books are not rolled over.
+    m_iBeforeDay = 0;
     m_iBeforeMonth = 0;
+    m_iBeforeYear = 0;
     m_iFY = -1;
     m_iArrow = -1;
     m_bCursor = 1;

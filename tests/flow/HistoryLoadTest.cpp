@@ -94,32 +94,46 @@ TEST_F(HistoryLoad, TheRecordIsTheSameWithOrWithoutAHistory) {
 namespace flowtest {
 namespace {
 
-// "データ読込" of a save from another month than the running game's: the loaded game's books
-// are its own, not rolled over as if its month had just begun.
-TEST_F(FlowTest, LoadingASaveOfAnotherMonthKeepsItsBooks) {
-    newGame(0);
-    mc->m_la[0] += 61LL * 86400000;  // two months on, in June
-    mc->m_sdwa[0] = 300;   // today's sales
-    mc->m_sdwa[1] = 5000;  // this month's
-    mc->m_sdwa[4] = 4000;  // last month's
-    mc->m_la[1] = -200000;  // in debt: a rollover would charge interest
-    mc->recordMonth();
-    ASSERT_TRUE(mc->saveGame(2, 0));
-    const MonthHistory saved = mc->m_history;
-    ASSERT_EQ(saved.size(), 1u);
-    // Another game, in April, asks to load it.
-    newGame(0);
-    mc->putDT();
-    mc->m_iCmdNow = 700;
-    mc->putMsg(J_String("?"), -1);
-    mc->startWndYesNo();
-    press(SC_ENTER);
-    ASSERT_EQ(mc->m_iCmdNow, 0);
-    EXPECT_EQ(mc->m_sdwa[0], 300);
-    EXPECT_EQ(mc->m_sdwa[1], 5000);
-    EXPECT_EQ(mc->m_sdwa[4], 4000);
-    EXPECT_EQ(mc->m_la[1], -200000) << "no interest charged";
-    EXPECT_TRUE(mc->m_history == saved) << "no month recorded";
+// A save from another day, month and year than the game that ran before, loaded in play
+// ("データ読込") or from the title ("続きから"): its books are its own, not rolled over as if
+// its day, month and year had just begun.
+TEST_F(FlowTest, LoadingASaveOfAnotherDateKeepsItsBooks) {
+    for (bool inPlay : {true, false}) {
+        SCOPED_TRACE(inPlay ? "in play" : "from the title");
+        newGame(0);
+        mc->m_la[0] += 400LL * 86400000;  // a year and a month on
+        mc->m_sdwa[0] = 300;   // today's sales
+        mc->m_sdwa[1] = 5000;  // this month's
+        mc->m_sdwa[2] = 9000;  // this year's
+        mc->m_sdwa[4] = 4000;  // last month's
+        mc->m_la[1] = -200000;  // in debt: a month rollover would charge interest
+        mc->recordMonth();
+        ASSERT_TRUE(mc->saveGame(2, 0));
+        const MonthHistory saved = mc->m_history;
+        ASSERT_EQ(saved.size(), 1u);
+        // Another game, in April of year 1, then the load.
+        newGame(0);
+        run(100);
+        if (inPlay) {
+            mc->m_iCmdNow = 700;
+            mc->putMsg(J_String("?"), -1);
+            mc->startWndYesNo();
+            press(SC_ENTER);
+            ASSERT_EQ(mc->m_iCmdNow, 0);
+        } else {
+            mc->m_iState = MainCanvas::ST_TITLE;
+            WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+            mc->m_iState = MainCanvas::ST_START;
+            tick();
+            ASSERT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+        }
+        EXPECT_EQ(mc->m_sdwa[0], 300);
+        EXPECT_EQ(mc->m_sdwa[1], 5000);
+        EXPECT_EQ(mc->m_sdwa[2], 9000);
+        EXPECT_EQ(mc->m_sdwa[4], 4000);
+        EXPECT_EQ(mc->m_la[1], -200000) << "no interest charged";
+        EXPECT_TRUE(mc->m_history == saved) << "no month recorded";
+    }
 }
 
 }  // namespace
