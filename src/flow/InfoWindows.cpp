@@ -11,13 +11,10 @@
 
 namespace {
 
-// The function menu's items, as setScreen makes them.
-const char* const kFuncItems[] = {"データ読込", "データ保存", "列車番号表示", "乗車率表示", "収支表示単位",
-                                  "ﾘﾌﾚｯｼｭﾚｰﾄ", "文字サイズ", "ﾀｲﾄﾙ画面へ", "グラフ", "ヘルプ"};
 // Rows of the toolkit's command columns, in twelfths of the font height.
 constexpr int ROW_TWELFTHS = 13;
 constexpr int FIRST_ROW_TWELFTHS = 2;
-// Where a hidden item is put, away from any pointer.
+// Where a hidden item is put: off the canvas, so it is neither drawn nor under the pointer.
 constexpr int HIDDEN_Y = -100000;
 
 }  // namespace
@@ -91,13 +88,12 @@ void MainCanvas::fitFuncMenu() {
     const int pos = WkWnd2::m_ia2Pos[wi];
     m_iFuncFirst = std::clamp(m_iFuncFirst, std::max(0, pos - rows + 1), std::min(pos, n - rows));
     if (rows == n) m_iFuncFirst = 0;
-    for (int k = 0; k < n && k < static_cast<int>(std::size(kFuncItems)); ++k) {
+    for (int k = 0; k < n; ++k) {
         const int t = WkWnd::getText(w, k);
         if (t < 0) continue;
         const bool shown = k >= m_iFuncFirst && k < m_iFuncFirst + rows;
         WkW_Text::m_iaY[static_cast<size_t>(t)] =
             shown ? (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * (k - m_iFuncFirst)) * f / 12 : HIDDEN_Y;
-        WkW_Text::m_sa[static_cast<size_t>(t)] = shown ? sj(kFuncItems[k]) : J_String();
     }
     if (rows < n) WkWnd::m_iaW[wi] = (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * rows) * f / 12 + f / 12;
 }
