@@ -24,9 +24,9 @@ std::string describeStore(const std::string& where) {
     if (!isPostgresUrl(where)) return where;
     // scheme://user:password@host... → scheme://user:***@host...
     size_t start = where.find("://") + 3;
-    size_t at = where.find('@', start);
     size_t slash = where.find('/', start);
-    if (at == std::string::npos || (slash != std::string::npos && slash < at)) return redactQuery(where);
+    size_t at = where.rfind('@', slash == std::string::npos ? std::string::npos : slash);
+    if (at == std::string::npos || at < start) return redactQuery(where);
     size_t colon = where.find(':', start);
     std::string out = where;
     if (colon != std::string::npos && colon < at) out = where.substr(0, colon + 1) + "***" + where.substr(at);

@@ -285,3 +285,31 @@ TEST_F(StoreTest, ANewerStoreIsRefusedUntouched) {
 
 }  // namespace
 }  // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST(StoreName, AUrlPasswordIsNeverShown) {
+    struct Case {
+        const char* where;
+        const char* shown;
+        bool postgres;
+    } cases[] = {
+        {"/var/lib/suisen-server/server.db", "/var/lib/suisen-server/server.db", false},
+        {"postgres.db", "postgres.db", false},
+        {"postgresql://suisen@db/suisen", "postgresql://suisen@db/suisen", true},
+        {"postgresql://suisen:s3cret@db:5432/suisen", "postgresql://suisen:***@db:5432/suisen", true},
+        {"postgres://u:p@h/d?sslmode=require", "postgres://u:***@h/d?sslmode=require", true},
+        {"postgresql:///suisen?host=/run/pg&password=s3cret&user=u", "postgresql:///suisen?host=/run/pg&password=***&user=u",
+         true},
+        {"postgresql://h/d?password=s3cret", "postgresql://h/d?password=***", true},
+        {"postgresql://u:p@ss@h/d", "postgresql://u:***@h/d", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(server::describeStore(c.where), c.shown) << c.where;
+        EXPECT_EQ(server::isPostgresUrl(c.where), c.postgres) << c.where;
+    }
+}
+
+}  // namespace
+}  // namespace servertest
