@@ -3,7 +3,8 @@
 // ranking page, spread over one or more server processes. Run on one process with SQLite, one
 // with PostgreSQL and four on one PostgreSQL database; each prints requests per second, the
 // median and 99th percentile latency and the errors, and every game read back must equal what
-// was uploaded. The four/one ratio is printed at the end of the last run.
+// was uploaded. The four/one ratio is printed at the end of the last run. A first login told to
+// come back while other new players' password hashes run is tried again (busy_retries).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -32,6 +33,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kClients = 24;  // at once; each its own account and source address
 constexpr int kRounds = 3;    // uploads, downloads and score rounds per client
 constexpr int kScoresPerRound = 3;
+// A first login may be told to come back (503) while the password hashes of other new players
+// run; the client then tries again after a pause, as a player would, at most this often.
+constexpr int kLoginAttempts = 100;
+constexpr auto kBusyPause = std::chrono::milliseconds(20);
 
 // A private PostgreSQL cluster for the run, made by the tests' own script.
 class Cluster {
@@ -59,6 +64,7 @@ struct Stats {
     std::vector<double> latencyMs;
     int errors = 0;
     int mismatches = 0;
+    int busyRetries = 0;
 };
 
 bool succeeded(const Reply& r) { return r.status == 200 && !r.body.empty() && r.body[0] == '0'; }
@@ -70,7 +76,7 @@ void client(int index, const std::vector<std::unique_ptr<ServerProcess>>& server
     const std::string from = "127.0." + std::to_string(10 + index / 200) + "." + std::to_string(1 + index % 200);
     size_t turn = static_cast<size_t>(index);
     std::vector<double> mine;
-    int errors = 0, mismatches = 0;
+    int errors = 0, mismatches = 0, busy = 0;
     auto send = [&](const std::string& path, const std::string& body, bool get = false) {
         const ServerProcess& s = *servers[turn++ % servers.size()];
         auto t0 = Clock::now();
@@ -81,7 +87,19 @@ void client(int index, const std::vector<std::unique_ptr<ServerProcess>>& server
         return r;
     };
     send("/personal/entry.php", "id=" + id + "&pass=" + pass + "&pass2=" + pass + "&nick=" + id);
-    send("/personal/wkfile.php", servertest::fileHead(id, pass, "kvl7r1", "AUTH", ""));
+    for (int attempt = 0; attempt < kLoginAttempts; ++attempt) {
+        const ServerProcess& s = *servers[turn++ % servers.size()];
+        auto t0 = Clock::now();
+        Reply r = s.postFrom(from, "/personal/wkfile.php", servertest::fileHead(id, pass, "kvl7r1", "AUTH", ""));
+        mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        if (succeeded(r)) break;
+        if (r.status != 503 || attempt + 1 == kLoginAttempts) {
+            ++errors;
+            break;
+        }
+        ++busy;
+        std::this_thread::sleep_for(kBusyPause);
+    }
     for (int round = 0; round < kRounds; ++round) {
         std::vector<std::string> chunks = servertest::record(static_cast<uint32_t>(index * 100 + round));
         send("/personal/wkfile.php", servertest::fileHead(id, pass, "kvl7r3", "WRITE", "CREATE") + "&data=");
@@ -89,8 +107,9 @@ void client(int index, const std::vector<std::unique_ptr<ServerProcess>>& server
             send("/personal/wkfile.php", servertest::fileHead(id, pass, "kvl7r3", "WRITE", "ADD") + "&data=" + c);
         size_t offset = 0;
         for (const std::string& c : chunks) {
-            Reply r = send("/personal/wkfile.php",
-                           servertest::fileHead(id, pass, "kvl7r3", "READ", "P" + std::to_string(offset)));
+            std::string at = "P";  // appended, not "P" + ...: GCC 12 at -O3 warns wrongly of overlap
+            at += std::to_string(offset);
+            Reply r = send("/personal/wkfile.php", servertest::fileHead(id, pass, "kvl7r3", "READ", at));
             if (!succeeded(r) || r.body.compare(2, std::string::npos, c) != 0) ++mismatches;
             offset += c.size();
         }
@@ -103,6 +122,7 @@ void client(int index, const std::vector<std::unique_ptr<ServerProcess>>& server
     stats.latencyMs.insert(stats.latencyMs.end(), mine.begin(), mine.end());
     stats.errors += errors;
     stats.mismatches += mismatches;
+    stats.busyRetries += busy;
 }
 
 double percentile(std::vector<double>& v, double p) {
@@ -146,6 +166,7 @@ void BM_ServerLoad(benchmark::State& state) {
         state.counters["p99_ms"] = percentile(stats.latencyMs, 0.99);
         state.counters["errors"] = stats.errors;
         state.counters["games_not_identical"] = stats.mismatches;
+        state.counters["busy_retries"] = stats.busyRetries;
         throughputs()[processes == 0 ? "sqlite" : std::to_string(processes) + "pg"] = rps;
     }
     servers.clear();
