@@ -126,7 +126,9 @@ void TrainRunner::take(int n, int64_t t) {
     m_event.set(n, e);
     Reach r;
     if (placed) r = reachOf(n);
-    setReach(n, r);
+    // Often the next stretch lies on the same rails.
+    const size_t k = static_cast<size_t>(n);
+    if (m_reachY0[k] != r.y0 || m_reachY1[k] != r.y1 || m_reachX0[k] != r.x0 || m_reachX1[k] != r.x1) setReach(n, r);
 }
 
 int64_t TrainRunner::coveredBy(int n, int64_t t) const {

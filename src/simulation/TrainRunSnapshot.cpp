@@ -226,10 +226,10 @@ void TrainRunner::setReach(int n, const Reach& r) {
     // Which reaches the new one meets, without branches, so that the compiler can take
     // several trains at once; empty reaches meet none.
     const size_t padded = m_reachY0.size();
-    const int32_t* y0 = m_reachY0.data();
-    const int32_t* y1 = m_reachY1.data();
-    const int32_t* x0 = m_reachX0.data();
-    const int32_t* x1 = m_reachX1.data();
+    const int16_t* y0 = m_reachY0.data();
+    const int16_t* y1 = m_reachY1.data();
+    const int16_t* x0 = m_reachX0.data();
+    const int16_t* x1 = m_reachX1.data();
     uint8_t* now = m_meetsNow.data();
     for (size_t m = 0; m < padded; ++m)
         now[m] = static_cast<uint8_t>((r.y0 <= y1[m]) & (y0[m] <= r.y1) & (r.x0 <= x1[m]) & (x0[m] <= r.x1));
@@ -283,7 +283,7 @@ namespace {
 struct RailCells {
     bool known = false;
     bool fast = false;  // every point of the segment has a fast point
-    int32_t y0 = 0, y1 = 0, x0 = 0, x1 = 0;
+    int16_t y0 = 0, y1 = 0, x0 = 0, x1 = 0;
 };
 std::vector<RailCells> g_railCells;
 uint32_t g_railCellsOf = 0;  // TrainRails::tables() they were worked out for

@@ -18,6 +18,7 @@
 // its next event a train stays within the cells that its path and its snapshot span (its
 // reach); a train whose reach meets no other train's cannot collide, and its snapshot is
 // worked out only when it is read: for the mark that was last, from the motion.
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -96,14 +97,18 @@ private:
     // Map cells, inclusive. A train off the track has an empty reach, which meets none; one
     // that cannot be followed reaches everywhere and meets every placed train.
     struct Reach {
-        int32_t y0 = INT32_MAX, y1 = INT32_MIN, x0 = INT32_MAX, x1 = INT32_MIN;
-        static constexpr int32_t kFar = INT32_MAX / 2;
+        int16_t y0 = INT16_MAX, y1 = INT16_MIN, x0 = INT16_MAX, x1 = INT16_MIN;
+        // Cells off the map (a damaged save's snapshot) are clamped to this: clamping keeps
+        // every two reaches that meet meeting.
+        static constexpr int16_t kFar = INT16_MAX / 2;
         static Reach everywhere() { return Reach{-kFar, kFar, -kFar, kFar}; }
         void cover(int32_t y, int32_t x) {
-            y0 = y < y0 ? y : y0;
-            y1 = y > y1 ? y : y1;
-            x0 = x < x0 ? x : x0;
-            x1 = x > x1 ? x : x1;
+            const int16_t cy = static_cast<int16_t>(y < -kFar ? -kFar : (y > kFar ? kFar : y));
+            const int16_t cx = static_cast<int16_t>(x < -kFar ? -kFar : (x > kFar ? kFar : x));
+            y0 = cy < y0 ? cy : y0;
+            y1 = cy > y1 ? cy : y1;
+            x0 = cx < x0 ? cx : x0;
+            x1 = cx > x1 ? cx : x1;
         }
     };
 
@@ -137,7 +142,7 @@ private:
     std::vector<int> m_due;
     std::vector<char> m_fresh;     // the snapshot holds the train where it stands
     std::vector<int32_t> m_changed;
-    std::vector<int32_t> m_reachY0, m_reachY1, m_reachX0, m_reachX1;  // each train's reach
+    std::vector<int16_t> m_reachY0, m_reachY1, m_reachX0, m_reachX1;  // each train's reach
     static constexpr size_t kReachBlock = 16;
     std::vector<int32_t> m_near;   // how many other trains' reaches meet each train's
     std::vector<uint8_t> m_meets;  // trains x trains: whether the two trains' reaches meet
