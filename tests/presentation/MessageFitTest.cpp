@@ -3,7 +3,6 @@
 // are searched for message texts, so that a new one cannot escape the table below.
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -35,18 +34,31 @@ std::vector<J_String> withFigures() {
     return v;
 }
 
+// The string literals of a line of C++ (escapes kept as written).
+std::vector<std::string> literalsOf(const std::string& line) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '"') continue;
+        std::string lit;
+        for (++i; i < line.size() && line[i] != '"'; ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) lit += line[i++];
+            lit += line[i];
+        }
+        out.push_back(lit);
+    }
+    return out;
+}
+
 // String literals of the putMsg and refuse calls in the game's sources.
 std::set<std::string> literalsInSources() {
     std::set<std::string> found;
-    const std::regex call(R"((putMsg|refuse)\()");
-    const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
     for (const auto& e : fs::recursive_directory_iterator(fs::path(SUISEN_SOURCE_DIR) / "src")) {
         if (e.path().extension() != ".cpp") continue;
         std::ifstream f(e.path());
         for (std::string line; std::getline(f, line);) {
-            if (!std::regex_search(line, call) || line.find("void MainCanvas::") != std::string::npos) continue;
-            for (auto it = std::sregex_iterator(line.begin(), line.end(), literal); it != std::sregex_iterator(); ++it)
-                found.insert((*it)[1].str());
+            const bool call = line.find("putMsg(") != std::string::npos || line.find("refuse(") != std::string::npos;
+            if (!call || line.find("void MainCanvas::") != std::string::npos) continue;
+            for (const std::string& lit : literalsOf(line)) found.insert(lit);
         }
     }
     return found;
@@ -63,7 +75,11 @@ protected:
 
 TEST_F(MessageFit, EveryMessageTextIsInTheTable) {
     std::set<std::string> known(std::begin(kFixed), std::end(kFixed));
-    for (const std::string& s : literalsInSources()) EXPECT_TRUE(known.count(s)) << "a message not checked: " << s;
+    const std::set<std::string> found = literalsInSources();
+    // The search finds the messages it is meant to find.
+    ASSERT_TRUE(found.count("資金不足です"));
+    ASSERT_TRUE(found.count(" 保存しますか？"));
+    for (const std::string& s : found) EXPECT_TRUE(known.count(s)) << "a message not checked: " << s;
 }
 
 TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
