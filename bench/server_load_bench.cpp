@@ -3,8 +3,8 @@
 // ranking page, spread over one or more server processes. Run on one process with SQLite, one
 // with PostgreSQL and four on one PostgreSQL database; each prints requests per second, the
 // median and 99th percentile latency and the errors, and every game read back must equal what
-// was uploaded. The four/one ratio is printed at the end of the last run. A first login told to
-// come back while other new players' password hashes run is tried again (busy_retries).
+// was uploaded. The four/one ratio is printed at the end of the last run. A request told to
+// come back while other players' password hashes run is sent again (busy_retries).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -33,16 +33,18 @@ using Clock = std::chrono::steady_clock;
 constexpr int kClients = 24;  // at once; each its own account and source address
 constexpr int kRounds = 3;    // uploads, downloads and score rounds per client
 constexpr int kScoresPerRound = 3;
-// A first login may be told to come back (503) while the password hashes of other new players
-// run; the client then tries again after a pause, as a player would, at most this often.
-constexpr int kLoginAttempts = 100;
+// A request that needs the password hash may be told to come back (503, nothing done) while the
+// hashes of other players run: each process hashes a password once before it remembers the
+// login. The client then sends it again after a pause, at most this often.
+constexpr int kAttempts = 100;
 constexpr auto kBusyPause = std::chrono::milliseconds(20);
 
 // A private PostgreSQL cluster for the run, made by the tests' own script.
 class Cluster {
 public:
     Cluster() : m_dir("/tmp/suisen-pg-bench-" + std::to_string(getpid())) {
-        std::string cmd = "bash " + script() + " start " + m_dir + " >/dev/null";
+        // Synced to disk like the SQLite file, so that the two are compared fairly.
+        std::string cmd = "bash " + script() + " start " + m_dir + " durable >/dev/null";
         m_ok = std::system(cmd.c_str()) == 0;
         if (m_ok) setenv("SUISEN_TEST_PG", m_dir.c_str(), 1);
     }
@@ -78,28 +80,22 @@ void client(int index, const std::vector<std::unique_ptr<ServerProcess>>& server
     std::vector<double> mine;
     int errors = 0, mismatches = 0, busy = 0;
     auto send = [&](const std::string& path, const std::string& body, bool get = false) {
-        const ServerProcess& s = *servers[turn++ % servers.size()];
-        auto t0 = Clock::now();
-        Reply r = get ? s.get(path) : s.postFrom(from, path, body);
-        mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        Reply r;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            const ServerProcess& s = *servers[turn++ % servers.size()];
+            auto t0 = Clock::now();
+            r = get ? s.get(path) : s.postFrom(from, path, body);
+            mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            if (r.status != 503 || attempt + 1 == kAttempts) break;
+            ++busy;
+            std::this_thread::sleep_for(kBusyPause);
+        }
         bool good = get ? r.status == 200 : (path == "/personal/entry.php" ? r.status == 200 : succeeded(r));
         if (!good) ++errors;
         return r;
     };
     send("/personal/entry.php", "id=" + id + "&pass=" + pass + "&pass2=" + pass + "&nick=" + id);
-    for (int attempt = 0; attempt < kLoginAttempts; ++attempt) {
-        const ServerProcess& s = *servers[turn++ % servers.size()];
-        auto t0 = Clock::now();
-        Reply r = s.postFrom(from, "/personal/wkfile.php", servertest::fileHead(id, pass, "kvl7r1", "AUTH", ""));
-        mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        if (succeeded(r)) break;
-        if (r.status != 503 || attempt + 1 == kLoginAttempts) {
-            ++errors;
-            break;
-        }
-        ++busy;
-        std::this_thread::sleep_for(kBusyPause);
-    }
+    send("/personal/wkfile.php", servertest::fileHead(id, pass, "kvl7r1", "AUTH", ""));
     for (int round = 0; round < kRounds; ++round) {
         std::vector<std::string> chunks = servertest::record(static_cast<uint32_t>(index * 100 + round));
         send("/personal/wkfile.php", servertest::fileHead(id, pass, "kvl7r3", "WRITE", "CREATE") + "&data=");

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A private PostgreSQL cluster for the server's tests: `start DIR` makes a fresh one that
-# listens only on a socket in DIR, `stop DIR` stops it and removes DIR. PostgreSQL refuses to
+# listens only on a socket in DIR, `stop DIR` stops it and removes DIR. `start DIR durable`
+# keeps PostgreSQL's own syncing to disk (for benchmarks); the tests do without it. PostgreSQL refuses to
 # run as root, so under root the cluster runs as the unprivileged user nobody.
 set -euo pipefail
 cmd=${1:?start or stop}
 dir=${2:?directory}
+durable=${3:-}
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 [[ -x "$bin/pg_ctl" ]] || { echo "pg-cluster: no PostgreSQL server installed" >&2; exit 1; }
 as=()
@@ -29,8 +31,10 @@ case "$cmd" in
       exit 1
     fi
     # Only the socket; durability of the cluster itself is not what the tests look at.
+    sync=" -c fsync=off"
+    [[ "$durable" == durable ]] && sync=""
     "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c fsync=off -c max_connections=400" \
+      -o "-c listen_addresses='' -c unix_socket_directories='$dir'$sync -c max_connections=400" \
       start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
     echo "pg-cluster: running in $dir"
     ;;
