@@ -293,11 +293,11 @@ uint32_t g_railCellsOf = 0;  // TrainRails::tables() they were worked out for
 bool TrainRunner::railReach(int32_t rn, Reach& r) {
     const size_t seg = static_cast<size_t>(rn & 4095);
     if (rn < 0) return false;
-    if (g_railCellsOf != TrainRails::tables()) {
-        g_railCells.clear();
+    if (g_railCellsOf != TrainRails::tables() || g_railCells.empty()) {
+        // One entry per segment slot the track can have.
+        g_railCells.assign(4096, RailCells{});
         g_railCellsOf = TrainRails::tables();
     }
-    if (seg >= g_railCells.size()) g_railCells.resize(seg + 1);
     RailCells& c = g_railCells[seg];
     if (!c.known) {
         c.known = true;
@@ -313,14 +313,15 @@ bool TrainRunner::railReach(int32_t rn, Reach& r) {
                 else cells.cover(y / kCell, x / kCell);
             }
         }
+        // Clamped by cover(), so that they can be merged without.
         c.y0 = cells.y0;
         c.y1 = cells.y1;
         c.x0 = cells.x0;
         c.x1 = cells.x1;
     }
     if (!c.fast) return false;
-    r.cover(c.y0, c.x0);
-    r.cover(c.y1, c.x1);
+    r.coverCell(c.y0, c.x0);
+    r.coverCell(c.y1, c.x1);
     return true;
 }
 

@@ -103,12 +103,15 @@ private:
         static constexpr int16_t kFar = INT16_MAX / 2;
         static Reach everywhere() { return Reach{-kFar, kFar, -kFar, kFar}; }
         void cover(int32_t y, int32_t x) {
-            const int16_t cy = static_cast<int16_t>(y < -kFar ? -kFar : (y > kFar ? kFar : y));
-            const int16_t cx = static_cast<int16_t>(x < -kFar ? -kFar : (x > kFar ? kFar : x));
-            y0 = cy < y0 ? cy : y0;
-            y1 = cy > y1 ? cy : y1;
-            x0 = cx < x0 ? cx : x0;
-            x1 = cx > x1 ? cx : x1;
+            coverCell(static_cast<int16_t>(y < -kFar ? -kFar : (y > kFar ? kFar : y)),
+                      static_cast<int16_t>(x < -kFar ? -kFar : (x > kFar ? kFar : x)));
+        }
+        // A cell known to lie within +-kFar.
+        void coverCell(int16_t y, int16_t x) {
+            y0 = y < y0 ? y : y0;
+            y1 = y > y1 ? y : y1;
+            x0 = x < x0 ? x : x0;
+            x1 = x > x1 ? x : x1;
         }
     };
 
