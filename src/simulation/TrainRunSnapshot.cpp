@@ -261,9 +261,12 @@ TrainRunner::Reach TrainRunner::reachOf(int n) const {
     // of its own and then on along the head's; neither runs past the start of the head's.
     const int32_t rn0 = Train::m_aRN[i], rn1 = Train::m_aRN[i + 1];
     Reach r;
-    if (!railReach(rn0, r) || !railReach(rn1, r)) return Reach::everywhere();
+    const int64_t rp0 = Train::m_aRP[i], rp1 = Train::m_aRP[i + 1];
+    bool within[2];
+    if (!railReach(rn0, rp0, r, within[0]) || !railReach(rn1, rp1, r, within[1])) return Reach::everywhere();
     // A train just placed can stand a little beyond the end of its rail.
     for (size_t k = i; k < i + 2; ++k) {
+        if (within[k - i]) continue;
         int32_t y, x;
         const int64_t rp = Train::m_aRP[k];
         if (rp < 0 || !TrainRails::pointFast(Train::m_aRN[k], static_cast<int32_t>(rp / Train::UM_PER_RAIL), y, x) ||
@@ -283,6 +286,7 @@ namespace {
 struct RailCells {
     bool known = false;
     bool fast = false;  // every point of the segment has a fast point
+    int64_t length = 0; // fine units
     int16_t y0 = 0, y1 = 0, x0 = 0, x1 = 0;
 };
 std::vector<RailCells> g_railCells;
@@ -290,7 +294,7 @@ uint32_t g_railCellsOf = 0;  // TrainRails::tables() they were worked out for
 
 }  // namespace
 
-bool TrainRunner::railReach(int32_t rn, Reach& r) {
+bool TrainRunner::railReach(int32_t rn, int64_t rp, Reach& r, bool& within) {
     const size_t seg = static_cast<size_t>(rn & 4095);
     if (rn < 0) return false;
     if (g_railCellsOf != TrainRails::tables() || g_railCells.empty()) {
@@ -303,7 +307,8 @@ bool TrainRunner::railReach(int32_t rn, Reach& r) {
         c.known = true;
         // Rails are straight and their points run monotonically along them, either way: all
         // of them lie in the cells spanned by the ends of both ways.
-        const int32_t last = static_cast<int32_t>(TrainRails::length_um(static_cast<int32_t>(seg)) / Train::UM_PER_RAIL);
+        c.length = TrainRails::length_um(static_cast<int32_t>(seg));
+        const int32_t last = static_cast<int32_t>(c.length / Train::UM_PER_RAIL);
         Reach cells;
         c.fast = true;
         for (int32_t way : {0, static_cast<int32_t>(Rail::REVERSE)}) {
@@ -320,6 +325,7 @@ bool TrainRunner::railReach(int32_t rn, Reach& r) {
         c.x1 = cells.x1;
     }
     if (!c.fast) return false;
+    within = rp >= 0 && rp <= c.length;
     r.coverCell(c.y0, c.x0);
     r.coverCell(c.y1, c.x1);
     return true;

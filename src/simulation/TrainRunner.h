@@ -130,8 +130,9 @@ private:
     void catchUp(int n);
     // The reach of train n from its state at t0 until its next event.
     Reach reachOf(int n) const;
-    // Adds the cells of directed rail rn's points to r; false when they have no fast points.
-    static bool railReach(int32_t rn, Reach& r);
+    // Adds the cells of directed rail rn's points to r, and tells whether position rp is one
+    // of them; false when they have no fast points.
+    static bool railReach(int32_t rn, int64_t rp, Reach& r, bool& within);
     void setReach(int n, const Reach& r);
     // Whether train n's snapshot must follow every mark: its reach meets another's, or
     // every run is the plain one.
