@@ -52,16 +52,15 @@ void EventTimes::collect(int64_t t, std::vector<int>& out) const {
     // Down every branch that holds t, the left one first.
     size_t open[2 * sizeof(size_t) * CHAR_BIT];
     size_t count = 0;
-    open[count++] = 1;
+    if (m_tree[1] == t) open[count++] = 1;
     while (count > 0) {
         const size_t node = open[--count];
-        if (m_tree[node] != t) continue;
         if (node >= m_leaves) {
             out.push_back(static_cast<int>(node - m_leaves));
             continue;
         }
-        open[count++] = 2 * node + 1;
-        open[count++] = 2 * node;
+        if (m_tree[2 * node + 1] == t) open[count++] = 2 * node + 1;
+        if (m_tree[2 * node] == t) open[count++] = 2 * node;
     }
 }
 
