@@ -1,5 +1,7 @@
 #include "FrontDoor.h"
 
+#include "Throttle.h"
+
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -37,6 +39,9 @@ constexpr int kBacklog = 1024;
 constexpr int kMaxEvents = 256;
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);  // out of file descriptors
 constexpr auto kIdleTick = std::chrono::milliseconds(1000);
+// The clients of one IPv6 /48 (one site) together may hold this many times one client's share.
+constexpr int kNetworkShare = 4;
+constexpr int kWorkerShare = 4;  // by default one client may hold a quarter of the workers
 
 // Short replies written straight from the event thread; the game reads any body that does not
 // start with '0' as a failure.
@@ -122,6 +127,8 @@ struct FrontDoor::State {
     int wakeFd = -1;
     int port = 0;
     std::atomic<bool> stopping{false};
+    std::string uncappedKey;  // the uncapped address as its clients are counted
+    int workerShare = 1;      // workers one client may hold
 
     // The event thread's own: connections waiting for a whole request head, by descriptor, and
     // their deadlines.
@@ -136,35 +143,49 @@ struct FrontDoor::State {
     std::deque<std::unique_ptr<Conn>> queue;     // a whole head received: for a worker
     std::deque<std::unique_ptr<Conn>> returned;  // kept open after a reply: back to the event thread
     int busy = 0;
+    std::map<std::string, int> busyBy;  // workers held, by client key
     bool workersQuit = false;
 
-    // Open connections by client address, and in all.
+    // Open connections by client key and by IPv6 /48, and in all.
     std::mutex countMutex;
     std::map<std::string, int> perAddress;
+    std::map<std::string, int> perNetwork;
     int open = 0;
+
+    bool uncapped(const std::string& key) const { return !uncappedKey.empty() && key == uncappedKey; }
 
     void wake() const {
         uint64_t one = 1;
         ssize_t n = ::write(wakeFd, &one, sizeof one);
         (void)n;
     }
-    bool admit(const std::string& addr) {
+    bool admit(const std::string& key, const std::string& net) {
         std::lock_guard lock(countMutex);
-        int& n = perAddress[addr];
-        if (open >= limits.connections || (n >= limits.perAddress && addr != limits.uncapped)) {
-            if (n == 0) perAddress.erase(addr);
-            return false;
+        if (open >= limits.connections) return false;
+        if (!uncapped(key)) {
+            auto a = perAddress.find(key);
+            if (a != perAddress.end() && a->second >= limits.perAddress) return false;
+            auto n = net.empty() ? perNetwork.end() : perNetwork.find(net);
+            if (n != perNetwork.end() && n->second >= kNetworkShare * limits.perAddress) return false;
         }
-        ++n;
+        ++perAddress[key];
+        if (!net.empty()) ++perNetwork[net];
         ++open;
         return true;
     }
-    void forget(const std::string& addr) {
+    void forget(const std::string& key, const std::string& net) {
         std::lock_guard lock(countMutex);
-        auto it = perAddress.find(addr);
-        if (it != perAddress.end() && --it->second <= 0) perAddress.erase(it);
+        auto drop = [](std::map<std::string, int>& counts, const std::string& k) {
+            auto it = counts.find(k);
+            if (it != counts.end() && --it->second <= 0) counts.erase(it);
+        };
+        drop(perAddress, key);
+        if (!net.empty()) drop(perNetwork, net);
         --open;
     }
+    // The first queued connection whose client has a worker to spare (under mutex); those
+    // whose time ran out while they waited are closed on the way.
+    std::unique_ptr<Conn> takeNext();
 };
 
 // One client connection. Counted against its address from accept to close.
@@ -174,6 +195,7 @@ struct Conn {
     SSL* ssl = nullptr;
     bool handshaken = false;
     std::string addr, localAddr;
+    std::string key, net;  // the client and its network (IPv6 /48) as they are counted
     int port = 0, localPort = 0;
     std::string in;  // received, not yet taken by the parser
     size_t inPos = 0;
@@ -182,14 +204,15 @@ struct Conn {
     BodyShape body;      // of the request whose head is complete
     size_t headBytes = 0;
 
-    Conn(FrontDoor::State* o, int f, std::string a) : owner(o), fd(f), addr(std::move(a)) {}
+    Conn(FrontDoor::State* o, int f, std::string a)
+        : owner(o), fd(f), addr(std::move(a)), key(addressKey(addr)), net(networkKey(addr)) {}
     ~Conn() {
         if (ssl) {
             SSL_shutdown(ssl);
             SSL_free(ssl);
         }
         if (fd >= 0) ::close(fd);
-        if (owner) owner->forget(addr);
+        if (owner) owner->forget(key, net);
     }
     size_t buffered() const { return in.size() - inPos; }
     // Writes a short reply without waiting; what does not fit is dropped with the connection.
@@ -206,11 +229,11 @@ struct Conn {
 namespace {
 
 // The request's bytes for cpp-httplib: first what the event thread already read, then the
-// socket, every wait bounded by the I/O timeout and the request's deadline.
+// socket, every wait bounded by the I/O timeout, the request's deadline (which began when its
+// head was whole, so time spent queued counts).
 class ConnStream final : public httplib::Stream {
 public:
-    ConnStream(Conn& c, const DoorLimits& limits)
-        : m_c(c), m_limits(limits), m_deadline(Clock::now() + limits.requestDeadline) {}
+    ConnStream(Conn& c, const FrontDoor::State& s) : m_c(c), m_s(s) {}
 
     bool is_readable() const override {
         return m_c.buffered() > 0 || (m_c.ssl && SSL_pending(m_c.ssl) > 0) || waitFor(POLLIN);
@@ -299,8 +322,8 @@ public:
 
 private:
     bool waitFor(short events) const {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now());
-        left = std::min(left, m_limits.ioTimeout);
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_c.deadline - Clock::now());
+        left = std::min(left, m_s.limits.ioTimeout);
         if (left.count() <= 0) return false;
         pollfd p{m_c.fd, events, 0};
         int r;
@@ -310,17 +333,41 @@ private:
     }
 
     Conn& m_c;
-    const DoorLimits& m_limits;
-    Clock::time_point m_deadline;
+    const FrontDoor::State& m_s;
     size_t m_taken = 0;
 };
 
 }  // namespace
 
+std::unique_ptr<Conn> FrontDoor::State::takeNext() {
+    auto now = Clock::now();
+    for (auto it = queue.begin(); it != queue.end();) {
+        Conn& c = **it;
+        if (c.deadline <= now) {
+            c.sendNow(kBusy);
+            it = queue.erase(it);
+            continue;
+        }
+        if (uncapped(c.key) || busyBy[c.key] < workerShare) {
+            std::unique_ptr<Conn> taken = std::move(*it);
+            queue.erase(it);
+            ++busyBy[taken->key];
+            ++busy;
+            return taken;
+        }
+        if (busyBy[c.key] == 0) busyBy.erase(c.key);
+        ++it;
+    }
+    return nullptr;
+}
+
 FrontDoor::FrontDoor(DoorLimits limits) : m_state(std::make_unique<State>()) {
     if (limits.workers <= 0)
         limits.workers = std::max(16, 2 * static_cast<int>(std::thread::hardware_concurrency()));
+    if (limits.workersPerAddress <= 0) limits.workersPerAddress = std::max(1, limits.workers / kWorkerShare);
     m_state->limits = limits;
+    m_state->uncappedKey = limits.uncapped.empty() ? std::string() : addressKey(limits.uncapped);
+    m_state->workerShare = limits.workersPerAddress;
     m_state->epollFd = epoll_create1(EPOLL_CLOEXEC);
     m_state->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
@@ -445,6 +492,7 @@ void FrontDoor::serve() {
         epoll_ctl(s.epollFd, EPOLL_CTL_DEL, fd, nullptr);
         std::unique_ptr<Conn> c = std::move(it->second);
         s.waiting.erase(it);
+        c->deadline = Clock::now() + s.limits.requestDeadline;
         {
             std::lock_guard lock(s.mutex);
             s.queue.push_back(std::move(c));
@@ -529,7 +577,7 @@ void FrontDoor::serve() {
             std::string addr;
             int port = 0;
             numericName(reinterpret_cast<sockaddr*>(&ss), len, addr, port);
-            if (!s.admit(addr)) {
+            if (!s.admit(addressKey(addr), networkKey(addr))) {
                 if (!s.tls) {
                     ssize_t n = ::send(fd, kBusy.data(), kBusy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
                     (void)n;
@@ -642,11 +690,8 @@ void FrontDoor::work() {
         std::unique_ptr<Conn> c;
         {
             std::unique_lock lock(s.mutex);
-            s.ready.wait(lock, [&] { return !s.queue.empty() || s.workersQuit; });
-            if (s.queue.empty()) return;
-            c = std::move(s.queue.front());
-            s.queue.pop_front();
-            ++s.busy;
+            s.ready.wait(lock, [&] { return (c = s.takeNext()) || (s.workersQuit && s.queue.empty()); });
+            if (!c) return;
         }
         bool keep = false;
         try {
@@ -654,19 +699,23 @@ void FrontDoor::work() {
         } catch (...) {
             keep = false;
         }
+        std::string key = c->key;
         if (!keep) c.reset();
         {
             std::lock_guard lock(s.mutex);
             --s.busy;
+            if (--s.busyBy[key] <= 0) s.busyBy.erase(key);
             if (c) s.returned.push_back(std::move(c));
         }
+        // A connection passed over while its client was at its share may go now.
+        s.ready.notify_all();
         s.wake();
     }
 }
 
 bool FrontDoor::answer(Conn& c) {
     State& s = *m_state;
-    ConnStream stream(c, s.limits);
+    ConnStream stream(c, s);
     bool last = ++c.served >= s.limits.keepAliveRequests || s.stopping;
     bool closed = false;
     bool written = process_request(stream, last, closed, nullptr);

@@ -19,11 +19,14 @@ struct Conn;
 struct DoorLimits {
     std::chrono::milliseconds headDeadline{10000};    // a whole request head, TLS handshake included
     std::chrono::milliseconds ioTimeout{10000};       // a body read or reply write that makes no progress
-    std::chrono::milliseconds requestDeadline{120000}; // the body and the reply of one request
-    int perAddress = 32;      // open connections of one client address
-    std::string uncapped;     // an address without that cap (a reverse proxy's)
+    // The body and the reply of one request, counted from its whole head: the largest upload
+    // (about 150 KB) needs only 5 KB/s to make it.
+    std::chrono::milliseconds requestDeadline{30000};
+    int perAddress = 8;       // open connections of one client (an IPv4 address, an IPv6 /64)
+    std::string uncapped;     // an address without the caps (a reverse proxy's)
     int connections = 4096;   // open connections in all
     int workers = 0;          // threads answering requests; 0: twice the cores, at least 16
+    int workersPerAddress = 0;  // workers one client may hold at once; 0: a quarter of them
     int keepAliveRequests = 100;  // requests on one connection before it is closed
 };
 

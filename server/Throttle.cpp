@@ -13,22 +13,32 @@ std::string pairKey(const std::string& id, const std::string& address) { return 
 
 }  // namespace
 
-std::string addressKey(const std::string& address) {
+namespace {
+
+// An IPv4 address, or the IPv6 one with `keep` leading bytes kept and the rest zero and `tail`
+// after it; an IPv4 client seen through an IPv6 socket is that IPv4 address.
+std::string normalised(const std::string& address, size_t keep, const char* tail) {
     in_addr v4{};
-    if (inet_pton(AF_INET, address.c_str(), &v4) == 1) return address;
+    char text[INET6_ADDRSTRLEN];
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1)
+        return inet_ntop(AF_INET, &v4, text, sizeof text) ? text : address;
     in6_addr v6{};
     if (inet_pton(AF_INET6, address.c_str(), &v6) != 1) return address;
-    char text[INET6_ADDRSTRLEN];
     const unsigned char* b = v6.s6_addr;
-    // An IPv4 client seen through an IPv6 socket counts as that IPv4 address.
     bool mapped = std::all_of(b, b + 10, [](unsigned char c) { return c == 0; }) && b[10] == 0xFF && b[11] == 0xFF;
     if (mapped) {
         std::memcpy(&v4, b + 12, 4);
         return inet_ntop(AF_INET, &v4, text, sizeof text) ? text : address;
     }
-    std::fill(v6.s6_addr + 8, v6.s6_addr + 16, 0);
-    return inet_ntop(AF_INET6, &v6, text, sizeof text) ? std::string(text) + "/64" : address;
+    std::fill(v6.s6_addr + keep, v6.s6_addr + 16, 0);
+    return inet_ntop(AF_INET6, &v6, text, sizeof text) ? std::string(text) + tail : address;
 }
+
+}  // namespace
+
+std::string addressKey(const std::string& address) { return normalised(address, 8, "/64"); }
+
+std::string networkKey(const std::string& address) { return normalised(address, 6, "/48"); }
 
 Throttle::Throttle(ThrottlePolicy policy, std::function<Clock::time_point()> now)
     : m_policy(policy), m_now(std::move(now)) {}

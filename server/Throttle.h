@@ -28,6 +28,8 @@ struct ThrottlePolicy {
 // The key a client is counted under: an IPv4 address, or the /64 network of an IPv6 one
 // (one subscriber usually holds a whole /64). Anything unparsable is kept as it is.
 std::string addressKey(const std::string& address);
+// The IPv6 /48 (one site) an address is in; an IPv4 address as it is.
+std::string networkKey(const std::string& address);
 
 class Throttle {
 public:

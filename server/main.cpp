@@ -35,7 +35,7 @@ void usage(std::ostream& out) {
            "  --trusted-proxy ADDR   a reverse proxy at ADDR names the client in X-Forwarded-For\n"
            "  --registrations-per-hour N  accounts one address may register in an hour (default 10)\n"
            "  --head-timeout S   seconds a client has for a whole request head (default 10)\n"
-           "  --per-address N    open connections one client address may hold (default 32)\n"
+           "  --per-address N    open connections one client (IPv4 address, IPv6 /64) may hold (default 8)\n"
            "  -h, --help  this list;  --version  the version\n";
 }
 
@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
             sigwait(&stopSignals, &sig);
             http.stop();
         });
-        std::cout << "suisen-server: listening on " << (tlsCert.empty() ? "http" : "https") << "://" << host << ":"
+        const std::string shownHost = host.find(':') == std::string::npos ? host : "[" + host + "]";
+        std::cout << "suisen-server: listening on " << (tlsCert.empty() ? "http" : "https") << "://" << shownHost << ":"
                   << http.port() << " (database " << server::describeStore(db) << ")" << std::endl;
         http.serve();
         // When the loop ended by itself, wake the signal thread so it can be joined.

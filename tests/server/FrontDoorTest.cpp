@@ -61,17 +61,22 @@ public:
             in.append(buf, static_cast<size_t>(n));
         }
     }
-    // Reads one reply with a Content-Length body.
+    // Reads one reply with a Content-Length body; what comes after it waits for the next call.
     std::string readReply(int ms) const {
         std::string in;
+        in.swap(m_rest);
         char buf[4096];
         for (;;) {
             size_t head = in.find("\r\n\r\n");
             if (head != std::string::npos) {
                 size_t cl = in.find("Content-Length: ");
                 if (cl != std::string::npos && cl < head) {
-                    size_t len = std::strtoul(in.c_str() + cl + 16, nullptr, 10);
-                    if (in.size() >= head + 4 + len) return in;
+                    size_t end = head + 4 + std::strtoul(in.c_str() + cl + 16, nullptr, 10);
+                    if (in.size() >= end) {
+                        m_rest = in.substr(end);
+                        in.resize(end);
+                        return in;
+                    }
                 }
             }
             pollfd p{m_fd, POLLIN, 0};
@@ -91,6 +96,7 @@ public:
 private:
     int m_fd = -1;
     mutable bool m_closed = false;
+    mutable std::string m_rest;  // read past the last reply
 };
 
 std::string status(const std::string& reply) { return reply.substr(0, 12); }
@@ -109,10 +115,10 @@ TEST(FrontDoor, ASecondServerOnATakenPortStopsWithAClearMessage) {
 }
 
 TEST(FrontDoor, SlowRequestHeadsDoNotStopTheService) {
-    ServerProcess server;
-    ASSERT_TRUE(server.ok()) << server.error();
     // 200 connections from 20 addresses, each sending its head a byte at a time.
     constexpr int kAddresses = 20, kEach = 10;
+    ServerProcess server({"--per-address", std::to_string(kEach)});
+    ASSERT_TRUE(server.ok()) << server.error();
     std::vector<std::unique_ptr<Client>> slow;
     for (int a = 0; a < kAddresses; ++a)
         for (int k = 0; k < kEach; ++k) {
@@ -209,6 +215,67 @@ TEST(FrontDoor, ConnectionsOfOneAddressAreCapped) {
         if (status(reply) != "HTTP/1.1 200") std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(status(reply), "HTTP/1.1 200");
+}
+
+// Connections from one address that each send a request head announcing a large body and
+// then a byte now and then, which keeps every read within its I/O timeout.
+class SlowBodies {
+public:
+    SlowBodies(int port, const std::string& from, int count) {
+        for (int i = 0; i < count; ++i) {
+            m_conns.push_back(std::make_unique<Client>(port, from));
+            m_conns.back()->send("POST /personal/wkfile.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                 "Content-Type: application/octet-stream\r\nContent-Length: 100000\r\n\r\n");
+        }
+        m_trickle = std::thread([this] {
+            while (!m_done) {
+                for (auto& c : m_conns) c->send("a");
+                for (int i = 0; i < 20 && !m_done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    ~SlowBodies() {
+        m_done = true;
+        m_trickle.join();
+    }
+    SlowBodies(const SlowBodies&) = delete;
+    SlowBodies& operator=(const SlowBodies&) = delete;
+
+private:
+    std::vector<std::unique_ptr<Client>> m_conns;
+    std::atomic<bool> m_done{false};
+    std::thread m_trickle;
+};
+
+const std::string kHealth = "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+
+TEST(FrontDoor, SlowBodiesFromOneAddressLeaveWorkersForOthers) {
+    // Far more slow connections than there are workers, all let in: only the share of the
+    // workers one client may hold stands between them and everyone else.
+    constexpr int kSlow = 200;
+    ServerProcess server({"--per-address", std::to_string(kSlow)});
+    ASSERT_TRUE(server.ok()) << server.error();
+    SlowBodies slow(server.port(), "127.0.0.1", kSlow);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // their heads are in
+    // Held this way they would keep the workers for the whole request deadline (30 s and more).
+    auto start = Clock::now();
+    Client probe(server.port(), "127.0.0.5");
+    ASSERT_TRUE(probe.send(kHealth));
+    std::string reply = probe.readReply(20000);
+    EXPECT_EQ(status(reply), "HTTP/1.1 200") << reply;
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(FrontDoor, AnIpv4MappedPeerIsTheSameAddressAsItsIpv4Form) {
+    // Served on an IPv6 socket, IPv4 peers arrive as ::ffff:a.b.c.d; the proxy named in its
+    // IPv4 form is still the proxy, exempt from the per-address cap.
+    constexpr int kCap = 2;
+    ServerProcess server({"--listen", "[::]:0", "--per-address", std::to_string(kCap), "--trusted-proxy", "127.0.0.7"});
+    ASSERT_TRUE(server.ok()) << server.error();
+    std::vector<std::unique_ptr<Client>> proxied;
+    for (int i = 0; i < kCap + 2; ++i) proxied.push_back(std::make_unique<Client>(server.port(), "127.0.0.7"));
+    ASSERT_TRUE(proxied.back()->send(kGetTop));
+    EXPECT_EQ(status(proxied.back()->readReply(20000)), "HTTP/1.1 200");
 }
 
 TEST(FrontDoor, LimitOptionsMustBeNumbersInRange) {

@@ -109,12 +109,16 @@ ServerProcess::ServerProcess(const std::vector<std::string>& options, const std:
         line.append(buf, static_cast<size_t>(n));
     }
     close(out[0]);
-    size_t at = line.find("127.0.0.1:");
+    // "listening on http://HOST:PORT (database ...)", HOST possibly an IPv6 address.
+    size_t end = line.find(" (database");
+    size_t at = line.find("listening on ") == std::string::npos || end == std::string::npos
+                    ? std::string::npos
+                    : line.rfind(':', end);
     if (at == std::string::npos) {
         m_error = "server did not start: " + line + logText();
         return;
     }
-    m_port = std::atoi(line.c_str() + at + 10);
+    m_port = std::atoi(line.c_str() + at + 1);
     if (m_port <= 0) m_error = "no port in: " + line;
 }
 
