@@ -68,14 +68,12 @@ std::string tlsErrors() {
     return out;
 }
 
-// Where the head ends (the blank line), searching from `from`; npos while it does not.
+// Where the head ends (the blank line), searching from `from`; npos while it does not. Only
+// CRLF lines end it: the parser behind us reads on past a bare LF, so a head ended that way
+// would reach a worker unfinished and hold it.
 size_t headEnd(std::string_view in, size_t from) {
-    for (size_t i = from; i < in.size(); ++i) {
-        if (in[i] != '\n') continue;
-        if (i >= 1 && in[i - 1] == '\n') return i + 1;
-        if (i >= 3 && in[i - 1] == '\r' && in[i - 2] == '\n' && in[i - 3] == '\r') return i + 1;
-    }
-    return std::string_view::npos;
+    size_t at = in.find("\r\n\r\n", from);
+    return at == std::string_view::npos ? at : at + 4;
 }
 
 std::string lower(std::string_view s) {
@@ -203,6 +201,7 @@ struct Conn {
     int served = 0;
     BodyShape body;      // of the request whose head is complete
     size_t headBytes = 0;
+    size_t scanned = 0;  // where the search for the head's end goes on
 
     Conn(FrontDoor::State* o, int f, std::string a)
         : owner(o), fd(f), addr(std::move(a)), key(addressKey(addr)), net(networkKey(addr)) {}
@@ -517,10 +516,9 @@ void FrontDoor::serve() {
             c.handshaken = true;
             watch(s.epollFd, fd, EPOLLIN, EPOLL_CTL_MOD);
         }
-        size_t searchFrom = c.inPos + (c.buffered() > 3 ? c.buffered() - 3 : 0);
         char buf[kReadChunk];
         for (;;) {
-            size_t end = headEnd(c.in, std::max(searchFrom, c.inPos));
+            size_t end = headEnd(c.in, std::max(c.scanned, c.inPos));
             if (end != std::string::npos) {
                 c.headBytes = end - c.inPos;
                 c.body = bodyShape(std::string_view(c.in).substr(c.inPos, c.headBytes));
@@ -531,7 +529,7 @@ void FrontDoor::serve() {
                 c.sendNow(kHeadTooLarge);
                 return drop(fd);
             }
-            searchFrom = c.in.size() > 3 ? c.in.size() - 3 : 0;
+            c.scanned = c.in.size() > 3 ? c.in.size() - 3 : 0;
             size_t want = std::min(room, sizeof buf);
             ssize_t n;
             if (c.ssl) {
@@ -624,6 +622,7 @@ void FrontDoor::serve() {
         for (auto& c : back) {
             if (s.stopping) continue;
             c->deadline = Clock::now() + s.limits.headDeadline;
+            c->scanned = c->inPos;  // what is left is the next request, not searched yet
             int fd = c->fd;
             track(std::move(c), EPOLLIN);
             onEvent(fd);  // a pipelined request may already be here

@@ -171,12 +171,12 @@ TEST(FrontDoor, AHeadMustBeWholeWithinTheDeadline) {
     Client prompt(server.port(), "127.0.0.1");
     ASSERT_TRUE(prompt.send(kGetTop));
     EXPECT_EQ(status(prompt.readReply(20000)), "HTTP/1.1 200");
-    ASSERT_TRUE(prompt.send(kGetTop + kGetTop));  // two at once
-    std::string two = prompt.readReply(20000);
-    size_t second = two.find("HTTP/1.1 200", 1);
-    if (second == std::string::npos) two += prompt.readReply(20000);
-    EXPECT_EQ(status(two), "HTTP/1.1 200");
-    EXPECT_NE(two.find("HTTP/1.1 200", 1), std::string::npos) << two;
+    // Several at once: each is found and answered in turn.
+    constexpr int kPipelined = 3;
+    std::string batch;
+    for (int i = 0; i < kPipelined; ++i) batch += kGetTop;
+    ASSERT_TRUE(prompt.send(batch));
+    for (int i = 0; i < kPipelined; ++i) EXPECT_EQ(status(prompt.readReply(20000)), "HTTP/1.1 200") << i;
 }
 
 TEST(FrontDoor, ConnectionsOfOneAddressAreCapped) {
@@ -264,6 +264,17 @@ TEST(FrontDoor, SlowBodiesFromOneAddressLeaveWorkersForOthers) {
     std::string reply = probe.readReply(20000);
     EXPECT_EQ(status(reply), "HTTP/1.1 200") << reply;
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(FrontDoor, AHeadEndedByBareLineFeedsIsHeldToTheHeadDeadline) {
+    // The parser behind the door only ends a head on CRLF lines: handed on, this one would hold
+    // a worker for the I/O timeout (10 s) and get a 400.
+    ServerProcess server({"--head-timeout", "1"});
+    ASSERT_TRUE(server.ok()) << server.error();
+    Client c(server.port(), "127.0.0.1");
+    ASSERT_TRUE(c.send("GET /healthz HTTP/1.1\r\nA: b\n\n"));
+    EXPECT_EQ(status(c.readUntilClosed(20000)), "HTTP/1.1 408");
+    EXPECT_TRUE(c.closedByServer());
 }
 
 TEST(FrontDoor, AnIpv4MappedPeerIsTheSameAddressAsItsIpv4Form) {
