@@ -9,6 +9,7 @@
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -41,7 +42,9 @@ constexpr auto kAcceptPause = std::chrono::milliseconds(100);  // out of file de
 constexpr auto kIdleTick = std::chrono::milliseconds(1000);
 // The clients of one IPv6 /48 (one site) together may hold this many times one client's share.
 constexpr int kNetworkShare = 4;
-constexpr int kWorkerShare = 4;  // by default one client may hold a quarter of the workers
+constexpr int kWorkerShare = 4;
+// Descriptors kept free of connections: the database, its journal, the log, the listeners.
+constexpr rlim_t kFdReserve = 64;  // by default one client may hold a quarter of the workers
 
 // Short replies written straight from the event thread; the game reads any body that does not
 // start with '0' as a failure.
@@ -363,6 +366,11 @@ std::unique_ptr<Conn> FrontDoor::State::takeNext() {
 FrontDoor::FrontDoor(DoorLimits limits) : m_state(std::make_unique<State>()) {
     if (limits.workers <= 0)
         limits.workers = std::max(16, 2 * static_cast<int>(std::thread::hardware_concurrency()));
+    // Connections beyond the descriptors there are would starve the database of files.
+    if (rlimit fds{}; getrlimit(RLIMIT_NOFILE, &fds) == 0 && fds.rlim_cur != RLIM_INFINITY) {
+        rlim_t room = fds.rlim_cur > 2 * kFdReserve ? fds.rlim_cur - kFdReserve : fds.rlim_cur / 2;
+        if (static_cast<rlim_t>(limits.connections) > room) limits.connections = static_cast<int>(room);
+    }
     if (limits.workersPerAddress <= 0) limits.workersPerAddress = std::max(1, limits.workers / kWorkerShare);
     m_state->limits = limits;
     m_state->uncappedKey = limits.uncapped.empty() ? std::string() : addressKey(limits.uncapped);

@@ -1,6 +1,7 @@
 // suisen-server: the game server (accounts, stored games, ranking) over HTTP.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -59,6 +60,15 @@ std::optional<int> positiveNumber(const std::string& s, int max) {
     int n = std::atoi(s.c_str());
     if (n < 1 || n > max) return std::nullopt;
     return n;
+}
+
+// Every connection takes a descriptor: use all the system allows (the hard limit).
+void raiseFileLimit() {
+    rlimit fds{};
+    if (getrlimit(RLIMIT_NOFILE, &fds) == 0 && fds.rlim_cur < fds.rlim_max) {
+        fds.rlim_cur = fds.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &fds);
+    }
 }
 
 std::string defaultDataDir() {
@@ -191,6 +201,7 @@ int main(int argc, char** argv) {
         server::Credentials credentials;
         server::GameServer game(*store, credentials, std::cerr, limits);
         std::string error;
+        raiseFileLimit();
         // Behind a reverse proxy every client comes from the proxy's address.
         doorLimits.uncapped = limits.trustedProxy;
         server::FrontDoor http(doorLimits);

@@ -289,6 +289,58 @@ TEST(FrontDoor, AnIpv4MappedPeerIsTheSameAddressAsItsIpv4Form) {
     EXPECT_EQ(status(proxied.back()->readReply(20000)), "HTTP/1.1 200");
 }
 
+TEST(FrontDoor, ConnectionsStayWithinTheOpenFileLimit) {
+    // More connections than the server may have files when it starts, from enough addresses
+    // that no per-address cap stops them.
+    constexpr int kAddresses = 20, kEach = 8, kFiles = 128;
+    struct Case {
+        const char* what;
+        FileLimit files;
+        bool allHeld;  // every connection is let in
+    } cases[] = {
+        {"a low soft limit is raised to the hard one", {kFiles, 0}, true},
+        {"a low hard limit caps the connections, leaving files for the database", {kFiles, kFiles}, false},
+    };
+    for (const Case& c : cases) {
+        ServerProcess server({}, {}, c.files);
+        ASSERT_TRUE(server.ok()) << c.what << ": " << server.error();
+        std::vector<std::unique_ptr<Client>> held;
+        for (int a = 0; a < kAddresses; ++a)
+            for (int k = 0; k < kEach; ++k) {
+                held.push_back(std::make_unique<Client>(server.port(), "127.0.0." + std::to_string(2 + a)));
+                ASSERT_TRUE(held.back()->send("GET /healthz HTTP/1.1\r\nX-Slow: "));
+            }
+        // The connections are taken at once or told "busy"; none waits unanswered to be let in.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        int busy = 0, open = 0;
+        for (auto& h : held) {
+            std::string got = h->readUntilClosed(10);
+            if (got.find("1 busy") != std::string::npos) ++busy;
+            else if (got.empty() && !h->closedByServer()) ++open;
+        }
+        EXPECT_EQ(busy + open, kAddresses * kEach) << c.what;
+        if (c.allHeld) {
+            EXPECT_EQ(busy, 0) << c.what;
+        } else {
+            EXPECT_GT(busy, 0) << c.what;
+        }
+        // While they are held the database still has the files it needs.
+        Client probe(server.port(), "127.0.0.100");
+        probe.send(kHealth);
+        std::string reply = probe.readReply(20000);
+        if (c.allHeld) {
+            EXPECT_EQ(status(reply), "HTTP/1.1 200") << c.what << ": " << reply;
+        }
+        held.clear();
+        Reply after;
+        for (int attempt = 0; attempt < 100 && after.status != 200; ++attempt) {
+            after = server.get("/healthz");
+            if (after.status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_EQ(after.status, 200) << c.what << ": " << after.body;
+    }
+}
+
 TEST(FrontDoor, LimitOptionsMustBeNumbersInRange) {
     for (const char* bad : {"0", "-1", "x", "1s", "99999999999"}) {
         ServerProcess head({"--head-timeout", bad});

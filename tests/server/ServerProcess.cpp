@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -29,7 +30,8 @@ constexpr int kRequestSeconds = 30; // one request, including a slow password ha
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::vector<std::string>& options, const std::vector<std::string>& environment) {
+ServerProcess::ServerProcess(const std::vector<std::string>& options, const std::vector<std::string>& environment,
+                             FileLimit files) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/suisen-server-test-XXXXXX";
     if (!mkdtemp(pattern.data())) {
@@ -87,6 +89,13 @@ ServerProcess::ServerProcess(const std::vector<std::string>& options, const std:
         // A test process that dies without its destructor takes its server along.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(1);
+        if (files.soft > 0) {
+            rlimit fds{};
+            getrlimit(RLIMIT_NOFILE, &fds);
+            fds.rlim_cur = static_cast<rlim_t>(files.soft);
+            if (files.hard > 0) fds.rlim_max = static_cast<rlim_t>(files.hard);
+            if (setrlimit(RLIMIT_NOFILE, &fds) != 0) _exit(126);
+        }
         dup2(out[1], 1);
         int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (err >= 0) dup2(err, 2);

@@ -12,12 +12,18 @@ struct Reply {
     std::string header(const std::string& name) const;  // a header's value; empty when absent
 };
 
+// Open files the server starts with; 0: as the test has them.
+struct FileLimit {
+    int soft = 0;
+    int hard = 0;
+};
+
 class ServerProcess {
 public:
     // Starts the server with extra options after its own, and NAME=value pairs ahead of the
     // test's own environment; check ok() and error().
     explicit ServerProcess(const std::vector<std::string>& options = {},
-                           const std::vector<std::string>& environment = {});
+                           const std::vector<std::string>& environment = {}, FileLimit files = {});
     ~ServerProcess();  // stops it (SIGTERM, then SIGKILL after a bounded wait)
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
