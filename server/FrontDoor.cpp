@@ -128,6 +128,8 @@ struct FrontDoor::State {
     int wakeFd = -1;
     int port = 0;
     std::atomic<bool> stopping{false};
+    // After stop(): when requests under way are given up (steady clock ticks).
+    std::atomic<Clock::rep> givenUpAt{Clock::time_point::max().time_since_epoch().count()};
     std::string uncappedKey;  // the uncapped address as its clients are counted
     int workerShare = 1;      // workers one client may hold
 
@@ -154,6 +156,7 @@ struct FrontDoor::State {
     int open = 0;
 
     bool uncapped(const std::string& key) const { return !uncappedKey.empty() && key == uncappedKey; }
+    Clock::time_point givenUp() const { return Clock::time_point(Clock::duration(givenUpAt.load())); }
 
     void wake() const {
         uint64_t one = 1;
@@ -232,7 +235,7 @@ namespace {
 
 // The request's bytes for cpp-httplib: first what the event thread already read, then the
 // socket, every wait bounded by the I/O timeout, the request's deadline (which began when its
-// head was whole, so time spent queued counts).
+// head was whole, so time spent queued counts) and, once stopping, the grace for the stop.
 class ConnStream final : public httplib::Stream {
 public:
     ConnStream(Conn& c, const FrontDoor::State& s) : m_c(c), m_s(s) {}
@@ -324,7 +327,8 @@ public:
 
 private:
     bool waitFor(short events) const {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_c.deadline - Clock::now());
+        auto until = std::min(m_c.deadline, m_s.givenUp());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
         left = std::min(left, m_s.limits.ioTimeout);
         if (left.count() <= 0) return false;
         pollfd p{m_c.fd, events, 0};
@@ -466,6 +470,9 @@ bool FrontDoor::bind(const std::string& host, int port, std::string& error) {
 int FrontDoor::port() const { return m_state->port; }
 
 void FrontDoor::stop() {
+    auto giveUp = (Clock::now() + m_state->limits.stopGrace).time_since_epoch().count();
+    Clock::rep never = Clock::time_point::max().time_since_epoch().count();
+    m_state->givenUpAt.compare_exchange_strong(never, giveUp);
     m_state->stopping = true;
     m_state->wake();
 }

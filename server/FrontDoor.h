@@ -22,6 +22,8 @@ struct DoorLimits {
     // The body and the reply of one request, counted from its whole head: the largest upload
     // (about 150 KB) needs only 5 KB/s to make it.
     std::chrono::milliseconds requestDeadline{30000};
+    // After stop(), what requests under way still get before their connections are given up.
+    std::chrono::milliseconds stopGrace{5000};
     int perAddress = 8;       // open connections of one client (an IPv4 address, an IPv6 /64)
     std::string uncapped;     // an address without the caps (a reverse proxy's)
     int connections = 4096;   // open connections in all

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -275,6 +276,19 @@ TEST(FrontDoor, AHeadEndedByBareLineFeedsIsHeldToTheHeadDeadline) {
     ASSERT_TRUE(c.send("GET /healthz HTTP/1.1\r\nA: b\n\n"));
     EXPECT_EQ(status(c.readUntilClosed(20000)), "HTTP/1.1 408");
     EXPECT_TRUE(c.closedByServer());
+}
+
+TEST(FrontDoor, AStopGivesSlowRequestsUnderWayAShortGrace) {
+    ServerProcess server;
+    ASSERT_TRUE(server.ok()) << server.error();
+    SlowBodies slow(server.port(), "127.0.0.1", 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The service manager waits 30 s for the exit: the slow ones must not use all of it.
+    auto start = Clock::now();
+    int status = server.terminate();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(FrontDoor, AnIpv4MappedPeerIsTheSameAddressAsItsIpv4Form) {
