@@ -96,7 +96,10 @@ GameServer::GameServer(Db& db, Credentials& credentials, std::ostream& log, Limi
 
 std::string GameServer::clientAddress(const httplib::Request& req) const {
     if (m_limits.trustedProxy.empty() || req.remote_addr != m_limits.trustedProxy) return req.remote_addr;
-    std::string forwarded = req.get_header_value("X-Forwarded-For");
+    // The proxy adds its own header after any the client sent: only the last one is its word.
+    size_t headers = req.get_header_value_count("X-Forwarded-For");
+    if (headers == 0) return req.remote_addr;
+    std::string forwarded = req.get_header_value("X-Forwarded-For", headers - 1);
     size_t comma = forwarded.rfind(',');
     std::string last = forwarded.substr(comma == std::string::npos ? 0 : comma + 1);
     size_t a = last.find_first_not_of(' '), b = last.find_last_not_of(' ');

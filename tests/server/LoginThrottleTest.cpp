@@ -70,6 +70,12 @@ TEST(LoginThrottleProxy, BehindATrustedProxyTheForwardedClientCounts) {
         {"the first address of the header, which the client wrote itself", "192.0.2.50", 200},
     };
     for (const Case& c : cases) EXPECT_EQ(attempt(c.client, "right123").status, c.status) << c.what;
+    // A header of the client's own ahead of the one the proxy adds does not hide the client.
+    for (const char* claimed : {"203.0.113.6", "198.51.100.1"}) {
+        Reply r = s.postFrom("127.0.0.4", "/personal/wkfile.php", authBody("proxied", "right123"),
+                             std::string("X-Forwarded-For: ") + claimed + "\r\nX-Forwarded-For: 203.0.113.5\r\n");
+        EXPECT_EQ(r.status, 429) << claimed;
+    }
     EXPECT_NE(s.logText().find("203.0.113.5 POST /personal/wkfile.php cmd=AUTH status=429"), std::string::npos)
         << s.logText();
 }
