@@ -95,7 +95,8 @@ GameServer::GameServer(Db& db, Credentials& credentials, std::ostream& log, Limi
       m_registrations(limits.registrationsPerHour) {}
 
 std::string GameServer::clientAddress(const httplib::Request& req) const {
-    if (m_limits.trustedProxy.empty() || req.remote_addr != m_limits.trustedProxy) return req.remote_addr;
+    if (m_limits.trustedProxy.empty() || canonicalAddress(req.remote_addr) != canonicalAddress(m_limits.trustedProxy))
+        return req.remote_addr;
     // The proxy adds its own header after any the client sent: only the last one is its word.
     size_t headers = req.get_header_value_count("X-Forwarded-For");
     if (headers == 0) return req.remote_addr;

@@ -40,6 +40,8 @@ std::string addressKey(const std::string& address) { return normalised(address, 
 
 std::string networkKey(const std::string& address) { return normalised(address, 6, "/48"); }
 
+std::string canonicalAddress(const std::string& address) { return normalised(address, 16, ""); }
+
 Throttle::Throttle(ThrottlePolicy policy, std::function<Clock::time_point()> now)
     : m_policy(policy), m_now(std::move(now)) {}
 

@@ -30,6 +30,8 @@ struct ThrottlePolicy {
 std::string addressKey(const std::string& address);
 // The IPv6 /48 (one site) an address is in; an IPv4 address as it is.
 std::string networkKey(const std::string& address);
+// One spelling of an address: IPv4 dotted, IPv6 compressed, an IPv4-mapped IPv6 one as IPv4.
+std::string canonicalAddress(const std::string& address);
 
 class Throttle {
 public:

@@ -52,7 +52,8 @@ TEST_F(LoginThrottleTest, AForwardedForHeaderFromAClientIsIgnored) {
 }
 
 TEST(LoginThrottleProxy, BehindATrustedProxyTheForwardedClientCounts) {
-    ServerProcess s({"--trusted-proxy", "127.0.0.4"});
+    // Named in another spelling than the peer address it connects from, still the proxy.
+    ServerProcess s({"--trusted-proxy", "::ffff:127.0.0.4"});
     ASSERT_TRUE(s.ok()) << s.error();
     ASSERT_EQ(s.post("/personal/entry.php", "id=proxied&pass=right123&pass2=right123&nick=x").status, 200);
     auto attempt = [&](const std::string& client, const std::string& pass) {

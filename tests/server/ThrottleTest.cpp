@@ -127,17 +127,19 @@ TEST(AddressKey, Forms) {
         const char* in;
         const char* key;
         const char* network;
+        const char* canonical;
     } cases[] = {
-        {"192.0.2.1", "192.0.2.1", "192.0.2.1"},
-        {"::ffff:192.0.2.1", "192.0.2.1", "192.0.2.1"},
-        {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64", "2001:db8:1::/48"},
-        {"2001:0DB8:0001:0000:0000:0000:0000:0001", "2001:db8:1::/64", "2001:db8:1::/48"},
-        {"::1", "::/64", "::/48"},
-        {"not an address", "not an address", "not an address"},
+        {"192.0.2.1", "192.0.2.1", "192.0.2.1", "192.0.2.1"},
+        {"::ffff:192.0.2.1", "192.0.2.1", "192.0.2.1", "192.0.2.1"},
+        {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64", "2001:db8:1::/48", "2001:db8:1:2:3:4:5:6"},
+        {"2001:0DB8:0001:0000:0000:0000:0000:0001", "2001:db8:1::/64", "2001:db8:1::/48", "2001:db8:1::1"},
+        {"::1", "::/64", "::/48", "::1"},
+        {"not an address", "not an address", "not an address", "not an address"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(server::addressKey(c.in), c.key) << c.in;
         EXPECT_EQ(server::networkKey(c.in), c.network) << c.in;
+        EXPECT_EQ(server::canonicalAddress(c.in), c.canonical) << c.in;
     }
 }
 
