@@ -491,7 +491,18 @@ void watch(int epollFd, int fd, uint32_t events, int op) {
 void FrontDoor::serve() {
     State& s = *m_state;
     std::vector<std::thread> workers;
-    for (int i = 0; i < s.limits.workers; ++i) workers.emplace_back([this] { work(); });
+    try {
+        for (int i = 0; i < s.limits.workers; ++i) workers.emplace_back([this] { work(); });
+    } catch (...) {
+        // Out of threads: the ones started must end before their handles go.
+        {
+            std::lock_guard lock(s.mutex);
+            s.workersQuit = true;
+        }
+        s.ready.notify_all();
+        for (auto& t : workers) t.join();
+        throw;
+    }
 
     auto drop = [&](int fd) {
         auto it = s.waiting.find(fd);

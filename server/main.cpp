@@ -71,6 +71,23 @@ void raiseFileLimit() {
     }
 }
 
+// Wakes and joins the signal thread however serving ends, also by an exception.
+class StopperGuard {
+public:
+    explicit StopperGuard(std::thread& t) : m_t(t) {}
+    ~StopperGuard() {
+        if (m_t.joinable()) {
+            pthread_kill(m_t.native_handle(), SIGTERM);
+            m_t.join();
+        }
+    }
+    StopperGuard(const StopperGuard&) = delete;
+    StopperGuard& operator=(const StopperGuard&) = delete;
+
+private:
+    std::thread& m_t;
+};
+
 std::string defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg) return std::string(xdg) + "/suisen";
@@ -220,15 +237,11 @@ int main(int argc, char** argv) {
             sigwait(&stopSignals, &sig);
             http.stop();
         });
+        StopperGuard stopperGuard(stopper);
         const std::string shownHost = host.find(':') == std::string::npos ? host : "[" + host + "]";
         std::cout << "suisen-server: listening on " << (tlsCert.empty() ? "http" : "https") << "://" << shownHost << ":"
                   << http.port() << " (database " << server::describeStore(db) << ")" << std::endl;
         http.serve();
-        // When the loop ended by itself, wake the signal thread so it can be joined.
-        if (stopper.joinable()) {
-            pthread_kill(stopper.native_handle(), SIGTERM);
-            stopper.join();
-        }
         std::cout << "suisen-server: stopped" << std::endl;
         return 0;
     } catch (const std::exception& e) {

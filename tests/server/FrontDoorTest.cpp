@@ -355,6 +355,19 @@ TEST(FrontDoor, ConnectionsStayWithinTheOpenFileLimit) {
     }
 }
 
+TEST(FrontDoor, ServingThatCannotStartItsWorkersEndsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than this test leaves";
+#endif
+    // Each thread reserves the stack limit: in this address space the signal thread fits, but
+    // not the workers, so the serving loop fails as it starts them.
+    constexpr size_t kMiB = 1u << 20;
+    ServerProcess server({}, {}, {}, {256 * kMiB, 1200 * kMiB});
+    ASSERT_TRUE(server.ok()) << server.error();
+    EXPECT_EQ(server.exitStatus(), 1) << server.logText();
+    EXPECT_NE(server.logText().find("suisen-server: "), std::string::npos) << server.logText();
+}
+
 TEST(FrontDoor, LimitOptionsMustBeNumbersInRange) {
     for (const char* bad : {"0", "-1", "x", "1s", "99999999999"}) {
         ServerProcess head({"--head-timeout", bad});

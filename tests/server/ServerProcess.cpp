@@ -31,7 +31,7 @@ constexpr int kRequestSeconds = 30; // one request, including a slow password ha
 }  // namespace
 
 ServerProcess::ServerProcess(const std::vector<std::string>& options, const std::vector<std::string>& environment,
-                             FileLimit files) {
+                             FileLimit files, MemoryLimit memory) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/suisen-server-test-XXXXXX";
     if (!mkdtemp(pattern.data())) {
@@ -95,6 +95,12 @@ ServerProcess::ServerProcess(const std::vector<std::string>& options, const std:
             fds.rlim_cur = static_cast<rlim_t>(files.soft);
             if (files.hard > 0) fds.rlim_max = static_cast<rlim_t>(files.hard);
             if (setrlimit(RLIMIT_NOFILE, &fds) != 0) _exit(126);
+        }
+        for (auto [resource, bytes] : {std::pair{RLIMIT_STACK, memory.stack}, std::pair{RLIMIT_AS, memory.address}}) {
+            rlimit r{};
+            getrlimit(resource, &r);
+            r.rlim_cur = static_cast<rlim_t>(bytes);
+            if (bytes > 0 && setrlimit(resource, &r) != 0) _exit(126);
         }
         dup2(out[1], 1);
         int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -18,12 +18,19 @@ struct FileLimit {
     int hard = 0;
 };
 
+// Memory the server starts with; 0: as the test has it.
+struct MemoryLimit {
+    size_t stack = 0;    // also what each new thread reserves
+    size_t address = 0;  // address space in all
+};
+
 class ServerProcess {
 public:
     // Starts the server with extra options after its own, and NAME=value pairs ahead of the
     // test's own environment; check ok() and error().
     explicit ServerProcess(const std::vector<std::string>& options = {},
-                           const std::vector<std::string>& environment = {}, FileLimit files = {});
+                           const std::vector<std::string>& environment = {}, FileLimit files = {},
+                           MemoryLimit memory = {});
     ~ServerProcess();  // stops it (SIGTERM, then SIGKILL after a bounded wait)
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
