@@ -6,14 +6,13 @@
 #include <utility>
 
 #include "graphics/WkGrph.h"
+#include "presentation/InfoPanel.h"
 #include "support/Lang.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 
 namespace {
 
-constexpr int32_t BACK = 0x000000;
-constexpr int32_t FRAME = 0xFFFFFF;
 constexpr int32_t INK = 0xFFFFFF;
 constexpr int32_t DIM = 0xAAAAAA;
 constexpr int32_t GRID = 0x333366;
@@ -141,15 +140,9 @@ void GraphView::draw(WkGrph& g, const MonthHistory& h, const GraphPage& pg, int 
     const int fT = std::max(titleFont->getHeight(), 2);
     const int f = std::max(labelFont->getHeight(), 2);
     const int pad = f / 2;
-    g.setColor(BACK);
-    g.fillRect(0, 0, w, h2);
-    g.setColor(FRAME);
-    g.drawRect(1, 1, w - 2, h2 - 2);
+    InfoPanel::open(g, w, h2, titleFont, pg.title, pad);
 
-    // Title and page.
-    g.setFont(titleFont);
-    g.setColor(INK);
-    g.drawString(pg.title, pad, pad);
+    // Page number.
     g.setFont(labelFont);
     J_String pageNo = J_String("(");
     pageNo += static_cast<int32_t>(p + 1);

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "graphics/WkGrph.h"
+#include "presentation/InfoPanel.h"
 #include "support/Text.h"
 
 namespace {
 
-constexpr int32_t BACK = 0x000000;
-constexpr int32_t FRAME = 0xFFFFFF;
 constexpr int32_t INK = 0xFFFFFF;
 constexpr int32_t HEAD = 0xFFFF00;
 constexpr int32_t DIM = 0xAAAAAA;
@@ -107,13 +106,7 @@ void HelpView::draw(WkGrph& g, int top, int w, int h, DJFont* titleFont, DJFont*
     const int fT = titleFont->getHeight();
     const int f = std::max(font->getHeight(), 2);
     const int pad = f / 2;
-    g.setColor(BACK);
-    g.fillRect(0, 0, w, h);
-    g.setColor(FRAME);
-    g.drawRect(1, 1, w - 2, h - 2);
-    g.setFont(titleFont);
-    g.setColor(INK);
-    g.drawString(sj("ヘルプ"), pad, pad);
+    InfoPanel::open(g, w, h, titleFont, sj("ヘルプ"), pad);
 
     g.setFont(font);
     const std::vector<J_String> all = lines(w, f);
