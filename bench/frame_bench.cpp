@@ -65,7 +65,7 @@ void BM_IdleTick(benchmark::State& state) {
     const uint64_t made = g_allocations.load(std::memory_order_relaxed) - before;
     state.counters["allocations_per_tick"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
-    state.counters["state"] = game.mc->m_iState;
+    state.counters["state"] = ruleNumber(game.mc->m_iState);
 }
 BENCHMARK(BM_IdleTick);
 
@@ -79,7 +79,7 @@ void BM_GameFrame2D(benchmark::State& state) {
         game.mc->paint(game.g);
         benchmark::DoNotOptimize(game.g.pixels());
     }
-    state.counters["state"] = game.mc->m_iState;
+    state.counters["state"] = ruleNumber(game.mc->m_iState);
 }
 BENCHMARK(BM_GameFrame2D)->Args({480, 480})->Args({1080, 1920});
 

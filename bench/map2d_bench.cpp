@@ -24,7 +24,7 @@ void BM_Map2DFrame(benchmark::State& state) {
     mc.initFont();
     mc.setScreen();
     WkWnd2::_wm_size(h, w, mc.getFontSize());
-    mc.m_iState = MainCanvas::ST_GAME;
+    mc.m_iState = GameState::Game;
     mc.m_bCursor = 1;
     const bool busy = state.range(3) != 0;
     mc.m_sba[4] = busy ? 3 : 0;

@@ -60,7 +60,7 @@ void BM_WindowFrame2D(benchmark::State& state) {
     BenchGame game(h, w);
     MainCanvas& mc = *game.mc;
     Graphics& g = game.g;
-    if (mc.m_iState != MainCanvas::ST_GAME) {
+    if (mc.m_iState != GameState::Game) {
         state.SkipWithError("the game did not start");
         return;
     }

@@ -198,8 +198,8 @@ bool pathNeedsLayers(const std::string& path) {
 
 Json dumpState(const MainCanvas& mc, bool layers) {
     Json d = Json::object();
-    d.set("state", mc.m_iState);
-    d.set("cmdNow", mc.m_iCmdNow);
+    d.set("state", ruleNumber(mc.m_iState));
+    d.set("cmdNow", ruleNumber(mc.m_iCmdNow));
     d.set("sba", Json::intsOf(mc.m_sba));
     d.set("swa", Json::intsOf(mc.m_swa));
     d.set("sdwa", Json::intsOf(mc.m_sdwa));

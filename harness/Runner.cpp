@@ -59,7 +59,7 @@ int Runner::fail(int code, const std::string& message) {
     return code;
 }
 
-bool Runner::threeD() const { return m_game->m_iState == MainCanvas::ST_GAME && m_game->m_sba[6] != 0; }
+bool Runner::threeD() const { return m_game->m_iState == GameState::Game && m_game->m_sba[6] != 0; }
 
 void Runner::tick() {
     ++m_host.now;
@@ -199,7 +199,7 @@ int Runner::writeShot(const std::string& path) {
     paint();
     const Graphics& g = picture();
     if (!g.hasBuffer()) return fail(BAD_SCRIPT, "shot " + path + ": nothing has been drawn yet (state " +
-                                                    std::to_string(m_game->m_iState) + ")");
+                                                    std::to_string(ruleNumber(m_game->m_iState)) + ")");
     std::string error;
     if (!writePng(path, g, error)) return fail(BAD_SCRIPT, "shot " + path + ": " + error);
     return OK;

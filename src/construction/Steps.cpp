@@ -10,16 +10,33 @@ bool isStationGround(int32_t t) { return t == 0 || t == 1 || t == 2 || t == 3 ||
 
 }  // namespace
 
-bool MainCanvas::isConfirmStep(int32_t cmd) {
+bool MainCanvas::isConfirmStep(CommandStep cmd) {
     switch (cmd) {
-    case 102: case 111: case 201: case 211: case 52: case 62: case 300: return true;
+    case CommandStep::TrackConfirm:
+    case CommandStep::TrackRemoveConfirm:
+    case CommandStep::StationBuildConfirm:
+    case CommandStep::StationRemoveConfirm:
+    case CommandStep::LandBuyConfirm:
+    case CommandStep::LandSellConfirm:
+    case CommandStep::TrainPurchase:
+        return true;
     default: return false;
     }
 }
 
-bool MainCanvas::isCursorStep(int32_t cmd) {
+bool MainCanvas::isCursorStep(CommandStep cmd) {
     switch (cmd) {
-    case 100: case 101: case 110: case 200: case 210: case 50: case 51: case 60: case 61: case 310: return true;
+    case CommandStep::TrackStart:
+    case CommandStep::TrackEnd:
+    case CommandStep::TrackRemove:
+    case CommandStep::StationBuild:
+    case CommandStep::StationRemove:
+    case CommandStep::LandBuyFirst:
+    case CommandStep::LandBuySecond:
+    case CommandStep::LandSellFirst:
+    case CommandStep::LandSellSecond:
+    case CommandStep::TrainPlaceCell:
+        return true;
     default: return false;
     }
 }
@@ -35,7 +52,7 @@ void MainCanvas::renewCost() {
     m_bPlanQuiet = 0;
 }
 
-void MainCanvas::openConfirm(const char* label, int64_t amount, int32_t next) {
+void MainCanvas::openConfirm(const char* label, int64_t amount, CommandStep next) {
     putMsg(amountMessage(label, LongToFundString(amount, 0)), -1);
     startWndYesNo();
     m_sba[4] = static_cast<int8_t>(m_sba[4] | 4);
@@ -49,7 +66,7 @@ void MainCanvas::refuse(const char* why) {
     repaint();
 }
 
-void MainCanvas::closeConfirm(int32_t back) {
+void MainCanvas::closeConfirm(CommandStep back) {
     m_iMsgWait = 0;
     m_sba[4] = static_cast<int8_t>(m_sba[4] & ~4);
     m_bCursor = 1;
@@ -58,7 +75,7 @@ void MainCanvas::closeConfirm(int32_t back) {
 }
 
 void MainCanvas::leaveCommand() {
-    m_iCmdNow = 0;
+    m_iCmdNow = CommandStep::None;
     m_iFY = -1;
     m_bCursor = 0;
     m_bCmd = 1;
@@ -70,78 +87,79 @@ void MainCanvas::stepCursor(int32_t k) {
     const int32_t y = m_swa[1], x = m_swa[2];
     const int64_t means = m_la[1] + m_la[3];
     switch (m_iCmdNow) {
-    case 100:
+    case CommandStep::TrackStart:
         if (k < 0) return leaveCommand();
         m_iFY = y;
         m_iFX = x;
         m_iFT = 0;
-        m_iCmdNow = 101;
+        m_iCmdNow = CommandStep::TrackEnd;
         repaint();
         return;
-    case 101:
+    case CommandStep::TrackEnd:
         if (k < 0) {
             m_iFY = -1;
-            m_iCmdNow = 100;
+            m_iCmdNow = CommandStep::TrackStart;
             repaint();
             return;
         }
         renewCost();
         if (m_sqwCost > 0 && m_sqwCost < means) {
-            openConfirm(" 敷設費用:", m_sqwCost, 102);
+            openConfirm(" 敷設費用:", m_sqwCost, CommandStep::TrackConfirm);
         } else if (m_sqwCost > 0) {
             refuse("資金不足です");
         }
         return;
-    case 110:
+    case CommandStep::TrackRemove:
         if (k < 0) return leaveCommand();
-        if (getMapTyp(y, x) == 4) openConfirm(" 撤去費用:", 100, 111);
+        if (getMapTyp(y, x) == 4) openConfirm(" 撤去費用:", 100, CommandStep::TrackRemoveConfirm);
         else refuse("線路がありません");
         return;
-    case 200: {
+    case CommandStep::StationBuild: {
         if (k < 0) return leaveCommand();
         if (!isStationGround(getMapTyp(y, x))) return refuse("建設できない場所です");
         const int64_t price = getStationPrice(y, x);
         if (means < price) return refuse("資金不足です");
-        openConfirm(" 建設費用:", price, 201);
+        openConfirm(" 建設費用:", price, CommandStep::StationBuildConfirm);
         return;
     }
-    case 210:
+    case CommandStep::StationRemove:
         if (k < 0) return leaveCommand();
-        if (getMapTyp(y, x) == 6) openConfirm(" 撤去費用:", 1000, 211);
+        if (getMapTyp(y, x) == 6) openConfirm(" 撤去費用:", 1000, CommandStep::StationRemoveConfirm);
         else refuse("駅がありません");
         return;
-    case 50:
-    case 60:
+    case CommandStep::LandBuyFirst:
+    case CommandStep::LandSellFirst:
         if (k < 0) return leaveCommand();
         m_iFY = y;
         m_iFX = x;
-        m_iFT = m_iCmdNow == 50 ? 1 : 2;
-        m_iCmdNow += 1;
+        m_iFT = m_iCmdNow == CommandStep::LandBuyFirst ? 1 : 2;
+        m_iCmdNow = m_iFT == 1 ? CommandStep::LandBuySecond : CommandStep::LandSellSecond;
         repaint();
         return;
-    case 51:
-    case 61:
+    case CommandStep::LandBuySecond:
+    case CommandStep::LandSellSecond:
         if (k < 0) {
             m_swa[1] = static_cast<int16_t>(m_iFY);
             m_swa[2] = static_cast<int16_t>(m_iFX);
             m_iFY = -1;
-            m_iCmdNow -= 1;
+            m_iCmdNow = m_iCmdNow == CommandStep::LandBuySecond ? CommandStep::LandBuyFirst
+                                                                : CommandStep::LandSellFirst;
             repaint();
             return;
         }
         renewCost();
-        if (m_iCmdNow == 61) {
-            openConfirm(" 売却価格:", m_sqwCost * 95 / 100, 62);
+        if (m_iCmdNow == CommandStep::LandSellSecond) {
+            openConfirm(" 売却価格:", m_sqwCost * 95 / 100, CommandStep::LandSellConfirm);
         } else if (m_sqwCost > 0) {
             if (means < m_sqwCost) {
                 putMsg(sj("資金不足です"), 2000);
                 repaint();
             } else {
-                openConfirm(" 購入費用:", m_sqwCost, 52);
+                openConfirm(" 購入費用:", m_sqwCost, CommandStep::LandBuyConfirm);
             }
         }
         return;
-    case 310:
+    case CommandStep::TrainPlaceCell:
         stepPlace_main(k);
         return;
     default:
@@ -150,7 +168,7 @@ void MainCanvas::stepCursor(int32_t k) {
 }
 
 void MainCanvas::stepConfirm() {
-    if (m_iCmdNow == 300) {
+    if (m_iCmdNow == CommandStep::TrainPurchase) {
         stepBuyTrain();
         return;
     }
@@ -161,33 +179,33 @@ void MainCanvas::stepConfirm_main(int32_t a) {
     if (a == 0) return;
     const bool yes = a == 1;
     switch (m_iCmdNow) {
-    case 102:
-        closeConfirm(101);
+    case CommandStep::TrackConfirm:
+        closeConfirm(CommandStep::TrackEnd);
         if (yes) constructRail();
         return;
-    case 111:
-        closeConfirm(110);
+    case CommandStep::TrackRemoveConfirm:
+        closeConfirm(CommandStep::TrackRemove);
         // A cut that would need a track slot beyond the table's limit changes nothing.
         if (yes && !removeRail()) putMsg(sj("線路数上限です"), 2000);
         return;
-    case 201:
-        closeConfirm(200);
+    case CommandStep::StationBuildConfirm:
+        closeConfirm(CommandStep::StationBuild);
         if (yes && constructStation() == -1) putMsg(sj("駅数の上限です"), 2000);
         if (yes) m_iFY = -1;
         return;
-    case 211:
-        closeConfirm(210);
+    case CommandStep::StationRemoveConfirm:
+        closeConfirm(CommandStep::StationRemove);
         if (yes) removeStation();
         return;
-    case 52:
-        if (!yes) return closeConfirm(51);
-        closeConfirm(50);
+    case CommandStep::LandBuyConfirm:
+        if (!yes) return closeConfirm(CommandStep::LandBuySecond);
+        closeConfirm(CommandStep::LandBuyFirst);
         buyTochi();
         m_iFY = -1;
         return;
-    case 62:
-        if (!yes) return closeConfirm(61);
-        closeConfirm(60);
+    case CommandStep::LandSellConfirm:
+        if (!yes) return closeConfirm(CommandStep::LandSellSecond);
+        closeConfirm(CommandStep::LandSellFirst);
         sellTochi();
         m_iFY = -1;
         return;

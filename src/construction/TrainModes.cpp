@@ -132,7 +132,7 @@ void MainCanvas::stepCTrain_main(int32_t k) {
         putTrainList();
     } else if (k == 1) {
         closeTrainList();
-        m_iCmdNow = 310;
+        m_iCmdNow = CommandStep::TrainPlaceCell;
         m_bCursor = 1;
     }
 }
@@ -140,7 +140,7 @@ void MainCanvas::stepCTrain_main(int32_t k) {
 // ---- purchase window ---------------------------------------------------------------------
 
 void MainCanvas::openBuyTrain() {
-    m_iCmdNow = 300;
+    m_iCmdNow = CommandStep::TrainPurchase;
     m_bBuyTrain = 1;
     m_iBuyTrainClr = 0;
     startWndYesNo();
@@ -152,7 +152,7 @@ void MainCanvas::closeBuyTrain() {
     m_bBuyTrain = 0;
     m_bYesNo = 0;
     m_iBuyTrainClr = 0;
-    m_iCmdNow = 0;
+    m_iCmdNow = CommandStep::None;
     m_sba[4] = static_cast<int8_t>(m_sba[4] & ~4);
     repaint();
 }
@@ -189,7 +189,7 @@ void MainCanvas::stepBuyTrain_main(int32_t a) {
 
 void MainCanvas::stepPlace_main(int32_t k) {
     if (k < 0) {
-        m_iCmdNow = 0;
+        m_iCmdNow = CommandStep::None;
         m_bCursor = 0;
         openTrainList();
         return;
@@ -200,7 +200,7 @@ void MainCanvas::stepPlace_main(int32_t k) {
     if (d < 0) return;
     m_iArrow = d;
     m_bCursor = 0;
-    m_iCmdNow = 311;
+    m_iCmdNow = CommandStep::TrainPlaceDirection;
     repaint();
 }
 
@@ -227,9 +227,9 @@ void MainCanvas::stepArrow_main(int32_t k) {
     const int32_t d = m_iArrow;
     m_iArrow = -1;
     repaint();
-    if (m_iCmdNow == 311) {
+    if (m_iCmdNow == CommandStep::TrainPlaceDirection) {
         if (k < 0) {
-            m_iCmdNow = 310;
+            m_iCmdNow = CommandStep::TrainPlaceCell;
             m_bCursor = 1;
             return;
         }
@@ -245,7 +245,7 @@ void MainCanvas::stepArrow_main(int32_t k) {
                 Train::m_aMX[i] = m_swa[2];
             }
         }
-        m_iCmdNow = 0;
+        m_iCmdNow = CommandStep::None;
         openTrainList();
         // Only a train that found its track is placed and charged.
         if (Train::isArrange(index)) addFund(-500);

@@ -24,7 +24,7 @@ void openSubMenu(MainCanvas& mc, int32_t wnd, int32_t& open) {
 
 }  // namespace
 
-void MainCanvas::startCmdStep(int32_t step) {
+void MainCanvas::startCmdStep(CommandStep step) {
     m_iCmdNow = step;
     m_bCmd = 0;
     m_bCursor = 1;
@@ -35,20 +35,20 @@ void MainCanvas::layoutWindows() { WkWnd2::_wm_size(getHeight(), getWidth(), get
 int32_t MainCanvas::checkCmdMenu() {
     if (m_bCRail) {
         const int32_t r = checkSubMenu(*this, m_iWndCRail, m_bCRail);
-        if (r == 1) startCmdStep(100);
-        if (r == 2) startCmdStep(110);
+        if (r == 1) startCmdStep(CommandStep::TrackStart);
+        if (r == 2) startCmdStep(CommandStep::TrackRemove);
         return 0;
     }
     if (m_bCStation) {
         const int32_t r = checkSubMenu(*this, m_iWndCStation, m_bCStation);
-        if (r == 1) startCmdStep(200);
-        if (r == 2) startCmdStep(210);
+        if (r == 1) startCmdStep(CommandStep::StationBuild);
+        if (r == 2) startCmdStep(CommandStep::StationRemove);
         return 0;
     }
     if (m_bCTochi) {
         const int32_t r = checkSubMenu(*this, m_iWndCTochi, m_bCTochi);
-        if (r == 1) startCmdStep(50);
-        if (r == 2) startCmdStep(60);
+        if (r == 1) startCmdStep(CommandStep::LandBuyFirst);
+        if (r == 2) startCmdStep(CommandStep::LandSellFirst);
         return 0;
     }
     if (m_bCFCBalance) {
@@ -109,12 +109,12 @@ void MainCanvas::checkFuncMenu() {
         case 1:
             putMsg(sj(" 読み込みますか？"), -1);
             startWndYesNo();
-            m_iCmdNow = 700;
+            m_iCmdNow = CommandStep::LoadConfirm;
             break;
         case 2:
             putMsg(sj(" 保存しますか？"), -1);
             startWndYesNo();
-            m_iCmdNow = 710;
+            m_iCmdNow = CommandStep::SaveConfirm;
             break;
         case 3: m_sba[7] = static_cast<int8_t>(m_sba[7] ^ 1); break;
         case 4: m_sba[8] = static_cast<int8_t>(m_sba[8] ^ 1); break;
@@ -123,7 +123,7 @@ void MainCanvas::checkFuncMenu() {
             if (m_sba[5] == 0 && hasUnsavedChanges()) {
                 putMsg(sj(" 保存しますか？"), -1);
                 startWndYesNo();
-                m_iCmdNow = 710;
+                m_iCmdNow = CommandStep::SaveConfirm;
                 m_bTitleAfterSave = true;
                 break;
             }

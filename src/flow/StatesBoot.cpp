@@ -19,7 +19,7 @@ void MainCanvas::lightCmd(int32_t wnd, bool on) {
 void MainCanvas::boot() {
     if (!initFont()) {
         // The window has no size yet: try again on the next tick.
-        m_iState = ST_NONE;
+        m_iState = GameState::None;
         return;
     }
     initKey();
@@ -30,7 +30,7 @@ void MainCanvas::boot() {
     initRandom();
     init3D();
     loadGame(0, 0);
-    m_iState = ST_TITLE;
+    m_iState = GameState::Title;
     lightCmd(m_iWndTitleMenu, true);
     m_bRepaint = 1;
     m_bPaint = 0;
@@ -62,7 +62,7 @@ void MainCanvas::startGame(int32_t bNet) {
         // "続きから"
         if (m_sba[0] == 0 || m_sba[0] == 1) {
             putMsg(sj(m_sba[0] == 0 ? "データがありません" : "データが壊れています"), -1);
-            m_iState = ST_TITLE;
+            m_iState = GameState::Title;
             repaint();
             return;
         }
@@ -71,7 +71,7 @@ void MainCanvas::startGame(int32_t bNet) {
             // than leave the player on an unchanged title.
             putMsg(sj("データが壊れています"), -1);
             m_sba[1] = 0;
-            m_iState = ST_TITLE;
+            m_iState = GameState::Title;
             lightCmd(m_iWndTitleMenu, true);
             repaint();
             return;
@@ -108,7 +108,7 @@ void MainCanvas::startGame(int32_t bNet) {
     renewBlockSize(0);
     putDT();
     putBalanceName();
-    m_iState = ST_GAME;
+    m_iState = GameState::Game;
     WkWnd2::_wm_size(getHeight(), getWidth(), getFontSize());
     m_iNextCount = 0;
     m_dwLastRefresh = m_host.timeGetTime();
@@ -121,5 +121,5 @@ void MainCanvas::startGame(int32_t bNet) {
 void MainCanvas::endScoreAttack() {
     saveGame(2, 0);
     drawRank();
-    m_iState = ST_END;
+    m_iState = GameState::End;
 }

@@ -21,7 +21,7 @@ void MainCanvas::runGame(int32_t e) {
         openInfo(isKeyFresh(KEY_GRAPH) ? INFO_GRAPH : INFO_HELP);
         return;
     }
-    if (m_iCmdNow == 700 || m_iCmdNow == 710) {
+    if (m_iCmdNow == CommandStep::LoadConfirm || m_iCmdNow == CommandStep::SaveConfirm) {
         runConfirmLoadSave();
         return;
     }
@@ -50,7 +50,7 @@ void MainCanvas::runGame(int32_t e) {
         const int32_t k = checkCursorKey(e);
         if (isCursorStep(m_iCmdNow)) {
             stepCursor(k);
-        } else if (m_iCmdNow == 0) {
+        } else if (m_iCmdNow == CommandStep::None) {
             runCursorNoCommand(k);
         }
     } else if (m_bTrain != 0) {
@@ -114,7 +114,7 @@ void MainCanvas::runConfirmLoadSave() {
     bool loaded = true;
     bool saved = false;
     if (k == 1) {
-        if (m_iCmdNow == 700) {
+        if (m_iCmdNow == CommandStep::LoadConfirm) {
             loaded = loadGame(1, 0);
             // The date last seen belongs to the game that was running: the loaded one's
             // first date update must not take the difference for a rollover of its books.
@@ -127,7 +127,7 @@ void MainCanvas::runConfirmLoadSave() {
         }
     }
     m_iMsgWait = 0;
-    m_iCmdNow = 0;
+    m_iCmdNow = CommandStep::None;
     // A failed load leaves the running game as it was; the player is told so. A failed save
     // has told why in its own message.
     if (!loaded) putMsg(sj("読み込めませんでした"), 2000);

@@ -15,12 +15,12 @@ void MainCanvas::wm_timer() {
         return;
     }
     if (m_b2IME == 2) return;
-    if (m_iState == ST_NONE) {
-        m_iState = ST_BOOT;
+    if (m_iState == GameState::None) {
+        m_iState = GameState::Boot;
         boot();
         return;
     }
-    if (m_iState == ST_BOOT) return;
+    if (m_iState == GameState::Boot) return;
     if (m_bRepaint == 1 && m_bPaint == 0) {
         repaint();
         return;
@@ -50,20 +50,21 @@ void MainCanvas::wm_timer() {
 }
 
 bool MainCanvas::wm_destroy() {
-    if (m_iState < ST_GAME) return true;
+    if (m_iState < GameState::Game) return true;
     if (m_sba[5] == 1) {
         saveGame(2, 0);
         return true;
     }
     putMsg(sj(" 保存しますか？"), -1);
     startWndYesNo();
-    m_iCmdNow = 710;
+    m_iCmdNow = CommandStep::SaveConfirm;
     repaint();
     return false;
 }
 
 bool MainCanvas::isQuestionPending() const {
-    return m_iCmdNow == 700 || m_iCmdNow == 710 || isConfirmStep(m_iCmdNow);
+    return m_iCmdNow == CommandStep::LoadConfirm || m_iCmdNow == CommandStep::SaveConfirm ||
+           isConfirmStep(m_iCmdNow);
 }
 
 void MainCanvas::requestIME(const J_String& initial, bool password) {

@@ -6,26 +6,26 @@
 
 void MainCanvas::runState(int32_t e) {
     switch (m_iState) {
-    case ST_TITLE: stateTitle(); break;
-    case ST_MODE: stateMode(); break;
-    case ST_OTHER: stateOther(); break;
-    case ST_LOGIN: stateLogin(); break;
-    case ST_LOGGING_IN: stateLoggingIn(); break;
-    case ST_OTHER_IN: stateOtherIn(); break;
-    case ST_SENDING: stateSending(); break;
-    case ST_RECEIVING: stateReceiving(); break;
-    case ST_START: startGame(0); break;
-    case ST_GAME: runGame(e); break;
-    case ST_END: stateEnd(); break;
-    case ST_ENTRY: stateEntry(); break;
-    case ST_RANKING: sendRank(); break;
-    case ST_RESULT: stateResult(); break;
+    case GameState::Title: stateTitle(); break;
+    case GameState::Mode: stateMode(); break;
+    case GameState::Other: stateOther(); break;
+    case GameState::Login: stateLogin(); break;
+    case GameState::LoggingIn: stateLoggingIn(); break;
+    case GameState::OtherIn: stateOtherIn(); break;
+    case GameState::Sending: stateSending(); break;
+    case GameState::Receiving: stateReceiving(); break;
+    case GameState::Start: startGame(0); break;
+    case GameState::Game: runGame(e); break;
+    case GameState::End: stateEnd(); break;
+    case GameState::Entry: stateEntry(); break;
+    case GameState::Ranking: sendRank(); break;
+    case GameState::Result: stateResult(); break;
     default: break;
     }
 }
 
 void MainCanvas::goTitle() {
-    m_iState = ST_TITLE;
+    m_iState = GameState::Title;
     // The title screens always use the large font, whatever the game chose: their windows
     // were last laid out for the game's font.
     layoutWindows();
@@ -46,12 +46,12 @@ void MainCanvas::stateTitle() {
     if (k <= 0) return;
     lightCmd(m_iWndTitleMenu, false);
     if (k == 1) {
-        m_iState = ST_MODE;
+        m_iState = GameState::Mode;
         lightCmd(m_iWndTitleHajime, true);
     } else if (k == 2) {
-        m_iState = ST_START;
+        m_iState = GameState::Start;
     } else {
-        m_iState = m_bLogin == 0 ? ST_OTHER : ST_OTHER_IN;
+        m_iState = m_bLogin == 0 ? GameState::Other : GameState::OtherIn;
     }
     repaint();
 }
@@ -62,7 +62,7 @@ void MainCanvas::stateMode() {
     lightCmd(m_iWndTitleHajime, false);
     if (k > 0) {
         m_sba[5] = static_cast<int8_t>(k == 1 ? 0 : 1);
-        m_iState = ST_START;
+        m_iState = GameState::Start;
         repaint();
     } else {
         goTitle();
@@ -74,7 +74,7 @@ void MainCanvas::stateOther() {
     if (k == 1) {
         loadGame(1, 0);
         startWndYesNo();
-        m_iState = ST_LOGIN;
+        m_iState = GameState::Login;
         repaint();
     } else if (k == 2) {
         openServerPage(PAGE_ENTRY);
@@ -98,7 +98,7 @@ void MainCanvas::stateLogin() {
             // Back on the answers with "はい" highlighted, or on to the transfer menu.
             if (m_bLogin == 1) {
                 m_bYesNo = 0;
-                m_iState = ST_OTHER_IN;
+                m_iState = GameState::OtherIn;
             } else {
                 startWndYesNo();
             }
@@ -115,12 +115,12 @@ void MainCanvas::stateLogin() {
             requestIME(toString(LoginPass), true);
         } else {
             putMsg(sj("ログイン中……"), -1);
-            m_iState = ST_LOGGING_IN;
+            m_iState = GameState::LoggingIn;
         }
     } else {
         // "いいえ" (also on an entry row, which leaves the dialog open) or Cancel.
         m_bYesNo = 0;
-        m_iState = ST_OTHER;
+        m_iState = GameState::Other;
     }
     repaint();
 }
@@ -129,7 +129,7 @@ void MainCanvas::stateLoggingIn() {
     const bool ok = auth();
     putMsg(ok ? sj("ログインしました") : authFailureText(), -1);
     saveGame(-1, 0);
-    m_iState = ST_LOGIN;
+    m_iState = GameState::Login;
     repaint();
 }
 
@@ -144,11 +144,11 @@ void MainCanvas::stateOtherIn() {
     const int32_t k = checkWndKey(m_iWndTitleSonotaB);
     if (k == 1) {
         putMsg(sj("データ送信中……"), -1);
-        m_iState = ST_SENDING;
+        m_iState = GameState::Sending;
         repaint();
     } else if (k == 2) {
         putMsg(sj("データ受信中……"), -1);
-        m_iState = ST_RECEIVING;
+        m_iState = GameState::Receiving;
         repaint();
     } else if (k == 3) {
         openServerPage(PAGE_SITE);
@@ -160,7 +160,7 @@ void MainCanvas::stateOtherIn() {
 void MainCanvas::stateSending() {
     // On failure the online services leave their own untimed message.
     if (sendSavedGame()) putMsg(sj("送信しました"), -1);
-    m_iState = ST_OTHER_IN;
+    m_iState = GameState::OtherIn;
     repaint();
 }
 
@@ -171,7 +171,7 @@ void MainCanvas::stateReceiving() {
     } else {
         putMsg(sj("受信できませんでした"), -1);
     }
-    m_iState = ST_OTHER_IN;
+    m_iState = GameState::OtherIn;
     repaint();
 }
 
@@ -193,7 +193,7 @@ void MainCanvas::stateEnd() {
             WkWnd::setString(m_iWndEntryMain, 0, m_sNickName);
         }
         m_sIME = J_String();
-        m_iState = ST_ENTRY;
+        m_iState = GameState::Entry;
         repaint();
     } else if (k == 2) {
         goTitle();
@@ -216,11 +216,11 @@ void MainCanvas::stateEntry() {
         requestIME(J_String(), false);
     } else if (k == 2) {
         WkWnd::setString(m_iWndRank, 5, sj("送信中……"));
-        m_iState = ST_RANKING;
+        m_iState = GameState::Ranking;
         repaint();
     } else if (k == 3 || k < 0) {
         m_bYesNo = 1;
-        m_iState = ST_END;
+        m_iState = GameState::End;
         repaint();
     }
 }
@@ -229,7 +229,7 @@ void MainCanvas::stateResult() {
     const int32_t k = checkWndKey(m_iWndRankResultCmd);
     if (k == 1) {
         lightCmd(m_iWndRankResultCmd, false);
-        m_iState = ST_GAME;
+        m_iState = GameState::Game;
         repaint();
     } else if (k == 2) {
         openServerPage(PAGE_RANKING);

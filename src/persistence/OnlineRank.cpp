@@ -69,7 +69,7 @@ void MainCanvas::sendRank() {
     m_la[4] = score;
     saveGame(2, 0);
     if (m_iWndRankResultCmd >= 0) WkWnd2::startCmd(m_iWndRankResultCmd);
-    m_iState = ST_RESULT;
+    m_iState = GameState::Result;
     m_bSend = 0;
     m_bRepaint = 1;
 }

@@ -70,7 +70,7 @@ bool MainCanvas::initFont() {
 }
 
 DJFont* MainCanvas::getDJFont() const {
-    if (m_iState < ST_GAME || m_sba[11] == 0) return m_fontM.get();
+    if (m_iState < GameState::Game || m_sba[11] == 0) return m_fontM.get();
     return m_sba[11] == 1 ? m_fontS.get() : m_fontT.get();
 }
 

@@ -34,7 +34,7 @@ void MainCanvas::paint(Graphics& g) {
     // Nothing is drawn while the entry line is asked for or open. Once its text has come
     // (m_b2IME 3) frames are drawn again: a frame asked for then must clear m_bRepaint, or the
     // tick would wait for it forever and never take the text.
-    if (m_iState < ST_TITLE || m_b2IME == 1 || m_b2IME == 2) return;
+    if (m_iState < GameState::Title || m_b2IME == 1 || m_b2IME == 2) return;
     m_bPaint = 1;
 
     // At most one refresh interval is consumed per frame, and the backlog stays under ten.
@@ -48,23 +48,23 @@ void MainCanvas::paint(Graphics& g) {
 
     const int32_t h = m_iSizeY;
     switch (m_iState) {
-    case ST_TITLE:
+    case GameState::Title:
         putWnd(m_iWndBG);
         putWnd(m_iWndTitleBG);
         putWnd(m_iWndTitleMenu);
         if (m_iMsgWait != 0) putMsgWnd();
         break;
-    case ST_MODE:
+    case GameState::Mode:
         putWnd(m_iWndBG);
         putWnd(m_iWndTitleBG);
         putWnd(m_iWndTitleHajime);
         break;
-    case ST_OTHER:
+    case GameState::Other:
         putWnd(m_iWndBG);
         putWnd(m_iWndTitleBG);
         putWnd(m_iWndTitleSonotaA);
         break;
-    case ST_LOGIN:
+    case GameState::Login:
         putWnd(m_iWndBG);
         putWnd(m_iWndTitleBG);
         setWndString(m_iWndTitleLogin, 4, toString(LoginID));
@@ -74,42 +74,42 @@ void MainCanvas::paint(Graphics& g) {
         putWndAt(m_iWndYesNo, 3 * h / 5);
         if (m_iMsgWait != 0) putMsgWnd();
         break;
-    case ST_LOGGING_IN:
+    case GameState::LoggingIn:
         putWnd(m_iWndBG);
         putWnd(m_iWndTitleBG);
         putWnd(m_iWndTitleLogin);
         putMsgWnd();
         break;
-    case ST_OTHER_IN:
+    case GameState::OtherIn:
         putWnd(m_iWndBG);
         putWnd(m_iWndTitleBG);
         putWnd(m_iWndTitleSonotaB);
         if (m_iMsgWait != 0) putMsgWnd();
         break;
-    case ST_SENDING:
-    case ST_RECEIVING:
+    case GameState::Sending:
+    case GameState::Receiving:
         // Over the previous picture, which the surface keeps.
         putMsgWnd();
         break;
-    case ST_START:
+    case GameState::Start:
         m_wkg.setColor(0x000000);
         m_wkg.fillRect(0, 0, m_iSizeX, h);
         break;
-    case ST_GAME:
+    case GameState::Game:
         paint_game(g);
         break;
-    case ST_END:
+    case GameState::End:
         paint_result(g);
         if (m_la[1] + m_la[3] > m_la[4]) putWndAt(m_iWndYesNo, h / 2 + 3 * (m_fontM ? m_fontM->getHeight() : 0));
         break;
-    case ST_ENTRY:
+    case GameState::Entry:
         putWnd(m_iWndEntryMain);
         putWnd(m_iWndEntryCmd);
         break;
-    case ST_RANKING:
+    case GameState::Ranking:
         paint_result(g);
         break;
-    case ST_RESULT:
+    case GameState::Result:
         putWnd(m_iWndRankResultMain);
         putWnd(m_iWndRankResultCmd);
         break;

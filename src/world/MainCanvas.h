@@ -19,6 +19,7 @@
 #include "graphics/Graphics3D.h"
 #include "graphics/WkGrph.h"
 #include "support/HttpConnection.h"
+#include "flow/GameStates.h"
 
 class Calendar;
 

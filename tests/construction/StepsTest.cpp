@@ -10,7 +10,7 @@ protected:
         Construction::SetUp();
         mc.m_bCursor = 1;
     }
-    void start(int32_t cmd) {
+    void start(CommandStep cmd) {
         mc.m_iCmdNow = cmd;
         mc.m_bCursor = 1;
         mc.m_bCmd = 0;
@@ -25,15 +25,15 @@ protected:
 
 TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     mc.setFund(100000);
-    start(100);
+    start(CommandStep::TrackStart);
     enterAt(10, 10);
-    EXPECT_EQ(mc.m_iCmdNow, 101);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackEnd);
     EXPECT_EQ(mc.m_iFY, 10);
     EXPECT_EQ(mc.m_iFX, 10);
     EXPECT_EQ(mc.m_iFT, 0);
     // The price offered is that of the cursor cell of this tick, even before a frame ran.
     enterAt(10, 14);
-    ASSERT_EQ(mc.m_iCmdNow, 102);
+    ASSERT_EQ(mc.m_iCmdNow, CommandStep::TrackConfirm);
     EXPECT_TRUE(confirming());
     const int64_t cost = 5 * (36 + lv());
     EXPECT_EQ(mc.m_sqwCost, cost);
@@ -41,7 +41,7 @@ TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     EXPECT_EQ(mc.m_iMsgWait, -1);
     EXPECT_EQ(mc.getMapTyp(10, 12), 2);  // nothing laid before yes
     mc.stepConfirm_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, 101);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackEnd);
     EXPECT_EQ(mc.m_bCursor, 1);
     EXPECT_EQ(mc.m_iMsgWait, 0);
     EXPECT_EQ(mc.m_sba[4] & 4, 0);
@@ -50,16 +50,16 @@ TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     // The next plan goes on from the end of the run; "no" changes nothing.
     EXPECT_EQ(mc.m_iFX, 14);
     enterAt(10, 16);
-    ASSERT_EQ(mc.m_iCmdNow, 102);
+    ASSERT_EQ(mc.m_iCmdNow, CommandStep::TrackConfirm);
     mc.stepConfirm_main(2);
-    EXPECT_EQ(mc.m_iCmdNow, 101);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackEnd);
     EXPECT_EQ(mc.getMapTyp(10, 16), 2);
     // Cancel drops the start cell, Cancel again goes back to the command menu.
     mc.stepCursor(-1);
-    EXPECT_EQ(mc.m_iCmdNow, 100);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackStart);
     EXPECT_EQ(mc.m_iFY, -1);
     mc.stepCursor(-1);
-    EXPECT_EQ(mc.m_iCmdNow, 0);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::None);
     EXPECT_EQ(mc.m_bCmd, 1);
     EXPECT_EQ(mc.m_bCursor, 0);
 }
@@ -74,43 +74,43 @@ TEST_F(Steps, TrackIsOfferedOnlyBelowFundsPlusAssets) {
     for (const Case& k : cases) {
         mc.setFund(k.funds);
         mc.m_la[3] = k.assets;
-        start(101);
+        start(CommandStep::TrackEnd);
         mc.m_iFY = 10;
         mc.m_iFX = 10;
         mc.m_iFT = 0;
         mc.m_iMsgWait = 0;
         mc.m_bYesNo = 0;
         enterAt(10, 12);
-        EXPECT_EQ(mc.m_iCmdNow, k.offered ? 102 : 101) << k.funds << " " << k.assets;
+        EXPECT_EQ(mc.m_iCmdNow, k.offered ? CommandStep::TrackConfirm : CommandStep::TrackEnd) << k.funds << " " << k.assets;
         // Refused, it says why.
         EXPECT_EQ(mc.m_iMsgWait, k.offered ? -1 : 2000);
         EXPECT_EQ(msg(), k.offered ? " 敷設費用:" + std::to_string(cost) : "資金不足です");
     }
     // An empty plan (cursor on the start cell) is never offered.
-    start(101);
+    start(CommandStep::TrackEnd);
     mc.m_iFY = 10;
     mc.m_iFX = 10;
     mc.m_bYesNo = 0;
     enterAt(10, 10);
-    EXPECT_EQ(mc.m_iCmdNow, 101);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackEnd);
 }
 
 TEST_F(Steps, RemovingTrack) {
     lay(10, 10, 10, 14);
     const int64_t funds = mc.m_la[1];
-    start(110);
+    start(CommandStep::TrackRemove);
     enterAt(11, 12);  // not track
-    EXPECT_EQ(mc.m_iCmdNow, 110);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackRemove);
     EXPECT_EQ(msg(), "線路がありません");
     enterAt(10, 12);
-    ASSERT_EQ(mc.m_iCmdNow, 111);
+    ASSERT_EQ(mc.m_iCmdNow, CommandStep::TrackRemoveConfirm);
     EXPECT_EQ(msg(), " 撤去費用:100");
     mc.stepConfirm_main(-1);
-    EXPECT_EQ(mc.m_iCmdNow, 110);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackRemove);
     EXPECT_EQ(typ(10, 12), 4);
     mc.stepCursor(1);
     mc.stepConfirm_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, 110);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackRemove);
     EXPECT_EQ(mc.m_bCursor, 1);
     EXPECT_EQ(typ(10, 12), 0);
     EXPECT_EQ(mc.m_la[1], funds - 100);
@@ -123,25 +123,25 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     mc.m_sbaMapTyp[12 * 192 + 12] = 11;  // a level-5 residential building
     mc.m_sbaMapVal[12 * 192 + 12] = 40;
     const int64_t price = 20000 + mc.getLandValue(12, 12);
-    start(200);
+    start(CommandStep::StationBuild);
     lay(10, 10, 10, 14);
-    start(200);
+    start(CommandStep::StationBuild);
     enterAt(10, 12);  // track: no station there, and it says so
-    EXPECT_EQ(mc.m_iCmdNow, 200);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::StationBuild);
     EXPECT_EQ(msg(), "建設できない場所です");
     mc.m_iMsgWait = 0;
     mc.m_la[3] = 0;
     mc.setFund(price - 1);
     enterAt(12, 12);
-    EXPECT_EQ(mc.m_iCmdNow, 200);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::StationBuild);
     EXPECT_EQ(msg(), "資金不足です");
     EXPECT_EQ(mc.m_iMsgWait, 2000);
     mc.setFund(price);
     enterAt(12, 12);
-    ASSERT_EQ(mc.m_iCmdNow, 201);
+    ASSERT_EQ(mc.m_iCmdNow, CommandStep::StationBuildConfirm);
     EXPECT_EQ(msg(), " 建設費用:" + cp932ToUtf8(MainCanvas::LongToFundString(price, 0)));
     mc.stepConfirm_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, 200);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::StationBuild);
     EXPECT_EQ(typ(12, 12), 6);
     EXPECT_EQ(mc.m_la[1], 0);
     EXPECT_EQ(mc.m_iMsgWait, 0);
@@ -153,14 +153,14 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     mc.stepConfirm_main(2);
     EXPECT_EQ(typ(14, 14), 0);
     // Removal.
-    start(210);
+    start(CommandStep::StationRemove);
     enterAt(14, 14);
-    EXPECT_EQ(mc.m_iCmdNow, 210);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::StationRemove);
     enterAt(12, 12);
-    ASSERT_EQ(mc.m_iCmdNow, 211);
+    ASSERT_EQ(mc.m_iCmdNow, CommandStep::StationRemoveConfirm);
     EXPECT_EQ(msg(), " 撤去費用:1,000");
     mc.stepConfirm_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, 210);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::StationRemove);
     EXPECT_EQ(typ(12, 12), 0);
     EXPECT_EQ(mc.m_la[1], 99000);
 }
@@ -171,11 +171,11 @@ TEST_F(Steps, TheFortyFirstStationIsRefusedAfterTheConfirmation) {
         ASSERT_EQ(mc.constructStation(), i);
     }
     const int64_t funds = mc.m_la[1], assets = mc.m_la[3];
-    start(200);
+    start(CommandStep::StationBuild);
     enterAt(60, 60);
-    ASSERT_EQ(mc.m_iCmdNow, 201);
+    ASSERT_EQ(mc.m_iCmdNow, CommandStep::StationBuildConfirm);
     mc.stepConfirm_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, 200);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::StationBuild);
     EXPECT_EQ(msg(), "駅数の上限です");
     EXPECT_EQ(mc.m_iMsgWait, 2000);
     EXPECT_EQ(typ(60, 60), 2);
@@ -186,27 +186,27 @@ TEST_F(Steps, TheFortyFirstStationIsRefusedAfterTheConfirmation) {
 
 TEST_F(Steps, BuyingLandByRectangle) {
     mc.setFund(1000000);
-    start(50);
+    start(CommandStep::LandBuyFirst);
     enterAt(10, 10);
-    EXPECT_EQ(mc.m_iCmdNow, 51);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandBuySecond);
     EXPECT_EQ(mc.m_iFT, 1);
     enterAt(8, 12);
-    ASSERT_EQ(mc.m_iCmdNow, 52);
+    ASSERT_EQ(mc.m_iCmdNow, CommandStep::LandBuyConfirm);
     EXPECT_EQ(mc.m_sqwCost, 9 * lv());
     EXPECT_EQ(msg(), " 購入費用:" + cp932ToUtf8(MainCanvas::LongToFundString(9 * lv(), 0)));
     // "No" goes back to the second corner, Cancel in it back to the first corner.
     mc.stepConfirm_main(2);
-    EXPECT_EQ(mc.m_iCmdNow, 51);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandBuySecond);
     EXPECT_EQ(mc.m_iFY, 10);
     mc.stepCursor(-1);
-    EXPECT_EQ(mc.m_iCmdNow, 50);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandBuyFirst);
     EXPECT_EQ(mc.m_iFY, -1);
     EXPECT_EQ(mc.m_swa[1], 10);
     EXPECT_EQ(mc.m_swa[2], 10);
     enterAt(10, 10);
     enterAt(8, 12);
     mc.stepConfirm_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, 50);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandBuyFirst);
     EXPECT_EQ(mc.m_iFY, -1);
     for (int32_t y = 8; y <= 10; ++y)
         for (int32_t x = 10; x <= 12; ++x) EXPECT_EQ(typ(y, x), 0);
@@ -214,7 +214,7 @@ TEST_F(Steps, BuyingLandByRectangle) {
     // Over company land only the price is 0 and Enter does nothing.
     enterAt(9, 11);
     enterAt(10, 10);
-    EXPECT_EQ(mc.m_iCmdNow, 51);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandBuySecond);
     EXPECT_EQ(mc.m_iMsgWait, 0);
     // Not enough money.
     mc.stepCursor(-1);
@@ -222,19 +222,19 @@ TEST_F(Steps, BuyingLandByRectangle) {
     mc.m_la[3] = 0;
     enterAt(20, 20);
     enterAt(20, 21);
-    EXPECT_EQ(mc.m_iCmdNow, 51);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandBuySecond);
     EXPECT_EQ(msg(), "資金不足です");
 }
 
 TEST_F(Steps, SellingLandIsOfferedEvenForNothing) {
-    start(60);
+    start(CommandStep::LandSellFirst);
     enterAt(10, 10);
     EXPECT_EQ(mc.m_iFT, 2);
     enterAt(11, 11);
-    ASSERT_EQ(mc.m_iCmdNow, 62);
+    ASSERT_EQ(mc.m_iCmdNow, CommandStep::LandSellConfirm);
     EXPECT_EQ(msg(), " 売却価格:0");
     mc.stepConfirm_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, 60);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandSellFirst);
     EXPECT_EQ(typ(10, 10), 2);
     // Company land sells for 95 % of its value.
     for (int32_t x = 10; x < 14; ++x) mc.m_sbaMapTyp[10 * 192 + x] = 0;
@@ -244,7 +244,7 @@ TEST_F(Steps, SellingLandIsOfferedEvenForNothing) {
     enterAt(10, 13);
     EXPECT_EQ(msg(), " 売却価格:" + cp932ToUtf8(MainCanvas::LongToFundString(4 * lv() * 95 / 100, 0)));
     mc.stepConfirm_main(-2);
-    EXPECT_EQ(mc.m_iCmdNow, 61);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandSellSecond);
     mc.stepCursor(1);
     mc.stepConfirm_main(1);
     EXPECT_EQ(typ(10, 12), 1);

@@ -42,9 +42,9 @@ protected:
     void buy(int32_t no) {
         select(no);
         mc.stepTrainList_main(1);
-        ASSERT_EQ(mc.m_iCmdNow, 300);
+        ASSERT_EQ(mc.m_iCmdNow, CommandStep::TrainPurchase);
         mc.stepBuyTrain_main(1);
-        ASSERT_EQ(mc.m_iCmdNow, 0);
+        ASSERT_EQ(mc.m_iCmdNow, CommandStep::None);
     }
 };
 
@@ -75,7 +75,7 @@ TEST_F(TrainSteps, TheListScrollsOverFortyNumbers) {
 TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     select(5);
     mc.stepTrainList_main(1);
-    ASSERT_EQ(mc.m_iCmdNow, 300);
+    ASSERT_EQ(mc.m_iCmdNow, CommandStep::TrainPurchase);
     EXPECT_EQ(mc.m_bBuyTrain, 1);
     EXPECT_EQ(mc.m_bYesNo, 1);
     EXPECT_EQ(mc.m_sba[4] & 4, 4);
@@ -84,7 +84,7 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     mc.setFund(55999);
     mc.m_la[3] = 0;
     mc.stepBuyTrain_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, 300);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrainPurchase);
     EXPECT_EQ(mc.m_bBuyTrain, 1);
     EXPECT_EQ(mc.m_bYesNo, 1);
     EXPECT_EQ(msg(), "資金不足です");
@@ -95,10 +95,10 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     mc.stepBuyTrain();
     MainCanvas::m_sbaKey[MainCanvas::KEY_ENTER] = 0;
     EXPECT_EQ(mc.m_iMsgWait, 0);
-    EXPECT_EQ(mc.m_iCmdNow, 300);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrainPurchase);
     mc.setFund(56000);
     mc.stepBuyTrain_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, 0);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::None);
     EXPECT_EQ(mc.m_bBuyTrain, 0);
     EXPECT_EQ(mc.m_sba[4] & 4, 0);
     EXPECT_EQ(mc.m_bTrain, 1);
@@ -112,7 +112,7 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
         select(6);
         mc.stepTrainList_main(1);
         mc.stepBuyTrain_main(answer);
-        EXPECT_EQ(mc.m_iCmdNow, 0);
+        EXPECT_EQ(mc.m_iCmdNow, CommandStep::None);
         EXPECT_EQ(mc.m_bBuyTrain, 0);
         EXPECT_EQ(mc.m_bTrain, 1);
         EXPECT_TRUE(Train::isNonPurchaseFromNo(6));
@@ -132,15 +132,15 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     mc.stepTrainList_main(1);
     mc.stepCTrain_main(1);  // "配置"
     EXPECT_EQ(mc.m_bTrain, 0);
-    EXPECT_EQ(mc.m_iCmdNow, 310);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrainPlaceCell);
     EXPECT_EQ(mc.m_bCursor, 1);
     // Off the track nothing happens; on a straight cell along x the arrow starts on 4.
     cursor(21, 15);
     mc.stepCursor(1);
-    EXPECT_EQ(mc.m_iCmdNow, 310);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrainPlaceCell);
     cursor(20, 15);
     mc.stepCursor(1);
-    ASSERT_EQ(mc.m_iCmdNow, 311);
+    ASSERT_EQ(mc.m_iCmdNow, CommandStep::TrainPlaceDirection);
     EXPECT_EQ(mc.m_iArrow, 4);
     EXPECT_EQ(mc.m_bCursor, 0);
     EXPECT_EQ(arrowKey(MainCanvas::KEY_LEFT), 0);
@@ -149,13 +149,13 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     EXPECT_EQ(mc.m_iArrow, 4);
     // Cancel goes back to choosing the cell; Enter places the train and charges 500.
     mc.stepArrow_main(arrowKey(MainCanvas::KEY_CANCEL));
-    EXPECT_EQ(mc.m_iCmdNow, 310);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrainPlaceCell);
     EXPECT_EQ(mc.m_iArrow, -1);
     EXPECT_EQ(mc.m_bCursor, 1);
     mc.stepCursor(1);
     arrowKey(MainCanvas::KEY_RIGHT);  // direction 0
     mc.stepArrow_main(arrowKey(MainCanvas::KEY_ENTER));
-    EXPECT_EQ(mc.m_iCmdNow, 0);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::None);
     EXPECT_EQ(mc.m_iArrow, -1);
     EXPECT_EQ(mc.m_bTrain, 1);
     ASSERT_TRUE(Train::isArrange(0));

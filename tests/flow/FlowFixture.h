@@ -83,9 +83,9 @@ protected:
     void newGame(int mode) {
         WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 0;
         mc->m_sba[5] = static_cast<int8_t>(mode);
-        mc->m_iState = MainCanvas::ST_START;
+        mc->m_iState = GameState::Start;
         tick();
-        ASSERT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+        ASSERT_EQ(mc->m_iState, GameState::Game);
     }
     std::string msg() const { return mc->m_iMsgWait == 0 ? std::string() : cp932ToUtf8(mc->m_sMsgText); }
     bool saveExists() const { return fs::exists(dir + "/saves/savedata_256.bin"); }

@@ -25,12 +25,12 @@ protected:
     }
     // "続きから" from the title.
     void continueGame() {
-        mc->m_iState = MainCanvas::ST_TITLE;
+        mc->m_iState = GameState::Title;
         mc->m_history.clear();
         WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
-        mc->m_iState = MainCanvas::ST_START;
+        mc->m_iState = GameState::Start;
         tick();
-        ASSERT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+        ASSERT_EQ(mc->m_iState, GameState::Game);
         EXPECT_EQ(mc->m_la[0], clock) << "the game itself is loaded";
     }
     MonthHistory saved;
@@ -115,17 +115,17 @@ TEST_F(FlowTest, LoadingASaveOfAnotherDateKeepsItsBooks) {
         newGame(0);
         run(100);
         if (inPlay) {
-            mc->m_iCmdNow = 700;
+            mc->m_iCmdNow = CommandStep::LoadConfirm;
             mc->putMsg(J_String("?"), -1);
             mc->startWndYesNo();
             press(SC_ENTER);
-            ASSERT_EQ(mc->m_iCmdNow, 0);
+            ASSERT_EQ(mc->m_iCmdNow, CommandStep::None);
         } else {
-            mc->m_iState = MainCanvas::ST_TITLE;
+            mc->m_iState = GameState::Title;
             WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
-            mc->m_iState = MainCanvas::ST_START;
+            mc->m_iState = GameState::Start;
             tick();
-            ASSERT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+            ASSERT_EQ(mc->m_iState, GameState::Game);
         }
         EXPECT_EQ(mc->m_sdwa[0], 300);
         EXPECT_EQ(mc->m_sdwa[1], 5000);

@@ -7,7 +7,7 @@ namespace {
 class Refusal : public FlowTest {
 protected:
     // A command step on the map with the cursor at (y, x), then Enter.
-    void stepAt(int cmd, int y, int x) {
+    void stepAt(CommandStep cmd, int y, int x) {
         mc->m_iCmdNow = cmd;
         mc->m_bCursor = 1;
         mc->m_bCmd = 0;
@@ -20,16 +20,16 @@ protected:
 TEST_F(Refusal, EveryRefusedCommandSaysWhy) {
     struct Case {
         const char* what;
-        int cmd;
+        CommandStep cmd;
         int8_t cell;      // map cell type under the cursor
         int64_t funds;
         const char* says;
     } cases[] = {
-        {"track beyond funds and assets", 101, 2, -1000000000, "資金不足です"},
-        {"no track to remove", 110, 2, 100000, "線路がありません"},
-        {"no ground for a station", 200, 4, 100000, "建設できない場所です"},
-        {"station beyond funds and assets", 200, 2, -1000000000, "資金不足です"},
-        {"no station to remove", 210, 2, 100000, "駅がありません"},
+        {"track beyond funds and assets", CommandStep::TrackEnd, 2, -1000000000, "資金不足です"},
+        {"no track to remove", CommandStep::TrackRemove, 2, 100000, "線路がありません"},
+        {"no ground for a station", CommandStep::StationBuild, 4, 100000, "建設できない場所です"},
+        {"station beyond funds and assets", CommandStep::StationBuild, 2, -1000000000, "資金不足です"},
+        {"no station to remove", CommandStep::StationRemove, 2, 100000, "駅がありません"},
     };
     newGame(0);
     for (const Case& c : cases) {
@@ -40,7 +40,7 @@ TEST_F(Refusal, EveryRefusedCommandSaysWhy) {
         mc->setMapTyp(20, 20, c.cell);
         mc->setMapTyp(20, 24, 2);
         // Track planning starts at a cell and is confirmed at another.
-        if (c.cmd == 101) {
+        if (c.cmd == CommandStep::TrackEnd) {
             mc->m_iFY = 20;
             mc->m_iFX = 20;
             mc->m_iFT = 0;

@@ -11,7 +11,7 @@ namespace flowtest {
 namespace {
 
 TEST_F(FlowTest, FirstTickBootsToTheTitle) {
-    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(mc->m_iState, GameState::Title);
     EXPECT_EQ(mc->m_bRepaint, 0);  // the boot's frame was drawn
     EXPECT_GE(frames, 1);
 }
@@ -120,19 +120,19 @@ TEST_F(FlowTest, ScoreAttackEndsAtTheEndDateSavedAndWithoutARecordReturnsToTheTi
     mc->m_sba[3] = 22;
     mc->m_la[4] = 1000000000;  // a high score this game does not beat
     int ticks = 0;
-    while (mc->m_iState == MainCanvas::ST_GAME && ticks < 5000) {
+    while (mc->m_iState == GameState::Game && ticks < 5000) {
         tick();
         ++ticks;
     }
-    ASSERT_EQ(mc->m_iState, MainCanvas::ST_END);
+    ASSERT_EQ(mc->m_iState, GameState::End);
     EXPECT_EQ(mc->m_la[0], MainCanvas::END_DATE);
     EXPECT_EQ(mc->m_sba[0], 2);
     EXPECT_TRUE(saveExists());
     EXPECT_EQ(mc->m_bYesNo, 0);
     run(1000);
-    EXPECT_EQ(mc->m_iState, MainCanvas::ST_END);
+    EXPECT_EQ(mc->m_iState, GameState::End);
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(mc->m_iState, GameState::Title);
 }
 
 TEST_F(FlowTest, ScoreAttackGameMarksItsSaveNotResumableWhileTheClockRuns) {
@@ -167,14 +167,14 @@ TEST_F(FlowTest, ContinueWithoutASaveStaysOnTheTitle) {
     EXPECT_EQ(WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)], 1);
     press(SC_ENTER);
     tick();  // state 10 runs the start
-    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(mc->m_iState, GameState::Title);
     EXPECT_EQ(msg(), "データがありません");
     EXPECT_EQ(mc->m_iMsgWait, -1);
     run(3000);
     EXPECT_EQ(msg(), "データがありません");
     press(SC_ENTER);
     EXPECT_EQ(mc->m_iMsgWait, 0);
-    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(mc->m_iState, GameState::Title);
 }
 
 TEST_F(FlowTest, ContinueLoadsTheSavedGame) {
@@ -184,12 +184,12 @@ TEST_F(FlowTest, ContinueLoadsTheSavedGame) {
     mc->m_swa[3] = 33 * 64;
     mc->saveGame(2, 0);
     const int64_t clock = mc->m_la[0];
-    mc->m_iState = MainCanvas::ST_TITLE;
+    mc->m_iState = GameState::Title;
     mc->m_swa[1] = 0;
     WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
-    mc->m_iState = MainCanvas::ST_START;
+    mc->m_iState = GameState::Start;
     tick();
-    EXPECT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+    EXPECT_EQ(mc->m_iState, GameState::Game);
     EXPECT_EQ(mc->m_la[0], clock);
     EXPECT_EQ(mc->m_swa[1], 33);
     EXPECT_EQ(mc->m_bCursor, 1);
@@ -205,11 +205,11 @@ TEST_F(FlowTest, ContinueFromAnUnreadableRecordSaysItIsDamaged) {
         fs::resize_file(p, fs::file_size(p) / 2);
     }
     const int64_t at = mc->m_la[0];
-    mc->m_iState = MainCanvas::ST_TITLE;
+    mc->m_iState = GameState::Title;
     WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
-    mc->m_iState = MainCanvas::ST_START;
+    mc->m_iState = GameState::Start;
     tick();
-    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(mc->m_iState, GameState::Title);
     EXPECT_EQ(msg(), "データが壊れています");
     EXPECT_EQ(mc->m_la[0], at);
 }
@@ -223,7 +223,7 @@ TEST_F(FlowTest, NewGameAfterAPlayedOneStartsWithEmptyTables) {
     Train::resize(3);
     Train::m_aRN[2] = -1;
     mc->m_sba[2] = 2;  // left through the function menu
-    mc->m_iState = MainCanvas::ST_TITLE;
+    mc->m_iState = GameState::Title;
     newGame(0);
     auto valid = [](int n, auto pred) {
         int c = 0;
@@ -246,7 +246,7 @@ TEST_F(FlowTest, FreeGameQuitKeyAsksToSaveAndPlayGoesOnEitherWay) {
         newGame(0);
         mc->m_sba[0] = 0;
         press(SC_KPMINUS);
-        EXPECT_EQ(mc->m_iCmdNow, 710);
+        EXPECT_EQ(mc->m_iCmdNow, CommandStep::SaveConfirm);
         EXPECT_EQ(mc->m_bYesNo, 1);
         EXPECT_EQ(msg(), " 保存しますか？");
         // The clock stands while the question is open (the frame ends before the clock).
@@ -255,9 +255,9 @@ TEST_F(FlowTest, FreeGameQuitKeyAsksToSaveAndPlayGoesOnEitherWay) {
         EXPECT_EQ(mc->m_la[0], at);
         if (!yes) press(SC_RIGHT);
         press(SC_ENTER);
-        EXPECT_EQ(mc->m_iCmdNow, 0);
+        EXPECT_EQ(mc->m_iCmdNow, CommandStep::None);
         EXPECT_EQ(msg(), yes ? "保存しました" : "");
-        EXPECT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+        EXPECT_EQ(mc->m_iState, GameState::Game);
         EXPECT_EQ(mc->m_sba[0], yes ? 2 : 0) << yes;
         run(200);
         EXPECT_GT(mc->m_la[0], at);
@@ -266,14 +266,14 @@ TEST_F(FlowTest, FreeGameQuitKeyAsksToSaveAndPlayGoesOnEitherWay) {
 
 TEST_F(FlowTest, QuitKeyLeavesAPendingQuestionAlone) {
     newGame(0);
-    for (int cmd : {102, 700}) {
+    for (CommandStep cmd : {CommandStep::TrackConfirm, CommandStep::LoadConfirm}) {
         mc->m_iCmdNow = cmd;
         press(SC_KPMINUS);
         EXPECT_EQ(mc->m_iCmdNow, cmd);
     }
     // Closing the window still asks.
     EXPECT_FALSE(mc->wm_destroy());
-    EXPECT_EQ(mc->m_iCmdNow, 710);
+    EXPECT_EQ(mc->m_iCmdNow, CommandStep::SaveConfirm);
 }
 
 TEST_F(FlowTest, ScoreAttackQuitKeySavesAtOnce) {
@@ -281,7 +281,7 @@ TEST_F(FlowTest, ScoreAttackQuitKeySavesAtOnce) {
     run(200);
     EXPECT_TRUE(mc->wm_destroy());
     EXPECT_EQ(mc->m_sba[0], 2);
-    EXPECT_EQ(mc->m_iCmdNow, 0);
+    EXPECT_EQ(mc->m_iCmdNow, CommandStep::None);
     EXPECT_TRUE(saveExists());
 }
 
@@ -327,11 +327,11 @@ TEST_F(FlowTest, TitleAndModeMenusHandTheHighlightOver) {
     EXPECT_TRUE(lit(title));
     EXPECT_FALSE(lit(mode));
     press(SC_ENTER);  // "始めから"
-    EXPECT_EQ(mc->m_iState, MainCanvas::ST_MODE);
+    EXPECT_EQ(mc->m_iState, GameState::Mode);
     EXPECT_FALSE(lit(title));
     EXPECT_TRUE(lit(mode));
     press(SC_KP0);
-    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(mc->m_iState, GameState::Title);
     EXPECT_TRUE(lit(title));
     EXPECT_FALSE(lit(mode));
     // "スコアアタック": score attack, then the game starts.
@@ -340,15 +340,15 @@ TEST_F(FlowTest, TitleAndModeMenusHandTheHighlightOver) {
     press(SC_ENTER);
     EXPECT_FALSE(lit(mode));
     EXPECT_EQ(mc->m_sba[5], 1);
-    EXPECT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+    EXPECT_EQ(mc->m_iState, GameState::Game);
 }
 
 TEST_F(FlowTest, ContinueWithADamagedSaveSaysSo) {
     mc->m_sba[0] = 1;
     WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
-    mc->m_iState = MainCanvas::ST_START;
+    mc->m_iState = GameState::Start;
     tick();
-    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(mc->m_iState, GameState::Title);
     EXPECT_EQ(msg(), "データが壊れています");
     press(SC_ENTER);
     EXPECT_EQ(mc->m_iMsgWait, 0);
@@ -363,7 +363,7 @@ namespace {
 
 class ConfirmTest : public FlowTest {
 protected:
-    void ask(int cmd) {
+    void ask(CommandStep cmd) {
         mc->m_iCmdNow = cmd;
         mc->putMsg(J_String("?"), -1);
         mc->startWndYesNo();
@@ -380,12 +380,12 @@ TEST_F(ConfirmTest, LoadYesReplacesTheRunningGameAndHoldsTheClock) {
     run(1000);
     ASSERT_GT(mc->m_la[0], saved);
     mc->m_swa[1] = 5;
-    ask(700);
+    ask(CommandStep::LoadConfirm);
     press(SC_ENTER);
     EXPECT_EQ(mc->m_la[0], saved);
     EXPECT_EQ(mc->m_swa[1], 20);
     EXPECT_EQ(mc->m_sba[2] & 2, 2);
-    EXPECT_EQ(mc->m_iCmdNow, 0);
+    EXPECT_EQ(mc->m_iCmdNow, CommandStep::None);
     EXPECT_EQ(mc->m_iMsgWait, 0);
 }
 
@@ -393,31 +393,31 @@ TEST_F(ConfirmTest, LoadWithNothingSavedKeepsTheGameAndSaysSo) {
     newGame(0);
     run(300);
     const int64_t at = mc->m_la[0];
-    ask(700);
+    ask(CommandStep::LoadConfirm);
     press(SC_ENTER);
     EXPECT_EQ(mc->m_la[0], at);
-    EXPECT_EQ(mc->m_iCmdNow, 0);
+    EXPECT_EQ(mc->m_iCmdNow, CommandStep::None);
     EXPECT_EQ(msg(), "読み込めませんでした");
     EXPECT_EQ(mc->m_iMsgWait, 2000 - 1);
 }
 
 TEST_F(ConfirmTest, AnswersAndCancelEndTheQuestion) {
-    struct Case { int cmd; std::vector<int> keys; int status; const char* shown; };
+    struct Case { CommandStep cmd; std::vector<int> keys; int status; const char* shown; };
     const Case cases[] = {
-        {710, {SC_ENTER}, 2, "保存しました"},
-        {710, {SC_RIGHT, SC_ENTER}, 0, ""},
-        {710, {SC_KP0}, 0, ""},
-        {700, {SC_RIGHT, SC_ENTER}, 0, ""},
+        {CommandStep::SaveConfirm, {SC_ENTER}, 2, "保存しました"},
+        {CommandStep::SaveConfirm, {SC_RIGHT, SC_ENTER}, 0, ""},
+        {CommandStep::SaveConfirm, {SC_KP0}, 0, ""},
+        {CommandStep::LoadConfirm, {SC_RIGHT, SC_ENTER}, 0, ""},
     };
     for (const Case& c : cases) {
         newGame(0);
         mc->m_sba[0] = 0;
         ask(c.cmd);
         for (int k : c.keys) press(k);
-        EXPECT_EQ(mc->m_iCmdNow, 0) << c.cmd;
-        EXPECT_EQ(msg(), c.shown) << c.cmd;
-        EXPECT_EQ(mc->m_bYesNo, 0) << c.cmd;
-        EXPECT_EQ(mc->m_sba[0], c.status) << c.cmd;
+        EXPECT_EQ(mc->m_iCmdNow, CommandStep::None) << ruleNumber(c.cmd);
+        EXPECT_EQ(msg(), c.shown) << ruleNumber(c.cmd);
+        EXPECT_EQ(mc->m_bYesNo, 0) << ruleNumber(c.cmd);
+        EXPECT_EQ(mc->m_sba[0], c.status) << ruleNumber(c.cmd);
     }
 }
 

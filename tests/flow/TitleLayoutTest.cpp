@@ -79,18 +79,18 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
         if (c.exit == Exit::FunctionMenu) {
             openFunctions();
             choose(mc->m_iWndCFunc, 7);  // "ﾀｲﾄﾙ画面へ"
-            ASSERT_EQ(mc->m_iCmdNow, 710) << "an unsaved free game asks first";
+            ASSERT_EQ(mc->m_iCmdNow, CommandStep::SaveConfirm) << "an unsaved free game asks first";
             press(SC_RIGHT);  // "いいえ"
             press(SC_ENTER);
         } else {
             mc->m_la[0] = MainCanvas::END_DATE - 3600000LL;
             mc->m_sba[3] = 22;
             mc->m_la[4] = 1000000000;  // a high score this game does not beat
-            for (int n = 0; mc->m_iState == MainCanvas::ST_GAME && n < 5000; ++n) tick();
-            ASSERT_EQ(mc->m_iState, MainCanvas::ST_END);
+            for (int n = 0; mc->m_iState == GameState::Game && n < 5000; ++n) tick();
+            ASSERT_EQ(mc->m_iState, GameState::End);
             press(SC_ENTER);
         }
-        ASSERT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+        ASSERT_EQ(mc->m_iState, GameState::Title);
         EXPECT_EQ(mc->getFontSize(), titleFont);
         EXPECT_TRUE(geometry() == title) << "laid out as at start-up";
         // The menus of "その他" are there in full: "データ送信" is five characters wide.
@@ -127,12 +127,12 @@ TEST_F(ToTitle, AnUnsavedGameAsksAndTheAnswerDecides) {
     struct Case {
         const char* what;
         std::vector<int> keys;
-        int state;
+        GameState state;
         bool saved;
     } cases[] = {
-        {"はい saves and goes", {SC_ENTER}, MainCanvas::ST_TITLE, true},
-        {"いいえ goes and leaves the save", {SC_RIGHT, SC_ENTER}, MainCanvas::ST_TITLE, false},
-        {"Cancel stays", {SC_KP0}, MainCanvas::ST_GAME, false},
+        {"はい saves and goes", {SC_ENTER}, GameState::Title, true},
+        {"いいえ goes and leaves the save", {SC_RIGHT, SC_ENTER}, GameState::Title, false},
+        {"Cancel stays", {SC_KP0}, GameState::Game, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,18 +141,18 @@ TEST_F(ToTitle, AnUnsavedGameAsksAndTheAnswerDecides) {
         const std::string before = record();
         run(3000);  // the clock moves on: the save no longer holds the game
         chooseToTitle();
-        ASSERT_EQ(mc->m_iCmdNow, 710);
+        ASSERT_EQ(mc->m_iCmdNow, CommandStep::SaveConfirm);
         EXPECT_EQ(msg(), " 保存しますか？");
-        EXPECT_EQ(mc->m_iState, MainCanvas::ST_GAME);
+        EXPECT_EQ(mc->m_iState, GameState::Game);
         for (int k : c.keys) press(k);
-        EXPECT_EQ(mc->m_iCmdNow, 0);
+        EXPECT_EQ(mc->m_iCmdNow, CommandStep::None);
         EXPECT_EQ(mc->m_iState, c.state);
         EXPECT_EQ(record() != before, c.saved);
-        if (c.state == MainCanvas::ST_GAME) {
+        if (c.state == GameState::Game) {
             EXPECT_EQ(mc->m_bCmd, 1) << "back in the command menu";
             press(SC_KP0);
         }
-        mc->m_iState = MainCanvas::ST_TITLE;
+        mc->m_iState = GameState::Title;
     }
 }
 
@@ -162,8 +162,8 @@ TEST_F(ToTitle, NothingUnsavedGoesAtOnce) {
     ASSERT_TRUE(mc->saveGame(2, 0));
     const std::string before = record();
     chooseToTitle();
-    EXPECT_EQ(mc->m_iCmdNow, 0);
-    EXPECT_EQ(mc->m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(mc->m_iCmdNow, CommandStep::None);
+    EXPECT_EQ(mc->m_iState, GameState::Title);
     EXPECT_EQ(record(), before);
 }
 

@@ -12,7 +12,7 @@ class Command : public Menus {
 protected:
     void SetUp() override {
         Menus::SetUp();
-        mc.m_iState = MainCanvas::ST_GAME;
+        mc.m_iState = GameState::Game;
         mc.m_bCmd = 1;
         mc.m_bCursor = 0;
         mc.m_sba[2] = 2;
@@ -20,7 +20,7 @@ protected:
         // Run again by the table tests: nothing of the previous case stays open.
         mc.m_bCRail = mc.m_bCStation = mc.m_bCTochi = mc.m_bCFunc = 0;
         mc.m_bCFCBalance = mc.m_bCFCRRate = mc.m_bCFCFont = 0;
-        mc.m_iCmdNow = 0;
+        mc.m_iCmdNow = CommandStep::None;
         mc.m_iMsgWait = 0;
         mc.m_bYesNo = 0;
     }
@@ -85,19 +85,19 @@ TEST_F(Command, TheMainItemsOpenTheirSubMenusBesideTheMainWindow) {
         EXPECT_EQ(mc.*c.open, 0) << c.name;
         EXPECT_TRUE(lit(mc.*c.wnd).empty()) << c.name;
         EXPECT_EQ(mc.m_bCmd, 1) << c.name;
-        EXPECT_EQ(mc.m_iCmdNow, 0) << c.name;
+        EXPECT_EQ(mc.m_iCmdNow, CommandStep::None) << c.name;
     }
 }
 
 TEST_F(Command, SubMenuItemsStartTheirCommandsOnTheMapCursor) {
-    struct Case { const char* name; int main; int sub; int32_t step; int MainCanvas::*wnd; };
+    struct Case { const char* name; int main; int sub; CommandStep step; int MainCanvas::*wnd; };
     const Case cases[] = {
-        {"lay track", 0, 0, 100, &MainCanvas::m_iWndCRail},
-        {"remove track", 0, 1, 110, &MainCanvas::m_iWndCRail},
-        {"build a station", 1, 0, 200, &MainCanvas::m_iWndCStation},
-        {"remove a station", 1, 1, 210, &MainCanvas::m_iWndCStation},
-        {"buy land", 3, 0, 50, &MainCanvas::m_iWndCTochi},
-        {"sell land", 3, 1, 60, &MainCanvas::m_iWndCTochi},
+        {"lay track", 0, 0, CommandStep::TrackStart, &MainCanvas::m_iWndCRail},
+        {"remove track", 0, 1, CommandStep::TrackRemove, &MainCanvas::m_iWndCRail},
+        {"build a station", 1, 0, CommandStep::StationBuild, &MainCanvas::m_iWndCStation},
+        {"remove a station", 1, 1, CommandStep::StationRemove, &MainCanvas::m_iWndCStation},
+        {"buy land", 3, 0, CommandStep::LandBuyFirst, &MainCanvas::m_iWndCTochi},
+        {"sell land", 3, 1, CommandStep::LandSellFirst, &MainCanvas::m_iWndCTochi},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -128,7 +128,7 @@ TEST_F(Command, SubMenusHaveTheInputBeforeTheMainWindow) {
     // A click chooses the highlighted item of the sub-menu, wherever it happened.
     click(470, 470);
     mc.checkCmdMenu();
-    EXPECT_EQ(mc.m_iCmdNow, 110);
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackRemove);
 }
 
 class Functions : public Command {
@@ -140,8 +140,11 @@ protected:
 };
 
 TEST_F(Functions, LoadAndSaveAskFirst) {
-    struct Case { int item; const char* prompt; int32_t step; };
-    const Case cases[] = {{0, " 読み込みますか？", 700}, {1, " 保存しますか？", 710}};
+    struct Case { int item; const char* prompt; CommandStep step; };
+    const Case cases[] = {
+        {0, " 読み込みますか？", CommandStep::LoadConfirm},
+        {1, " 保存しますか？", CommandStep::SaveConfirm},
+    };
     for (const Case& c : cases) {
         SetUp();
         choose(mc.m_iWndCFunc, c.item);
@@ -232,7 +235,7 @@ TEST_F(Functions, AMessageOverTheFunctionMenuIsTakenAwayFirst) {
     mc.putMsg(sj("停止"), -1);
     tick(ENTER);
     EXPECT_EQ(mc.m_iMsgWait, 0);
-    EXPECT_EQ(mc.m_iCmdNow, 0) << "the Enter chose nothing";
+    EXPECT_EQ(mc.m_iCmdNow, CommandStep::None) << "the Enter chose nothing";
     tick(DOWN);
     EXPECT_EQ(pos(mc.m_iWndCFunc), 1) << "other keys still move the highlight";
 }
@@ -242,7 +245,7 @@ TEST_F(Functions, ToTheTitleHighlightsTheTitleMenuAndLeavesPlay) {
     // Nothing unsaved: no question.
     mc.m_lSavedContent = mc.contentDigest();
     choose(mc.m_iWndCFunc, 7);
-    EXPECT_EQ(mc.m_iState, MainCanvas::ST_TITLE);
+    EXPECT_EQ(mc.m_iState, GameState::Title);
     EXPECT_EQ(lit(mc.m_iWndTitleMenu), std::vector<int>{pos(mc.m_iWndTitleMenu)});
     EXPECT_EQ(mc.m_bCFunc, 0);
     EXPECT_EQ(mc.m_bCmd, 0);

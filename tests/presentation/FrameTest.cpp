@@ -25,7 +25,7 @@ protected:
         return n;
     }
     void inGame() {
-        mc.m_iState = MainCanvas::ST_GAME;
+        mc.m_iState = GameState::Game;
         mc.m_bCursor = 1;
         mc.m_la[0] = MainCanvas::START_DATE;
         mc.putDT();
@@ -39,15 +39,15 @@ protected:
 
 TEST_F(Frame, NothingIsDrawnBeforeTheTitleOrDuringTextEntry) {
     Graphics fresh(480, 480);
-    for (int32_t st : {MainCanvas::ST_NONE, MainCanvas::ST_BOOT}) {
+    for (GameState st : {GameState::None, GameState::Boot}) {
         mc.m_iState = st;
         mc.m_bRepaint = 1;
         mc.paint(fresh);
-        EXPECT_FALSE(fresh.hasBuffer()) << st;  // never locked
+        EXPECT_FALSE(fresh.hasBuffer()) << ruleNumber(st);  // never locked
         EXPECT_EQ(fresh.m_dwFrames, 0u);
         EXPECT_EQ(mc.m_bRepaint, 1);
     }
-    mc.m_iState = MainCanvas::ST_TITLE;
+    mc.m_iState = GameState::Title;
     MainCanvas::m_b2IME = 2;
     mc.paint(fresh);
     MainCanvas::m_b2IME = 0;
@@ -59,7 +59,7 @@ TEST_F(Frame, NothingIsDrawnBeforeTheTitleOrDuringTextEntry) {
 }
 
 TEST_F(Frame, TitleScreenShowsTheTitleAndTheMenuOnBlack) {
-    mc.m_iState = MainCanvas::ST_TITLE;
+    mc.m_iState = GameState::Title;
     mc.paint(g);
     EXPECT_EQ(px(2, 2), 0x000000u);
     // The game title in green and the three menu items in white.
@@ -75,14 +75,14 @@ TEST_F(Frame, TitleScreenShowsTheTitleAndTheMenuOnBlack) {
 }
 
 TEST_F(Frame, StartStateIsBlackAndTransferStatesDrawOnlyTheMessage) {
-    mc.m_iState = MainCanvas::ST_START;
+    mc.m_iState = GameState::Start;
     mc.paint(g);
     EXPECT_EQ(count(0, 0, 480, 480, 0x000000), 480 * 480);
-    mc.m_iState = MainCanvas::ST_GAME;
+    mc.m_iState = GameState::Game;
     mc.m_bCursor = 1;
     mc.paint(g);
     ASSERT_EQ(px(10, 100), 0x66EE33u);
-    mc.m_iState = MainCanvas::ST_SENDING;
+    mc.m_iState = GameState::Sending;
     mc.putMsg(sj("データ送信中……"), -1);
     mc.paint(g);
     EXPECT_EQ(px(10, 100), 0x66EE33u);   // the previous picture stays
@@ -90,7 +90,7 @@ TEST_F(Frame, StartStateIsBlackAndTransferStatesDrawOnlyTheMessage) {
 }
 
 TEST_F(Frame, LoginFormShowsTheIdAndAMaskedPassword) {
-    mc.m_iState = MainCanvas::ST_LOGIN;
+    mc.m_iState = GameState::Login;
     const std::string id = "player1", pass = "secret";
     std::copy(id.begin(), id.end(), mc.LoginID.begin());
     std::copy(pass.begin(), pass.end(), mc.LoginPass.begin());
@@ -196,9 +196,9 @@ TEST_F(Frame, RefreshBookkeepingConsumesAtMostOneInterval) {
 TEST_F(Frame, TitleScreensUseTheMediumFontWhateverTheSetting) {
     for (int8_t s : {int8_t{0}, int8_t{1}, int8_t{2}}) {
         mc.m_sba[11] = s;
-        mc.m_iState = MainCanvas::ST_TITLE;
+        mc.m_iState = GameState::Title;
         EXPECT_EQ(mc.getDJFont(), mc.m_fontM.get());
-        mc.m_iState = MainCanvas::ST_GAME;
+        mc.m_iState = GameState::Game;
         EXPECT_EQ(mc.getDJFont(), s == 0 ? mc.m_fontM.get() : (s == 1 ? mc.m_fontS.get() : mc.m_fontT.get()));
     }
     EXPECT_EQ(mc.m_fontM->getHeight(), 48);
@@ -226,7 +226,7 @@ TEST_F(Frame, SmallWindowsAreLaidOutAsEightyByEighty) {
     EXPECT_EQ(mc.m_iDiaSizeY, 1);
     EXPECT_EQ(mc.m_iDiaSizeX, 1);
     EXPECT_GE(mc.m_iBlockSize, 2);
-    mc.m_iState = MainCanvas::ST_GAME;
+    mc.m_iState = GameState::Game;
     mc.m_sba[11] = 2;
     EXPECT_EQ(mc.getTextWidth(), 80 * 2 / mc.m_fontT->getHeight());
     // A frame on a surface smaller than the canvas draws its top-left part.

@@ -13,7 +13,7 @@ protected:
         Presentation::SetUp();
         resize(320, 320);
         mc.setScreen();
-        mc.m_iState = MainCanvas::ST_GAME;
+        mc.m_iState = GameState::Game;
         mc.m_bCursor = 1;
         mc.m_sba[11] = 1;
         WkWnd2::_wm_size(320, 320, mc.getFontSize());

@@ -12,7 +12,7 @@ protected:
         Presentation::SetUp();
         mc.setScreen();
         WkWnd2::_wm_size(480, 480, mc.getFontSize());
-        mc.m_iState = MainCanvas::ST_GAME;
+        mc.m_iState = GameState::Game;
         mc.m_bCursor = 1;
     }
     std::string item(int wnd, int i) const {
@@ -101,7 +101,7 @@ TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
     mc.putDT();
     mc.m_la[1] = 500;
     mc.m_la[4] = 100;
-    mc.m_iState = MainCanvas::ST_END;
+    mc.m_iState = GameState::End;
     mc.drawRank();
     mc.paint(g);
     EXPECT_EQ(WkWnd::m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 240 + 3 * 48);

@@ -53,7 +53,7 @@ namespace {
 // the 2D map, the same picture as with the 2D view.
 TEST(Frame3D, ResultScreensShowThe2DMap) {
     struct Shot { std::vector<uint32_t> px; };
-    auto shoot = [](int32_t state, int8_t view3d) {
+    auto shoot = [](GameState state, int8_t view3d) {
         VirtualHost host;
         MainCanvas mc{host};
         mc.createMap();
@@ -75,13 +75,13 @@ TEST(Frame3D, ResultScreensShowThe2DMap) {
             for (int x = 0; x < 480; ++x) s.px.push_back(g.getPixel(x, y));
         return s;
     };
-    for (int32_t state : {MainCanvas::ST_END, MainCanvas::ST_RANKING}) {
+    for (GameState state : {GameState::End, GameState::Ranking}) {
         const Shot flat = shoot(state, 0), deep = shoot(state, 1);
         ASSERT_EQ(flat.px.size(), 480u * 480u);
-        EXPECT_TRUE(flat.px == deep.px) << state;
+        EXPECT_TRUE(flat.px == deep.px) << ruleNumber(state);
         // And it is the map: most of the picture is ground, not the black of a fresh buffer.
         const long black = std::count(deep.px.begin(), deep.px.end(), 0xFF000000u);
-        EXPECT_LT(black, 480 * 480 / 2) << state;
+        EXPECT_LT(black, 480 * 480 / 2) << ruleNumber(state);
     }
 }
 
@@ -98,7 +98,7 @@ TEST(Frame3D, MenuRefreshRedrawsTheScene) {
     mc._wm_size(480, 480);
     mc.initFont();
     mc.setScreen();
-    mc.m_iState = MainCanvas::ST_GAME;
+    mc.m_iState = GameState::Game;
     mc.m_sba[6] = 1;
     mc.m_bCmd = 1;
     mc.m_bRepaint = 1;
