@@ -29,7 +29,7 @@ int64_t simulateYear(MainCanvas& mc, VirtualHost& host) {
             n = 1023;
             nextCount = 0;
         }
-        nextCount -= mc.nextFrame(n * f) / f;
+        nextCount -= mc.runFrame(n * f) / f;
     }
     return mc.m_la[0] - start;
 }
@@ -44,7 +44,7 @@ void BM_ClockYearEmptyWorld(benchmark::State& state) {
         mc.m_sba[10] = 4;  // 100 ms refresh interval, the game's default
         mc.m_la[0] = MainCanvas::START_DATE;
         mc.setFund(100000);
-        mc.putDT();
+        mc.updateDate();
         state.ResumeTiming();
         days += static_cast<double>(simulateYear(mc, host)) / kDayMs;
         benchmark::DoNotOptimize(mc.m_la[0]);

@@ -30,7 +30,7 @@ void BM_Map2DFrame(benchmark::State& state) {
     mc.m_sba[4] = busy ? 3 : 0;
     mc.m_sba[9] = 1;
     mc.m_la[0] = MainCanvas::START_DATE;
-    mc.putDT();
+    mc.updateDate();
     mc.putBalanceName();
     mc.setFund(1000000);
     mc.m_swa[0] = static_cast<int16_t>(state.range(2));

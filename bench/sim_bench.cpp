@@ -50,7 +50,7 @@ int64_t simulate(Fixture& fx, int days) {
             n = 1023;
             nextCount = 0;
         }
-        nextCount -= mc.nextFrame(static_cast<int32_t>(std::min<int64_t>(int64_t{n} * f, left))) / f;
+        nextCount -= mc.runFrame(static_cast<int32_t>(std::min<int64_t>(int64_t{n} * f, left))) / f;
         if (mc.m_sba[2] != 0) break;  // a collision would pause the game
     }
     return mc.m_la[0] - start;
@@ -95,7 +95,7 @@ void BM_SimDaysHourlyWork(benchmark::State& state) {
             fx.mc.m_la[0] += 3600000;
             fx.mc.renewPassenger(h % 24);
             fx.mc.develop();
-            fx.mc.putDT();
+            fx.mc.updateDate();
         }
         benchmark::DoNotOptimize(fx.mc.m_la[0]);
     }

@@ -9,6 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!readFuzzRecord(data, size, stage)) return 0;
     mc.installSaveRecord(stage);
     mc.m_sba[2] = 0;
-    mc.nextFrame(600000);
+    mc.runFrame(600000);
     return 0;
 }

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         if (!write(mc, dir, "loads-" + std::to_string(k))) return 1;
     }
     netfix::loopWorld(mc, 1);
-    mc.nextFrame(3600000);
+    mc.runFrame(3600000);
     mc.m_sba[0] = 2;
     if (!write(mc, dir, "played")) return 1;
     return 0;

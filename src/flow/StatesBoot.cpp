@@ -106,7 +106,7 @@ void MainCanvas::startGame(int32_t bNet) {
     m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
 
     renewBlockSize(0);
-    putDT();
+    updateDate();
     putBalanceName();
     m_iState = GameState::Game;
     WkWnd2::_wm_size(getHeight(), getWidth(), getFontSize());

@@ -1,4 +1,5 @@
 // The in-game frame: saving rule, fund-panel key, one input mode by precedence, the clock.
+#include "simulation/SimEvents.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 
@@ -103,9 +104,10 @@ void MainCanvas::runClock(int32_t e) {
     // A speed from a damaged record must not shift by a negative or oversized amount.
     const int32_t speed = m_sba[3] < 1 ? 1 : (m_sba[3] > 22 ? 22 : m_sba[3]);
     const int32_t f = 1 << (speed - 1);
-    m_iNextCount -= nextFrame(n * f) / f;
+    SimEvents events;
+    m_iNextCount -= runFrame(n * f, events) / f;
     if (m_sba[2] > 0) m_iNextCount = 0;
-    if (m_la[0] == END_DATE && m_sba[5] == 1) endScoreAttack();
+    if (events.endDate && m_sba[5] == 1) endScoreAttack();
 }
 
 void MainCanvas::runConfirmLoadSave() {
@@ -119,7 +121,7 @@ void MainCanvas::runConfirmLoadSave() {
             // The date last seen belongs to the game that was running: the loaded one's
             // first date update must not take the difference for a rollover of its books.
             if (loaded) m_iBeforeDay = m_iBeforeMonth = m_iBeforeYear = 0;
-            putDT();
+            updateDate();
             m_bPutMap = 1;
             m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
         } else {

@@ -2,6 +2,7 @@
 
 #include "support/Lang.h"
 #include "support/Text.h"
+#include "simulation/SimEvents.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
 #include "world/Train.h"
@@ -30,7 +31,13 @@ int32_t MainCanvas::getRRate() const {
     }
 }
 
-int32_t MainCanvas::nextFrame(int32_t ms) {
+int32_t MainCanvas::nextFrame(int32_t ms, const RealTimeBudget& budget, SimEvents& events) {
+    const int32_t done = nextFrame_run(ms, budget, events);
+    events.endDate = m_la[0] == END_DATE;
+    return done;
+}
+
+int32_t MainCanvas::nextFrame_run(int32_t ms, const RealTimeBudget& budget, SimEvents& events) {
     // Nothing to do for an empty request or while any pause bit is set; a negative request
     // (not produced by the tick) is treated as empty rather than simulating time.
     if (ms <= 0 || m_sba[2] > 0) return 0;
@@ -44,20 +51,21 @@ int32_t MainCanvas::nextFrame(int32_t ms) {
         // Never cross an hour: cut the step to end exactly on the boundary.
         if (getHour(step) != getHour()) step = static_cast<int32_t>(kHour - m_la[0] % kHour);
         const int32_t h = getHour();
-        const int32_t got = advanceTrain(step);
+        const int32_t got = advanceTrain(step, budget, events);
         done += got;
         if (getHour() != h) {
+            ++events.hoursPassed;
             renewPassenger(h % 24);
             develop();
-            putDT();
+            putDT(events);
         }
         if (m_la[0] == END_DATE || got < step || done >= ms) break;
     }
-    putDT();
+    putDT(events);
     return done;
 }
 
-void MainCanvas::putDT() {
+void MainCanvas::putDT(SimEvents& events) {
     Calendar c = Calendar::getInstance();
     c.setTimeInMillis(m_la[0]);
     // The date and its text change once a game day, the time text at every frame: the date
@@ -95,7 +103,7 @@ void MainCanvas::putDT() {
     t[9] = static_cast<char>('0' + c.get(Calendar::MILLISECOND) / 100);
     m_sTime = J_String::fromBytes(t);
 
-    if (hour != m_iBeforeHour) m_bRepaint = 1;
+    if (hour != m_iBeforeHour) events.newHour = true;
     if (m_iBeforeDay != 0 && m_iBeforeDay != day) {
         m_sdwa[3] = m_sdwa[0];
         m_sdwa[0] = 0;

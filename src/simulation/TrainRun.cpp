@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "simulation/SimEvents.h"
 #include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Train.h"
@@ -13,7 +14,7 @@ constexpr int64_t kCostUnit = 300000;        // running-cost accumulator units p
 
 }  // namespace
 
-int32_t MainCanvas::advanceTrain(int32_t ms) {
+int32_t MainCanvas::advanceTrain(int32_t ms, const RealTimeBudget& budget, SimEvents& events) {
     // Only a damaged save can put a train on track that is not there (a head on a free or
     // missing slot, a tail on a missing one; a tail on a freed slot is normal, it catches up).
     // Run, such a train would read past the track table or turn on the spot for ever; it
@@ -27,23 +28,17 @@ int32_t MainCanvas::advanceTrain(int32_t ms) {
     TrainRails::begin();
     TrainRunner& runner = TrainRunner::forFrame(*this, m_bTrainRunPlain == 0);
     int32_t done = 0;
-    bool budgetUsed = false;
     while (done < ms) {
         // Real-time budget: the first run always happens, so every frame makes progress.
-        if (done > 0) {
-            const uint32_t elapsed = m_host.timeGetTime() - m_dwLastRefresh;
-            if (elapsed >= static_cast<uint32_t>(getRRate())) {
-                m_bRepaint = 1;
-                budgetUsed = true;
-                break;
-            }
+        if (done > 0 && budget.spent()) {
+            events.budgetSpent = true;
+            break;
         }
         done += runner.run(ms - done);
-        if (m_la[0] % kCheckPeriod == 0 && runner.check()) break;
+        if (m_la[0] % kCheckPeriod == 0 && runner.check(events)) break;
     }
     runner.settleAll();
     runner.endFrame();
-    if (budgetUsed) m_bRepaint = 1;
     // Charge the whole money units of the running costs; the rest stays accumulated.
     addFund(-(m_la[2] / kCostUnit));
     m_la[2] %= kCostUnit;

@@ -7,6 +7,7 @@
 #include "support/Text.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
+#include "simulation/SimEvents.h"
 #include "simulation/TrainRunner.h"
 #include "world/MainCanvas.h"
 #include "world/Rail.h"
@@ -116,13 +117,13 @@ static bool anySharedCell() {
     return shared;
 }
 
-bool MainCanvas::advanceTrain_collisionCheck() {
+bool MainCanvas::advanceTrain_collisionCheck(SimEvents& events) {
     if (m_la[0] % 10000 != 0) return false;
     const std::vector<int32_t> changed = Train::renewMYX();
-    return !changed.empty() && anySharedCell() && advanceTrain_collision(changed);
+    return !changed.empty() && anySharedCell() && advanceTrain_collision(changed, events);
 }
 
-bool MainCanvas::advanceTrain_collision(const std::vector<int32_t>& changed) {
+bool MainCanvas::advanceTrain_collision(const std::vector<int32_t>& changed, SimEvents& events) {
     for (int32_t k : changed) {
         const int j = Train::checkCollision(k);
         if (j < 0) continue;
@@ -130,20 +131,9 @@ bool MainCanvas::advanceTrain_collision(const std::vector<int32_t>& changed) {
         Train::setNonPlacement(j);
         addFund(-static_cast<int64_t>(getCostTrain(Train::m_Typ[k])));
         addFund(-static_cast<int64_t>(getCostTrain(Train::m_Typ[j])));
-        putMsg(collisionMessage(k), -1);
-        m_sba[2] = 1;
-        m_bRepaint = 1;
+        events.collisions.push_back({Train::m_aMX[2 * k], Train::m_aMY[2 * k], k, j});
         return true;
     }
     return false;
 }
 
-J_String MainCanvas::collisionMessage(int k) {
-    // Column first, then row, of the head's cell.
-    J_String msg = sj("衝突事故(");
-    msg += Train::m_aMX[2 * k];
-    msg += ",";
-    msg += Train::m_aMY[2 * k];
-    msg += ")";
-    return msg;
-}

@@ -111,8 +111,8 @@ void TrainRunner::count(int n, int sign) {
     }
 }
 
-bool TrainRunner::check() {
-    if (!m_lazy) return m_mc->advanceTrain_collisionCheck();
+bool TrainRunner::check(SimEvents& events) {
+    if (!m_lazy) return m_mc->advanceTrain_collisionCheck(events);
     const int64_t t = m_mc->m_la[0];
     m_changed.clear();
     // A train whose reach meets no other's cannot collide: its snapshot follows when read.
@@ -142,7 +142,7 @@ bool TrainRunner::check() {
         const int32_t own0 = c1 == c0 ? 2 : 1;
         shared = m_ends[static_cast<size_t>(c0)] > own0 || (c1 != c0 && m_ends[static_cast<size_t>(c1)] > 1);
     }
-    if (!shared || !m_mc->advanceTrain_collision(m_changed)) return false;
+    if (!shared || !m_mc->advanceTrain_collision(m_changed, events)) return false;
     // Two trains left the track behind the state's back: the next frame starts afresh.
     m_collided = true;
     return true;

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <vector>
 
+struct SimEvents;
+
 class MainCanvas;
 
 // The snapshot cells of the trains' ends at one check, as one bit per map cell (a few
@@ -74,8 +76,8 @@ public:
     void settleAll();
     // At a 10-second mark: refreshes the snapshot of every train that may collide (the
     // others' follow when read), and handles one collision; true when a collision ended the
-    // frame.
-    bool check();
+    // frame (reported in events).
+    bool check(SimEvents& events);
 
 private:
     TrainRunner() = default;

@@ -22,6 +22,8 @@
 #include "flow/GameStates.h"
 
 class Calendar;
+struct RealTimeBudget;
+struct SimEvents;
 
 class MainCanvas : public Canvas {
 public:

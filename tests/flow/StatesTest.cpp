@@ -85,6 +85,37 @@ TEST_F(FlowTest, PauseDiscardsTheAccumulatedTime) {
     EXPECT_EQ(mc->m_la[0], at + 25600);
 }
 
+TEST_F(FlowTest, ACollisionInPlayIsShownUntilDismissedAndPausesTheGame) {
+    newGame(0);
+    Rail::add(224, 32, 224, 12256);  // row 3
+    Train::resize(2);
+    for (int n = 0; n < 2; ++n) {
+        Train::m_n[n] = static_cast<int16_t>(n);
+        Train::m_Typ[n] = 0;
+    }
+    Train::setRail(0, 224, 288, 0, 1);
+    Train::setRail(1, 224, 800, 0, -1);
+    int ticks = 0;
+    while (mc->m_sba[2] == 0 && ticks < 20000) {
+        tick();
+        ++ticks;
+    }
+    ASSERT_EQ(mc->m_sba[2], 1);
+    EXPECT_TRUE(Train::isNonPlacement(0));
+    EXPECT_TRUE(Train::isNonPlacement(1));
+    EXPECT_EQ(mc->m_iMsgWait, -1);
+    EXPECT_EQ(msg(), "衝突事故(" + std::to_string(Train::m_aMX[0]) + ",3)");
+    EXPECT_EQ(mc->m_bRepaint, 0) << "the frame it asked for was drawn";
+    const int64_t at = mc->m_la[0];
+    EXPECT_EQ(at % 10000, 0);
+    run(3000);
+    EXPECT_EQ(mc->m_la[0], at);
+    EXPECT_EQ(mc->m_iMsgWait, -1);
+    press(SC_ENTER);
+    EXPECT_EQ(msg(), "");
+    EXPECT_EQ(mc->m_sba[2], 1);
+}
+
 TEST_F(FlowTest, PauseKeyLeavesAMenuStopAlone) {
     newGame(0);
     mc->m_sba[2] = 2;

@@ -28,7 +28,7 @@ protected:
         mc.m_iState = GameState::Game;
         mc.m_bCursor = 1;
         mc.m_la[0] = MainCanvas::START_DATE;
-        mc.putDT();
+        mc.updateDate();
         mc.m_sba[9] = 1;  // monthly balance, as a new game starts
         mc.putBalanceName();
         mc.setFund(1234567);

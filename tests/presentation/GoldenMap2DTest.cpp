@@ -38,7 +38,7 @@ protected:
         Train::m_n[1] = 1;
         Train::m_aPaH[16] = 40;
         mc.m_la[0] = MainCanvas::START_DATE;
-        mc.putDT();
+        mc.updateDate();
         mc.m_swa[1] = 95;
         mc.m_swa[2] = 99;
     }

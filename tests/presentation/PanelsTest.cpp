@@ -25,7 +25,7 @@ protected:
 TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
     // 23:59:59.9 on the first day.
     mc.m_la[0] = MainCanvas::START_DATE + 86399900;
-    mc.putDT();
+    mc.updateDate();
     struct Case {
         int w;
         int8_t font;  // text-size setting
@@ -98,7 +98,7 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
 
 TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
     mc.m_la[0] = MainCanvas::END_DATE;
-    mc.putDT();
+    mc.updateDate();
     mc.m_la[1] = 500;
     mc.m_la[4] = 100;
     mc.m_iState = GameState::End;

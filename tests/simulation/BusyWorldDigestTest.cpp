@@ -26,7 +26,7 @@ std::vector<uint64_t> run(bool plain) {
     std::vector<uint64_t> days;
     const int64_t start = mc.m_la[0];
     for (int i = 0; days.size() < 2; ++i) {
-        mc.nextFrame(170000 + 7919 * (i % 13));
+        mc.runFrame(170000 + 7919 * (i % 13));
         EXPECT_EQ(mc.m_sba[2], 0) << "no collision in the busy world";
         if (mc.m_la[0] - start >= static_cast<int64_t>(days.size() + 1) * 86400000) days.push_back(digest(mc));
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "simulation/SimEvents.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
@@ -75,7 +76,7 @@ TEST_F(Clock, EmptyOrPausedRequestsDoNothing) {
     } cases[] = {{0, 0}, {1, 60000}, {2, 60000}, {3, 60000}, {0, -5}};
     for (const Case& c : cases) {
         mc.m_sba[2] = c.pause;
-        EXPECT_EQ(mc.nextFrame(c.ms), 0);
+        EXPECT_EQ(mc.runFrame(c.ms), 0);
         EXPECT_EQ(mc.m_la[0], MainCanvas::START_DATE);
         EXPECT_EQ(mc.m_sDate.byteLength(), 0);  // putDT did not run
         EXPECT_EQ(mc.m_iBeforeDay, 0);
@@ -87,11 +88,11 @@ TEST_F(Clock, AClockOutOfItsRangeStandsStill) {
     // with a negative slot.
     for (int64_t clock : {int64_t{-1}, int64_t{-7776000000LL}, MainCanvas::LAST_CLOCK + 1, INT64_MAX - 5}) {
         mc.m_la[0] = clock;
-        EXPECT_EQ(mc.nextFrame(600000), 0) << clock;
+        EXPECT_EQ(mc.runFrame(600000), 0) << clock;
         EXPECT_EQ(mc.m_la[0], clock);
     }
     mc.m_la[0] = MainCanvas::LAST_CLOCK - 600000;
-    EXPECT_EQ(mc.nextFrame(600000), 600000);
+    EXPECT_EQ(mc.runFrame(600000), 600000);
 }
 
 TEST_F(Clock, StepsEndOnTheHour) {
@@ -100,17 +101,17 @@ TEST_F(Clock, StepsEndOnTheHour) {
     // stopped at 08:00 itself.
     mc.m_la[0] = at(0, 7, 59, 30);
     host.spendAt = at(0, 8, 0, 0);
-    EXPECT_EQ(mc.nextFrame(60000), 40000);
+    EXPECT_EQ(mc.runFrame(60000), 40000);
     EXPECT_EQ(mc.m_la[0], at(0, 8, 0, 10));
     EXPECT_EQ(mc.m_iBeforeHour, 8);
     EXPECT_EQ(mc.m_bRepaint, 1);
 }
 
 TEST_F(Clock, TenHoursAreTenOneHourSteps) {
-    mc.nextFrame(1);  // sets the memory
+    mc.runFrame(1);  // sets the memory
     mc.m_la[0] = at(0, 0, 0, 0);
     host.checks.clear();
-    EXPECT_EQ(mc.nextFrame(static_cast<int32_t>(10 * kHour)), 10 * kHour);
+    EXPECT_EQ(mc.runFrame(static_cast<int32_t>(10 * kHour)), 10 * kHour);
     EXPECT_EQ(mc.m_la[0], at(0, 10, 0, 0));
     // The budget is checked between the runs of a step, at every 10-second mark except the
     // step's end: 359 per hour, and never on an hour mark.
@@ -131,8 +132,70 @@ TEST_F(Clock, TheFrameEndsExactlyAtTheEndDate) {
     };
     for (const Case& c : cases) {
         mc.m_la[0] = c.clock;
-        EXPECT_EQ(mc.nextFrame(c.request), c.simulated) << c.clock;
+        EXPECT_EQ(mc.runFrame(c.request), c.simulated) << c.clock;
         EXPECT_EQ(mc.m_la[0], c.after);
+    }
+}
+
+TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
+    // The simulation's own form: what happened comes back as events; the pause bits, the
+    // repaint flag and the message stay as they were.
+    struct Case {
+        const char* what;
+        int64_t clock;
+        int32_t request;
+        int8_t pause;
+        int64_t spendAt;
+        int32_t simulated, hours;
+        bool newHour, budgetSpent, endDate;
+    } cases[] = {
+        {"within an hour", at(0, 7, 0, 0), 60000, 0, INT64_MAX, 60000, 0, false, false, false},
+        {"onto the hour", at(0, 7, 59, 0), 60000, 0, INT64_MAX, 60000, 1, true, false, false},
+        {"across an hour", at(0, 7, 59, 30), 60000, 0, INT64_MAX, 60000, 1, true, false, false},
+        {"ten hours", at(0, 0, 0, 0), static_cast<int32_t>(10 * kHour), 0, INT64_MAX, static_cast<int32_t>(10 * kHour), 10, true, false, false},
+        {"budget spent", at(0, 7, 0, 0), 60000, 0, at(0, 7, 0, 10), 10000, 0, false, true, false},
+        {"to the end date", MainCanvas::END_DATE - 1000, 60000, 0, INT64_MAX, 1000, 1, true, false, true},
+        {"paused on the end date", MainCanvas::END_DATE, 60000, 1, INT64_MAX, 0, 0, false, false, true},
+        {"past the end date", MainCanvas::END_DATE, 60000, 0, INT64_MAX, 60000, 0, false, false, false},
+        {"paused", at(0, 7, 59, 30), 60000, 1, INT64_MAX, 0, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mc.m_la[0] = c.clock;
+        mc.m_sba[2] = 0;
+        mc.updateDate();  // the hour memory is the clock's hour
+        mc.m_sba[2] = c.pause;
+        mc.m_bRepaint = 0;
+        host.spendAt = c.spendAt;
+        SimEvents events;
+        EXPECT_EQ(mc.nextFrame(c.request, RealTimeBudget{host, 0, 100}, events), c.simulated);
+        EXPECT_EQ(mc.m_la[0], c.clock + c.simulated);
+        EXPECT_EQ(events.hoursPassed, c.hours);
+        EXPECT_EQ(events.newHour, c.newHour);
+        EXPECT_EQ(events.budgetSpent, c.budgetSpent);
+        EXPECT_EQ(events.endDate, c.endDate);
+        EXPECT_TRUE(events.collisions.empty());
+        EXPECT_EQ(mc.m_bRepaint, 0);
+        EXPECT_EQ(mc.m_sba[2], c.pause);
+        EXPECT_EQ(mc.m_iMsgWait, 0);
+    }
+}
+
+TEST_F(Clock, TheFlowAsksForAFrameForANewHourOrASpentBudget) {
+    struct Case {
+        bool newHour, budgetSpent;
+        int32_t repaint;
+    } cases[] = {{false, false, 0}, {true, false, 1}, {false, true, 1}, {true, true, 1}};
+    for (const Case& c : cases) {
+        mc.m_bRepaint = 0;
+        SimEvents events;
+        events.newHour = c.newHour;
+        events.budgetSpent = c.budgetSpent;
+        events.hoursPassed = 3;
+        mc.takeSimEvents(events);
+        EXPECT_EQ(mc.m_bRepaint, c.repaint) << c.newHour << c.budgetSpent;
+        EXPECT_EQ(mc.m_sba[2], 0);
+        EXPECT_EQ(mc.m_iMsgWait, 0);
     }
 }
 
@@ -151,7 +214,7 @@ TEST_F(Clock, DateAndTimeTexts) {
     };
     for (const Case& c : cases) {
         mc.m_la[0] = c.clock;
-        mc.putDT();
+        mc.updateDate();
         EXPECT_EQ(cp932ToUtf8(mc.m_sDate), c.date) << c.clock;
         EXPECT_EQ(cp932ToUtf8(mc.m_sTime), c.time) << c.clock;
     }
@@ -177,31 +240,31 @@ TEST_F(Clock, DateTextFollowsTheClockBackAndForth) {
     };
     for (const Case& c : cases) {
         mc.m_la[0] = c.clock;
-        mc.putDT();
+        mc.updateDate();
         EXPECT_EQ(cp932ToUtf8(mc.m_sDate), c.date) << c.clock;
         EXPECT_EQ(cp932ToUtf8(mc.m_sTime), c.time) << c.clock;
     }
 }
 
 TEST_F(Clock, HourChangeAsksForARepaint) {
-    mc.putDT();
+    mc.updateDate();
     mc.m_bRepaint = 0;
     mc.m_la[0] += 59 * 60000;
-    mc.putDT();
+    mc.updateDate();
     EXPECT_EQ(mc.m_bRepaint, 0);
     mc.m_la[0] += 60000;
-    mc.putDT();
+    mc.updateDate();
     EXPECT_EQ(mc.m_bRepaint, 1);
 }
 
 TEST_F(Clock, FirstOfJanuaryRollsDayMonthAndYearWithInterest) {
     mc.m_sba[9] = 1;
     mc.m_la[0] = kYear2 - kHour;  // 31 December of year 1, 23:00
-    mc.putDT();
+    mc.updateDate();
     // sales day, month, year 10, 20, 30; expenses 4, 8, 12; the previous slots 1 to 6.
     mc.m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
     mc.setFund(-12345);
-    EXPECT_EQ(mc.nextFrame(static_cast<int32_t>(kHour)), kHour);
+    EXPECT_EQ(mc.runFrame(static_cast<int32_t>(kHour)), kHour);
     EXPECT_EQ(mc.m_la[1], -12345 - 123);
     // Element 14 is the growth cursor: the hour's growth visited 16 cells.
     const std::vector<int32_t> expect = {0, 0, 0, 10, 20, 30, 123, 123, 0, 4, 8, 12 + 123, 0, 0, 16};
@@ -217,10 +280,10 @@ TEST_F(Clock, InterestOnlyOnDebtAndTruncatedTowardZero) {
     } cases[] = {{-12345, -12468, 123}, {-99, -99, 0}, {-100, -101, 1}, {0, 0, 0}, {5000, 5000, 0}};
     for (const Case& c : cases) {
         mc.m_la[0] = at(29, 23, 0, 0);  // 30 April, 23:00
-        mc.putDT();
+        mc.updateDate();
         mc.m_sdwa.assign(15, 0);
         mc.setFund(c.funds);
-        mc.nextFrame(static_cast<int32_t>(kHour));
+        mc.runFrame(static_cast<int32_t>(kHour));
         EXPECT_EQ(mc.m_iBeforeMonth, 5);
         EXPECT_EQ(mc.m_la[1], c.after) << c.funds;
         EXPECT_EQ(mc.m_sdwa[7], c.expense) << c.funds;
@@ -245,7 +308,7 @@ TEST_F(Clock, ClearedMemorySuppressesItsRollover) {
         mc.m_iBeforeDay = c.day;
         mc.m_iBeforeMonth = c.month;
         mc.m_iBeforeYear = c.year;
-        mc.putDT();
+        mc.updateDate();
         SCOPED_TRACE(::testing::Message() << c.day << "/" << c.month << "/" << c.year);
         EXPECT_EQ(mc.m_sdwa[3], c.dayRolls ? 10 : 1);
         EXPECT_EQ(mc.m_sdwa[0], c.dayRolls ? 0 : 10);
@@ -268,13 +331,13 @@ TEST_F(Clock, MonthRolloverMovesEveryStationSlotsPassengers) {
     Station::m_PLM[0] = 5;
     Station::m_PTM[1] = 9;
     mc.m_la[0] = at(0, 23, 0, 0);  // 1 April, 23:00: the day rolls, the month does not
-    mc.putDT();
-    mc.nextFrame(static_cast<int32_t>(kHour));
+    mc.updateDate();
+    mc.runFrame(static_cast<int32_t>(kHour));
     EXPECT_EQ(Station::m_PLM[0], 5);
     EXPECT_EQ(Station::m_PTM[0], 77);
     mc.m_la[0] = at(29, 23, 0, 0);  // 30 April, 23:00
-    mc.putDT();
-    mc.nextFrame(static_cast<int32_t>(kHour));
+    mc.updateDate();
+    mc.runFrame(static_cast<int32_t>(kHour));
     EXPECT_EQ(Station::m_PLM[0], 77);
     EXPECT_EQ(Station::m_PTM[0], 0);
     EXPECT_EQ(Station::m_PLM[1], 9);
@@ -299,8 +362,8 @@ TEST_F(Clock, RolloversClearTheTrainIncomeOfTheirPeriod) {
             Train::m_IncomeY[n] = -33 - n;
         }
         mc.m_la[0] = c.before;
-        mc.putDT();
-        mc.nextFrame(static_cast<int32_t>(kHour));
+        mc.updateDate();
+        mc.runFrame(static_cast<int32_t>(kHour));
         for (int n = 0; n < 2; ++n) {
             SCOPED_TRACE(::testing::Message() << c.before << " train " << n);
             EXPECT_EQ(Train::m_IncomeD[n], c.day ? 0 : 11 + n);

@@ -57,7 +57,7 @@ std::vector<uint64_t> play(const Pattern& p, bool plain, int& collisions) {
         const int loop = n % (8 * p.rows);
         if (frame % 53 == 7 && Train::isNonPlacement(n)) Train::setRail(n, c(38 * (loop / 8) + 31), c(3 + 23 * (loop % 8) + 4), 0, 1);
         if (frame % 29 == 11 && Train::isArrange(n)) Train::setArrow(n, 0, -1);
-        mc.nextFrame(frameLength(frames));
+        mc.runFrame(frameLength(frames));
         // A collision pauses the game; play on as the player would.
         if (mc.m_sba[2] != 0) {
             ++collisions;

@@ -154,7 +154,7 @@ inline void loopWorld(MainCanvas& mc, int rows, int trains = -1) {
     }
     for (int j = 0; j < Bunki::size(); ++j)
         for (int s = j % 3; s < 72; s += 3) curve(j, s, true);
-    mc.putDT();
+    mc.updateDate();
 }
 
 }  // namespace netfix

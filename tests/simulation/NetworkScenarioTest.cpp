@@ -76,7 +76,7 @@ void start(MainCanvas& mc) {
     mc.m_sba[10] = 4;
     mc.m_la[0] = MainCanvas::START_DATE;
     mc.setFund(100000);
-    mc.putDT();
+    mc.updateDate();
 }
 
 int64_t trainIncome(const std::vector<int64_t>& counters) {
@@ -100,7 +100,7 @@ TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
     int64_t sales = 0;
     for (int h = 0; h < 24 * 40; ++h) {
         SCOPED_TRACE(h);
-        ASSERT_EQ(mc.nextFrame(HOUR), HOUR);
+        ASSERT_EQ(mc.runFrame(HOUR), HOUR);
         ASSERT_EQ(mc.m_sba[2], 0) << "no collision on this network";
         ASSERT_EQ(Train::isArrange(0) && Train::isArrange(1), true);
         // A rollover happened at the end of this frame; anything booked after it (the
@@ -163,7 +163,7 @@ TEST(NetworkScenario, OneSeedGivesTheSameWorldTwice) {
         MainCanvas mc(host, Settings{{}, {}, {}, 777u});
         build(mc);
         start(mc);
-        for (int h = 0; h < 24 * 3; ++h) mc.nextFrame(HOUR);
+        for (int h = 0; h < 24 * 3; ++h) mc.runFrame(HOUR);
         run = state(mc);
     }
     EXPECT_TRUE(runs[0] == runs[1]);
@@ -183,7 +183,7 @@ TEST(NetworkScenario, FastRunsMatchPlainSteps) {
         loopWorld(mc, 2);
         mc.m_bTrainRunPlain = plain;
         // Frames of odd lengths, so runs end at every kind of moment.
-        for (int i = 0; i < 800; ++i) mc.nextFrame(170000 + 7919 * (i % 13));
+        for (int i = 0; i < 800; ++i) mc.runFrame(170000 + 7919 * (i % 13));
         runs[plain] = state(mc);
         EXPECT_EQ(mc.m_sba[2], 0);
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "simulation/SimEvents.h"
 #include "support/Text.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
@@ -60,11 +63,15 @@ protected:
         }
         return done == ms;
     }
+    // advanceTrain within a budget that never runs out (the host's clock stands still),
+    // gathering what it reports in `events`.
+    SimEvents events;
+    int32_t advance(int32_t ms) { return mc.advanceTrain(ms, RealTimeBudget{host, 0, 100}, events); }
     // Runs 1 ms at a time until done() holds; false if it never does within limit ms.
     template <typename F>
     bool runUntil(F done, int limit) {
         for (int i = 0; i < limit; ++i) {
-            mc.advanceTrain(1);
+            advance(1);
             if (done()) return true;
         }
         return false;
@@ -95,7 +102,7 @@ TEST_F(TrainMotion, TypeZeroAccelerationAndRunningCosts) {
     };
     for (const Phase& p : phases) {
         SCOPED_TRACE(p.ms);
-        EXPECT_EQ(mc.advanceTrain(p.ms), p.ms);
+        EXPECT_EQ(advance(p.ms), p.ms);
         EXPECT_EQ(Train::m_SP[n], p.speed);
         EXPECT_EQ(start - Train::m_aRP[0], p.run);
         EXPECT_EQ(mc.m_la[1], 100000 - p.charged);
@@ -116,7 +123,7 @@ TEST_F(TrainMotion, PartialCostsStayAccumulated) {
         int64_t acc, funds;
     } phases[] = {{1000, 120000, 100000}, {1499, 299880, 100000}, {1, 0, 99999}};
     for (const Phase& p : phases) {
-        mc.advanceTrain(p.ms);
+        advance(p.ms);
         EXPECT_EQ(mc.m_la[2], p.acc);
         EXPECT_EQ(mc.m_la[1], p.funds);
     }
@@ -224,15 +231,15 @@ TEST_F(TrainMotion, ThirtySecondStopThenLeaveFromRest) {
     EXPECT_EQ(Train::m_NF[n], -2);
     const int64_t stoppedAt = mc.m_la[0];
     const int64_t head = Train::m_aRP[0];
-    mc.advanceTrain(29999);
+    advance(29999);
     EXPECT_EQ(Train::m_SP[n], -1);
     EXPECT_EQ(Train::m_aRP[0], head);
-    mc.advanceTrain(1);
+    advance(1);
     EXPECT_EQ(mc.m_la[0] - stoppedAt, 30000);
     EXPECT_EQ(Train::m_SP[n], 0);
     // Nothing ahead but the dead end at (32, 32).
     EXPECT_EQ(Train::m_NF[n], -1);
-    mc.advanceTrain(1000);
+    advance(1000);
     EXPECT_EQ(Train::m_SP[n], 20000);
     (void)f;
 }
@@ -248,7 +255,7 @@ TEST_F(TrainMotion, DeadEndTurnsOneCellBeforeTheEnd) {
     EXPECT_EQ(Train::m_aRP[0], 640 * U - 9331200000LL - 18201600000LL);
     EXPECT_EQ(Train::m_SP[n], 0);
     // It sets off at once, without a timetable.
-    mc.advanceTrain(100);
+    advance(100);
     EXPECT_GT(Train::m_SP[n], 0);
 }
 
@@ -269,7 +276,7 @@ TEST_F(TrainMotion, ASpeedOffTheAccelerationStepsStillReachesTopSpeed) {
             ASSERT_TRUE(runsThrough(60000, 1000));
             EXPECT_EQ(Train::m_SP[n], Train::getMaxSP_um(n));
             Train::m_SP[n] = v;
-            EXPECT_EQ(mc.advanceTrain(60000), 60000);
+            EXPECT_EQ(advance(60000), 60000);
             EXPECT_EQ(Train::m_SP[n], Train::getMaxSP_um(n));
         }
     }
@@ -296,7 +303,7 @@ TEST_F(TrainMotion, ATrainWithNoRoomToRunBetweenDeadEndsStandsAndTurns) {
             // It stands (as long as the shortest stop), then turns and stands again.
             EXPECT_LT(Train::m_SP[n], 0);
             EXPECT_GE(Train::m_SP[n], -30000);
-            EXPECT_EQ(mc.nextFrame(600000), 600000);
+            EXPECT_EQ(mc.runFrame(600000), 600000);
             EXPECT_TRUE(Train::isArrange(n));
             EXPECT_EQ(mc.m_la[0], MainCanvas::START_DATE + 1200000);
         }
@@ -322,7 +329,7 @@ TEST_F(TrainMotion, HeadOnAFreedSlotLeavesTheTrack) {
     Rail::m_iTX[seg] = Rail::m_iFX[seg];
     ASSERT_FALSE(Rail::isValid(seg));
     EXPECT_TRUE(runUntil([&] { return !Train::isArrange(n); }, 400000));
-    mc.advanceTrain(1000);
+    advance(1000);
     EXPECT_FALSE(Train::isArrange(n));
 }
 
@@ -349,7 +356,7 @@ TEST_F(TrainMotion, TrainsOnMissingTrackLeaveItAndOthersRunOn) {
         Train::m_aRN[2 * n + 1] = c.tail;
         Rail::m_iTX[spare] = Rail::m_iFX[spare];  // both ends equal: freed
         ASSERT_FALSE(Rail::isValid(spare));
-        mc.advanceTrain(1000);
+        advance(1000);
         EXPECT_EQ(Train::isArrange(n), c.stays) << c.what;
         Train::resize(0);
     }
@@ -394,25 +401,38 @@ TEST_F(TrainMotion, HeadOnTrainsCollideAtATenSecondMark) {
     const int b = buy(2);
     Train::setRail(a, 224, 288, 0, 1);
     Train::setRail(b, 224, 800, 0, -1);
-    const int32_t done = mc.advanceTrain(600000);
+    const int32_t done = advance(600000);
     EXPECT_LT(done, 600000);
     EXPECT_EQ(mc.m_la[0] % 10000, 0);
     EXPECT_TRUE(Train::isNonPlacement(a));
     EXPECT_TRUE(Train::isNonPlacement(b));
-    EXPECT_EQ(mc.m_sba[2], 1);
-    EXPECT_EQ(mc.m_bRepaint, 1);
     // Both prices are expenses, on top of the running costs charged at the end.
     const int64_t running = mc.m_sdwa[6] - 20000 - 40000;
     EXPECT_GT(running, 0);
     EXPECT_EQ(mc.m_la[1], 100000 - 60000 - running);
-    // Shown until dismissed; the message names the head cell, column first.
+    // One collision is reported, at the head cell of the train found first; the simulation
+    // itself shows nothing, pauses nothing and asks for no frame.
+    ASSERT_EQ(events.collisions.size(), 1u);
+    const SimEvents::Collision& c = events.collisions[0];
+    EXPECT_EQ(c.train, a);
+    EXPECT_EQ(c.other, b);
+    EXPECT_EQ(c.x, Train::m_aMX[2 * a]);
+    EXPECT_EQ(c.y, Train::m_aMY[2 * a]);
+    EXPECT_EQ(c.y, 3);
+    EXPECT_GT(c.x, 4);
+    EXPECT_LT(c.x, 12);
+    EXPECT_FALSE(events.budgetSpent);
+    EXPECT_EQ(mc.m_sba[2], 0);
+    EXPECT_EQ(mc.m_bRepaint, 0);
+    EXPECT_EQ(mc.m_iMsgWait, 0);
+    // The game flow shows it until dismissed, pauses the game and asks for a frame; the
+    // message names the cell, column first.
+    mc.takeSimEvents(events);
+    EXPECT_EQ(mc.m_sba[2], 1);
+    EXPECT_EQ(mc.m_bRepaint, 1);
     EXPECT_EQ(mc.m_iMsgWait, -1);
-    EXPECT_EQ(Train::m_aMY[2 * a], 3);
-    EXPECT_GT(Train::m_aMX[2 * a], 4);
-    EXPECT_LT(Train::m_aMX[2 * a], 12);
-    Train::m_aMX[2 * a] = 40;
-    Train::m_aMY[2 * a] = 12;
-    EXPECT_EQ(cp932ToUtf8(MainCanvas::collisionMessage(a)), "衝突事故(40,12)");
+    EXPECT_EQ(cp932ToUtf8(mc.m_sMsgText), "衝突事故(" + std::to_string(c.x) + ",3)");
+    EXPECT_EQ(cp932ToUtf8(MainCanvas::collisionMessage(40, 12)), "衝突事故(40,12)");
     // Both are off the track now: the rest of the frame moves nothing.
     EXPECT_EQ(Train::checkCollision(a), -1);
 }
@@ -423,9 +443,10 @@ TEST_F(TrainMotion, TrainsApartDoNotCollide) {
     const int b = buy(0);
     Train::setRail(a, 224, 288, 0, 1);
     Train::setRail(b, 224, 800, 0, 1);  // same way, same speed, eight cells ahead
-    EXPECT_EQ(mc.advanceTrain(600000), 600000);
+    EXPECT_EQ(advance(600000), 600000);
     EXPECT_TRUE(Train::isArrange(a));
     EXPECT_TRUE(Train::isArrange(b));
+    EXPECT_TRUE(events.collisions.empty());
     EXPECT_EQ(mc.m_sba[2], 0);
 }
 

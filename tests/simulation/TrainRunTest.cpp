@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "simulation/SimEvents.h"
 #include "world/MainCanvas.h"
 
 namespace {
@@ -13,7 +14,14 @@ protected:
         mc.m_la[0] = MainCanvas::START_DATE;
         mc.setFund(100000);
         host.now = 5000;
-        mc.m_dwLastRefresh = 5000;
+        lastRefresh = 5000;
+    }
+    // advanceTrain within the budget of a refresh at lastRefresh, gathering its events.
+    uint32_t lastRefresh = 0;
+    SimEvents events;
+    int32_t advance(int32_t ms) {
+        events = SimEvents{};
+        return mc.advanceTrain(ms, RealTimeBudget{host, lastRefresh, static_cast<uint32_t>(mc.getRRate())}, events);
     }
 };
 
@@ -34,9 +42,9 @@ TEST_F(TrainRun, SubStepRunsEndAtTheNextTenSecondMark) {
 TEST_F(TrainRun, WithinTheBudgetTheWholeSpanIsSimulated) {
     mc.m_la[0] = MainCanvas::START_DATE + 3000;
     host.now = 5099;  // 99 ms since the refresh, the interval is 100
-    EXPECT_EQ(mc.advanceTrain(3600000), 3600000);
+    EXPECT_EQ(advance(3600000), 3600000);
     EXPECT_EQ(mc.m_la[0], MainCanvas::START_DATE + 3603000);
-    EXPECT_EQ(mc.m_bRepaint, 0);
+    EXPECT_FALSE(events.budgetSpent);
 }
 
 TEST_F(TrainRun, SpentBudgetStopsAfterTheFirstRun) {
@@ -45,18 +53,19 @@ TEST_F(TrainRun, SpentBudgetStopsAfterTheFirstRun) {
     } cases[] = {{5000, 5100}, {5000, 9000}, {0xFFFFFFF0u, 0x60u}};  // the last wraps round
     for (const Case& c : cases) {
         mc.m_la[0] = MainCanvas::START_DATE + 3000;
-        mc.m_bRepaint = 0;
-        mc.m_dwLastRefresh = c.lastRefresh;
+        lastRefresh = c.lastRefresh;
         host.now = c.now;
-        EXPECT_EQ(mc.advanceTrain(60000), 7000) << c.now;
+        EXPECT_EQ(advance(60000), 7000) << c.now;
         EXPECT_EQ(mc.m_la[0], MainCanvas::START_DATE + 10000);
-        EXPECT_EQ(mc.m_bRepaint, 1);
+        // Reported, for the game flow to ask for the frame; the simulation asks for none.
+        EXPECT_TRUE(events.budgetSpent) << c.now;
+        EXPECT_EQ(mc.m_bRepaint, 0);
     }
 }
 
 TEST_F(TrainRun, ZeroSpanDoesNothingButChargeTheRunningCosts) {
     mc.m_la[2] = 600001;
-    EXPECT_EQ(mc.advanceTrain(0), 0);
+    EXPECT_EQ(advance(0), 0);
     EXPECT_EQ(mc.m_la[0], MainCanvas::START_DATE);
     EXPECT_EQ(mc.m_la[1], 99998);
     EXPECT_EQ(mc.m_la[2], 1);
@@ -70,7 +79,7 @@ TEST_F(TrainRun, RunningCostsAreChargedInWholeUnits) {
         mc.setFund(100000);
         mc.m_sdwa[6] = 0;
         mc.m_la[2] = c.accumulated;
-        mc.advanceTrain(1000);
+        advance(1000);
         EXPECT_EQ(mc.m_la[1], 100000 - c.charged) << c.accumulated;
         EXPECT_EQ(mc.m_sdwa[6], c.charged) << c.accumulated;
         EXPECT_EQ(mc.m_la[2], c.kept) << c.accumulated;

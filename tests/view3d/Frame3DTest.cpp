@@ -65,7 +65,7 @@ TEST(Frame3D, ResultScreensShowThe2DMap) {
         mc.m_swa[3] = mc.m_swa[4] = 40 * 64;
         mc.renewBlockSize(0);
         mc.m_la[0] = MainCanvas::START_DATE;
-        mc.putDT();
+        mc.updateDate();
         mc.m_sba[6] = view3d;
         mc.m_iState = state;
         Graphics g(480, 480);

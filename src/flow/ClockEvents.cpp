@@ -1,0 +1,46 @@
+// What the game flow makes of the simulation's events: the messages, the pause and the
+// repaints that the simulation itself never writes.
+#include "simulation/SimEvents.h"
+#include "support/Text.h"
+#include "world/MainCanvas.h"
+
+int32_t MainCanvas::runFrame(int32_t ms) {
+    SimEvents events;
+    return runFrame(ms, events);
+}
+
+int32_t MainCanvas::runFrame(int32_t ms, SimEvents& events) {
+    const int32_t done = nextFrame(ms, refreshBudget(), events);
+    takeSimEvents(events);
+    return done;
+}
+
+void MainCanvas::updateDate() {
+    SimEvents events;
+    putDT(events);
+    takeSimEvents(events);
+}
+
+RealTimeBudget MainCanvas::refreshBudget() {
+    return RealTimeBudget{m_host, m_dwLastRefresh, static_cast<uint32_t>(getRRate())};
+}
+
+void MainCanvas::takeSimEvents(const SimEvents& events) {
+    // A collision stops the game until the player has read what happened and resumes.
+    for (const SimEvents::Collision& c : events.collisions) {
+        putMsg(collisionMessage(c.x, c.y), -1);
+        m_sba[2] = 1;
+        m_bRepaint = 1;
+    }
+    // The picture is brought up to date before more is simulated, and at every new hour.
+    if (events.budgetSpent || events.newHour) m_bRepaint = 1;
+}
+
+J_String MainCanvas::collisionMessage(int32_t x, int32_t y) {
+    J_String msg = sj("衝突事故(");
+    msg += x;
+    msg += ",";
+    msg += y;
+    msg += ")";
+    return msg;
+}
