@@ -62,20 +62,20 @@ void BM_BusyFrame(benchmark::State& state) {
     Graphics g(h, w);
     WkGrph wkg;
     wkg.m_g = &g;
-    WkW_Text::m_wkg = &wkg;
-    WkWnd::m_wkg = &wkg;
-    WkWnd2::init();
-    WkWnd2::_wm_size(h, w, font->getHeight());
+    WkWnd2 wk;
+    wk.setWkGrph(&wkg);
+    wk.init();
+    wk._wm_size(h, w, font->getHeight());
     std::vector<int> windows;
     for (int k = 0; k < 20; ++k) {
-        const int n = WkWnd2::add(k / 4 * 96, k % 4 * 120, 96, 120, -1);
-        if (k % 2) WkWnd2::m_iaF[n] = 0xFFFFFF;
+        const int n = wk.add(k / 4 * 96, k % 4 * 120, 96, 120, -1);
+        if (k % 2) wk.m_iaF[n] = 0xFFFFFF;
         windows.push_back(n);
         for (int i = 0; i < 10; ++i) {
             char digits[8];
             std::snprintf(digits, sizeof digits, "%02d %03d", k, i * 37);
             const int32_t bc = i % 3 == 0 ? -1 : i % 3 == 1 ? 0x000080 : 0x1000000;
-            WkWnd2::addText(n, 0x2000 | (i / 2 * 12), i % 2 * 60, 0xFFFFFF, bc, sj("駅") + J_String(digits));
+            wk.addText(n, 0x2000 | (i / 2 * 12), i % 2 * 60, 0xFFFFFF, bc, sj("駅") + J_String(digits));
         }
     }
     const int bs = std::max(2, s / 192);
@@ -92,7 +92,7 @@ void BM_BusyFrame(benchmark::State& state) {
                 wkg.fillRect(ox + mx * bs + 1, py - bs, bs, bs);
             }
         }
-        for (int n : windows) WkWnd2::put(n);
+        for (int n : windows) wk.put(n);
         g.unlock(1);
     };
     frame();  // glyphs are made on first use
@@ -100,8 +100,6 @@ void BM_BusyFrame(benchmark::State& state) {
         frame();
         benchmark::DoNotOptimize(g.pixels());
     }
-    WkW_Text::m_wkg = nullptr;
-    WkWnd::m_wkg = nullptr;
 }
 BENCHMARK(BM_BusyFrame)->Args({480, 480, 2})->Args({1080, 1920, 2})->Args({480, 480, 0})->Args({1080, 1920, 0});
 

@@ -23,7 +23,7 @@ void BM_Map2DFrame(benchmark::State& state) {
     mc._wm_size(h, w);
     mc.initFont();
     mc.setScreen();
-    WkWnd2::_wm_size(h, w, mc.getFontSize());
+    mc.m_wkw._wm_size(h, w, mc.getFontSize());
     mc.m_iState = GameState::Game;
     mc.m_bCursor = 1;
     const bool busy = state.range(3) != 0;

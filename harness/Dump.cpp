@@ -159,8 +159,8 @@ Json menuPositions(const MainCanvas& mc) {
     };
     Json p = Json::object();
     for (const auto& [name, w] : windows) {
-        const bool exists = w >= 0 && static_cast<size_t>(w) < WkWnd2::m_ia2Pos.size();
-        p.set(name, exists ? WkWnd2::m_ia2Pos[static_cast<size_t>(w)] : -1);
+        const bool exists = w >= 0 && static_cast<size_t>(w) < mc.m_wkw.m_ia2Pos.size();
+        p.set(name, exists ? mc.m_wkw.m_ia2Pos[static_cast<size_t>(w)] : -1);
     }
     return p;
 }
@@ -212,8 +212,8 @@ Json dumpState(const MainCanvas& mc, bool layers) {
     d.set("date", cp932ToUtf8(mc.m_sDate));
     d.set("time", cp932ToUtf8(mc.m_sTime));
     // The ranking result as the result screen shows it (text 0 of its window).
-    const int rankText = mc.m_iWndRankResultMain >= 0 ? WkWnd::getText(mc.m_iWndRankResultMain, 0) : -1;
-    d.set("rankResult", rankText >= 0 ? cp932ToUtf8(WkW_Text::m_sa[static_cast<size_t>(rankText)]) : std::string());
+    const int rankText = mc.m_iWndRankResultMain >= 0 ? mc.m_wkw.getText(mc.m_iWndRankResultMain, 0) : -1;
+    d.set("rankResult", rankText >= 0 ? cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(rankText)]) : std::string());
     d.set("funds", mc.m_la[1]);
     d.set("assets", mc.m_la[3]);
     d.set("zoom", mc.m_swa[0]);

@@ -36,15 +36,15 @@ void MainCanvas::releaseClock() { m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
 void MainCanvas::openTrainList() {
     m_bTrain = 1;
     if (isWnd(m_iWndTrainList)) {
-        WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = m_iTrainC;
+        m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = m_iTrainC;
         putTrainList();
-        WkWnd2::startCmd(m_iWndTrainList);
+        m_wkw.startCmd(m_iWndTrainList);
     }
     repaint();
 }
 
 void MainCanvas::closeTrainList() {
-    if (isWnd(m_iWndTrainList)) WkWnd2::endCmd(m_iWndTrainList);
+    if (isWnd(m_iWndTrainList)) m_wkw.endCmd(m_iWndTrainList);
     m_bTrain = 0;
     repaint();
 }
@@ -54,9 +54,9 @@ void MainCanvas::selectTrainRow(int32_t s, int32_t c) {
     m_iTrainS = s;
     m_iTrainC = c;
     if (!isWnd(m_iWndTrainList)) return;
-    WkWnd2::endCmd(m_iWndTrainList);
-    WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = c;
-    WkWnd2::startCmd(m_iWndTrainList);
+    m_wkw.endCmd(m_iWndTrainList);
+    m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = c;
+    m_wkw.startCmd(m_iWndTrainList);
     putTrainList();
 }
 
@@ -77,7 +77,7 @@ int32_t MainCanvas::checkTrainListKey() {
     for (; m_iMouseWheel < 0; ++m_iMouseWheel) down();
     if (m_bMouseMove) {
         m_bMouseMove = 0;
-        const int32_t i = WkWnd2::searchTextIndex(m_iWndTrainList, m_iMouseY, m_iMouseX);
+        const int32_t i = m_wkw.searchTextIndex(m_iWndTrainList, m_iMouseY, m_iMouseX);
         if (i >= 0 && i < 6) c = i;
     }
     if (s != m_iTrainS || c != m_iTrainC || (m_sbaKey[kLeft] & 1) || (m_sbaKey[kRight] & 1)) {
@@ -112,7 +112,7 @@ void MainCanvas::stepTrainList_main(int32_t k) {
         openBuyTrain();
     } else if (Train::isNonPlacementFromNo(no)) {
         m_bCTrain = 1;
-        if (isWnd(m_iWndCTrain)) WkWnd2::startCmd(m_iWndCTrain);
+        if (isWnd(m_iWndCTrain)) m_wkw.startCmd(m_iWndCTrain);
         repaint();
     } else {
         const int32_t index = Train::toIndex(no);
@@ -124,7 +124,7 @@ void MainCanvas::stepTrainList_main(int32_t k) {
 
 void MainCanvas::stepCTrain_main(int32_t k) {
     if (k == 0) return;
-    if (isWnd(m_iWndCTrain)) WkWnd2::endCmd(m_iWndCTrain);
+    if (isWnd(m_iWndCTrain)) m_wkw.endCmd(m_iWndCTrain);
     m_bCTrain = 0;
     repaint();
     if (k == 2) {

@@ -78,22 +78,22 @@ void MainCanvas::fitFuncMenu() {
     const int32_t w = m_iWndCFunc;
     if (!isWnd(w)) return;
     const size_t wi = static_cast<size_t>(w);
-    const int n = WkWnd::getTextCount(w);
+    const int n = m_wkw.getTextCount(w);
     const int f = getFontSize();
     if (n <= 0 || f <= 0) return;
     const int need = (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * n) * f / 12;
-    const int room = getHeight() - WkWnd::m_iaY[wi];
+    const int room = getHeight() - m_wkw.m_iaY[wi];
     int rows = n;
     if (need > room) rows = std::clamp((room * 12 / f - FIRST_ROW_TWELFTHS) / ROW_TWELFTHS, 1, n);
-    const int pos = WkWnd2::m_ia2Pos[wi];
+    const int pos = m_wkw.m_ia2Pos[wi];
     m_iFuncFirst = std::clamp(m_iFuncFirst, std::max(0, pos - rows + 1), std::min(pos, n - rows));
     if (rows == n) m_iFuncFirst = 0;
     for (int k = 0; k < n; ++k) {
-        const int t = WkWnd::getText(w, k);
+        const int t = m_wkw.getText(w, k);
         if (t < 0) continue;
         const bool shown = k >= m_iFuncFirst && k < m_iFuncFirst + rows;
-        WkW_Text::m_iaY[static_cast<size_t>(t)] =
+        m_wkw.m_text.m_iaY[static_cast<size_t>(t)] =
             shown ? (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * (k - m_iFuncFirst)) * f / 12 : HIDDEN_Y;
     }
-    if (rows < n) WkWnd::m_iaW[wi] = (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * rows) * f / 12 + f / 12;
+    if (rows < n) m_wkw.m_iaW[wi] = (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * rows) * f / 12 + f / 12;
 }

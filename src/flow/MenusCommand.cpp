@@ -9,7 +9,7 @@ namespace {
 int32_t checkSubMenu(MainCanvas& mc, int32_t wnd, int32_t& open) {
     const int32_t r = mc.checkWndKey(wnd);
     if (r != 0) {
-        WkWnd2::endCmd(wnd);
+        mc.m_wkw.endCmd(wnd);
         open = 0;
         mc.repaint();
     }
@@ -18,7 +18,7 @@ int32_t checkSubMenu(MainCanvas& mc, int32_t wnd, int32_t& open) {
 
 void openSubMenu(MainCanvas& mc, int32_t wnd, int32_t& open) {
     open = 1;
-    WkWnd2::startCmd(wnd);
+    mc.m_wkw.startCmd(wnd);
     mc.repaint();
 }
 
@@ -30,7 +30,7 @@ void MainCanvas::startCmdStep(CommandStep step) {
     m_bCursor = 1;
 }
 
-void MainCanvas::layoutWindows() { WkWnd2::_wm_size(getHeight(), getWidth(), getFontSize()); }
+void MainCanvas::layoutWindows() { m_wkw._wm_size(getHeight(), getWidth(), getFontSize()); }
 
 int32_t MainCanvas::checkCmdMenu() {
     if (m_bCRail) {
@@ -102,7 +102,7 @@ void MainCanvas::checkFuncMenu() {
         case 0: return;
         default: break;
     }
-    WkWnd2::endCmd(m_iWndCFunc);
+    m_wkw.endCmd(m_iWndCFunc);
     m_bCFunc = 0;
     repaint();
     switch (r) {

@@ -11,36 +11,35 @@ constexpr int32_t BLACK = 0x000000;
 // The answer that is not chosen while a sub-window row has the input.
 constexpr int32_t GREY = 0x666666;
 
-bool inWindow(int n, int y, int x) {
+bool inWindow(const WkWnd& k, int n, int y, int x) {
     const size_t i = static_cast<size_t>(n);
-    return y >= WkWnd::m_iaY[i] && y < WkWnd::m_iaY[i] + WkWnd::m_iaW[i] && x >= WkWnd::m_iaX[i] &&
-           x < WkWnd::m_iaX[i] + WkWnd::m_iaV[i];
+    return y >= k.m_iaY[i] && y < k.m_iaY[i] + k.m_iaW[i] && x >= k.m_iaX[i] && x < k.m_iaX[i] + k.m_iaV[i];
 }
 
 }  // namespace
 
 int32_t MainCanvas::checkWndKey(int32_t wnd) {
     if (isKeyFresh(KEY_DOWN)) {
-        WkWnd2::cmdDown(wnd);
+        m_wkw.cmdDown(wnd);
         repaint();
     }
     if (isKeyFresh(KEY_UP)) {
-        WkWnd2::cmdUp(wnd);
+        m_wkw.cmdUp(wnd);
         repaint();
     }
     if (m_bMouseMove) {
         m_bMouseMove = 0;
-        if (WkWnd2::cmdSet(wnd, m_iMouseY, m_iMouseX)) repaint();
+        if (m_wkw.cmdSet(wnd, m_iMouseY, m_iMouseX)) repaint();
     }
     for (; m_iMouseWheel > 0; --m_iMouseWheel) {
-        WkWnd2::cmdUp(wnd);
+        m_wkw.cmdUp(wnd);
         repaint();
     }
     for (; m_iMouseWheel < 0; ++m_iMouseWheel) {
-        WkWnd2::cmdDown(wnd);
+        m_wkw.cmdDown(wnd);
         repaint();
     }
-    const int32_t p = WkWnd2::m_ia2Pos[static_cast<size_t>(wnd)];
+    const int32_t p = m_wkw.m_ia2Pos[static_cast<size_t>(wnd)];
     if (isKeyFresh(KEY_ENTER) || isMouseClickL()) {
         m_bMouseClick = 1;
         return p + 1;
@@ -52,11 +51,11 @@ int32_t MainCanvas::checkWndKey(int32_t wnd) {
 void MainCanvas::startWndYesNo() {
     // Whatever the dialog showed when it last closed, both answers start plain.
     for (int i = 0; i < 2; ++i) {
-        WkWnd::setTextFC(m_iWndYesNo, i, WHITE);
-        WkWnd::setTextBC(m_iWndYesNo, i, BLACK);
+        m_wkw.setTextFC(m_iWndYesNo, i, WHITE);
+        m_wkw.setTextBC(m_iWndYesNo, i, BLACK);
     }
-    WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndYesNo)] = 0;
-    WkWnd2::startCmd(m_iWndYesNo);
+    m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)] = 0;
+    m_wkw.startCmd(m_iWndYesNo);
     m_iYesNoY = 0;
     m_bYesNo = 1;
 }
@@ -65,27 +64,27 @@ void MainCanvas::startWndYesNo() {
 // with `answer` chosen. On the answer row the chosen answer is highlighted; on a sub-window
 // row that row's item is, and the other answer is greyed. False when nothing changes.
 bool MainCanvas::moveYesNo(int32_t sub, int32_t row, int32_t answer) {
-    int32_t& pos = WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
+    int32_t& pos = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
     if (row == m_iYesNoY && answer == pos) return false;
     if (m_iYesNoY == 0) {
-        WkWnd2::endCmd(m_iWndYesNo);
+        m_wkw.endCmd(m_iWndYesNo);
     } else {
-        WkWnd::swapTextColor(sub, m_iYesNoY + 2);
-        WkWnd::setTextFC(m_iWndYesNo, 1 - pos, WHITE);
+        m_wkw.swapTextColor(sub, m_iYesNoY + 2);
+        m_wkw.setTextFC(m_iWndYesNo, 1 - pos, WHITE);
     }
     pos = answer;
     m_iYesNoY = row;
     if (m_iYesNoY == 0) {
-        WkWnd2::startCmd(m_iWndYesNo);
+        m_wkw.startCmd(m_iWndYesNo);
     } else {
-        WkWnd::swapTextColor(sub, m_iYesNoY + 2);
-        WkWnd::setTextFC(m_iWndYesNo, 1 - pos, GREY);
+        m_wkw.swapTextColor(sub, m_iYesNoY + 2);
+        m_wkw.setTextFC(m_iWndYesNo, 1 - pos, GREY);
     }
     return true;
 }
 
 int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
-    const int32_t p = WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
+    const int32_t p = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
     const bool up = sub != 0 && isKeyPulse(KEY_UP);
     const bool down = isKeyPulse(KEY_DOWN);
     if (up || down) {
@@ -119,13 +118,13 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
         // The pointer on one of the two rows of the sub-window makes that row active; on an
         // answer it chooses that answer on the answer row.
         int32_t row = m_iYesNoY;
-        int32_t answer = WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
-        if (sub != 0 && inWindow(sub, m_iMouseY, m_iMouseX)) {
-            const int i = WkWnd2::searchTextIndex(sub, m_iMouseY, m_iMouseX);
+        int32_t answer = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
+        if (sub != 0 && inWindow(m_wkw, sub, m_iMouseY, m_iMouseX)) {
+            const int i = m_wkw.searchTextIndex(sub, m_iMouseY, m_iMouseX);
             if (i == 0 || i == 1) row = i - 2;
         }
-        if (inWindow(m_iWndYesNo, m_iMouseY, m_iMouseX)) {
-            const int i = WkWnd2::searchTextIndex(m_iWndYesNo, m_iMouseY, m_iMouseX);
+        if (inWindow(m_wkw, m_iWndYesNo, m_iMouseY, m_iMouseX)) {
+            const int i = m_wkw.searchTextIndex(m_iWndYesNo, m_iMouseY, m_iMouseX);
             if (i == 0 || i == 1) {
                 row = 0;
                 answer = i;
@@ -137,29 +136,29 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
             repaint();
         }
     }
-    const int32_t q = WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
+    const int32_t q = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
     if (isKeyFresh(KEY_ENTER) || isMouseClickL()) {
         m_bMouseClick = 1;
         m_iBuyTrainClr = 0;
         if (m_iYesNoY == 0) {
-            WkWnd2::endCmd(m_iWndYesNo);
+            m_wkw.endCmd(m_iWndYesNo);
             m_bYesNo = 0;
             return q + 1;
         }
         if (!bSub) return q + 1;
         if (q == 1) return 0;
-        WkWnd::swapTextColor(sub, m_iYesNoY + 2);
-        WkWnd::setTextFC(m_iWndYesNo, 1 - q, WHITE);
+        m_wkw.swapTextColor(sub, m_iYesNoY + 2);
+        m_wkw.setTextFC(m_iWndYesNo, 1 - q, WHITE);
         m_iYesNoY = 0;
         m_bYesNo = 0;
         return 1;
     }
     if (isKeyFresh(KEY_CANCEL) || m_iMouseR == 1) {
         if (m_iYesNoY == 0) {
-            WkWnd2::endCmd(m_iWndYesNo);
+            m_wkw.endCmd(m_iWndYesNo);
         } else {
-            WkWnd::swapTextColor(sub, m_iYesNoY + 2);
-            WkWnd::setTextFC(m_iWndYesNo, 1 - q, WHITE);
+            m_wkw.swapTextColor(sub, m_iYesNoY + 2);
+            m_wkw.setTextFC(m_iWndYesNo, 1 - q, WHITE);
             if (bSub) m_iYesNoY = 0;
         }
         m_bBuyTrain = 0;

@@ -13,100 +13,106 @@ constexpr int32_t WHITE = 0xFFFFFF;
 constexpr int32_t BLACK = 0x000000;
 constexpr int32_t NONE = -1;
 
-int wnd(int y, int x, int h, int w, int32_t fill, int32_t frame = NONE) {
-    const int n = WkWnd2::add(y, x, h, w, fill);
-    if (n >= 0) WkWnd2::m_iaF[static_cast<size_t>(n)] = frame;
-    return n;
-}
-
-void text(int n, int y, int x, int32_t fc, int32_t bc, const J_String& s) { WkWnd2::addText(n, y, x, fc, bc, s); }
-void text(int n, int y, int x, int32_t fc, int32_t bc, const char* utf8) { text(n, y, x, fc, bc, sj(utf8)); }
-
 J_String spaces(size_t n) { return J_String::fromBytes(std::string(n, ' ')); }
 
-// A column of one-line command items at X 1/6 f, 13/12 f apart from Y 1/6 f.
-void column(int n, std::initializer_list<const char*> items) {
-    int k = 0;
-    for (const char* s : items) text(n, 0x2002 + 13 * k++, 0x2002, WHITE, BLACK, s);
-}
+// Makes the windows and items in one game's toolkit tables.
+struct WindowMaker {
+    WkWnd2& m_wkw;
 
-// Gives item i of window n a box of its own in 480ths, so that its text wraps inside it.
-void resizeItem(int n, int i, int h, int w) {
-    const int item = WkWnd::getText(n, i);
-    if (item < 0) return;
-    WkW_Text2::m_iaVW[static_cast<size_t>(item)] = h;
-    WkW_Text2::m_iaVV[static_cast<size_t>(item)] = w;
-    WkW_Text2::_wm_size_main(item);
-}
+    int wnd(int y, int x, int h, int w, int32_t fill, int32_t frame = NONE) {
+        const int n = m_wkw.add(y, x, h, w, fill);
+        if (n >= 0) m_wkw.m_iaF[static_cast<size_t>(n)] = frame;
+        return n;
+    }
+
+    void text(int n, int y, int x, int32_t fc, int32_t bc, const J_String& s) { m_wkw.addText(n, y, x, fc, bc, s); }
+    void text(int n, int y, int x, int32_t fc, int32_t bc, const char* utf8) { text(n, y, x, fc, bc, sj(utf8)); }
+
+    // A column of one-line command items at X 1/6 f, 13/12 f apart from Y 1/6 f.
+    void column(int n, std::initializer_list<const char*> items) {
+        int k = 0;
+        for (const char* s : items) text(n, 0x2002 + 13 * k++, 0x2002, WHITE, BLACK, s);
+    }
+
+    // Gives item i of window n a box of its own in 480ths, so that its text wraps inside it.
+    void resizeItem(int n, int i, int h, int w) {
+        const int item = m_wkw.getText(n, i);
+        if (item < 0) return;
+        m_wkw.m_text.m_iaVW[static_cast<size_t>(item)] = h;
+        m_wkw.m_text.m_iaVV[static_cast<size_t>(item)] = w;
+        m_wkw.m_text._wm_size_main(item);
+    }
+};
 
 }  // namespace
 
 void MainCanvas::setScreen() {
-    m_iWndBG = wnd(0, 0, 480, 480, BLACK);
+    WindowMaker mk{m_wkw};
+    m_iWndBG = mk.wnd(0, 0, 480, 480, BLACK);
 
-    m_iWndTitleBG = wnd(0x702A, 0x7036, 0x2060, 0x2070, BLACK);
-    text(m_iWndTitleBG, 0x2000, 0x2003, 0x00FF00, 0x1006600, "翠線街路図5");
-    text(m_iWndTitleBG, 0x2054, 0x2000, 0xFFFF00, 0x1666600, "(C) SUISEN PROJECT");
+    m_iWndTitleBG = mk.wnd(0x702A, 0x7036, 0x2060, 0x2070, BLACK);
+    mk.text(m_iWndTitleBG, 0x2000, 0x2003, 0x00FF00, 0x1006600, "翠線街路図5");
+    mk.text(m_iWndTitleBG, 0x2054, 0x2000, 0xFFFF00, 0x1666600, "(C) SUISEN PROJECT");
 
-    m_iWndTitleMenu = wnd(0x700C, 0x7018, 0x2024, 0x2030, BLACK);
-    text(m_iWndTitleMenu, 0x2000, 0, WHITE, BLACK, "始めから");
-    text(m_iWndTitleMenu, 0x200C, 0, WHITE, BLACK, "続きから");
-    text(m_iWndTitleMenu, 0x2018, 0, WHITE, BLACK, "その他");
+    m_iWndTitleMenu = mk.wnd(0x700C, 0x7018, 0x2024, 0x2030, BLACK);
+    mk.text(m_iWndTitleMenu, 0x2000, 0, WHITE, BLACK, "始めから");
+    mk.text(m_iWndTitleMenu, 0x200C, 0, WHITE, BLACK, "続きから");
+    mk.text(m_iWndTitleMenu, 0x2018, 0, WHITE, BLACK, "その他");
 
-    m_iWndTitleHajime = wnd(0x700C, 0x702A, 0x2024, 0x2030, BLACK);
-    text(m_iWndTitleHajime, 0x2000, 0, WHITE, BLACK, "フリーモード");
-    text(m_iWndTitleHajime, 0x200C, 0, WHITE, BLACK, "スコアアタック");
+    m_iWndTitleHajime = mk.wnd(0x700C, 0x702A, 0x2024, 0x2030, BLACK);
+    mk.text(m_iWndTitleHajime, 0x2000, 0, WHITE, BLACK, "フリーモード");
+    mk.text(m_iWndTitleHajime, 0x200C, 0, WHITE, BLACK, "スコアアタック");
 
-    m_iWndTitleSonotaA = wnd(192, 120, 144, 240, BLACK);
-    text(m_iWndTitleSonotaA, 0, 0, BLACK, WHITE, "ログイン");
-    text(m_iWndTitleSonotaA, 48, 0, WHITE, BLACK, "ID新規取得");
-    text(m_iWndTitleSonotaA, 96, 0, WHITE, BLACK, "サイトへ");
+    m_iWndTitleSonotaA = mk.wnd(192, 120, 144, 240, BLACK);
+    mk.text(m_iWndTitleSonotaA, 0, 0, BLACK, WHITE, "ログイン");
+    mk.text(m_iWndTitleSonotaA, 48, 0, WHITE, BLACK, "ID新規取得");
+    mk.text(m_iWndTitleSonotaA, 96, 0, WHITE, BLACK, "サイトへ");
 
-    m_iWndTitleSonotaB = wnd(192, 120, 144, 240, BLACK);
-    text(m_iWndTitleSonotaB, 0, 0, BLACK, WHITE, "データ送信");
-    text(m_iWndTitleSonotaB, 48, 0, WHITE, BLACK, "データ受信");
-    text(m_iWndTitleSonotaB, 96, 0, WHITE, BLACK, "サイトへ");
+    m_iWndTitleSonotaB = mk.wnd(192, 120, 144, 240, BLACK);
+    mk.text(m_iWndTitleSonotaB, 0, 0, BLACK, WHITE, "データ送信");
+    mk.text(m_iWndTitleSonotaB, 48, 0, WHITE, BLACK, "データ受信");
+    mk.text(m_iWndTitleSonotaB, 96, 0, WHITE, BLACK, "サイトへ");
 
-    m_iWndTitleLogin = wnd(192, 0, 96, 480, 0x000099);
-    text(m_iWndTitleLogin, 0, 0, WHITE, 0x000099, "ID  ");
-    text(m_iWndTitleLogin, 48, 0, WHITE, 0x000099, "PASS");
-    text(m_iWndTitleLogin, 0, 96, WHITE, NONE, ":");
-    text(m_iWndTitleLogin, 48, 96, WHITE, NONE, ":");
-    text(m_iWndTitleLogin, 0, 120, WHITE, NONE, spaces(15));
-    text(m_iWndTitleLogin, 48, 120, WHITE, NONE, spaces(15));
+    m_iWndTitleLogin = mk.wnd(192, 0, 96, 480, 0x000099);
+    mk.text(m_iWndTitleLogin, 0, 0, WHITE, 0x000099, "ID  ");
+    mk.text(m_iWndTitleLogin, 48, 0, WHITE, 0x000099, "PASS");
+    mk.text(m_iWndTitleLogin, 0, 96, WHITE, NONE, ":");
+    mk.text(m_iWndTitleLogin, 48, 96, WHITE, NONE, ":");
+    mk.text(m_iWndTitleLogin, 0, 120, WHITE, NONE, spaces(15));
+    mk.text(m_iWndTitleLogin, 48, 120, WHITE, NONE, spaces(15));
 
-    m_iWndCmd = wnd(0x200D, 0x2002, 0x2044, 0x201C, BLACK, WHITE);
-    text(m_iWndCmd, 0x2002, 0x2002, BLACK, WHITE, "線路");
-    text(m_iWndCmd, 0x200F, 0x2002, WHITE, BLACK, " 駅 ");
-    text(m_iWndCmd, 0x201C, 0x2002, WHITE, BLACK, "車両");
-    text(m_iWndCmd, 0x2029, 0x2002, WHITE, BLACK, "土地");
-    text(m_iWndCmd, 0x2036, 0x2002, WHITE, BLACK, "機能");
+    m_iWndCmd = mk.wnd(0x200D, 0x2002, 0x2044, 0x201C, BLACK, WHITE);
+    mk.text(m_iWndCmd, 0x2002, 0x2002, BLACK, WHITE, "線路");
+    mk.text(m_iWndCmd, 0x200F, 0x2002, WHITE, BLACK, " 駅 ");
+    mk.text(m_iWndCmd, 0x201C, 0x2002, WHITE, BLACK, "車両");
+    mk.text(m_iWndCmd, 0x2029, 0x2002, WHITE, BLACK, "土地");
+    mk.text(m_iWndCmd, 0x2036, 0x2002, WHITE, BLACK, "機能");
 
-    m_iWndCRail = wnd(0x200D, 0x201D, 0x201D, 0x201C, BLACK, WHITE);
-    column(m_iWndCRail, {"敷設", "撤去"});
-    m_iWndCStation = wnd(0x201A, 0x201D, 0x201D, 0x201C, BLACK, WHITE);
-    column(m_iWndCStation, {"建設", "撤去"});
-    m_iWndCTrain = wnd(0x200D, 0x205A, 0x201D, 0x201C, BLACK, WHITE);
-    column(m_iWndCTrain, {"配置", "売却"});
-    m_iWndCTochi = wnd(0x2034, 0x201D, 0x201D, 0x201C, BLACK, WHITE);
-    column(m_iWndCTochi, {"購入", "売却"});
-    m_iWndCFunc = wnd(0x200D, 0x201D, 0x2085, 0x204C, BLACK, WHITE);
-    column(m_iWndCFunc, {"データ読込", "データ保存", "列車番号表示", "乗車率表示", "収支表示単位", "ﾘﾌﾚｯｼｭﾚｰﾄ",
+    m_iWndCRail = mk.wnd(0x200D, 0x201D, 0x201D, 0x201C, BLACK, WHITE);
+    mk.column(m_iWndCRail, {"敷設", "撤去"});
+    m_iWndCStation = mk.wnd(0x201A, 0x201D, 0x201D, 0x201C, BLACK, WHITE);
+    mk.column(m_iWndCStation, {"建設", "撤去"});
+    m_iWndCTrain = mk.wnd(0x200D, 0x205A, 0x201D, 0x201C, BLACK, WHITE);
+    mk.column(m_iWndCTrain, {"配置", "売却"});
+    m_iWndCTochi = mk.wnd(0x2034, 0x201D, 0x201D, 0x201C, BLACK, WHITE);
+    mk.column(m_iWndCTochi, {"購入", "売却"});
+    m_iWndCFunc = mk.wnd(0x200D, 0x201D, 0x2085, 0x204C, BLACK, WHITE);
+    mk.column(m_iWndCFunc, {"データ読込", "データ保存", "列車番号表示", "乗車率表示", "収支表示単位", "ﾘﾌﾚｯｼｭﾚｰﾄ",
                          "文字サイズ", "ﾀｲﾄﾙ画面へ", "グラフ", "ヘルプ"});
-    m_iWndCFCBalance = wnd(0x204D, 0x2067, 0x202A, 0x2010, BLACK, WHITE);
-    column(m_iWndCFCBalance, {"日", "月", "年"});
-    m_iWndCFCRRate = wnd(0x2019, 0x205B, 0x205E, 0x201C, BLACK, WHITE);
-    column(m_iWndCFCRRate, {"62.5", "50", "25", "20", "10", " 5", " 1"});
-    m_iWndCFCFont = wnd(0x204D, 0x2067, 0x202A, 0x2010, BLACK, WHITE);
-    column(m_iWndCFCFont, {"大", "中", "小"});
+    m_iWndCFCBalance = mk.wnd(0x204D, 0x2067, 0x202A, 0x2010, BLACK, WHITE);
+    mk.column(m_iWndCFCBalance, {"日", "月", "年"});
+    m_iWndCFCRRate = mk.wnd(0x2019, 0x205B, 0x205E, 0x201C, BLACK, WHITE);
+    mk.column(m_iWndCFCRRate, {"62.5", "50", "25", "20", "10", " 5", " 1"});
+    m_iWndCFCFont = mk.wnd(0x204D, 0x2067, 0x202A, 0x2010, BLACK, WHITE);
+    mk.column(m_iWndCFCFont, {"大", "中", "小"});
 
-    m_iWndMsg = wnd(208, 0, 64, 480, BLACK);
-    text(m_iWndMsg, 8, 0, WHITE, 0x1666666, spaces(20));
+    m_iWndMsg = mk.wnd(208, 0, 64, 480, BLACK);
+    mk.text(m_iWndMsg, 8, 0, WHITE, 0x1666666, spaces(20));
 
-    m_iWndCoordinate = wnd(360, 264, 64, 240, NONE);
-    text(m_iWndCoordinate, 0, 0, WHITE, 0x1000000, spaces(9));
+    m_iWndCoordinate = mk.wnd(360, 264, 64, 240, NONE);
+    mk.text(m_iWndCoordinate, 0, 0, WHITE, 0x1000000, spaces(9));
 
-    m_iWndFund = wnd(376, 0, 0, 0, NONE);
+    m_iWndFund = mk.wnd(376, 0, 0, 0, NONE);
     {
         const char* labels[] = {"資金", "資産", "前月収支", "今月収支", "今月売上", "今月経費"};
         const int rows[] = {0x2001, 0x200D, 0x201A, 0x2027, 0x2034, 0x2041};
@@ -114,112 +120,112 @@ void MainCanvas::setScreen() {
             // Every label is padded to 19 bytes, the room the panel's value column starts after.
             J_String label = sj(labels[k]);
             label = label + spaces(static_cast<size_t>(19 - label.byteLength()));
-            text(m_iWndFund, rows[k], 0x2001, 0x2FFFFFF, 0x3000000, label);
-            text(m_iWndFund, rows[k], 0x201F, 0x2FFFFFF, 0x1000000, J_String());
+            mk.text(m_iWndFund, rows[k], 0x2001, 0x2FFFFFF, 0x3000000, label);
+            mk.text(m_iWndFund, rows[k], 0x201F, 0x2FFFFFF, 0x1000000, J_String());
         }
     }
 
-    m_iWndTrainList = wnd(0x200D, 0x2014, 0x2051, 0x2052, BLACK, WHITE);
-    for (int k = 0; k < 6; ++k) text(m_iWndTrainList, 0x2002 + 13 * k, 0x2002, WHITE, BLACK, "000 (999,999)");
+    m_iWndTrainList = mk.wnd(0x200D, 0x2014, 0x2051, 0x2052, BLACK, WHITE);
+    for (int k = 0; k < 6; ++k) mk.text(m_iWndTrainList, 0x2002 + 13 * k, 0x2002, WHITE, BLACK, "000 (999,999)");
 
-    m_iWndDiaM = wnd(320, 6, 144, 468, BLACK);
+    m_iWndDiaM = mk.wnd(320, 6, 144, 468, BLACK);
     {
         const char* marks[] = {"0", "4", "8", "12", "16", "20", "24"};
         const int xs[] = {11, 83, 155, 219, 291, 363, 435};
-        for (int k = 0; k < 7; ++k) text(m_iWndDiaM, 93, xs[k], WHITE, BLACK, marks[k]);
+        for (int k = 0; k < 7; ++k) mk.text(m_iWndDiaM, 93, xs[k], WHITE, BLACK, marks[k]);
     }
 
-    m_iWndDiaTime = wnd(320, 16, 144, 448, NONE);
-    text(m_iWndDiaTime, 8, 40, WHITE, BLACK, "00:00");
-    text(m_iWndDiaTime, 8, 180, WHITE, BLACK, "-");
-    text(m_iWndDiaTime, 8, 224, WHITE, BLACK, "00:00");
+    m_iWndDiaTime = mk.wnd(320, 16, 144, 448, NONE);
+    mk.text(m_iWndDiaTime, 8, 40, WHITE, BLACK, "00:00");
+    mk.text(m_iWndDiaTime, 8, 180, WHITE, BLACK, "-");
+    mk.text(m_iWndDiaTime, 8, 224, WHITE, BLACK, "00:00");
 
-    m_iWndPointCmd = wnd(80, 30, 120, 168, BLACK, WHITE);
-    text(m_iWndPointCmd, 8, 9, BLACK, 0x00FFFF, "直進　");
-    text(m_iWndPointCmd, 56, 9, 0xFF00FF, BLACK, "カーブ");
+    m_iWndPointCmd = mk.wnd(80, 30, 120, 168, BLACK, WHITE);
+    mk.text(m_iWndPointCmd, 8, 9, BLACK, 0x00FFFF, "直進　");
+    mk.text(m_iWndPointCmd, 56, 9, 0xFF00FF, BLACK, "カーブ");
 
-    m_iWndFormCmd = wnd(50, 16, 264, 216, BLACK, WHITE);
-    text(m_iWndFormCmd, 8, 9, BLACK, 0x00FFFF, "停車　　");
-    text(m_iWndFormCmd, 56, 9, 0xFF00FF, BLACK, "折り返し");
-    text(m_iWndFormCmd, 104, 9, 0xFFFF00, BLACK, "30秒停車");
-    text(m_iWndFormCmd, 152, 9, 0xFF9900, BLACK, "10分停車");
-    text(m_iWndFormCmd, 200, 9, 0x00FF00, BLACK, "通過　　");
+    m_iWndFormCmd = mk.wnd(50, 16, 264, 216, BLACK, WHITE);
+    mk.text(m_iWndFormCmd, 8, 9, BLACK, 0x00FFFF, "停車　　");
+    mk.text(m_iWndFormCmd, 56, 9, 0xFF00FF, BLACK, "折り返し");
+    mk.text(m_iWndFormCmd, 104, 9, 0xFFFF00, BLACK, "30秒停車");
+    mk.text(m_iWndFormCmd, 152, 9, 0xFF9900, BLACK, "10分停車");
+    mk.text(m_iWndFormCmd, 200, 9, 0x00FF00, BLACK, "通過　　");
 
-    m_iWndStationState = wnd(80, 240, 216, 228, 0x000066);
-    text(m_iWndStationState, 8, 9, WHITE, NONE, "先月乗降");
-    text(m_iWndStationState, 56, 6, WHITE, NONE, spaces(8) + J_String("0"));
-    text(m_iWndStationState, 104, 9, WHITE, NONE, "今月乗降");
-    text(m_iWndStationState, 152, 6, WHITE, NONE, spaces(8) + J_String("0"));
+    m_iWndStationState = mk.wnd(80, 240, 216, 228, 0x000066);
+    mk.text(m_iWndStationState, 8, 9, WHITE, NONE, "先月乗降");
+    mk.text(m_iWndStationState, 56, 6, WHITE, NONE, spaces(8) + J_String("0"));
+    mk.text(m_iWndStationState, 104, 9, WHITE, NONE, "今月乗降");
+    mk.text(m_iWndStationState, 152, 6, WHITE, NONE, spaces(8) + J_String("0"));
 
-    m_iWndTrainCmd = wnd(0x201B, 0x2004, 0x2029, 0x2029, BLACK, WHITE);
-    text(m_iWndTrainCmd, 0x2002, 0x2002, BLACK, WHITE, "ロック");
-    text(m_iWndTrainCmd, 0x200E, 0x2002, WHITE, BLACK, "方向");
-    text(m_iWndTrainCmd, 0x201A, 0x2002, WHITE, BLACK, "撤去");
+    m_iWndTrainCmd = mk.wnd(0x201B, 0x2004, 0x2029, 0x2029, BLACK, WHITE);
+    mk.text(m_iWndTrainCmd, 0x2002, 0x2002, BLACK, WHITE, "ロック");
+    mk.text(m_iWndTrainCmd, 0x200E, 0x2002, WHITE, BLACK, "方向");
+    mk.text(m_iWndTrainCmd, 0x201A, 0x2002, WHITE, BLACK, "撤去");
 
-    m_iWndTrainState = wnd(0x200C, 0x2001, 0x200C, 0x2076, 0x4FFFFFF);
-    text(m_iWndTrainState, 0, 0x2001, WHITE, 0x1000000, "000");
-    text(m_iWndTrainState, 0, 0x2019, WHITE, 0x1000000, "10:10発");
-    text(m_iWndTrainState, 0, 0x203D, WHITE, 0x1000000, "9,999,999");
+    m_iWndTrainState = mk.wnd(0x200C, 0x2001, 0x200C, 0x2076, 0x4FFFFFF);
+    mk.text(m_iWndTrainState, 0, 0x2001, WHITE, 0x1000000, "000");
+    mk.text(m_iWndTrainState, 0, 0x2019, WHITE, 0x1000000, "10:10発");
+    mk.text(m_iWndTrainState, 0, 0x203D, WHITE, 0x1000000, "9,999,999");
 
-    m_iWndTrainStateB = wnd(0x2064, 0x2001, 0x200C, 0x203E, 0x4FFFFFF);
-    text(m_iWndTrainStateB, 0, 0x2001, WHITE, 0x1000000, "速度 ");
-    text(m_iWndTrainStateB, 0, 0x201F, WHITE, 0x1000000, "999");
-    text(m_iWndTrainStateB, 0, 0x2031, WHITE, 0x1000000, ".");
-    text(m_iWndTrainStateB, 0, 0x2037, WHITE, 0x1000000, "9");
+    m_iWndTrainStateB = mk.wnd(0x2064, 0x2001, 0x200C, 0x203E, 0x4FFFFFF);
+    mk.text(m_iWndTrainStateB, 0, 0x2001, WHITE, 0x1000000, "速度 ");
+    mk.text(m_iWndTrainStateB, 0, 0x201F, WHITE, 0x1000000, "999");
+    mk.text(m_iWndTrainStateB, 0, 0x2031, WHITE, 0x1000000, ".");
+    mk.text(m_iWndTrainStateB, 0, 0x2037, WHITE, 0x1000000, "9");
 
-    m_iWndDate = wnd(0, 0, 0, 0, NONE);
-    text(m_iWndDate, 0, 0, WHITE, 0x1000000, "01年 4月 1日");
-    m_iWndTime = wnd(0, 0x2054, 0, 0, NONE);
-    text(m_iWndTime, 0, 0, WHITE, 0x1000000, "23:59:59.9");
+    m_iWndDate = mk.wnd(0, 0, 0, 0, NONE);
+    mk.text(m_iWndDate, 0, 0, WHITE, 0x1000000, "01年 4月 1日");
+    m_iWndTime = mk.wnd(0, 0x2054, 0, 0, NONE);
+    mk.text(m_iWndTime, 0, 0, WHITE, 0x1000000, "23:59:59.9");
 
-    m_iWndRank = wnd(72, 36, 312, 408, 0x000099);
+    m_iWndRank = mk.wnd(72, 36, 312, 408, 0x000099);
     {
         const char* lines[] = {"  10年間終了！", " HI-SCORE", "99,999,999,999", " 今回のSCORE", "99,999,999,999",
                                "ランキング送信？"};
-        for (int k = 0; k < 6; ++k) text(m_iWndRank, 8 + 48 * k, 9, WHITE, NONE, lines[k]);
+        for (int k = 0; k < 6; ++k) mk.text(m_iWndRank, 8 + 48 * k, 9, WHITE, NONE, lines[k]);
     }
 
-    m_iWndYesNo = wnd(384, 24, 72, 432, BLACK);
-    text(m_iWndYesNo, 8, 57, WHITE, BLACK, "はい");
-    text(m_iWndYesNo, 8, 201, WHITE, BLACK, "いいえ");
+    m_iWndYesNo = mk.wnd(384, 24, 72, 432, BLACK);
+    mk.text(m_iWndYesNo, 8, 57, WHITE, BLACK, "はい");
+    mk.text(m_iWndYesNo, 8, 201, WHITE, BLACK, "いいえ");
 
-    m_iWndBuyTrain = wnd(96, 0, 192, 480, 0x000099);
-    text(m_iWndBuyTrain, 8, 9, WHITE, 0x000099, "速度");
-    text(m_iWndBuyTrain, 64, 9, WHITE, 0x000099, " 色 ");
-    text(m_iWndBuyTrain, 120, 9, WHITE, NONE, "費用");
-    text(m_iWndBuyTrain, 8, 117, WHITE, NONE, "←");
-    text(m_iWndBuyTrain, 8, 165, WHITE, NONE, "999");
-    text(m_iWndBuyTrain, 8, 261, WHITE, NONE, "999");
-    text(m_iWndBuyTrain, 8, 357, WHITE, NONE, "999");
-    text(m_iWndBuyTrain, 8, 429, WHITE, NONE, "→");
-    text(m_iWndBuyTrain, 64, 153, WHITE, BLACK, spaces(12));
-    text(m_iWndBuyTrain, 64, 177, WHITE, BLACK, "FF");
-    text(m_iWndBuyTrain, 64, 273, WHITE, BLACK, "FF");
-    text(m_iWndBuyTrain, 64, 369, WHITE, BLACK, "FF");
-    text(m_iWndBuyTrain, 120, 177, WHITE, NONE, "12,345,678");
+    m_iWndBuyTrain = mk.wnd(96, 0, 192, 480, 0x000099);
+    mk.text(m_iWndBuyTrain, 8, 9, WHITE, 0x000099, "速度");
+    mk.text(m_iWndBuyTrain, 64, 9, WHITE, 0x000099, " 色 ");
+    mk.text(m_iWndBuyTrain, 120, 9, WHITE, NONE, "費用");
+    mk.text(m_iWndBuyTrain, 8, 117, WHITE, NONE, "←");
+    mk.text(m_iWndBuyTrain, 8, 165, WHITE, NONE, "999");
+    mk.text(m_iWndBuyTrain, 8, 261, WHITE, NONE, "999");
+    mk.text(m_iWndBuyTrain, 8, 357, WHITE, NONE, "999");
+    mk.text(m_iWndBuyTrain, 8, 429, WHITE, NONE, "→");
+    mk.text(m_iWndBuyTrain, 64, 153, WHITE, BLACK, spaces(12));
+    mk.text(m_iWndBuyTrain, 64, 177, WHITE, BLACK, "FF");
+    mk.text(m_iWndBuyTrain, 64, 273, WHITE, BLACK, "FF");
+    mk.text(m_iWndBuyTrain, 64, 369, WHITE, BLACK, "FF");
+    mk.text(m_iWndBuyTrain, 120, 177, WHITE, NONE, "12,345,678");
 
-    m_iWndEntryMain = wnd(0, 0, 480, 480, BLACK);
-    text(m_iWndEntryMain, 56, 48, WHITE, NONE, "NO-NAME         ");
-    text(m_iWndEntryMain, 160, 48, WHITE, NONE, J_String());
+    m_iWndEntryMain = mk.wnd(0, 0, 480, 480, BLACK);
+    mk.text(m_iWndEntryMain, 56, 48, WHITE, NONE, "NO-NAME         ");
+    mk.text(m_iWndEntryMain, 160, 48, WHITE, NONE, J_String());
     // The comment gets the rest of the window's width and 192 of height so that a long
     // comment wraps over several lines (an empty first text would leave it no width).
-    resizeItem(m_iWndEntryMain, 1, 192, 480 - 48);
-    text(m_iWndEntryMain, 4, 4, WHITE, NONE, "ニックネーム");
+    mk.resizeItem(m_iWndEntryMain, 1, 192, 480 - 48);
+    mk.text(m_iWndEntryMain, 4, 4, WHITE, NONE, "ニックネーム");
 
-    m_iWndEntryCmd = wnd(0, 0, 480, 480, NONE);
-    text(m_iWndEntryCmd, 108, 4, WHITE, 0x666666, "コメント");
-    text(m_iWndEntryCmd, 376, 4, WHITE, 0x666666, "決定");
-    text(m_iWndEntryCmd, 428, 4, WHITE, 0x666666, "ｷｬﾝｾﾙ");
+    m_iWndEntryCmd = mk.wnd(0, 0, 480, 480, NONE);
+    mk.text(m_iWndEntryCmd, 108, 4, WHITE, 0x666666, "コメント");
+    mk.text(m_iWndEntryCmd, 376, 4, WHITE, 0x666666, "決定");
+    mk.text(m_iWndEntryCmd, 428, 4, WHITE, 0x666666, "ｷｬﾝｾﾙ");
 
-    m_iWndRankResultMain = wnd(0, 0, 480, 480, BLACK);
-    text(m_iWndRankResultMain, 56, 24, WHITE, NONE, J_String());
+    m_iWndRankResultMain = mk.wnd(0, 0, 480, 480, BLACK);
+    mk.text(m_iWndRankResultMain, 56, 24, WHITE, NONE, J_String());
 
-    m_iWndRankResultCmd = wnd(0, 0, 480, 480, NONE);
-    text(m_iWndRankResultCmd, 324, 4, WHITE, 0x666666, "ゲームを続ける");
-    text(m_iWndRankResultCmd, 376, 4, WHITE, 0x666666, "ランキング一覧へ");
-    text(m_iWndRankResultCmd, 428, 4, WHITE, 0x666666, "タイトル画面へ");
+    m_iWndRankResultCmd = mk.wnd(0, 0, 480, 480, NONE);
+    mk.text(m_iWndRankResultCmd, 324, 4, WHITE, 0x666666, "ゲームを続ける");
+    mk.text(m_iWndRankResultCmd, 376, 4, WHITE, 0x666666, "ランキング一覧へ");
+    mk.text(m_iWndRankResultCmd, 428, 4, WHITE, 0x666666, "タイトル画面へ");
 
     // Made last, so that every other window keeps its slot.
-    m_iWndLoginHint = wnd(144, 0, 48, 480, NONE);
-    text(m_iWndLoginHint, 0, 0, 0xFFFF99, NONE, "↑↓でID/PASSを選択");
+    m_iWndLoginHint = mk.wnd(144, 0, 48, 480, NONE);
+    mk.text(m_iWndLoginHint, 0, 0, 0xFFFF99, NONE, "↑↓でID/PASSを選択");
 }

@@ -9,11 +9,11 @@
 
 void MainCanvas::lightCmd(int32_t wnd, bool on) {
     if (wnd < 0) return;
-    const int t = WkWnd::getText(wnd, WkWnd2::m_ia2Pos[static_cast<size_t>(wnd)]);
+    const int t = m_wkw.getText(wnd, m_wkw.m_ia2Pos[static_cast<size_t>(wnd)]);
     if (t < 0) return;
     // These menus are created with white text; the highlight shows them exchanged.
-    const bool lit = (WkW_Text::m_iaFC[static_cast<size_t>(t)] & 0xFFFFFF) != 0xFFFFFF;
-    if (lit != on) WkWnd2::startCmd(wnd);
+    const bool lit = (m_wkw.m_text.m_iaFC[static_cast<size_t>(t)] & 0xFFFFFF) != 0xFFFFFF;
+    if (lit != on) m_wkw.startCmd(wnd);
 }
 
 void MainCanvas::boot() {
@@ -26,7 +26,7 @@ void MainCanvas::boot() {
     setScreen();
     m_iDiaSizeY = getHeight() / 60;
     m_iDiaSizeX = getWidth() / 60;
-    WkWnd2::_wm_size(getHeight(), getWidth(), getFontSize());
+    m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
     initRandom();
     init3D();
     loadGame(0, 0);
@@ -58,7 +58,7 @@ void MainCanvas::startGame(int32_t bNet) {
     for (int i = 0; i < 12; ++i) m_sdwa[static_cast<size_t>(i)] = 0;
     m_sba[10] = 4;
 
-    if (m_iWndTitleMenu >= 0 && WkWnd2::m_ia2Pos[static_cast<size_t>(m_iWndTitleMenu)] == 1) {
+    if (m_iWndTitleMenu >= 0 && m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndTitleMenu)] == 1) {
         // "続きから"
         if (m_sba[0] == 0 || m_sba[0] == 1) {
             putMsg(sj(m_sba[0] == 0 ? "データがありません" : "データが壊れています"), -1);
@@ -109,7 +109,7 @@ void MainCanvas::startGame(int32_t bNet) {
     updateDate();
     putBalanceName();
     m_iState = GameState::Game;
-    WkWnd2::_wm_size(getHeight(), getWidth(), getFontSize());
+    m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
     m_iNextCount = 0;
     m_dwLastRefresh = m_host.timeGetTime();
 

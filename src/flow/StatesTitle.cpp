@@ -188,9 +188,9 @@ void MainCanvas::stateEnd() {
         m_bYesNo = 0;
         lightCmd(m_iWndEntryCmd, true);
         if (m_sNickName.byteLength() > 0) {
-            WkWnd::setString(m_iWndEntryMain, 0, m_sNickName);
+            m_wkw.setString(m_iWndEntryMain, 0, m_sNickName);
         } else if (toString(LoginID).byteLength() > 0 && auth()) {
-            WkWnd::setString(m_iWndEntryMain, 0, m_sNickName);
+            m_wkw.setString(m_iWndEntryMain, 0, m_sNickName);
         }
         m_sIME = J_String();
         m_iState = GameState::Entry;
@@ -207,7 +207,7 @@ void MainCanvas::stateEnd() {
 void MainCanvas::stateEntry() {
     if (m_b2IME == 3) {
         m_b2IME = 0;
-        WkWnd::setString(m_iWndEntryMain, 1, m_sIME);
+        m_wkw.setString(m_iWndEntryMain, 1, m_sIME);
         repaint();
         return;
     }
@@ -215,7 +215,7 @@ void MainCanvas::stateEntry() {
     if (k == 1) {
         requestIME(J_String(), false);
     } else if (k == 2) {
-        WkWnd::setString(m_iWndRank, 5, sj("送信中……"));
+        m_wkw.setString(m_iWndRank, 5, sj("送信中……"));
         m_iState = GameState::Ranking;
         repaint();
     } else if (k == 3 || k < 0) {

@@ -60,15 +60,15 @@ void MainCanvas::sendRank() {
     if (m_bSend != 0) return;
     m_bSend = 1;
     // The comment is text 1 of the entry window, as the entry screen left it.
-    int slot = m_iWndEntryMain >= 0 ? WkWnd::getText(m_iWndEntryMain, 1) : -1;
-    J_String comment = slot >= 0 ? WkW_Text::m_sa[static_cast<size_t>(slot)] : J_String();
+    int slot = m_iWndEntryMain >= 0 ? m_wkw.getText(m_iWndEntryMain, 1) : -1;
+    J_String comment = slot >= 0 ? m_wkw.m_text.m_sa[static_cast<size_t>(slot)] : J_String();
     int64_t score = m_la[1] + m_la[3];
     J_String text = sendRank_main(comment);
-    if (m_iWndRankResultMain >= 0) WkWnd::setString(m_iWndRankResultMain, 0, text);
+    if (m_iWndRankResultMain >= 0) m_wkw.setString(m_iWndRankResultMain, 0, text);
     m_sba[1] = 1;
     m_la[4] = score;
     saveGame(2, 0);
-    if (m_iWndRankResultCmd >= 0) WkWnd2::startCmd(m_iWndRankResultCmd);
+    if (m_iWndRankResultCmd >= 0) m_wkw.startCmd(m_iWndRankResultCmd);
     m_iState = GameState::Result;
     m_bSend = 0;
     m_bRepaint = 1;

@@ -13,7 +13,7 @@ void MainCanvas::wm_size(int h, int w) {
     _wm_size(h, w);
     if (initFont()) {
         renewBlockSize(0);
-        WkWnd2::_wm_size(getHeight(), getWidth(), getFontSize());
+        m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
     }
     m_bRepaint = 1;
     repaint();

@@ -6,28 +6,27 @@
 
 void MainCanvas::bindSurface(Graphics& g) {
     m_wkg.m_g = &g;
-    WkW_Text::m_wkg = &m_wkg;
-    WkWnd::m_wkg = &m_wkg;
+    m_wkw.setWkGrph(&m_wkg);
     m_wkg.setFont(getDJFont());
 }
 
-bool MainCanvas::isWnd(int32_t n) {
+bool MainCanvas::isWnd(int32_t n) const {
     // A window that setScreen has not made (or a freed slot) is left alone.
-    return n >= 0 && static_cast<size_t>(n) < WkWnd::m_iaC.size() && WkWnd::m_iaC[static_cast<size_t>(n)] != -2;
+    return n >= 0 && static_cast<size_t>(n) < m_wkw.m_iaC.size() && m_wkw.m_iaC[static_cast<size_t>(n)] != -2;
 }
 
 void MainCanvas::setWndString(int32_t n, int32_t i, const J_String& s) {
-    if (isWnd(n)) WkWnd::setString(n, i, s);
+    if (isWnd(n)) m_wkw.setString(n, i, s);
 }
 
 void MainCanvas::putWnd(int32_t n) {
-    if (isWnd(n)) WkWnd2::put(n);
+    if (isWnd(n)) m_wkw.put(n);
 }
 
 void MainCanvas::putWndAt(int32_t n, int32_t y) {
     if (!isWnd(n)) return;
-    WkWnd::setY(n, y);
-    WkWnd2::put(n);
+    m_wkw.setY(n, y);
+    m_wkw.put(n);
 }
 
 void MainCanvas::paint(Graphics& g) {

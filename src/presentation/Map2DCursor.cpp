@@ -27,10 +27,10 @@ void MainCanvas::putCursor(Graphics& g) {
         const J_String s = getCursorText();
         const int32_t f = getFontSize();
         const size_t n = static_cast<size_t>(m_iWndCoordinate);
-        WkWnd::m_iaX[n] = m_iSizeX - f * s.length() / 2;
-        WkWnd::m_iaY[n] = m_iSizeY - f * ((m_sba[4] & 3) * 13 + 6) / 6;
-        WkWnd::setString(m_iWndCoordinate, 0, s);
-        WkWnd2::put(m_iWndCoordinate);
+        m_wkw.m_iaX[n] = m_iSizeX - f * s.length() / 2;
+        m_wkw.m_iaY[n] = m_iSizeY - f * ((m_sba[4] & 3) * 13 + 6) / 6;
+        m_wkw.setString(m_iWndCoordinate, 0, s);
+        m_wkw.put(m_iWndCoordinate);
     }
     putCursorPlan();
 }

@@ -56,8 +56,8 @@ void MainCanvas::putDTWnd() {
 void MainCanvas::putFundWnd(int32_t y) {
     if (!isWnd(m_iWndFund)) return;
     for (int i = 0; i < FUND_ITEMS; ++i) {
-        WkWnd::setString(m_iWndFund, i, m_saFundText[i]);
-        WkWnd::setTextFC(m_iWndFund, i, m_iaFundColor[i]);
+        m_wkw.setString(m_iWndFund, i, m_saFundText[i]);
+        m_wkw.setTextFC(m_iWndFund, i, m_iaFundColor[i]);
     }
     putWndAt(m_iWndFund, y);
 }

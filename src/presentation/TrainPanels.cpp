@@ -20,7 +20,7 @@ void MainCanvas::putTrainList() {
             const int32_t t = Train::toIndex(n);
             s += sj("(") + IntToString(Train::getMX(t, 0), 3, ' ') + sj(",") + IntToString(Train::getMY(t, 0), 3, ' ') + sj(")");
         }
-        WkWnd::setString(m_iWndTrainList, i, s);
+        m_wkw.setString(m_iWndTrainList, i, s);
     }
 }
 
@@ -28,25 +28,25 @@ void MainCanvas::putBuyTrain() {
     const int32_t b = m_iBuyTrain;
     const int32_t w = m_iWndBuyTrain;
     if (!isWnd(w)) return;
-    WkWnd::setTextFC(w, 3, b > 1 ? 0xFFFFFF : 0x000066);
-    WkWnd::setTextFC(w, 7, b < 23 ? 0xFFFFFF : 0x000066);
+    m_wkw.setTextFC(w, 3, b > 1 ? 0xFFFFFF : 0x000066);
+    m_wkw.setTextFC(w, 7, b < 23 ? 0xFFFFFF : 0x000066);
     int32_t f = b + 7;
     if (f < 8) f = 8;
     if (f > 30) f = 30;
     const int32_t chosen = b == 0 ? 0 : (b == 24 ? 2 : 1);
     for (int32_t i = 0; i < 3; ++i) {
-        WkWnd::setString(w, 4 + i, IntToString((f + i) * 5, 3, ' '));
-        WkWnd::setTextFC(w, 4 + i, i == chosen ? 0xFFFF99 : 0x666666);
+        m_wkw.setString(w, 4 + i, IntToString((f + i) * 5, 3, ' '));
+        m_wkw.setTextFC(w, 4 + i, i == chosen ? 0xFFFF99 : 0x666666);
     }
     const int32_t c = BuyTrainClr[static_cast<size_t>(b)];
     const int32_t channels[3] = {getClrR(c), getClrG(c), getClrB(c)};
     for (int32_t i = 0; i < 3; ++i) {
-        WkWnd::setString(w, 9 + i, IntToHex(channels[i], 2, '0'));
-        WkWnd::setTextFC(w, 9 + i, c);
-        WkWnd::setTextBC(w, 9 + i, 0x000000);
+        m_wkw.setString(w, 9 + i, IntToHex(channels[i], 2, '0'));
+        m_wkw.setTextFC(w, 9 + i, c);
+        m_wkw.setTextBC(w, 9 + i, 0x000000);
     }
-    if (m_iYesNoY == -1 && m_iBuyTrainClr != 0) WkWnd::swapTextColor(w, 8 + m_iBuyTrainClr);
-    WkWnd::setString(w, 12, LongToFundString(getCostTrain(b), 9));
+    if (m_iYesNoY == -1 && m_iBuyTrainClr != 0) m_wkw.swapTextColor(w, 8 + m_iBuyTrainClr);
+    m_wkw.setString(w, 12, LongToFundString(getCostTrain(b), 9));
 }
 
 void MainCanvas::putStationState() {
@@ -54,6 +54,6 @@ void MainCanvas::putStationState() {
     if (f < 0 || !isWnd(m_iWndStationState)) return;
     const int32_t s = Form::m_station[static_cast<size_t>(f)];
     if (s < 0 || s >= Station::size()) return;
-    WkWnd::setString(m_iWndStationState, 1, LongToFundString(Station::m_PLM[static_cast<size_t>(s)], 9));
-    WkWnd::setString(m_iWndStationState, 3, LongToFundString(Station::m_PTM[static_cast<size_t>(s)], 9));
+    m_wkw.setString(m_iWndStationState, 1, LongToFundString(Station::m_PLM[static_cast<size_t>(s)], 9));
+    m_wkw.setString(m_iWndStationState, 3, LongToFundString(Station::m_PTM[static_cast<size_t>(s)], 9));
 }

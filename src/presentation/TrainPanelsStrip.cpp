@@ -15,16 +15,16 @@ constexpr int32_t kDiaColor[5] = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFF9900, 0x00FF
 
 }  // namespace
 
-int32_t MainCanvas::getDiaX0() const { return WkWnd::m_iaX[static_cast<size_t>(m_iWndDiaM)] + 3 * m_iDiaSizeX; }
+int32_t MainCanvas::getDiaX0() const { return m_wkw.m_iaX[static_cast<size_t>(m_iWndDiaM)] + 3 * m_iDiaSizeX; }
 
 int32_t MainCanvas::getDiaY0() const {
-    return WkWnd::m_iaY[static_cast<size_t>(m_iWndDiaM)] + getFontSize() + 2 * m_iDiaSizeY;
+    return m_wkw.m_iaY[static_cast<size_t>(m_iWndDiaM)] + getFontSize() + 2 * m_iDiaSizeY;
 }
 
 void MainCanvas::putDiaMain() {
     if (!isWnd(m_iWndDiaM)) return;
     m_wkg.setFont(m_fontS.get());
-    WkWnd2::put(m_iWndDiaM);
+    m_wkw.put(m_iWndDiaM);
     m_wkg.setFont(getDJFont());
     putDiaGraduation();
 }
@@ -65,9 +65,9 @@ void MainCanvas::putDiaData(const std::vector<int8_t>& values, int32_t start) {
     if (q == -1) {
         m_wkg.drawRect(x0 + p * dx + 1, y0 + 1, dx - 2, 3 * dy - 2);
         createTimeString(t, p / 3, (p % 3) * 20);
-        WkWnd::setString(m_iWndDiaTime, 0, t);
-        WkWnd::setString(m_iWndDiaTime, 1, J_String());
-        WkWnd::setString(m_iWndDiaTime, 2, J_String());
+        m_wkw.setString(m_iWndDiaTime, 0, t);
+        m_wkw.setString(m_iWndDiaTime, 1, J_String());
+        m_wkw.setString(m_iWndDiaTime, 2, J_String());
     } else {
         int32_t e = p < q ? p + 72 : p;
         if (e >= 72) {
@@ -75,19 +75,19 @@ void MainCanvas::putDiaData(const std::vector<int8_t>& values, int32_t start) {
             e = 71;
         }
         m_wkg.fillRect(x0 + q * dx + 1, y0 + 1, dx * (e - q + 1) - 2, 3 * dy - 2);
-        WkWnd::setString(m_iWndDiaTime, 1, sj("-"));
+        m_wkw.setString(m_iWndDiaTime, 1, sj("-"));
         // A range run on past midnight ends on the next day: hours count modulo 24.
         createTimeString(t, (p / 3) % 24, (p % 3) * 20 + 19);
-        WkWnd::setString(m_iWndDiaTime, 2, t);
+        m_wkw.setString(m_iWndDiaTime, 2, t);
     }
-    WkWnd2::put(m_iWndDiaTime);
+    m_wkw.put(m_iWndDiaTime);
 }
 
 void MainCanvas::putPointDia() {
     putDiaMain();
     const int32_t n = searchPointIndex();
     if (n >= 0) putDiaData(toASBFromABit(Bunki::m_sbaDia, n * 9, 9), 0);
-    if (m_bPointCmd) WkWnd2::put(m_iWndPointCmd);
+    if (m_bPointCmd) m_wkw.put(m_iWndPointCmd);
 }
 
 void MainCanvas::putFormDia() {
@@ -96,7 +96,7 @@ void MainCanvas::putFormDia() {
     if (n >= 0) putDiaData(Form::m_DD, n * 72);
     putStationState();
     if (m_bFormCmd) {
-        WkWnd2::put(m_iWndFormCmd);
-        WkWnd2::put(m_iWndStationState);
+        m_wkw.put(m_iWndFormCmd);
+        m_wkw.put(m_iWndStationState);
     }
 }

@@ -5,24 +5,6 @@
 #include "graphics/Graphics.h"
 #include "graphics/WkGrph.h"
 
-std::vector<int32_t> WkW_Text::m_iaY;
-std::vector<int32_t> WkW_Text::m_iaX;
-std::vector<int32_t> WkW_Text::m_iaW;
-std::vector<int32_t> WkW_Text::m_iaV;
-std::vector<int32_t> WkW_Text::m_iaFC;
-std::vector<int32_t> WkW_Text::m_iaBC;
-std::vector<J_String> WkW_Text::m_sa;
-WkGrph* WkW_Text::m_wkg = nullptr;
-
-std::vector<int32_t> WkW_Text2::m_iaVY;
-std::vector<int32_t> WkW_Text2::m_iaVX;
-std::vector<int32_t> WkW_Text2::m_iaVW;
-std::vector<int32_t> WkW_Text2::m_iaVV;
-std::vector<uint8_t> WkW_Text2::m_baUnits;
-int32_t WkW_Text2::m_iRY = 480;
-int32_t WkW_Text2::m_iRX = 480;
-int32_t WkW_Text2::m_iFont = 48;
-
 void WkW_Text::init() {
     const size_t n = SLOTS;
     m_iaY.assign(n, 0);
@@ -101,7 +83,7 @@ void WkW_Text2::init() {
     m_iRX = 480;
 }
 
-int WkW_Text2::toPixels(int32_t word, int side) {
+int WkW_Text2::toPixels(int32_t word, int side) const {
     const int64_t m = word & 0xFFF;
     if (word & 0x2000) return static_cast<int>(m * m_iFont / 12);
     return static_cast<int>(m * side / 480);
@@ -135,7 +117,7 @@ void WkW_Text2::_wm_size_main(int n) {
     m_iaV[i] = toPixels(m_iaVV[i], m_iRX);
 }
 
-bool WkW_Text2::isRegion(int n, int y, int x) {
+bool WkW_Text2::isRegion(int n, int y, int x) const {
     if (n < 0 || n >= static_cast<int>(m_iaY.size())) return false;
     const size_t i = static_cast<size_t>(n);
     return m_iaY[i] <= y && y < m_iaY[i] + m_iaW[i] && m_iaX[i] <= x && x < m_iaX[i] + m_iaV[i];

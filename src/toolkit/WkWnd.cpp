@@ -3,24 +3,6 @@
 #include "graphics/Graphics.h"
 #include "graphics/WkGrph.h"
 
-std::vector<int32_t> WkWnd::m_iaY;
-std::vector<int32_t> WkWnd::m_iaX;
-std::vector<int32_t> WkWnd::m_iaW;
-std::vector<int32_t> WkWnd::m_iaV;
-std::vector<int32_t> WkWnd::m_iaC;
-std::vector<int32_t> WkWnd::m_iaT;
-WkGrph* WkWnd::m_wkg = nullptr;
-
-std::vector<int32_t> WkWnd2::m_ia2Pos;
-std::vector<int32_t> WkWnd2::m_iaVY;
-std::vector<int32_t> WkWnd2::m_iaVX;
-std::vector<int32_t> WkWnd2::m_iaVW;
-std::vector<int32_t> WkWnd2::m_iaVV;
-std::vector<int32_t> WkWnd2::m_iaF;
-std::vector<uint8_t> WkWnd2::m_baUnits;
-int32_t WkWnd2::m_iRY = 480;
-int32_t WkWnd2::m_iRX = 480;
-
 namespace {
 size_t at(int n, int i) { return static_cast<size_t>(n) * WkWnd::TEXTS + static_cast<size_t>(i); }
 }  // namespace
@@ -33,7 +15,7 @@ void WkWnd::init() {
     m_iaV.assign(n, 0);
     m_iaC.assign(n, -2);
     m_iaT.assign(n * TEXTS, -1);
-    WkW_Text::init();
+    m_text.WkW_Text::init();
 }
 
 int WkWnd::add(int y, int x, int w, int v, int32_t c) {
@@ -50,7 +32,7 @@ int WkWnd::add(int y, int x, int w, int v, int32_t c) {
     return -1;
 }
 
-int WkWnd::freeTextSlot(int n) {
+int WkWnd::freeTextSlot(int n) const {
     // A window that could not be made (the table was full) has no items.
     if (n < 0 || n >= SLOTS) return -1;
     for (int i = 0; i < TEXTS; ++i)
@@ -62,16 +44,16 @@ void WkWnd::addText(int n, int y, int x, int32_t fc, int32_t bc, const J_String&
     const int slot = freeTextSlot(n);
     if (slot < 0) return;
     const size_t w = static_cast<size_t>(n);
-    const int item = WkW_Text::add(y, x, m_iaW[w] - y, m_iaV[w] - x, fc, bc, s);
+    const int item = m_text.WkW_Text::add(y, x, m_iaW[w] - y, m_iaV[w] - x, fc, bc, s);
     if (item >= 0) m_iaT[at(n, slot)] = item;
 }
 
-int WkWnd::getText(int n, int i) {
+int WkWnd::getText(int n, int i) const {
     if (n < 0 || n >= SLOTS || i < 0 || i >= TEXTS) return -1;
     return m_iaT[at(n, i)];
 }
 
-int WkWnd::getTextCount(int n) {
+int WkWnd::getTextCount(int n) const {
     if (n < 0 || n >= SLOTS) return 0;
     int i = 0;
     while (i < TEXTS && m_iaT[at(n, i)] != -1) ++i;
@@ -93,28 +75,28 @@ void WkWnd::put(int n) {
     for (int i = 0; i < TEXTS; ++i) {
         const int item = m_iaT[at(n, i)];
         if (item == -1) break;
-        WkW_Text::put(item, y, x);
+        m_text.put(item, y, x);
     }
 }
 
 void WkWnd::setString(int n, int i, const J_String& s) {
     const int item = getText(n, i);
-    if (item >= 0) WkW_Text::m_sa[static_cast<size_t>(item)] = s;
+    if (item >= 0) m_text.m_sa[static_cast<size_t>(item)] = s;
 }
 
 void WkWnd::setTextBC(int n, int i, int32_t c) {
     const int item = getText(n, i);
-    if (item >= 0) WkW_Text::setBC(item, c);
+    if (item >= 0) m_text.setBC(item, c);
 }
 
 void WkWnd::setTextFC(int n, int i, int32_t c) {
     const int item = getText(n, i);
-    if (item >= 0) WkW_Text::setFC(item, c);
+    if (item >= 0) m_text.setFC(item, c);
 }
 
 void WkWnd::swapTextColor(int n, int i) {
     const int item = getText(n, i);
-    if (item >= 0) WkW_Text::swapColor(item);
+    if (item >= 0) m_text.swapColor(item);
 }
 
 void WkWnd2::init() {
@@ -129,12 +111,12 @@ void WkWnd2::init() {
     m_baUnits.assign(n, 0);
     m_iRY = 480;
     m_iRX = 480;
-    WkW_Text2::m_iFont = 48;
-    WkW_Text2::init();
+    m_text.m_iFont = 48;
+    m_text.init();
 }
 
-int WkWnd2::toPixels(int32_t word, int side) {
-    int p = WkW_Text2::toPixels(word, side);
+int WkWnd2::toPixels(int32_t word, int side) const {
+    int p = m_text.toPixels(word, side);
     if (word & 0x1000) p = -p;
     if (word & 0x4000) p += side / 2;
     return p;
@@ -159,7 +141,7 @@ void WkWnd2::addText(int n, int y, int x, int32_t fc, int32_t bc, const J_String
     const int slot = freeTextSlot(n);
     if (slot < 0) return;
     const int width = (textByteCount(s) * 6) | 0x2000;
-    const int item = WkW_Text2::add(y, x, 0x200C, width, fc, bc, s);
+    const int item = m_text.add(y, x, 0x200C, width, fc, bc, s);
     if (item >= 0) m_iaT[static_cast<size_t>(n) * TEXTS + static_cast<size_t>(slot)] = item;
 }
 
@@ -190,14 +172,14 @@ void WkWnd2::cmdUp(int n) {
     startCmd(n);
 }
 
-int WkWnd2::searchTextIndex(int n, int y, int x) {
+int WkWnd2::searchTextIndex(int n, int y, int x) const {
     const size_t w = static_cast<size_t>(n);
     const int ry = y - m_iaY[w];
     const int rx = x - m_iaX[w];
     for (int i = 0; i < TEXTS; ++i) {
         const int item = getText(n, i);
         if (item == -1) break;
-        if (WkW_Text2::isRegion(item, ry, rx)) return i;
+        if (m_text.isRegion(item, ry, rx)) return i;
     }
     return -1;
 }
@@ -216,10 +198,10 @@ bool WkWnd2::cmdSet(int n, int y, int x) {
 void WkWnd2::_wm_size(int y, int x, int f) {
     m_iRY = y;
     m_iRX = x;
-    WkW_Text2::m_iFont = f;
+    m_text.m_iFont = f;
     for (size_t i = 0; i < m_baUnits.size(); ++i)
         if (m_iaC[i] != -2 && m_baUnits[i]) _wm_size_main(static_cast<int>(i));
-    WkW_Text2::_wm_size(y, x);
+    m_text._wm_size(y, x);
 }
 
 void WkWnd2::_wm_size_main(int n) {

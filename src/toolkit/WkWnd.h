@@ -1,6 +1,7 @@
 #pragma once
 // Windows of the toolkit: rectangles drawn inside the canvas, each with up to 256 text items,
-// held in static tables of 256 slots addressed by slot number.
+// held in tables of 256 slots addressed by slot number. One WkWnd2 object is the whole set of
+// one game: its windows and, in m_text, their text items.
 //
 // WkWnd works in canvas pixels; WkWnd2 adds unit words (those of WkW_Text2, plus bit 12:
 // negate, and bit 14: then add half the canvas height for Y and W, half the width for X and V),
@@ -20,72 +21,79 @@ public:
     static constexpr int SLOTS = 256;
     static constexpr int TEXTS = 256;  // text slots per window
 
-    static std::vector<int32_t> m_iaY;
-    static std::vector<int32_t> m_iaX;
-    static std::vector<int32_t> m_iaW;  // height
-    static std::vector<int32_t> m_iaV;  // width
-    static std::vector<int32_t> m_iaC;  // fill colour word
-    static std::vector<int32_t> m_iaT;  // window n's items at n * 256, ended by -1
-    static WkGrph* m_wkg;
+    std::vector<int32_t> m_iaY;
+    std::vector<int32_t> m_iaX;
+    std::vector<int32_t> m_iaW;  // height
+    std::vector<int32_t> m_iaV;  // width
+    std::vector<int32_t> m_iaC;  // fill colour word
+    std::vector<int32_t> m_iaT;  // window n's items at n * 256, ended by -1
+    WkGrph* m_wkg = nullptr;
+    // The text items of these windows (both layers work on the one table).
+    WkW_Text2 m_text;
 
     // Makes every window and text slot free, then the text items (WkW_Text::init).
-    static void init();
+    void init();
+    // The drawing object for this frame, for the windows and their texts alike.
+    void setWkGrph(WkGrph* g) {
+        m_wkg = g;
+        m_text.m_wkg = g;
+    }
     // The lowest free slot, or -1 when all are used.
-    static int add(int y, int x, int w, int v, int32_t c = -1);
+    int add(int y, int x, int w, int v, int32_t c = -1);
     // A text item at (y, x) inside window n, sized to the rest of the window.
-    static void addText(int n, int y, int x, int32_t fc, int32_t bc, const J_String& s);
-    static void addText(int n, int y, int x, int32_t fc, const J_String& s) { addText(n, y, x, fc, -1, s); }
-    static int getText(int n, int i);
-    static int getTextCount(int n);
-    static void put(int n);
+    void addText(int n, int y, int x, int32_t fc, int32_t bc, const J_String& s);
+    void addText(int n, int y, int x, int32_t fc, const J_String& s) { addText(n, y, x, fc, -1, s); }
+    int getText(int n, int i) const;
+    int getTextCount(int n) const;
+    void put(int n);
     // Moves window n to row y until the next size change.
-    static void setY(int n, int y) { m_iaY[static_cast<size_t>(n)] = y; }
-    static void setString(int n, int i, const J_String& s);
-    static void setTextBC(int n, int i, int32_t c);
-    static void setTextFC(int n, int i, int32_t c);
-    static void swapTextColor(int n, int i);
+    void setY(int n, int y) { m_iaY[static_cast<size_t>(n)] = y; }
+    void setString(int n, int i, const J_String& s);
+    void setTextBC(int n, int i, int32_t c);
+    void setTextFC(int n, int i, int32_t c);
+    void swapTextColor(int n, int i);
 
 protected:
     // First free text slot of window n, or -1.
-    static int freeTextSlot(int n);
+    int freeTextSlot(int n) const;
 };
 
 class WkWnd2 : public WkWnd {
 public:
-    static std::vector<int32_t> m_ia2Pos;  // highlighted item index
-    static std::vector<int32_t> m_iaVY;
-    static std::vector<int32_t> m_iaVX;
-    static std::vector<int32_t> m_iaVW;
-    static std::vector<int32_t> m_iaVV;
-    static std::vector<int32_t> m_iaF;     // frame colour 0xRRGGBB, -1 none
-    static int32_t m_iRY;
-    static int32_t m_iRX;
+    std::vector<int32_t> m_ia2Pos;  // highlighted item index
+    std::vector<int32_t> m_iaVY;
+    std::vector<int32_t> m_iaVX;
+    std::vector<int32_t> m_iaVW;
+    std::vector<int32_t> m_iaVV;
+    std::vector<int32_t> m_iaF;     // frame colour 0xRRGGBB, -1 none
+    int32_t m_iRY = 480;
+    int32_t m_iRX = 480;
 
     // WkWnd::init, canvas 480 x 480, font 48, then WkW_Text2::init.
-    static void init();
+    void init();
     // WkWnd::add with unit words, no frame, converted to pixels at once.
-    static int add(int y, int x, int w, int v, int32_t c = -1);
+    int add(int y, int x, int w, int v, int32_t c = -1);
     // A one-line item at unit position (y, x), one font height high and exactly as wide as s.
-    static void addText(int n, int y, int x, int32_t fc, int32_t bc, const J_String& s);
-    static void addText(int n, int y, int x, int32_t fc, const J_String& s) { addText(n, y, x, fc, -1, s); }
+    void addText(int n, int y, int x, int32_t fc, int32_t bc, const J_String& s);
+    void addText(int n, int y, int x, int32_t fc, const J_String& s) { addText(n, y, x, fc, -1, s); }
     // WkWnd::put, then the frame.
-    static void put(int n);
+    void put(int n);
     // Show or hide the highlight (the same exchange; they alternate).
-    static void startCmd(int n) { swapTextColor(n, m_ia2Pos[static_cast<size_t>(n)]); }
-    static void endCmd(int n) { swapTextColor(n, m_ia2Pos[static_cast<size_t>(n)]); }
-    static void cmdDown(int n);
-    static void cmdUp(int n);
+    void startCmd(int n) { swapTextColor(n, m_ia2Pos[static_cast<size_t>(n)]); }
+    void endCmd(int n) { swapTextColor(n, m_ia2Pos[static_cast<size_t>(n)]); }
+    void cmdDown(int n);
+    void cmdUp(int n);
     // Moves the highlight to the item under the canvas point; false when none or the same.
-    static bool cmdSet(int n, int y, int x);
+    bool cmdSet(int n, int y, int x);
     // Index of the first item of window n holding the canvas point, -1 when none.
-    static int searchTextIndex(int n, int y, int x);
-    static void setTextFont(int f) { WkW_Text2::m_iFont = f; }
+    int searchTextIndex(int n, int y, int x) const;
+    void setTextFont(int f) { m_text.m_iFont = f; }
     // New canvas height y, width x and font height f: every window, then every text item.
-    static void _wm_size(int y, int x, int f);
-    static void _wm_size_main(int n);
+    void _wm_size(int y, int x, int f);
+    void _wm_size_main(int n);
     // Pixels of one window unit word against a canvas side.
-    static int toPixels(int32_t word, int side);
+    int toPixels(int32_t word, int side) const;
 
 private:
-    static std::vector<uint8_t> m_baUnits;  // windows made through this layer
+    std::vector<uint8_t> m_baUnits;  // windows made through this layer
 };

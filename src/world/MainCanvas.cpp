@@ -12,7 +12,7 @@ MainCanvas::MainCanvas(Host& host, Settings settings) : Canvas(host), m_settings
     init3D();
     initOnline();
     // The window toolkit's tables and the key table; typed text comes to this object.
-    WkWnd2::init();
+    m_wkw.init();
     initKey();
     m_this = this;
 }

@@ -20,6 +20,7 @@
 #include "graphics/WkGrph.h"
 #include "support/HttpConnection.h"
 #include "flow/GameStates.h"
+#include "toolkit/WkWnd.h"
 
 class Calendar;
 struct RealTimeBudget;

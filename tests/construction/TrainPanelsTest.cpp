@@ -7,10 +7,10 @@ namespace {
 // The texts and colours the train panels put into their windows.
 class TrainPanels : public Construction {
 protected:
-    std::string text(int32_t w, int32_t i) const { return cp932ToUtf8(WkW_Text::m_sa[item(w, i)]); }
-    int32_t fc(int32_t w, int32_t i) const { return WkW_Text::m_iaFC[item(w, i)]; }
-    int32_t bc(int32_t w, int32_t i) const { return WkW_Text::m_iaBC[item(w, i)]; }
-    static size_t item(int32_t w, int32_t i) { return static_cast<size_t>(WkWnd::getText(w, i)); }
+    std::string text(int32_t w, int32_t i) const { return cp932ToUtf8(mc.m_wkw.m_text.m_sa[item(w, i)]); }
+    int32_t fc(int32_t w, int32_t i) const { return mc.m_wkw.m_text.m_iaFC[item(w, i)]; }
+    int32_t bc(int32_t w, int32_t i) const { return mc.m_wkw.m_text.m_iaBC[item(w, i)]; }
+    size_t item(int32_t w, int32_t i) const { return static_cast<size_t>(mc.m_wkw.getText(w, i)); }
 };
 
 TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
@@ -99,8 +99,8 @@ TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     Train::m_SP[0] = -95000;
     mc.putTrainState();
     const int32_t s = mc.m_iWndTrainState, b = mc.m_iWndTrainStateB;
-    EXPECT_EQ(WkWnd::m_iaC[static_cast<size_t>(s)], 0x4336699);
-    EXPECT_EQ(WkWnd::m_iaC[static_cast<size_t>(b)], 0x4336699);
+    EXPECT_EQ(mc.m_wkw.m_iaC[static_cast<size_t>(s)], 0x4336699);
+    EXPECT_EQ(mc.m_wkw.m_iaC[static_cast<size_t>(b)], 0x4336699);
     EXPECT_EQ(text(s, 0), "007");
     EXPECT_EQ(text(s, 1), "10:06発");
     EXPECT_EQ(text(s, 2), "       -3");

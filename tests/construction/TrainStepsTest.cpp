@@ -31,7 +31,7 @@ protected:
         return r;
     }
     std::string row(int32_t i) const {
-        return cp932ToUtf8(WkW_Text::m_sa[static_cast<size_t>(WkWnd::getText(mc.m_iWndTrainList, i))]);
+        return cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(mc.m_iWndTrainList, i))]);
     }
     // Selects number no in the list.
     void select(int32_t no) {

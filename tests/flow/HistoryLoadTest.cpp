@@ -27,7 +27,7 @@ protected:
     void continueGame() {
         mc->m_iState = GameState::Title;
         mc->m_history.clear();
-        WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+        mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
         mc->m_iState = GameState::Start;
         tick();
         ASSERT_EQ(mc->m_iState, GameState::Game);
@@ -122,7 +122,7 @@ TEST_F(FlowTest, LoadingASaveOfAnotherDateKeepsItsBooks) {
             ASSERT_EQ(mc->m_iCmdNow, CommandStep::None);
         } else {
             mc->m_iState = GameState::Title;
-            WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+            mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
             mc->m_iState = GameState::Start;
             tick();
             ASSERT_EQ(mc->m_iState, GameState::Game);

@@ -11,7 +11,7 @@ constexpr int SC_F8 = 0x42, SC_F9 = 0x43;
 class InfoWindows : public FlowTest {
 protected:
     void choose(int wnd, int i) {
-        for (int n = 0; WkWnd2::m_ia2Pos[static_cast<size_t>(wnd)] != i; ++n) {
+        for (int n = 0; mc->m_wkw.m_ia2Pos[static_cast<size_t>(wnd)] != i; ++n) {
             ASSERT_LT(n, 16) << "window " << wnd << " does not have the input";
             press(SC_DOWN);
         }
@@ -85,15 +85,15 @@ TEST_F(InfoWindows, TheFunctionMenuKeepsItsHighlightInViewWithEveryFont) {
         mc->layoutWindows();
         openFunctions();
         const int w = mc->m_iWndCFunc;
-        const int n = WkWnd::getTextCount(w);
+        const int n = mc->m_wkw.getTextCount(w);
         for (int k = 0; k < 2 * n; ++k) {
-            const int pos = WkWnd2::m_ia2Pos[static_cast<size_t>(w)];
-            const int t = WkWnd::getText(w, pos);
-            const int top = WkWnd::m_iaY[static_cast<size_t>(w)] + WkW_Text::m_iaY[static_cast<size_t>(t)];
-            EXPECT_GE(top, WkWnd::m_iaY[static_cast<size_t>(w)]) << pos;
+            const int pos = mc->m_wkw.m_ia2Pos[static_cast<size_t>(w)];
+            const int t = mc->m_wkw.getText(w, pos);
+            const int top = mc->m_wkw.m_iaY[static_cast<size_t>(w)] + mc->m_wkw.m_text.m_iaY[static_cast<size_t>(t)];
+            EXPECT_GE(top, mc->m_wkw.m_iaY[static_cast<size_t>(w)]) << pos;
             EXPECT_LE(top + mc->getFontSize(), mc->getHeight()) << "item " << pos << " below the canvas";
-            EXPECT_FALSE(WkW_Text::m_sa[static_cast<size_t>(t)].byteLength() == 0) << pos;
-            EXPECT_LE(WkWnd::m_iaY[static_cast<size_t>(w)] + WkWnd::m_iaW[static_cast<size_t>(w)], mc->getHeight());
+            EXPECT_FALSE(mc->m_wkw.m_text.m_sa[static_cast<size_t>(t)].byteLength() == 0) << pos;
+            EXPECT_LE(mc->m_wkw.m_iaY[static_cast<size_t>(w)] + mc->m_wkw.m_iaW[static_cast<size_t>(w)], mc->getHeight());
             press(SC_DOWN);
         }
         press(SC_KP0);

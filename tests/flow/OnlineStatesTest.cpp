@@ -134,8 +134,8 @@ TEST_F(OnlineStatesTest, NewRecordGoesThroughEntryRankingAndResultBackToPlay) {
     ASSERT_EQ(mc->m_iState, GameState::Entry);
     // No nickname yet but a stored ID: a silent login fetches it.
     EXPECT_EQ(mc->m_bLogin, 1);
-    const int nick = WkWnd::getText(mc->m_iWndEntryMain, 0);
-    EXPECT_EQ(cp932ToUtf8(WkW_Text::m_sa[static_cast<size_t>(nick)]), "Nick");
+    const int nick = mc->m_wkw.getText(mc->m_iWndEntryMain, 0);
+    EXPECT_EQ(cp932ToUtf8(mc->m_wkw.m_text.m_sa[static_cast<size_t>(nick)]), "Nick");
     press(SC_ENTER);  // "コメント"
     type("hello");
     press(SC_DOWN);

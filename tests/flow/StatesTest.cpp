@@ -195,7 +195,7 @@ TEST_F(FlowTest, FreeGameSavesOnlyWhenAsked) {
 TEST_F(FlowTest, ContinueWithoutASaveStaysOnTheTitle) {
     ASSERT_EQ(mc->m_sba[0], 0);
     press(SC_DOWN);
-    EXPECT_EQ(WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)], 1);
+    EXPECT_EQ(mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)], 1);
     press(SC_ENTER);
     tick();  // state 10 runs the start
     EXPECT_EQ(mc->m_iState, GameState::Title);
@@ -217,7 +217,7 @@ TEST_F(FlowTest, ContinueLoadsTheSavedGame) {
     const int64_t clock = mc->m_la[0];
     mc->m_iState = GameState::Title;
     mc->m_swa[1] = 0;
-    WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+    mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
     mc->m_iState = GameState::Start;
     tick();
     EXPECT_EQ(mc->m_iState, GameState::Game);
@@ -237,7 +237,7 @@ TEST_F(FlowTest, ContinueFromAnUnreadableRecordSaysItIsDamaged) {
     }
     const int64_t at = mc->m_la[0];
     mc->m_iState = GameState::Title;
-    WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+    mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
     mc->m_iState = GameState::Start;
     tick();
     EXPECT_EQ(mc->m_iState, GameState::Title);
@@ -348,42 +348,42 @@ TEST_F(FlowTest, TextEntryOpensOnceEnterIsUpAndTheTickWaitsMeanwhile) {
 namespace flowtest {
 namespace {
 
-bool lit(int wnd) {
-    const int t = WkWnd::getText(wnd, WkWnd2::m_ia2Pos[static_cast<size_t>(wnd)]);
-    return (WkW_Text::m_iaFC[static_cast<size_t>(t)] & 0xFFFFFF) != 0xFFFFFF;
+bool lit(const WkWnd2& k, int wnd) {
+    const int t = k.getText(wnd, k.m_ia2Pos[static_cast<size_t>(wnd)]);
+    return (k.m_text.m_iaFC[static_cast<size_t>(t)] & 0xFFFFFF) != 0xFFFFFF;
 }
 
 TEST_F(FlowTest, TitleAndModeMenusHandTheHighlightOver) {
     const int title = mc->m_iWndTitleMenu, mode = mc->m_iWndTitleHajime;
-    EXPECT_TRUE(lit(title));
-    EXPECT_FALSE(lit(mode));
+    EXPECT_TRUE(lit(mc->m_wkw, title));
+    EXPECT_FALSE(lit(mc->m_wkw, mode));
     press(SC_ENTER);  // "始めから"
     EXPECT_EQ(mc->m_iState, GameState::Mode);
-    EXPECT_FALSE(lit(title));
-    EXPECT_TRUE(lit(mode));
+    EXPECT_FALSE(lit(mc->m_wkw, title));
+    EXPECT_TRUE(lit(mc->m_wkw, mode));
     press(SC_KP0);
     EXPECT_EQ(mc->m_iState, GameState::Title);
-    EXPECT_TRUE(lit(title));
-    EXPECT_FALSE(lit(mode));
+    EXPECT_TRUE(lit(mc->m_wkw, title));
+    EXPECT_FALSE(lit(mc->m_wkw, mode));
     // "スコアアタック": score attack, then the game starts.
     press(SC_ENTER);
     press(SC_DOWN);
     press(SC_ENTER);
-    EXPECT_FALSE(lit(mode));
+    EXPECT_FALSE(lit(mc->m_wkw, mode));
     EXPECT_EQ(mc->m_sba[5], 1);
     EXPECT_EQ(mc->m_iState, GameState::Game);
 }
 
 TEST_F(FlowTest, ContinueWithADamagedSaveSaysSo) {
     mc->m_sba[0] = 1;
-    WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+    mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
     mc->m_iState = GameState::Start;
     tick();
     EXPECT_EQ(mc->m_iState, GameState::Title);
     EXPECT_EQ(msg(), "データが壊れています");
     press(SC_ENTER);
     EXPECT_EQ(mc->m_iMsgWait, 0);
-    EXPECT_TRUE(lit(mc->m_iWndTitleMenu));
+    EXPECT_TRUE(lit(mc->m_wkw, mc->m_iWndTitleMenu));
 }
 
 }  // namespace

@@ -14,12 +14,11 @@ struct Geometry {
     bool operator==(const Geometry&) const = default;
 };
 
-Geometry geometry() {
+Geometry geometry(const WkWnd2& k) {
     Geometry g;
-    for (size_t i = 0; i < WkWnd::m_iaY.size(); ++i)
-        g.windows.push_back({WkWnd::m_iaY[i], WkWnd::m_iaX[i], WkWnd::m_iaW[i], WkWnd::m_iaV[i]});
-    for (size_t i = 0; i < WkW_Text::m_iaY.size(); ++i)
-        g.items.push_back({WkW_Text::m_iaY[i], WkW_Text::m_iaX[i], WkW_Text::m_iaW[i], WkW_Text::m_iaV[i]});
+    for (size_t i = 0; i < k.m_iaY.size(); ++i) g.windows.push_back({k.m_iaY[i], k.m_iaX[i], k.m_iaW[i], k.m_iaV[i]});
+    const WkW_Text2& t = k.m_text;
+    for (size_t i = 0; i < t.m_iaY.size(); ++i) g.items.push_back({t.m_iaY[i], t.m_iaX[i], t.m_iaW[i], t.m_iaV[i]});
     return g;
 }
 
@@ -35,7 +34,7 @@ class TitleLayout : public FlowTest {
 protected:
     // Highlights item i of a command window with Down, then chooses it with Enter.
     void choose(int wnd, int i) {
-        for (int n = 0; WkWnd2::m_ia2Pos[static_cast<size_t>(wnd)] != i; ++n) {
+        for (int n = 0; mc->m_wkw.m_ia2Pos[static_cast<size_t>(wnd)] != i; ++n) {
             ASSERT_LT(n, 16) << "window " << wnd << " does not have the input";
             press(SC_DOWN);
         }
@@ -60,7 +59,7 @@ protected:
 };
 
 TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
-    const Geometry title = geometry();
+    const Geometry title = geometry(mc->m_wkw);
     const int titleFont = mc->getFontSize();
     const Case cases[] = {
         {"large, function menu", 0, Exit::FunctionMenu},
@@ -74,7 +73,7 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
         newGame(c.exit == Exit::ScoreAttackEnd ? 1 : 0);
         chooseFont(c.fontSize);
         if (c.fontSize != 0) {
-            ASSERT_FALSE(geometry() == title) << "the game's font changed the layout";
+            ASSERT_FALSE(geometry(mc->m_wkw) == title) << "the game's font changed the layout";
         }
         if (c.exit == Exit::FunctionMenu) {
             openFunctions();
@@ -92,10 +91,10 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
         }
         ASSERT_EQ(mc->m_iState, GameState::Title);
         EXPECT_EQ(mc->getFontSize(), titleFont);
-        EXPECT_TRUE(geometry() == title) << "laid out as at start-up";
+        EXPECT_TRUE(geometry(mc->m_wkw) == title) << "laid out as at start-up";
         // The menus of "その他" are there in full: "データ送信" is five characters wide.
-        const int t = WkWnd::getText(mc->m_iWndTitleSonotaB, 0);
-        EXPECT_EQ(WkW_Text::m_iaV[static_cast<size_t>(t)], 5 * titleFont);
+        const int t = mc->m_wkw.getText(mc->m_iWndTitleSonotaB, 0);
+        EXPECT_EQ(mc->m_wkw.m_text.m_iaV[static_cast<size_t>(t)], 5 * titleFont);
     }
 }
 
@@ -111,10 +110,10 @@ class ToTitle : public FlowTest {
 protected:
     void chooseToTitle() {
         press(SC_KP0);
-        for (int n = 0; WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndCmd)] != 4 && n < 8; ++n) press(SC_DOWN);
+        for (int n = 0; mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndCmd)] != 4 && n < 8; ++n) press(SC_DOWN);
         press(SC_ENTER);
         ASSERT_EQ(mc->m_bCFunc, 1);
-        for (int n = 0; WkWnd2::m_ia2Pos[static_cast<size_t>(mc->m_iWndCFunc)] != 7 && n < 16; ++n) press(SC_DOWN);
+        for (int n = 0; mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndCFunc)] != 7 && n < 16; ++n) press(SC_DOWN);
         press(SC_ENTER);
     }
     std::string record() const {

@@ -200,13 +200,13 @@ TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
         EXPECT_EQ(mc.m_bCFCRRate, 0);
         EXPECT_EQ(mc.m_bCFunc, 1);
     }
-    EXPECT_EQ(WkWnd::m_iaV[mc.m_iWndYesNo], 864) << "laid out for the client size";
+    EXPECT_EQ(mc.m_wkw.m_iaV[mc.m_iWndYesNo], 864) << "laid out for the client size";
     for (int k : {2, 1, 0}) {
         choose(mc.m_iWndCFunc, 6);
         ASSERT_EQ(mc.m_bCFCFont, 1);
         choose(mc.m_iWndCFCFont, k);
         EXPECT_EQ(mc.m_sba[11], k);
-        EXPECT_EQ(WkWnd::m_iaW[mc.m_iWndTitleMenu], 3 * mc.getFontSize()) << "laid out for the new font";
+        EXPECT_EQ(mc.m_wkw.m_iaW[mc.m_iWndTitleMenu], 3 * mc.getFontSize()) << "laid out for the new font";
     }
     EXPECT_EQ(mc.m_bCFunc, 1);
     EXPECT_EQ(mc.getFontSize(), mc.m_fontM->getHeight());

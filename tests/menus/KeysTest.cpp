@@ -44,7 +44,7 @@ TEST_F(Menus, TheWheelMovesTheHighlightOneItemPerNotchAndIsUsedUp) {
 
 TEST_F(Menus, EnterChoosesAndCancelReportsTheHighlightedItem) {
     const int w = mc.m_iWndCFunc;
-    WkWnd2::startCmd(w);
+    mc.m_wkw.startCmd(w);
     wndKey(w, DOWN);
     wndKey(w, DOWN);
     EXPECT_EQ(wndKey(w, ENTER), 3);

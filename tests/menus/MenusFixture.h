@@ -21,9 +21,8 @@ protected:
 
     void SetUp() override {
         clearKeys();
-        WkWnd2::init();
         mc.setScreen();
-        WkWnd2::_wm_size(480, 480, 24);
+        mc.m_wkw._wm_size(480, 480, 24);
     }
 
     void TearDown() override { clearKeys(); }
@@ -62,26 +61,26 @@ protected:
         mc.m_bMouseClick = 0;
     }
     // The centre of item i of window n, in canvas pixels.
-    static std::pair<int, int> centre(int n, int i) {
-        const int t = WkWnd::getText(n, i);
-        return {WkWnd::m_iaY[n] + WkW_Text::m_iaY[t] + WkW_Text::m_iaW[t] / 2,
-                WkWnd::m_iaX[n] + WkW_Text::m_iaX[t] + WkW_Text::m_iaV[t] / 2};
+    std::pair<int, int> centre(int n, int i) const {
+        const int t = mc.m_wkw.getText(n, i);
+        return {mc.m_wkw.m_iaY[n] + mc.m_wkw.m_text.m_iaY[t] + mc.m_wkw.m_text.m_iaW[t] / 2,
+                mc.m_wkw.m_iaX[n] + mc.m_wkw.m_text.m_iaX[t] + mc.m_wkw.m_text.m_iaV[t] / 2};
     }
 
-    static std::string textOf(int wnd, int i) { return cp932ToUtf8(WkW_Text::m_sa[WkWnd::getText(wnd, i)]); }
-    static std::vector<std::string> texts(int wnd) {
+    std::string textOf(int wnd, int i) const { return cp932ToUtf8(mc.m_wkw.m_text.m_sa[mc.m_wkw.getText(wnd, i)]); }
+    std::vector<std::string> texts(int wnd) const {
         std::vector<std::string> v;
-        for (int i = 0; i < WkWnd::getTextCount(wnd); ++i) v.push_back(textOf(wnd, i));
+        for (int i = 0; i < mc.m_wkw.getTextCount(wnd); ++i) v.push_back(textOf(wnd, i));
         return v;
     }
-    static int32_t fc(int wnd, int i) { return WkW_Text::m_iaFC[WkWnd::getText(wnd, i)]; }
-    static int32_t bc(int wnd, int i) { return WkW_Text::m_iaBC[WkWnd::getText(wnd, i)]; }
-    static int pos(int wnd) { return WkWnd2::m_ia2Pos[wnd]; }
+    int32_t fc(int wnd, int i) const { return mc.m_wkw.m_text.m_iaFC[mc.m_wkw.getText(wnd, i)]; }
+    int32_t bc(int wnd, int i) const { return mc.m_wkw.m_text.m_iaBC[mc.m_wkw.getText(wnd, i)]; }
+    int pos(int wnd) const { return mc.m_wkw.m_ia2Pos[wnd]; }
     // Items of a window shown highlighted, judged against their colours at creation: the
     // caller gives the normal text colour of each item.
-    static std::vector<int> lit(int wnd, int32_t normalFc = 0xFFFFFF) {
+    std::vector<int> lit(int wnd, int32_t normalFc = 0xFFFFFF) const {
         std::vector<int> v;
-        for (int i = 0; i < WkWnd::getTextCount(wnd); ++i)
+        for (int i = 0; i < mc.m_wkw.getTextCount(wnd); ++i)
             if (fc(wnd, i) != normalFc && fc(wnd, i) != 0x666666) v.push_back(i);
         return v;
     }

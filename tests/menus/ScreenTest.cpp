@@ -5,7 +5,7 @@ namespace {
 using S = std::vector<std::string>;
 
 struct Rect { int y, x, h, w; };
-Rect rect(int n) { return {WkWnd::m_iaY[n], WkWnd::m_iaX[n], WkWnd::m_iaW[n], WkWnd::m_iaV[n]}; }
+Rect rect(const WkWnd& k, int n) { return {k.m_iaY[n], k.m_iaX[n], k.m_iaW[n], k.m_iaV[n]}; }
 bool operator==(const Rect& a, const Rect& b) { return a.y == b.y && a.x == b.x && a.h == b.h && a.w == b.w; }
 std::ostream& operator<<(std::ostream& o, const Rect& r) { return o << r.y << "," << r.x << " " << r.h << "x" << r.w; }
 
@@ -54,12 +54,12 @@ TEST_F(Menus, WindowsAreCreatedInOrderWithTheirFillsAndFrames) {
     int slot = 0;
     for (const Case& c : cases) {
         EXPECT_EQ(mc.*c.field, slot++) << c.name;
-        EXPECT_EQ(WkWnd::m_iaC[mc.*c.field], c.fill) << c.name;
-        EXPECT_EQ(WkWnd2::m_iaF[mc.*c.field], c.frame) << c.name;
+        EXPECT_EQ(mc.m_wkw.m_iaC[mc.*c.field], c.fill) << c.name;
+        EXPECT_EQ(mc.m_wkw.m_iaF[mc.*c.field], c.frame) << c.name;
     }
-    EXPECT_EQ(WkWnd::m_iaC[slot], -2) << "nothing beyond the 38 windows";
+    EXPECT_EQ(mc.m_wkw.m_iaC[slot], -2) << "nothing beyond the 38 windows";
     int items = 0;
-    for (int n = 0; n < slot; ++n) items += WkWnd::getTextCount(n);
+    for (int n = 0; n < slot; ++n) items += mc.m_wkw.getTextCount(n);
     EXPECT_EQ(items, 140);
 }
 
@@ -89,20 +89,20 @@ TEST_F(Menus, WindowGeometryAtFourHundredEightyWithATwentyFourPixelFont) {
         {"YesNo", &MainCanvas::m_iWndYesNo, {384, 24, 72, 432}},
         {"BuyTrain", &MainCanvas::m_iWndBuyTrain, {96, 0, 192, 480}},
     };
-    for (const Case& c : cases) EXPECT_EQ(rect(mc.*c.field), c.r) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(rect(mc.m_wkw, mc.*c.field), c.r) << c.name;
 }
 
 TEST_F(Menus, ResizingKeepsTheUnitsOfWindowsAndItems) {
-    WkWnd2::_wm_size(720, 960, 36);
-    EXPECT_EQ(rect(mc.m_iWndTitleMenu), (Rect{360 - 36, 480 - 72, 108, 144}));
-    EXPECT_EQ(rect(mc.m_iWndYesNo), (Rect{576, 48, 108, 864}));
+    mc.m_wkw._wm_size(720, 960, 36);
+    EXPECT_EQ(rect(mc.m_wkw, mc.m_iWndTitleMenu), (Rect{360 - 36, 480 - 72, 108, 144}));
+    EXPECT_EQ(rect(mc.m_wkw, mc.m_iWndYesNo), (Rect{576, 48, 108, 864}));
     // "いいえ" at (8, 201) in 480ths: 12 rows down and 402 pixels across; one font line high
     // and 6 bytes = 3 font heights wide.
-    const int item = WkWnd::getText(mc.m_iWndYesNo, 1);
-    EXPECT_EQ(WkW_Text::m_iaY[item], 12);
-    EXPECT_EQ(WkW_Text::m_iaX[item], 402);
-    EXPECT_EQ(WkW_Text::m_iaW[item], 36);
-    EXPECT_EQ(WkW_Text::m_iaV[item], 108);
+    const int item = mc.m_wkw.getText(mc.m_iWndYesNo, 1);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaY[item], 12);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaX[item], 402);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaW[item], 36);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaV[item], 108);
 }
 
 TEST_F(Menus, EveryWindowCarriesItsTexts) {
@@ -153,7 +153,7 @@ TEST_F(Menus, EveryWindowCarriesItsTexts) {
         {"RankResultCmd", &MainCanvas::m_iWndRankResultCmd, {"ゲームを続ける", "ランキング一覧へ", "タイトル画面へ"}},
     };
     for (const Case& c : cases) EXPECT_EQ(texts(mc.*c.field), c.texts) << c.name;
-    EXPECT_EQ(WkWnd::getTextCount(mc.m_iWndBG), 0);
+    EXPECT_EQ(mc.m_wkw.getTextCount(mc.m_iWndBG), 0);
 }
 
 TEST_F(Menus, ItemPositionsAndColours) {
@@ -204,35 +204,35 @@ TEST_F(Menus, ItemPositionsAndColours) {
         {"continue game", &MainCanvas::m_iWndRankResultCmd, 0, 324, 4, 0xFFFFFF, 0x666666},
     };
     for (const Case& c : cases) {
-        const int item = WkWnd::getText(mc.*c.field, c.i);
-        EXPECT_EQ(WkW_Text::m_iaY[item], c.y) << c.name;
-        EXPECT_EQ(WkW_Text::m_iaX[item], c.x) << c.name;
-        EXPECT_EQ(WkW_Text::m_iaFC[item], c.fc) << c.name;
-        EXPECT_EQ(WkW_Text::m_iaBC[item], c.bc) << c.name;
+        const int item = mc.m_wkw.getText(mc.*c.field, c.i);
+        EXPECT_EQ(mc.m_wkw.m_text.m_iaY[item], c.y) << c.name;
+        EXPECT_EQ(mc.m_wkw.m_text.m_iaX[item], c.x) << c.name;
+        EXPECT_EQ(mc.m_wkw.m_text.m_iaFC[item], c.fc) << c.name;
+        EXPECT_EQ(mc.m_wkw.m_text.m_iaBC[item], c.bc) << c.name;
     }
 }
 
 TEST_F(Menus, ItemsAreOneLineAndAsWideAsTheirFirstText) {
     // "ﾀｲﾄﾙ画面へ": 4 half-width and 3 full-width characters, 10 bytes at 12 pixels each.
-    const int item = WkWnd::getText(mc.m_iWndCFunc, 7);
-    EXPECT_EQ(WkW_Text::m_iaW[item], 24);
-    EXPECT_EQ(WkW_Text::m_iaV[item], 120);
+    const int item = mc.m_wkw.getText(mc.m_iWndCFunc, 7);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaW[item], 24);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaV[item], 120);
     // Placeholder rows reserve their room: "000 (999,999)" is 13 bytes.
-    EXPECT_EQ(WkW_Text::m_iaV[WkWnd::getText(mc.m_iWndTrainList, 0)], 156);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaV[mc.m_wkw.getText(mc.m_iWndTrainList, 0)], 156);
 }
 
 TEST_F(Menus, TheCommentHasRoomToWrapAndTheOtherEmptyItemsDoNotLimitTheirText) {
-    const int comment = WkWnd::getText(mc.m_iWndEntryMain, 1);
-    EXPECT_EQ(WkW_Text::m_iaY[comment], 160);
-    EXPECT_EQ(WkW_Text::m_iaX[comment], 48);
-    EXPECT_EQ(WkW_Text::m_iaW[comment], 192);
-    EXPECT_EQ(WkW_Text::m_iaV[comment], 432);
-    WkWnd2::_wm_size(960, 720, 24);
-    EXPECT_EQ(WkW_Text::m_iaW[comment], 384);
-    EXPECT_EQ(WkW_Text::m_iaV[comment], 648);
+    const int comment = mc.m_wkw.getText(mc.m_iWndEntryMain, 1);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaY[comment], 160);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaX[comment], 48);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaW[comment], 192);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaV[comment], 432);
+    mc.m_wkw._wm_size(960, 720, 24);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaW[comment], 384);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaV[comment], 648);
     // A width of 0 draws the whole text on one line.
-    EXPECT_EQ(WkW_Text::m_iaV[WkWnd::getText(mc.m_iWndRankResultMain, 0)], 0);
-    EXPECT_EQ(WkW_Text::m_iaV[WkWnd::getText(mc.m_iWndFund, 1)], 0);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaV[mc.m_wkw.getText(mc.m_iWndRankResultMain, 0)], 0);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaV[mc.m_wkw.getText(mc.m_iWndFund, 1)], 0);
 }
 
 TEST_F(Menus, OnlyTheWindowsCreatedBlackOnWhiteShowAHighlightAtStartUp) {
@@ -255,7 +255,7 @@ TEST_F(Menus, EveryItemThatCanBeHighlightedHasABackground) {
                   mc.m_iWndCmd, mc.m_iWndCRail, mc.m_iWndCStation, mc.m_iWndCTrain, mc.m_iWndCTochi, mc.m_iWndCFunc,
                   mc.m_iWndCFCBalance, mc.m_iWndCFCRRate, mc.m_iWndCFCFont, mc.m_iWndTrainList, mc.m_iWndPointCmd,
                   mc.m_iWndFormCmd, mc.m_iWndTrainCmd, mc.m_iWndYesNo, mc.m_iWndEntryCmd, mc.m_iWndRankResultCmd})
-        for (int i = 0; i < WkWnd::getTextCount(w); ++i) EXPECT_NE(bc(w, i), -1) << w << " item " << i;
+        for (int i = 0; i < mc.m_wkw.getTextCount(w); ++i) EXPECT_NE(bc(w, i), -1) << w << " item " << i;
     // The rows the yes/no dialog highlights on its sub-windows.
     for (int w : {mc.m_iWndTitleLogin, mc.m_iWndBuyTrain})
         for (int i = 0; i < 2; ++i) EXPECT_NE(bc(w, i), -1) << w << " row " << i;

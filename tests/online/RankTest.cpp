@@ -13,8 +13,8 @@ using savetest::FULL;
 
 class RankTest : public OnlineTest {
 protected:
-    static std::string textOf(int wnd, int item) {
-        return cp932ToUtf8(WkW_Text::m_sa[static_cast<size_t>(WkWnd::getText(wnd, item))]);
+    static std::string textOf(const MainCanvas& mc, int wnd, int item) {
+        return cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(wnd, item))]);
     }
     // A finished score-attack game on the ranking entry screen with the comment typed.
     void atEntry(MainCanvas& mc, const std::string& id, const std::string& pass, int64_t funds,
@@ -27,7 +27,7 @@ protected:
         mc.m_la[4] = 0;
         mc.m_sba[1] = 0;
         setLogin(mc, id, pass);
-        WkWnd::setString(mc.m_iWndEntryMain, 1, sj(commentUtf8));
+        mc.m_wkw.setString(mc.m_iWndEntryMain, 1, sj(commentUtf8));
         mc.m_iState = GameState::Ranking;
     }
 };
@@ -39,7 +39,7 @@ TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
     mc.sendRank();
     ASSERT_EQ(wire->requests.size(), 1u);
     EXPECT_EQ(wire->requests[0].body, "ap=kvl7r3&re=0&sc=51000&id=ranker&pa=rankpass9&v0=" + sj("がんばった").bytes());
-    EXPECT_EQ(textOf(mc.m_iWndRankResultMain, 0), "1 人中 1 位");
+    EXPECT_EQ(textOf(mc, mc.m_iWndRankResultMain, 0), "1 人中 1 位");
     EXPECT_EQ(mc.m_iState, GameState::Result);
     EXPECT_EQ(mc.m_sba[1], 1);
     EXPECT_EQ(mc.m_la[4], 51000);
@@ -60,7 +60,7 @@ TEST_F(RankTest, AFailedSubmissionStillEndsTheGame) {
     MainCanvas mc(host, settings());
     atEntry(mc, "nobody9", "nopass99", -300000, "");
     mc.sendRank();
-    EXPECT_EQ(textOf(mc.m_iWndRankResultMain, 0), "通信に失敗しました");
+    EXPECT_EQ(textOf(mc, mc.m_iWndRankResultMain, 0), "通信に失敗しました");
     EXPECT_EQ(mc.m_iState, GameState::Result);
     EXPECT_EQ(mc.m_sba[1], 1);
     EXPECT_EQ(mc.m_la[4], -299000);  // the same score is not offered again

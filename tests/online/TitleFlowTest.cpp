@@ -203,14 +203,14 @@ TEST_F(TitleFlow, ScoreAttackToItsEndAndRanked) {
     // ランキング送信？ はい: the entry screen has the nickname of the login.
     p.press(ENTER);
     ASSERT_EQ(mc.m_iState, GameState::Entry);
-    EXPECT_EQ(cp932ToUtf8(WkW_Text::m_sa[static_cast<size_t>(WkWnd::getText(mc.m_iWndEntryMain, 0))]), "完走者");
+    EXPECT_EQ(cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(mc.m_iWndEntryMain, 0))]), "完走者");
     p.press(ENTER);  // コメント
     p.type("完走しました");
     p.press(DOWN);
     p.press(ENTER);  // 決定
     p.run(30);
     ASSERT_EQ(mc.m_iState, GameState::Result);
-    EXPECT_EQ(cp932ToUtf8(WkW_Text::m_sa[static_cast<size_t>(WkWnd::getText(mc.m_iWndRankResultMain, 0))]),
+    EXPECT_EQ(cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(mc.m_iWndRankResultMain, 0))]),
               "1 人中 1 位");
     EXPECT_EQ(mc.m_la[4], score);
     const Request& sent = wire->requests.back();

@@ -11,11 +11,11 @@ protected:
     void SetUp() override {
         Presentation::SetUp();
         mc.setScreen();
-        WkWnd2::_wm_size(480, 480, mc.getFontSize());
+        mc.m_wkw._wm_size(480, 480, mc.getFontSize());
         mc.m_sba[10] = 4;  // refresh every 100 ms
     }
     std::string item(int wnd, int i) const {
-        return cp932ToUtf8(WkW_Text::m_sa[static_cast<size_t>(WkWnd::getText(wnd, i))]);
+        return cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(wnd, i))]);
     }
     // Pixels of colour c in the rectangle.
     int count(int x, int y, int w, int h, uint32_t c) const {
@@ -97,12 +97,12 @@ TEST_F(Frame, LoginFormShowsTheIdAndAMaskedPassword) {
     mc.paint(g);
     EXPECT_EQ(item(mc.m_iWndTitleLogin, 4), "player1");
     EXPECT_EQ(item(mc.m_iWndTitleLogin, 5), "******");
-    EXPECT_EQ(WkWnd::m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 3 * 480 / 5);
+    EXPECT_EQ(mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 3 * 480 / 5);
     // Its first line says how to reach the ID and PASS rows, drawn whole above the form.
     EXPECT_EQ(item(mc.m_iWndLoginHint, 0), "↑↓でID/PASSを選択");
-    const int hintY = WkWnd::m_iaY[static_cast<size_t>(mc.m_iWndLoginHint)];
+    const int hintY = mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndLoginHint)];
     const int f = mc.getFontSize();
-    EXPECT_LE(hintY + f, WkWnd::m_iaY[static_cast<size_t>(mc.m_iWndTitleLogin)]);
+    EXPECT_LE(hintY + f, mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndTitleLogin)]);
     EXPECT_LE(19 * f / 2, 480) << "the hint fits across";
     EXPECT_GT(count(0, hintY, 480, f, 0xFFFF99), 0);
 }
@@ -138,9 +138,9 @@ TEST_F(Frame, FundPanelShowsItsRowPairsAtTheBottom) {
     };
     for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 1}, Case{5, 1}}) {
         mc.m_sba[4] = c.setting;
-        WkWnd::setY(mc.m_iWndFund, -999);
+        mc.m_wkw.setY(mc.m_iWndFund, -999);
         mc.paint(g);
-        const int y = WkWnd::m_iaY[static_cast<size_t>(mc.m_iWndFund)];
+        const int y = mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndFund)];
         if (c.pairs == 0)
             EXPECT_EQ(y, -999) << int(c.setting);
         else
@@ -157,7 +157,7 @@ TEST_F(Frame, CommandMenuAndTheTrainSubMenuOnTop) {
     mc.m_bCTrain = 1;  // drawn also with the command menu closed
     mc.paint(g);
     const size_t w = static_cast<size_t>(mc.m_iWndCTrain);
-    const int x = WkWnd::m_iaX[w], y = WkWnd::m_iaY[w];
+    const int x = mc.m_wkw.m_iaX[w], y = mc.m_wkw.m_iaY[w];
     EXPECT_EQ(px(x + 4, y + 4), 0x000000u);  // its black fill
     EXPECT_EQ(px(x + 1, y + 3), 0xFFFFFFu);  // its white frame
 }
@@ -168,7 +168,7 @@ TEST_F(Frame, MessageAndYesNoWindowsInGame) {
     mc.m_bYesNo = 1;
     mc.paint(g);
     EXPECT_EQ(item(mc.m_iWndMsg, 0), " 敷設費用:1,000");
-    EXPECT_EQ(WkWnd::m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 288);
+    EXPECT_EQ(mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 288);
     EXPECT_EQ(px(240, 300), 0x000000u);
 }
 
@@ -231,7 +231,7 @@ TEST_F(Frame, SmallWindowsAreLaidOutAsEightyByEighty) {
     EXPECT_EQ(mc.getTextWidth(), 80 * 2 / mc.m_fontT->getHeight());
     // A frame on a surface smaller than the canvas draws its top-left part.
     Graphics tiny(30, 10);
-    WkWnd2::_wm_size(80, 80, mc.getFontSize());
+    mc.m_wkw._wm_size(80, 80, mc.getFontSize());
     mc.m_bCursor = 1;
     mc.paint(tiny);
     EXPECT_EQ(tiny.bufferHeight(), 30);
@@ -278,11 +278,11 @@ TEST_F(Frame, CursorFramesAndReadOut) {
     EXPECT_EQ(item(mc.m_iWndCoordinate, 0), "(95,97)");
     const size_t w = static_cast<size_t>(mc.m_iWndCoordinate);
     const int f = mc.getFontSize();
-    EXPECT_EQ(WkWnd::m_iaX[w], 480 - f * 7 / 2);
-    EXPECT_EQ(WkWnd::m_iaY[w], 480 - f * 6 / 6);
+    EXPECT_EQ(mc.m_wkw.m_iaX[w], 480 - f * 7 / 2);
+    EXPECT_EQ(mc.m_wkw.m_iaY[w], 480 - f * 6 / 6);
     mc.m_sba[4] = 2;
     mc.paint(g);
-    EXPECT_EQ(WkWnd::m_iaY[w], 480 - f * (2 * 13 + 6) / 6);
+    EXPECT_EQ(mc.m_wkw.m_iaY[w], 480 - f * (2 * 13 + 6) / 6);
 }
 
 TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {

@@ -16,7 +16,7 @@ protected:
         mc.m_iState = GameState::Game;
         mc.m_bCursor = 1;
         mc.m_sba[11] = 1;
-        WkWnd2::_wm_size(320, 320, mc.getFontSize());
+        mc.m_wkw._wm_size(320, 320, mc.getFontSize());
         centre(96, 96);
         mc.m_swa[3] = 96 * 64 + 20;  // off the tile corner: tiles near the centre meet unevenly
         mc.m_swa[4] = 96 * 64 - 11;

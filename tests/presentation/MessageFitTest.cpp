@@ -91,11 +91,11 @@ TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
         mc.layoutWindows();
         const int f = mc.getFontSize();
         const size_t w = static_cast<size_t>(mc.m_iWndMsg);
-        const int item = WkWnd::getText(mc.m_iWndMsg, 0);
+        const int item = mc.m_wkw.getText(mc.m_iWndMsg, 0);
         ASSERT_GE(item, 0);
-        const int room = std::min(WkW_Text::m_iaV[static_cast<size_t>(item)],
-                                  std::min(WkWnd::m_iaV[w], mc.getWidth() - WkWnd::m_iaX[w]) -
-                                      WkW_Text::m_iaX[static_cast<size_t>(item)]);
+        const int room = std::min(mc.m_wkw.m_text.m_iaV[static_cast<size_t>(item)],
+                                  std::min(mc.m_wkw.m_iaV[w], mc.getWidth() - mc.m_wkw.m_iaX[w]) -
+                                      mc.m_wkw.m_text.m_iaX[static_cast<size_t>(item)]);
         for (const J_String& t : texts) {
             const int width = textByteCount(t) * f / 2;
             EXPECT_LE(width, room) << "font size " << size << ": \"" << cp932ToUtf8(t) << "\" is cut";
@@ -106,8 +106,8 @@ TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
             g.fillRect(0, 0, 480, 480);
             mc.bindSurface(g);
             mc.putMsgWnd();
-            const int x0 = WkWnd::m_iaX[w] + WkW_Text::m_iaX[static_cast<size_t>(item)];
-            const int y0 = WkWnd::m_iaY[w] + WkW_Text::m_iaY[static_cast<size_t>(item)];
+            const int x0 = mc.m_wkw.m_iaX[w] + mc.m_wkw.m_text.m_iaX[static_cast<size_t>(item)];
+            const int y0 = mc.m_wkw.m_iaY[w] + mc.m_wkw.m_text.m_iaY[static_cast<size_t>(item)];
             const int last = t.charAt(t.length() - 1) >= 256 ? 2 : 1;
             int ink = 0;
             for (int y = y0; y < y0 + f; ++y)

@@ -11,12 +11,12 @@ protected:
     void SetUp() override {
         Presentation::SetUp();
         mc.setScreen();
-        WkWnd2::_wm_size(480, 480, mc.getFontSize());
+        mc.m_wkw._wm_size(480, 480, mc.getFontSize());
         mc.m_iState = GameState::Game;
         mc.m_bCursor = 1;
     }
     std::string item(int wnd, int i) const {
-        return cp932ToUtf8(WkW_Text::m_sa[static_cast<size_t>(WkWnd::getText(wnd, i))]);
+        return cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(wnd, i))]);
     }
 };
 
@@ -40,7 +40,7 @@ TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
     for (const Case& c : cases) {
         resize(480, c.w);
         mc.m_sba[11] = c.font;
-        WkWnd2::_wm_size(480, c.w, mc.getFontSize());
+        mc.m_wkw._wm_size(480, c.w, mc.getFontSize());
         ASSERT_EQ(mc.getTextWidth(), c.across) << c.w;
         EXPECT_EQ(cp932ToUtf8(mc.getTimeText()), c.time) << c.w;
         J_String t;
@@ -91,9 +91,9 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
     mc.m_la[1] = 10;
     mc.m_la[4] = 0;
     mc.drawRank();
-    const int yes = WkWnd::getText(mc.m_iWndYesNo, 0);
-    EXPECT_EQ(WkW_Text::m_iaFC[static_cast<size_t>(yes)] & 0xFFFFFF, 0x000000);
-    EXPECT_EQ(WkW_Text::m_iaBC[static_cast<size_t>(yes)] & 0xFFFFFF, 0xFFFFFF);
+    const int yes = mc.m_wkw.getText(mc.m_iWndYesNo, 0);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaFC[static_cast<size_t>(yes)] & 0xFFFFFF, 0x000000);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaBC[static_cast<size_t>(yes)] & 0xFFFFFF, 0xFFFFFF);
 }
 
 TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
@@ -104,7 +104,7 @@ TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
     mc.m_iState = GameState::End;
     mc.drawRank();
     mc.paint(g);
-    EXPECT_EQ(WkWnd::m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 240 + 3 * 48);
+    EXPECT_EQ(mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 240 + 3 * 48);
     // The result window's blue fill over the map.
     EXPECT_EQ(px(60, 100), 0x000099u);
     EXPECT_EQ(item(mc.m_iWndDate, 0), " 6年 4月 1日");
@@ -117,7 +117,7 @@ TEST_F(Panels, FundPanelShowsNegativeFundsInRed) {
     mc.m_sba[4] = 1;
     mc.paint(g);
     EXPECT_EQ(item(mc.m_iWndFund, 1), "        -2,500");
-    const int v = WkWnd::getText(mc.m_iWndFund, 1);
-    EXPECT_EQ(WkW_Text::m_iaFC[static_cast<size_t>(v)], mc.m_iaFundColor[1]);
+    const int v = mc.m_wkw.getText(mc.m_iWndFund, 1);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaFC[static_cast<size_t>(v)], mc.m_iaFundColor[1]);
     EXPECT_NE(mc.m_iaFundColor[1] & 0xFFFFFF, 0xFFFFFF);
 }

@@ -12,17 +12,17 @@ constexpr int32_t BG = 0x000080;
 struct Menu : Toolkit {
     int n;
     Menu() {
-        n = WkWnd2::add(48, 96, 200, 240, 0);
-        WkWnd2::addText(n, 0, 0, FG, BG, "aa");
-        WkWnd2::addText(n, 0x200C, 0, FG, BG, "bb");
-        WkWnd2::addText(n, 0x2018, 0, FG, BG, "cc");
-        WkWnd2::startCmd(n);
+        n = wk.add(48, 96, 200, 240, 0);
+        wk.addText(n, 0, 0, FG, BG, "aa");
+        wk.addText(n, 0x200C, 0, FG, BG, "bb");
+        wk.addText(n, 0x2018, 0, FG, BG, "cc");
+        wk.startCmd(n);
     }
     // Which items show exchanged colours.
     std::vector<int> lit() const {
         std::vector<int> v;
-        for (int i = 0; i < WkWnd::getTextCount(n); ++i)
-            if (WkW_Text::m_iaFC[WkWnd::getText(n, i)] == BG) v.push_back(i);
+        for (int i = 0; i < wk.getTextCount(n); ++i)
+            if (wk.m_text.m_iaFC[wk.getText(n, i)] == BG) v.push_back(i);
         return v;
     }
 };
@@ -34,23 +34,28 @@ TEST(Command, DownAndUpMoveTheHighlightAndWrap) {
     };
     for (const Case& c : cases) {
         Menu m;
-        for (const char* k = c.keys; *k; ++k) (*k == 'd' ? WkWnd2::cmdDown : WkWnd2::cmdUp)(m.n);
-        EXPECT_EQ(WkWnd2::m_ia2Pos[m.n], c.pos) << c.keys;
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == 'd')
+                m.wk.cmdDown(m.n);
+            else
+                m.wk.cmdUp(m.n);
+        }
+        EXPECT_EQ(m.wk.m_ia2Pos[m.n], c.pos) << c.keys;
         EXPECT_EQ(m.lit(), std::vector<int>{c.pos}) << c.keys;
     }
 }
 
 TEST(Command, EndHidesTheHighlightAndSwappingTwiceRestores) {
     Menu m;
-    WkWnd2::endCmd(m.n);
+    m.wk.endCmd(m.n);
     EXPECT_TRUE(m.lit().empty());
-    const int item = WkWnd::getText(m.n, 1);
-    WkW_Text::swapColor(item);
-    EXPECT_EQ(WkW_Text::m_iaFC[item], BG);
-    EXPECT_EQ(WkW_Text::m_iaBC[item], FG);
-    WkW_Text::swapColor(item);
-    EXPECT_EQ(WkW_Text::m_iaFC[item], FG);
-    EXPECT_EQ(WkW_Text::m_iaBC[item], BG);
+    const int item = m.wk.getText(m.n, 1);
+    m.wk.m_text.swapColor(item);
+    EXPECT_EQ(m.wk.m_text.m_iaFC[item], BG);
+    EXPECT_EQ(m.wk.m_text.m_iaBC[item], FG);
+    m.wk.m_text.swapColor(item);
+    EXPECT_EQ(m.wk.m_text.m_iaFC[item], FG);
+    EXPECT_EQ(m.wk.m_text.m_iaBC[item], BG);
 }
 
 TEST(Command, PointerMovesTheHighlightOnlyOntoAnotherItem) {
@@ -67,35 +72,37 @@ TEST(Command, PointerMovesTheHighlightOnlyOntoAnotherItem) {
     };
     for (const Case& c : cases) {
         Menu m;
-        EXPECT_EQ(WkWnd2::searchTextIndex(m.n, c.y, c.x), c.index) << c.name;
-        EXPECT_EQ(WkWnd2::cmdSet(m.n, c.y, c.x), c.moved) << c.name;
-        EXPECT_EQ(WkWnd2::m_ia2Pos[m.n], c.pos) << c.name;
+        EXPECT_EQ(m.wk.searchTextIndex(m.n, c.y, c.x), c.index) << c.name;
+        EXPECT_EQ(m.wk.cmdSet(m.n, c.y, c.x), c.moved) << c.name;
+        EXPECT_EQ(m.wk.m_ia2Pos[m.n], c.pos) << c.name;
         EXPECT_EQ(m.lit(), std::vector<int>{c.pos}) << c.name;
     }
 }
 
 TEST(Command, HitTestFindsTheFirstOfOverlappingItems) {
     Toolkit tk;
-    const int n = WkWnd::add(0, 0, 480, 480);
-    WkWnd::addText(n, 0, 0, FG, BG, "wide");      // reaches the window's right and bottom
-    WkWnd::addText(n, 100, 100, FG, BG, "inner");
-    EXPECT_EQ(WkWnd2::searchTextIndex(n, 150, 150), 0);
-    EXPECT_TRUE(WkW_Text2::isRegion(WkWnd::getText(n, 1), 150, 150));
-    EXPECT_FALSE(WkW_Text2::isRegion(WkWnd::getText(n, 1), 99, 150));
+    WkWnd2& wk = tk.wk;
+    const int n = wk.WkWnd::add(0, 0, 480, 480);
+    wk.WkWnd::addText(n, 0, 0, FG, BG, "wide");      // reaches the window's right and bottom
+    wk.WkWnd::addText(n, 100, 100, FG, BG, "inner");
+    EXPECT_EQ(wk.searchTextIndex(n, 150, 150), 0);
+    EXPECT_TRUE(wk.m_text.isRegion(wk.getText(n, 1), 150, 150));
+    EXPECT_FALSE(wk.m_text.isRegion(wk.getText(n, 1), 99, 150));
 }
 
 }  // namespace
 
 TEST(Command, AWindowTheFullTableCouldNotTakeHasNoItems) {
     Toolkit t;
+    WkWnd2& wk = t.wk;
     int last = 0;
-    for (int i = 0; i < WkWnd::SLOTS; ++i) last = WkWnd2::add(0, 0, 10, 10, 0);
+    for (int i = 0; i < WkWnd::SLOTS; ++i) last = wk.add(0, 0, 10, 10, 0);
     EXPECT_EQ(last, WkWnd::SLOTS - 1);
-    const int none = WkWnd2::add(0, 0, 10, 10, 0);
+    const int none = wk.add(0, 0, 10, 10, 0);
     ASSERT_EQ(none, -1);
     // Filling in the window that was refused changes nothing and reads as empty.
-    WkWnd2::addText(none, 0, 0, FG, BG, "aa");
-    EXPECT_EQ(WkWnd::getTextCount(none), 0);
-    EXPECT_EQ(WkWnd::getText(none, 0), -1);
-    EXPECT_EQ(WkWnd::getTextCount(last), 0);
+    wk.addText(none, 0, 0, FG, BG, "aa");
+    EXPECT_EQ(wk.getTextCount(none), 0);
+    EXPECT_EQ(wk.getText(none, 0), -1);
+    EXPECT_EQ(wk.getTextCount(last), 0);
 }

@@ -28,9 +28,10 @@ TEST(Draw, TextItemDrawsUnderlinesBackgroundAndTextInOrder) {
     };
     for (const ItemCase& c : cases) {
         Toolkit tk;
-        const int n = WkWnd::add(100, 40, 200, 300, -1);
-        WkWnd::addText(n, 10, 20, c.fc, c.bc, sj("ab字"));
-        WkWnd::put(n);
+        WkWnd2& wk = tk.wk;
+        const int n = wk.WkWnd::add(100, 40, 200, 300, -1);
+        wk.WkWnd::addText(n, 10, 20, c.fc, c.bc, sj("ab字"));
+        wk.WkWnd::put(n);
         EXPECT_EQ(tk.g.calls, c.want) << c.name;
     }
 }
@@ -38,9 +39,10 @@ TEST(Draw, TextItemDrawsUnderlinesBackgroundAndTextInOrder) {
 TEST(Draw, ShadowOffsetIsOnePixelBelowFortyEightAndATwentyFourthAbove) {
     for (auto [scr, off] : std::vector<std::pair<int, int>>{{300, 1}, {200, 1}, {480, 2}, {960, 4}}) {
         Toolkit tk(scr, scr, scr);
-        const int n = WkWnd::add(0, 0, 400, 400);
-        WkWnd::addText(n, 0, 0, 0xFFFFFF, 0x1000000, "A");
-        WkWnd::put(n);
+        WkWnd2& wk = tk.wk;
+        const int n = wk.WkWnd::add(0, 0, 400, 400);
+        wk.WkWnd::addText(n, 0, 0, 0xFFFFFF, 0x1000000, "A");
+        wk.WkWnd::put(n);
         ASSERT_EQ(tk.g.calls.size(), 4u) << scr;
         EXPECT_EQ(tk.g.calls[0], "text " + std::to_string(off) + "," + std::to_string(off) + " 000000 A") << scr;
         EXPECT_EQ(tk.g.calls[3], "text 0,0 FFFFFF A") << scr;
@@ -63,18 +65,20 @@ TEST(Draw, WindowFillBarAndFrameWithOpenCorners) {
     };
     for (const Case& c : cases) {
         Toolkit tk;
+        WkWnd2& wk = tk.wk;
         // 200 x 300 pixels at (100, 40) on the 480 canvas.
-        const int n = WkWnd2::add(100, 40, 200, 300, c.fill);
-        WkWnd2::m_iaF[n] = c.frame;
-        WkWnd2::put(n);
+        const int n = wk.add(100, 40, 200, 300, c.fill);
+        wk.m_iaF[n] = c.frame;
+        wk.put(n);
         EXPECT_EQ(tk.g.calls, c.want) << c.name;
     }
 }
 
 TEST(Draw, BottomQuarterBarCoversOnlyTheBottomQuarter) {
     Toolkit tk;
-    const int n = WkWnd2::add(100, 40, 200, 300, 0x4FFFFFF);
-    WkWnd2::put(n);
+    WkWnd2& wk = tk.wk;
+    const int n = wk.add(100, 40, 200, 300, 0x4FFFFFF);
+    wk.put(n);
     for (int y = 90; y < 310; y += 1) {
         const bool bar = y >= 250 && y < 300;
         EXPECT_EQ(tk.g.getPixel(100, y) == 0xFFFFFFFFu, bar) << y;
@@ -87,33 +91,36 @@ TEST(Draw, BottomQuarterBarCoversOnlyTheBottomQuarter) {
 
 TEST(Draw, ItemsAreDrawnInSlotOrderAtTheWindowOrigin) {
     Toolkit tk;
-    const int n = WkWnd2::add(48, 24, 240, 240, -1);
-    WkWnd2::addText(n, 0, 0, 0xFFFFFF, "one");
-    WkWnd2::addText(n, 0x200C, 0x2006, 0xFFFFFF, "two");
-    WkWnd2::put(n);
+    WkWnd2& wk = tk.wk;
+    const int n = wk.add(48, 24, 240, 240, -1);
+    wk.addText(n, 0, 0, 0xFFFFFF, "one");
+    wk.addText(n, 0x200C, 0x2006, 0xFFFFFF, "two");
+    wk.put(n);
     EXPECT_EQ(tk.g.calls, (Calls{"text 24,48 FFFFFF one", "text 48,96 FFFFFF two"}));
 }
 
 TEST(Draw, ReplacedTextIsCutToTheFirstTextsWidthOnOneLine) {
     Toolkit tk;
-    const int n = WkWnd2::add(0, 0, 480, 480, -1);
-    WkWnd2::addText(n, 0, 0, 0xFFFFFF, "abcdef");
-    const int item = WkWnd::getText(n, 0);
-    EXPECT_EQ(WkW_Text::m_iaV[item], 3 * 48);
-    WkWnd::setString(n, 0, "ABCDEFGH");
-    WkWnd2::put(n);
+    WkWnd2& wk = tk.wk;
+    const int n = wk.add(0, 0, 480, 480, -1);
+    wk.addText(n, 0, 0, 0xFFFFFF, "abcdef");
+    const int item = wk.getText(n, 0);
+    EXPECT_EQ(wk.m_text.m_iaV[item], 3 * 48);
+    wk.setString(n, 0, "ABCDEFGH");
+    wk.put(n);
     EXPECT_EQ(tk.g.calls, (Calls{"text 0,0 FFFFFF ABCDEF"}));
 }
 
 TEST(Draw, NothingIsDrawnWithoutADrawingObject) {
     Toolkit tk;
-    const int n = WkWnd2::add(0, 0, 100, 100, 0xFFFFFF);
-    WkWnd2::addText(n, 0, 0, 0, "abc");
-    WkWnd::m_wkg = nullptr;
-    WkW_Text::m_wkg = nullptr;
-    WkWnd2::put(n);
-    WkW_Text::put(WkWnd::getText(n, 0), 0, 0);
-    WkW_Text::put(-1, 0, 0);
+    WkWnd2& wk = tk.wk;
+    const int n = wk.add(0, 0, 100, 100, 0xFFFFFF);
+    wk.addText(n, 0, 0, 0, "abc");
+    wk.m_wkg = nullptr;
+    wk.m_text.m_wkg = nullptr;
+    wk.put(n);
+    wk.m_text.put(wk.getText(n, 0), 0, 0);
+    wk.m_text.put(-1, 0, 0);
     EXPECT_TRUE(tk.g.calls.empty());
 }
 

@@ -6,7 +6,8 @@ namespace {
 
 TEST(Layout, UnitWordsBecomePixelsOnTheCanvasAndFont) {
     Toolkit tk(720, 960, 480);  // font 48, then the layout is told of a 24-pixel font
-    WkWnd2::_wm_size(720, 960, 24);
+    WkWnd2& wk = tk.wk;
+    wk._wm_size(720, 960, 24);
     struct Case { int32_t word; bool vertical; int window, item; };
     const Case cases[] = {
         {240, true, 360, 360},     {240, false, 480, 480},   {480, true, 720, 720},
@@ -17,94 +18,99 @@ TEST(Layout, UnitWordsBecomePixelsOnTheCanvasAndFont) {
     };
     for (const Case& c : cases) {
         const int side = c.vertical ? 720 : 960;
-        EXPECT_EQ(WkWnd2::toPixels(c.word, side), c.window) << std::hex << c.word;
-        EXPECT_EQ(WkW_Text2::toPixels(c.word, side), c.item) << std::hex << c.word;
+        EXPECT_EQ(wk.toPixels(c.word, side), c.window) << std::hex << c.word;
+        EXPECT_EQ(wk.m_text.toPixels(c.word, side), c.item) << std::hex << c.word;
     }
-    const int n = WkWnd2::add(0x700C, 0x7018, 0x2024, 240);
+    const int n = wk.add(0x700C, 0x7018, 0x2024, 240);
     ASSERT_GE(n, 0);
-    EXPECT_EQ(WkWnd::m_iaY[n], 336);
-    EXPECT_EQ(WkWnd::m_iaX[n], 432);
-    EXPECT_EQ(WkWnd::m_iaW[n], 72);
-    EXPECT_EQ(WkWnd::m_iaV[n], 480);
+    EXPECT_EQ(wk.m_iaY[n], 336);
+    EXPECT_EQ(wk.m_iaX[n], 432);
+    EXPECT_EQ(wk.m_iaW[n], 72);
+    EXPECT_EQ(wk.m_iaV[n], 480);
 }
 
 TEST(Layout, EverythingIsRecomputedOnASizeChangeAndSetYLastsUntilThen) {
     Toolkit tk;
-    const int n = WkWnd2::add(0x700C, 120, 0x2018, 240, 0x000080);
-    WkWnd2::addText(n, 0x2006, 0x200C, 0xFFFFFF, sj("あいう"));
-    const int item = WkWnd::getText(n, 0);
+    WkWnd2& wk = tk.wk;
+    const int n = wk.add(0x700C, 120, 0x2018, 240, 0x000080);
+    wk.addText(n, 0x2006, 0x200C, 0xFFFFFF, sj("あいう"));
+    const int item = wk.getText(n, 0);
     ASSERT_GE(item, 0);
     // 480 x 480 and font 48.
-    EXPECT_EQ(WkWnd::m_iaY[n], 192);
-    EXPECT_EQ(WkWnd::m_iaX[n], 120);
-    EXPECT_EQ(WkW_Text::m_iaY[item], 24);
-    EXPECT_EQ(WkW_Text::m_iaX[item], 48);
-    EXPECT_EQ(WkW_Text::m_iaW[item], 48);
-    EXPECT_EQ(WkW_Text::m_iaV[item], 144);
-    WkWnd::setY(n, 5);
-    EXPECT_EQ(WkWnd::m_iaY[n], 5);
-    WkWnd2::_wm_size(600, 800, 30);
-    EXPECT_EQ(WkWnd::m_iaY[n], 300 - 30);
-    EXPECT_EQ(WkWnd::m_iaX[n], 200);
-    EXPECT_EQ(WkWnd::m_iaW[n], 60);
-    EXPECT_EQ(WkWnd::m_iaV[n], 400);
-    EXPECT_EQ(WkW_Text::m_iaY[item], 15);
-    EXPECT_EQ(WkW_Text::m_iaX[item], 30);
-    EXPECT_EQ(WkW_Text::m_iaW[item], 30);
-    EXPECT_EQ(WkW_Text::m_iaV[item], 90);
-    EXPECT_EQ(WkW_Text2::m_iFont, 30);
-    WkWnd2::setTextFont(24);
-    EXPECT_EQ(WkW_Text2::m_iFont, 24);
+    EXPECT_EQ(wk.m_iaY[n], 192);
+    EXPECT_EQ(wk.m_iaX[n], 120);
+    EXPECT_EQ(wk.m_text.m_iaY[item], 24);
+    EXPECT_EQ(wk.m_text.m_iaX[item], 48);
+    EXPECT_EQ(wk.m_text.m_iaW[item], 48);
+    EXPECT_EQ(wk.m_text.m_iaV[item], 144);
+    wk.setY(n, 5);
+    EXPECT_EQ(wk.m_iaY[n], 5);
+    wk._wm_size(600, 800, 30);
+    EXPECT_EQ(wk.m_iaY[n], 300 - 30);
+    EXPECT_EQ(wk.m_iaX[n], 200);
+    EXPECT_EQ(wk.m_iaW[n], 60);
+    EXPECT_EQ(wk.m_iaV[n], 400);
+    EXPECT_EQ(wk.m_text.m_iaY[item], 15);
+    EXPECT_EQ(wk.m_text.m_iaX[item], 30);
+    EXPECT_EQ(wk.m_text.m_iaW[item], 30);
+    EXPECT_EQ(wk.m_text.m_iaV[item], 90);
+    EXPECT_EQ(wk.m_text.m_iFont, 30);
+    wk.setTextFont(24);
+    EXPECT_EQ(wk.m_text.m_iFont, 24);
 }
 
 TEST(Layout, PixelLayerTextIsSizedToTheRestOfTheWindowAndKeepsItsPixels) {
     Toolkit tk;
-    const int n = WkWnd::add(10, 20, 100, 200, -1);
-    WkWnd::addText(n, 30, 50, 0xFFFFFF, "abc");
-    WkWnd::addText(n, 60, 0, 0xFFFFFF, 0x000000, "def");
-    ASSERT_EQ(WkWnd::getTextCount(n), 2);
-    const int a = WkWnd::getText(n, 0), b = WkWnd::getText(n, 1);
-    EXPECT_EQ(WkW_Text::m_iaW[a], 70);
-    EXPECT_EQ(WkW_Text::m_iaV[a], 150);
-    EXPECT_EQ(WkW_Text::m_iaBC[a], -1);
-    EXPECT_EQ(WkW_Text::m_iaW[b], 40);
-    EXPECT_EQ(WkW_Text::m_iaV[b], 200);
-    EXPECT_EQ(WkW_Text::m_iaBC[b], 0);
-    EXPECT_EQ(WkWnd::getText(n, 2), -1);
-    EXPECT_EQ(WkWnd::getText(n, -1), -1);
-    WkWnd2::_wm_size(960, 960, 96);
-    EXPECT_EQ(WkWnd::m_iaY[n], 10);
-    EXPECT_EQ(WkW_Text::m_iaY[a], 30);
-    EXPECT_EQ(WkW_Text::m_iaV[b], 200);
+    WkWnd2& wk = tk.wk;
+    const int n = wk.WkWnd::add(10, 20, 100, 200, -1);
+    wk.WkWnd::addText(n, 30, 50, 0xFFFFFF, "abc");
+    wk.WkWnd::addText(n, 60, 0, 0xFFFFFF, 0x000000, "def");
+    ASSERT_EQ(wk.getTextCount(n), 2);
+    const int a = wk.getText(n, 0), b = wk.getText(n, 1);
+    EXPECT_EQ(wk.m_text.m_iaW[a], 70);
+    EXPECT_EQ(wk.m_text.m_iaV[a], 150);
+    EXPECT_EQ(wk.m_text.m_iaBC[a], -1);
+    EXPECT_EQ(wk.m_text.m_iaW[b], 40);
+    EXPECT_EQ(wk.m_text.m_iaV[b], 200);
+    EXPECT_EQ(wk.m_text.m_iaBC[b], 0);
+    EXPECT_EQ(wk.getText(n, 2), -1);
+    EXPECT_EQ(wk.getText(n, -1), -1);
+    wk._wm_size(960, 960, 96);
+    EXPECT_EQ(wk.m_iaY[n], 10);
+    EXPECT_EQ(wk.m_text.m_iaY[a], 30);
+    EXPECT_EQ(wk.m_text.m_iaV[b], 200);
 }
 
 TEST(Layout, FullTablesRefuseAndStoreNothing) {
     Toolkit tk;
-    for (int i = 0; i < WkWnd::SLOTS; ++i) ASSERT_EQ(WkWnd2::add(0, 0, 10, 10), i);
-    EXPECT_EQ(WkWnd2::add(0, 0, 10, 10), -1);
-    EXPECT_EQ(WkWnd::add(0, 0, 10, 10, 5), -1);
-    for (int i = 0; i < WkW_Text::SLOTS; ++i) ASSERT_EQ(WkW_Text2::add(0, 0, 1, 1, 0, -1, "x"), i);
-    EXPECT_EQ(WkW_Text::add(0, 0, 1, 1, 0, -1, "y"), -1);
-    WkWnd2::addText(0, 0, 0, 0, "z");
-    EXPECT_EQ(WkWnd::getTextCount(0), 0);
+    WkWnd2& wk = tk.wk;
+    for (int i = 0; i < WkWnd::SLOTS; ++i) ASSERT_EQ(wk.add(0, 0, 10, 10), i);
+    EXPECT_EQ(wk.add(0, 0, 10, 10), -1);
+    EXPECT_EQ(wk.WkWnd::add(0, 0, 10, 10, 5), -1);
+    for (int i = 0; i < WkW_Text::SLOTS; ++i) ASSERT_EQ(wk.m_text.add(0, 0, 1, 1, 0, -1, "x"), i);
+    EXPECT_EQ(wk.m_text.WkW_Text::add(0, 0, 1, 1, 0, -1, "y"), -1);
+    wk.addText(0, 0, 0, 0, "z");
+    EXPECT_EQ(wk.getTextCount(0), 0);
 }
 
 TEST(Layout, WindowTakesAtMost256Texts) {
     Toolkit tk;
-    const int n = WkWnd2::add(0, 0, 480, 480);
-    for (int i = 0; i < 300; ++i) WkWnd2::addText(n, 0, 0, 0, -1, "t");
-    EXPECT_EQ(WkWnd::getTextCount(n), WkWnd::TEXTS);
+    WkWnd2& wk = tk.wk;
+    const int n = wk.add(0, 0, 480, 480);
+    for (int i = 0; i < 300; ++i) wk.addText(n, 0, 0, 0, -1, "t");
+    EXPECT_EQ(wk.getTextCount(n), WkWnd::TEXTS);
     // The items beyond the window's slots were not taken from the table.
-    EXPECT_EQ(WkW_Text::add(0, 0, 1, 1, 0, -1, "u"), WkWnd::TEXTS);
+    EXPECT_EQ(wk.m_text.WkW_Text::add(0, 0, 1, 1, 0, -1, "u"), WkWnd::TEXTS);
 }
 
 TEST(Layout, SlotsAreTakenLowestFirst) {
     Toolkit tk;
-    EXPECT_EQ(WkW_Text::add(0, 0, 1, 1, 0, -1, "a"), 0);
-    EXPECT_EQ(WkW_Text::add(0, 0, 1, 1, 0, -1, "b"), 1);
-    WkW_Text::setFC(0, -1);  // freed by hand
-    EXPECT_EQ(WkW_Text::add(0, 0, 1, 1, 0, -1, "c"), 0);
-    EXPECT_EQ(WkW_Text::m_sa[0], J_String("c"));
+    WkWnd2& wk = tk.wk;
+    EXPECT_EQ(wk.m_text.WkW_Text::add(0, 0, 1, 1, 0, -1, "a"), 0);
+    EXPECT_EQ(wk.m_text.WkW_Text::add(0, 0, 1, 1, 0, -1, "b"), 1);
+    wk.m_text.setFC(0, -1);  // freed by hand
+    EXPECT_EQ(wk.m_text.WkW_Text::add(0, 0, 1, 1, 0, -1, "c"), 0);
+    EXPECT_EQ(wk.m_text.m_sa[0], J_String("c"));
 }
 
 }  // namespace

@@ -49,19 +49,17 @@ struct Toolkit {
     Recorder g;
     std::unique_ptr<DJFont> font;
     WkGrph wkg;
+    WkWnd2 wk;
     Toolkit(int h = 480, int w = 480, int scr = 480) {
         DJFont::m_iScr = scr;
         font = DJFont::getFont(DJFont::SIZE_MEDIUM);
-        WkWnd2::init();
-        WkWnd2::_wm_size(h, w, font->getHeight());
+        wk.init();
+        wk._wm_size(h, w, font->getHeight());
         wkg.m_g = &g;
         wkg.setFont(font.get());
-        WkW_Text::m_wkg = &wkg;
-        WkWnd::m_wkg = &wkg;
+        wk.setWkGrph(&wkg);
     }
     ~Toolkit() {
         DJFont::m_iScr = oldScr;
-        WkW_Text::m_wkg = nullptr;
-        WkWnd::m_wkg = nullptr;
     }
 };

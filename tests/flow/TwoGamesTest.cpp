@@ -1,0 +1,112 @@
+// Two game objects in one process: what one of them shows and reads never moves the other.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FlowFixture.h"
+
+namespace flowtest {
+namespace {
+
+// One game as the shell drives it, at the title menu, in a data directory of its own.
+struct Game {
+    explicit Game(const std::string& root) {
+        Settings s;
+        s.dataDir = root + "/saves";
+        s.configDir = root + "/config";
+        s.seed = 1;
+        host.now = 1000;
+        mc = std::make_unique<MainCanvas>(host, s);
+        for (int i = 0; i < 3; ++i) tick();
+    }
+    void tick() {
+        host.now += 1;
+        const int before = host.repaints;
+        mc->wm_timer();
+        if (host.repaints != before) mc->paint(surface);
+    }
+    void press(int sc) {
+        mc->keyDown(sc);
+        tick();
+        mc->keyUp(sc);
+        tick();
+    }
+
+    VirtualHost host;
+    Graphics surface{480, 480};
+    std::unique_ptr<MainCanvas> mc;
+};
+
+// Everything the toolkit holds for one game's windows and their texts.
+struct Windows {
+    std::vector<int32_t> y, x, h, w, fill, items, pos, frame;
+    std::vector<int32_t> ty, tx, th, tw, fc, bc;
+    std::vector<std::string> texts;
+    bool operator==(const Windows&) const = default;
+};
+
+Windows windowsOf(const MainCanvas& mc) {
+    const WkWnd2& k = mc.m_wkw;
+    const WkW_Text2& t = k.m_text;
+    Windows r{k.m_iaY, k.m_iaX, k.m_iaW, k.m_iaV, k.m_iaC, k.m_iaT, k.m_ia2Pos, k.m_iaF,
+              t.m_iaY, t.m_iaX, t.m_iaW, t.m_iaV, t.m_iaFC, t.m_iaBC, {}};
+    for (const J_String& s : t.m_sa) r.texts.push_back(cp932ToUtf8(s));
+    return r;
+}
+
+class TwoGames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string t = (fs::temp_directory_path() / "suisen-two-XXXXXX").string();
+        std::vector<char> b(t.begin(), t.end());
+        b.push_back('\0');
+        dir = mkdtemp(b.data());
+        a = std::make_unique<Game>(dir + "/a");
+        b2 = std::make_unique<Game>(dir + "/b");
+        ASSERT_EQ(a->mc->m_iState, GameState::Title);
+        ASSERT_EQ(b2->mc->m_iState, GameState::Title);
+    }
+    void TearDown() override {
+        a.reset();
+        b2.reset();
+        fs::remove_all(dir);
+    }
+
+    std::string dir;
+    std::unique_ptr<Game> a, b2;
+};
+
+TEST_F(TwoGames, AMenuOpenedInOneLeavesTheOthersWindowsAsTheyWere) {
+    const Windows before = windowsOf(*b2->mc);
+    EXPECT_EQ(windowsOf(*a->mc), before) << "both start from the same title screen";
+    a->press(SC_ENTER);  // "始めから": the mode menu takes the highlight
+    ASSERT_EQ(a->mc->m_iState, GameState::Mode);
+    EXPECT_NE(windowsOf(*a->mc), before);
+    EXPECT_EQ(windowsOf(*b2->mc), before);
+    b2->tick();
+    EXPECT_EQ(b2->mc->m_iState, GameState::Title);
+    EXPECT_EQ(windowsOf(*b2->mc), before);
+    // The other game's own menu still answers its own keys.
+    b2->press(SC_DOWN);
+    EXPECT_EQ(b2->mc->m_wkw.m_ia2Pos[static_cast<size_t>(b2->mc->m_iWndTitleMenu)], 1);
+    EXPECT_EQ(a->mc->m_wkw.m_ia2Pos[static_cast<size_t>(a->mc->m_iWndTitleMenu)], 0);
+}
+
+TEST_F(TwoGames, AResizeLaysOutOnlyTheResizedGamesWindows) {
+    const Windows before = windowsOf(*b2->mc);
+    const int font = b2->mc->m_wkw.m_text.m_iFont;
+    a->mc->wm_size(720, 960);
+    EXPECT_NE(windowsOf(*a->mc).y, before.y);
+    EXPECT_NE(a->mc->m_wkw.m_text.m_iFont, font);
+    EXPECT_EQ(windowsOf(*b2->mc), before);
+    EXPECT_EQ(b2->mc->m_wkw.m_iRY, 480);
+    EXPECT_EQ(b2->mc->m_wkw.m_iRX, 480);
+    EXPECT_EQ(b2->mc->m_wkw.m_text.m_iFont, font);
+}
+
+}  // namespace
+}  // namespace flowtest
