@@ -65,7 +65,7 @@ void BM_IdleTick(benchmark::State& state) {
     const uint64_t made = g_allocations.load(std::memory_order_relaxed) - before;
     state.counters["allocations_per_tick"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
-    state.counters["state"] = ruleNumber(game.mc->m_iState);
+    state.counters["state"] = ruleNumber(game.mc->m_session.state());
 }
 BENCHMARK(BM_IdleTick);
 
@@ -75,11 +75,11 @@ void BM_GameFrame2D(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     BenchGame game(h, w);
     for (auto _ : state) {
-        game.mc->m_bRepaint = 1;
+        game.mc->m_session.requestRepaint();
         game.mc->paint(game.g);
         benchmark::DoNotOptimize(game.g.pixels());
     }
-    state.counters["state"] = ruleNumber(game.mc->m_iState);
+    state.counters["state"] = ruleNumber(game.mc->m_session.state());
 }
 BENCHMARK(BM_GameFrame2D)->Args({480, 480})->Args({1080, 1920});
 

@@ -24,8 +24,8 @@ void BM_Map2DFrame(benchmark::State& state) {
     mc.initFont();
     mc.setScreen();
     mc.m_wkw._wm_size(h, w, mc.getFontSize());
-    mc.m_iState = GameState::Game;
-    mc.m_bCursor = 1;
+    mc.m_session.setState(GameState::Game);
+    mc.m_session.setCursor(true);
     const bool busy = state.range(3) != 0;
     mc.m_sba[4] = busy ? 3 : 0;
     mc.m_sba[9] = 1;

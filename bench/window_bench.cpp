@@ -60,14 +60,14 @@ void BM_WindowFrame2D(benchmark::State& state) {
     BenchGame game(h, w);
     MainCanvas& mc = *game.mc;
     Graphics& g = game.g;
-    if (mc.m_iState != GameState::Game) {
+    if (mc.m_session.state() != GameState::Game) {
         state.SkipWithError("the game did not start");
         return;
     }
     bool uploaded = true;
     auto frame = [&](double* compose, double* draw, double* swap) {
         auto t0 = Clock::now();
-        mc.m_bRepaint = 1;
+        mc.m_session.requestRepaint();
         mc.paint(g);
         auto t1 = Clock::now();
         presentSetViewport(w, h);

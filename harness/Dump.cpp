@@ -122,25 +122,25 @@ Json trains() {
 // The flags of the game screen's modes, under short names.
 Json modes(const MainCanvas& mc) {
     Json m = Json::object();
-    m.set("cmd", mc.m_bCmd);
-    m.set("cRail", mc.m_bCRail);
-    m.set("cStation", mc.m_bCStation);
-    m.set("cTochi", mc.m_bCTochi);
-    m.set("cFunc", mc.m_bCFunc);
-    m.set("cfcBalance", mc.m_bCFCBalance);
-    m.set("cfcRRate", mc.m_bCFCRRate);
-    m.set("cfcFont", mc.m_bCFCFont);
-    m.set("cursor", mc.m_bCursor);
-    m.set("yesNo", mc.m_bYesNo);
+    m.set("cmd", mc.m_session.cmdMenu());
+    m.set("cRail", mc.m_session.railMenu());
+    m.set("cStation", mc.m_session.stationMenu());
+    m.set("cTochi", mc.m_session.landMenu());
+    m.set("cFunc", mc.m_session.funcMenu());
+    m.set("cfcBalance", mc.m_session.balanceMenu());
+    m.set("cfcRRate", mc.m_session.refreshMenu());
+    m.set("cfcFont", mc.m_session.fontMenu());
+    m.set("cursor", mc.m_session.cursor());
+    m.set("yesNo", mc.m_session.yesNo());
     m.set("yesNoY", mc.m_iYesNoY);
-    m.set("train", mc.m_bTrain);
-    m.set("cTrain", mc.m_bCTrain);
-    m.set("trainCmd", mc.m_bTrainCmd);
-    m.set("trainLock", mc.m_bTrainLock);
-    m.set("buyTrain", mc.m_bBuyTrain);
-    m.set("pointDia", mc.m_bPointDia);
-    m.set("formDia", mc.m_bFormDia);
-    m.set("arrow", mc.m_iArrow);
+    m.set("train", mc.m_session.trainList());
+    m.set("cTrain", mc.m_session.trainListCmd());
+    m.set("trainCmd", mc.m_session.trainCmd());
+    m.set("trainLock", mc.m_session.trainLock());
+    m.set("buyTrain", mc.m_session.buyTrain());
+    m.set("pointDia", mc.m_session.pointDia());
+    m.set("formDia", mc.m_session.formDia());
+    m.set("arrow", mc.m_session.arrow());
     m.set("trainNo", mc.m_iTrainNo);
     m.set("ime", MainCanvas::m_b2IME);
     m.set("imeText", cp932ToUtf8(MainCanvas::m_sIME));
@@ -198,8 +198,8 @@ bool pathNeedsLayers(const std::string& path) {
 
 Json dumpState(const MainCanvas& mc, bool layers) {
     Json d = Json::object();
-    d.set("state", ruleNumber(mc.m_iState));
-    d.set("cmdNow", ruleNumber(mc.m_iCmdNow));
+    d.set("state", ruleNumber(mc.m_session.state()));
+    d.set("cmdNow", ruleNumber(mc.m_session.step()));
     d.set("sba", Json::intsOf(mc.m_sba));
     d.set("swa", Json::intsOf(mc.m_swa));
     d.set("sdwa", Json::intsOf(mc.m_sdwa));
@@ -207,8 +207,8 @@ Json dumpState(const MainCanvas& mc, bool layers) {
     d.set("cost", mc.m_sqwCost);
     d.set("FY", mc.m_iFY);
     d.set("FX", mc.m_iFX);
-    d.set("msg", cp932ToUtf8(mc.m_sMsgText));
-    d.set("msgWait", mc.m_iMsgWait);
+    d.set("msg", cp932ToUtf8(mc.m_session.msgText()));
+    d.set("msgWait", mc.m_session.msgWait());
     d.set("date", cp932ToUtf8(mc.m_sDate));
     d.set("time", cp932ToUtf8(mc.m_sTime));
     // The ranking result as the result screen shows it (text 0 of its window).

@@ -59,7 +59,7 @@ int Runner::fail(int code, const std::string& message) {
     return code;
 }
 
-bool Runner::threeD() const { return m_game->m_iState == GameState::Game && m_game->m_sba[6] != 0; }
+bool Runner::threeD() const { return m_game->m_session.state() == GameState::Game && m_game->m_sba[6] != 0; }
 
 void Runner::tick() {
     ++m_host.now;
@@ -144,7 +144,7 @@ int Runner::typeText(const Command& c) {
     // Enter in the entry line: the text goes to the game and the line closes.
     m_game->processIMEEvent(c.text);
     // The closed line uncovers the picture: a whole new frame, as the desktop program asks.
-    m_game->m_bRepaint = 1;
+    m_game->m_session.requestRepaint();
     m_host.repaint();
     // Until the state that asked for the text has taken it (the repaint comes first).
     for (int64_t i = 0; i < ENTRY_WAIT_MS && MainCanvas::m_b2IME == 3; ++i) tick();
@@ -199,7 +199,7 @@ int Runner::writeShot(const std::string& path) {
     paint();
     const Graphics& g = picture();
     if (!g.hasBuffer()) return fail(BAD_SCRIPT, "shot " + path + ": nothing has been drawn yet (state " +
-                                                    std::to_string(ruleNumber(m_game->m_iState)) + ")");
+                                                    std::to_string(ruleNumber(m_game->m_session.state())) + ")");
     std::string error;
     if (!writePng(path, g, error)) return fail(BAD_SCRIPT, "shot " + path + ": " + error);
     return OK;

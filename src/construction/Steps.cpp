@@ -56,8 +56,8 @@ void MainCanvas::openConfirm(const char* label, int64_t amount, CommandStep next
     putMsg(amountMessage(label, LongToFundString(amount, 0)), -1);
     startWndYesNo();
     m_sba[4] = static_cast<int8_t>(m_sba[4] | 4);
-    m_bCursor = 0;
-    m_iCmdNow = next;
+    m_session.setCursor(false);
+    m_session.setStep(next);
     repaint();
 }
 
@@ -67,18 +67,18 @@ void MainCanvas::refuse(const char* why) {
 }
 
 void MainCanvas::closeConfirm(CommandStep back) {
-    m_iMsgWait = 0;
+    m_session.clearMessage();
     m_sba[4] = static_cast<int8_t>(m_sba[4] & ~4);
-    m_bCursor = 1;
-    m_iCmdNow = back;
+    m_session.setCursor(true);
+    m_session.setStep(back);
     repaint();
 }
 
 void MainCanvas::leaveCommand() {
-    m_iCmdNow = CommandStep::None;
+    m_session.setStep(CommandStep::None);
     m_iFY = -1;
-    m_bCursor = 0;
-    m_bCmd = 1;
+    m_session.setCursor(false);
+    m_session.setCmdMenu(true);
     repaint();
 }
 
@@ -86,19 +86,19 @@ void MainCanvas::stepCursor(int32_t k) {
     if (k == 0) return;
     const int32_t y = m_swa[1], x = m_swa[2];
     const int64_t means = m_la[1] + m_la[3];
-    switch (m_iCmdNow) {
+    switch (m_session.step()) {
     case CommandStep::TrackStart:
         if (k < 0) return leaveCommand();
         m_iFY = y;
         m_iFX = x;
         m_iFT = 0;
-        m_iCmdNow = CommandStep::TrackEnd;
+        m_session.setStep(CommandStep::TrackEnd);
         repaint();
         return;
     case CommandStep::TrackEnd:
         if (k < 0) {
             m_iFY = -1;
-            m_iCmdNow = CommandStep::TrackStart;
+            m_session.setStep(CommandStep::TrackStart);
             repaint();
             return;
         }
@@ -132,8 +132,8 @@ void MainCanvas::stepCursor(int32_t k) {
         if (k < 0) return leaveCommand();
         m_iFY = y;
         m_iFX = x;
-        m_iFT = m_iCmdNow == CommandStep::LandBuyFirst ? 1 : 2;
-        m_iCmdNow = m_iFT == 1 ? CommandStep::LandBuySecond : CommandStep::LandSellSecond;
+        m_iFT = m_session.step() == CommandStep::LandBuyFirst ? 1 : 2;
+        m_session.setStep(m_iFT == 1 ? CommandStep::LandBuySecond : CommandStep::LandSellSecond);
         repaint();
         return;
     case CommandStep::LandBuySecond:
@@ -142,13 +142,13 @@ void MainCanvas::stepCursor(int32_t k) {
             m_swa[1] = static_cast<int16_t>(m_iFY);
             m_swa[2] = static_cast<int16_t>(m_iFX);
             m_iFY = -1;
-            m_iCmdNow = m_iCmdNow == CommandStep::LandBuySecond ? CommandStep::LandBuyFirst
-                                                                : CommandStep::LandSellFirst;
+            m_session.setStep(m_session.step() == CommandStep::LandBuySecond ? CommandStep::LandBuyFirst
+                                                                             : CommandStep::LandSellFirst);
             repaint();
             return;
         }
         renewCost();
-        if (m_iCmdNow == CommandStep::LandSellSecond) {
+        if (m_session.step() == CommandStep::LandSellSecond) {
             openConfirm(" 売却価格:", m_sqwCost * 95 / 100, CommandStep::LandSellConfirm);
         } else if (m_sqwCost > 0) {
             if (means < m_sqwCost) {
@@ -168,7 +168,7 @@ void MainCanvas::stepCursor(int32_t k) {
 }
 
 void MainCanvas::stepConfirm() {
-    if (m_iCmdNow == CommandStep::TrainPurchase) {
+    if (m_session.step() == CommandStep::TrainPurchase) {
         stepBuyTrain();
         return;
     }
@@ -178,7 +178,7 @@ void MainCanvas::stepConfirm() {
 void MainCanvas::stepConfirm_main(int32_t a) {
     if (a == 0) return;
     const bool yes = a == 1;
-    switch (m_iCmdNow) {
+    switch (m_session.step()) {
     case CommandStep::TrackConfirm:
         closeConfirm(CommandStep::TrackEnd);
         if (yes) constructRail();

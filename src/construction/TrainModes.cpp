@@ -34,7 +34,7 @@ void MainCanvas::releaseClock() { m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
 // ---- train list --------------------------------------------------------------------------
 
 void MainCanvas::openTrainList() {
-    m_bTrain = 1;
+    m_session.setTrainList(true);
     if (isWnd(m_iWndTrainList)) {
         m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = m_iTrainC;
         putTrainList();
@@ -45,7 +45,7 @@ void MainCanvas::openTrainList() {
 
 void MainCanvas::closeTrainList() {
     if (isWnd(m_iWndTrainList)) m_wkw.endCmd(m_iWndTrainList);
-    m_bTrain = 0;
+    m_session.setTrainList(false);
     repaint();
 }
 
@@ -93,7 +93,7 @@ int32_t MainCanvas::checkTrainListKey() {
 }
 
 void MainCanvas::stepTrainList() {
-    if (m_bCTrain) {
+    if (m_session.trainListCmd()) {
         stepCTrain_main(checkWndKey(m_iWndCTrain));
         return;
     }
@@ -103,7 +103,7 @@ void MainCanvas::stepTrainList() {
 void MainCanvas::stepTrainList_main(int32_t k) {
     if (k < 0) {
         closeTrainList();
-        m_bCmd = 1;
+        m_session.setCmdMenu(true);
         return;
     }
     if (k == 0) return;
@@ -111,7 +111,7 @@ void MainCanvas::stepTrainList_main(int32_t k) {
     if (Train::isNonPurchaseFromNo(no)) {
         openBuyTrain();
     } else if (Train::isNonPlacementFromNo(no)) {
-        m_bCTrain = 1;
+        m_session.setTrainListCmd(true);
         if (isWnd(m_iWndCTrain)) m_wkw.startCmd(m_iWndCTrain);
         repaint();
     } else {
@@ -125,23 +125,23 @@ void MainCanvas::stepTrainList_main(int32_t k) {
 void MainCanvas::stepCTrain_main(int32_t k) {
     if (k == 0) return;
     if (isWnd(m_iWndCTrain)) m_wkw.endCmd(m_iWndCTrain);
-    m_bCTrain = 0;
+    m_session.setTrainListCmd(false);
     repaint();
     if (k == 2) {
         sellTrain(Train::toIndex(getSelectedTrainNo()));
         putTrainList();
     } else if (k == 1) {
         closeTrainList();
-        m_iCmdNow = CommandStep::TrainPlaceCell;
-        m_bCursor = 1;
+        m_session.setStep(CommandStep::TrainPlaceCell);
+        m_session.setCursor(true);
     }
 }
 
 // ---- purchase window ---------------------------------------------------------------------
 
 void MainCanvas::openBuyTrain() {
-    m_iCmdNow = CommandStep::TrainPurchase;
-    m_bBuyTrain = 1;
+    m_session.setStep(CommandStep::TrainPurchase);
+    m_session.setBuyTrain(true);
     m_iBuyTrainClr = 0;
     startWndYesNo();
     m_sba[4] = static_cast<int8_t>(m_sba[4] | 4);
@@ -149,19 +149,19 @@ void MainCanvas::openBuyTrain() {
 }
 
 void MainCanvas::closeBuyTrain() {
-    m_bBuyTrain = 0;
-    m_bYesNo = 0;
+    m_session.setBuyTrain(false);
+    m_session.setYesNo(false);
     m_iBuyTrainClr = 0;
-    m_iCmdNow = CommandStep::None;
+    m_session.setStep(CommandStep::None);
     m_sba[4] = static_cast<int8_t>(m_sba[4] & ~4);
     repaint();
 }
 
 void MainCanvas::stepBuyTrain() {
     // While the refusal is shown, Enter and Cancel only take it away.
-    if (m_iMsgWait != 0 && (isEnterOrClick() || isCancelOrRight())) {
+    if (m_session.msgWait() != 0 && (isEnterOrClick() || isCancelOrRight())) {
         m_bMouseClick = 1;
-        m_iMsgWait = 0;
+        m_session.clearMessage();
         repaint();
         return;
     }
@@ -189,8 +189,8 @@ void MainCanvas::stepBuyTrain_main(int32_t a) {
 
 void MainCanvas::stepPlace_main(int32_t k) {
     if (k < 0) {
-        m_iCmdNow = CommandStep::None;
-        m_bCursor = 0;
+        m_session.setStep(CommandStep::None);
+        m_session.setCursor(false);
         openTrainList();
         return;
     }
@@ -198,9 +198,9 @@ void MainCanvas::stepPlace_main(int32_t k) {
     if (k == 0 || getMapTyp(y, x) != 4 || getMapTrain(y, x) != -1) return;
     const int32_t d = nextVector(getMapPrm(y, x) & 0xFF, 0);
     if (d < 0) return;
-    m_iArrow = d;
-    m_bCursor = 0;
-    m_iCmdNow = CommandStep::TrainPlaceDirection;
+    m_session.setArrow(d);
+    m_session.setCursor(false);
+    m_session.setStep(CommandStep::TrainPlaceDirection);
     repaint();
 }
 
@@ -208,8 +208,8 @@ int32_t MainCanvas::checkArrowKey() {
     const int32_t bits = getMapPrm(m_swa[1], m_swa[2]) & 0xFF;
     for (int32_t key : {kUp, kDown, kLeft, kRight}) {
         if (m_sbaKey[key] != 1) continue;
-        const int32_t d = nextVector(bits, m_iArrow);
-        if (d >= 0) m_iArrow = d;
+        const int32_t d = nextVector(bits, m_session.arrow());
+        if (d >= 0) m_session.setArrow(d);
         repaint();
     }
     if (isEnterOrClick()) {
@@ -224,13 +224,13 @@ void MainCanvas::stepArrow() { stepArrow_main(checkArrowKey()); }
 
 void MainCanvas::stepArrow_main(int32_t k) {
     if (k == 0) return;
-    const int32_t d = m_iArrow;
-    m_iArrow = -1;
+    const int32_t d = m_session.arrow();
+    m_session.setArrow(-1);
     repaint();
-    if (m_iCmdNow == CommandStep::TrainPlaceDirection) {
+    if (m_session.step() == CommandStep::TrainPlaceDirection) {
         if (k < 0) {
-            m_iCmdNow = CommandStep::TrainPlaceCell;
-            m_bCursor = 1;
+            m_session.setStep(CommandStep::TrainPlaceCell);
+            m_session.setCursor(true);
             return;
         }
         const int32_t index = Train::toIndex(getSelectedTrainNo());
@@ -245,22 +245,22 @@ void MainCanvas::stepArrow_main(int32_t k) {
                 Train::m_aMX[i] = m_swa[2];
             }
         }
-        m_iCmdNow = CommandStep::None;
+        m_session.setStep(CommandStep::None);
         openTrainList();
         // Only a train that found its track is placed and charged.
         if (Train::isArrange(index)) addFund(-500);
         return;
     }
     if (k > 0 && Train::isArrange(m_iTrainNo)) Train::setArrow(m_iTrainNo, getVY(d), getVX(d));
-    m_bTrainCmd = 1;
+    m_session.setTrainCmd(true);
 }
 
 // ---- train command window and follow mode ------------------------------------------------
 
 void MainCanvas::openTrainCmd(int32_t index) {
     m_iTrainNo = index;
-    m_bTrainCmd = 1;
-    m_bCursor = 0;
+    m_session.setTrainCmd(true);
+    m_session.setCursor(false);
     holdClock();
     repaint();
 }
@@ -269,17 +269,17 @@ void MainCanvas::stepTrainCmd() { stepTrainCmd_main(checkWndKey(m_iWndTrainCmd))
 
 void MainCanvas::stepTrainCmd_main(int32_t k) {
     if (k == 0) return;
-    m_bTrainCmd = 0;
+    m_session.setTrainCmd(false);
     repaint();
     const int32_t t = m_iTrainNo;
     if (k == 1 && Train::isArrange(t)) {
-        m_bTrainLock = 1;
+        m_session.setTrainLock(true);
         releaseClock();
         return;
     }
     if (k == 2 && Train::isArrange(t)) {
         Train::renewRYX(t);
-        m_iArrow = Train::getAngle8(t);
+        m_session.setArrow(Train::getAngle8(t));
         return;
     }
     if (k == 3 && Train::isArrange(t)) {
@@ -287,16 +287,16 @@ void MainCanvas::stepTrainCmd_main(int32_t k) {
         addFund(-500);
     }
     releaseClock();
-    m_bCursor = 1;
+    m_session.setCursor(true);
     m_iTrainNo = -1;
 }
 
 void MainCanvas::stepTrainLock() {
     if (isEnterOrClick() || isCancelOrRight()) {
         m_bMouseClick = 1;
-        m_bTrainLock = 0;
+        m_session.setTrainLock(false);
         holdClock();
-        m_bTrainCmd = 1;
+        m_session.setTrainCmd(true);
         repaint();
         return;
     }
@@ -314,21 +314,26 @@ void MainCanvas::openAtCursor() {
     }
     const bool point = getMapTyp(y, x) == 4 && countBitByte(getMapPrm(y, x) & 0xFF) == 3 && searchPointIndex() >= 0;
     if (!point && searchFormIndex() < 0) return;
-    m_bPointDia = m_bPointCmd = point ? 1 : 0;
-    m_bFormDia = m_bFormCmd = point ? 0 : 1;
+    m_session.setPointDia(point);
+    m_session.setPointCmd(point);
+    m_session.setFormDia(!point);
+    m_session.setFormCmd(!point);
     renewDiaPos();
     m_iDiaPF = -1;
     m_iDiaPS = 1;
-    m_bCursor = 0;
+    m_session.setCursor(false);
     holdClock();
     repaint();
 }
 
 void MainCanvas::closeDia() {
-    m_bPointDia = m_bPointCmd = m_bFormDia = m_bFormCmd = 0;
+    m_session.setPointDia(false);
+    m_session.setPointCmd(false);
+    m_session.setFormDia(false);
+    m_session.setFormCmd(false);
     m_iDiaPF = -1;
     m_iDiaPS = 1;
-    m_bCursor = 1;
+    m_session.setCursor(true);
     releaseClock();
     repaint();
 }

@@ -30,10 +30,10 @@ void MainCanvas::takeSimEvents(const SimEvents& events) {
     for (const SimEvents::Collision& c : events.collisions) {
         putMsg(collisionMessage(c.x, c.y), -1);
         m_sba[2] = 1;
-        m_bRepaint = 1;
+        m_session.requestRepaint();
     }
     // The picture is brought up to date before more is simulated, and at every new hour.
-    if (events.budgetSpent || events.newHour) m_bRepaint = 1;
+    if (events.budgetSpent || events.newHour) m_session.requestRepaint();
 }
 
 J_String MainCanvas::collisionMessage(int32_t x, int32_t y) {

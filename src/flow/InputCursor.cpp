@@ -17,7 +17,7 @@ void MainCanvas::moveCursor2D() {
             ++m_swa[1];
             if (getCursorY(m_swa[1]) >= h - f - b) m_swa[3] = toShort(m_swa[3] + 64);
         }
-        m_iMsgWait = 0;
+        m_session.clearMessage();
         repaint();
     }
     if (isKeyPulse(KEY_DOWN)) {
@@ -26,7 +26,7 @@ void MainCanvas::moveCursor2D() {
             // Above the fund panel's rows and one more line.
             if (getCursorY(m_swa[1]) < (m_sba[4] & 3) * 2 * f + f) m_swa[3] = toShort(m_swa[3] - 64);
         }
-        m_iMsgWait = 0;
+        m_session.clearMessage();
         repaint();
     }
     if (isKeyPulse(KEY_LEFT)) {
@@ -34,7 +34,7 @@ void MainCanvas::moveCursor2D() {
             --m_swa[2];
             if (getCursorX(m_swa[2]) < b) m_swa[4] = toShort(m_swa[4] - 64);
         }
-        m_iMsgWait = 0;
+        m_session.clearMessage();
         repaint();
     }
     if (isKeyPulse(KEY_RIGHT)) {
@@ -42,7 +42,7 @@ void MainCanvas::moveCursor2D() {
             ++m_swa[2];
             if (getCursorX(m_swa[2]) > w - 2 * b) m_swa[4] = toShort(m_swa[4] + 64);
         }
-        m_iMsgWait = 0;
+        m_session.clearMessage();
         repaint();
     }
     if (m_bMouseMove != 0) {
@@ -63,7 +63,7 @@ void MainCanvas::moveCursor3D(int32_t ms) {
         if (!isKeyHeld(m.key)) continue;
         m_sdwa[12] += m.dy * s;
         m_sdwa[13] += m.dx * s;
-        m_iMsgWait = 0;
+        m_session.clearMessage();
         repaint();
     }
     m_sdwa[12] = std::clamp(m_sdwa[12], 0, 307199);
@@ -91,11 +91,11 @@ int32_t MainCanvas::checkCursorKey(int32_t ms) {
     }
 
     if (isKeyFresh(KEY_ENTER) || isMouseClickL()) {
-        m_iMsgWait = 0;
+        m_session.clearMessage();
         return 1;
     }
     if (isKeyFresh(KEY_CANCEL) || m_iMouseR == 1) {
-        m_iMsgWait = 0;
+        m_session.clearMessage();
         return -1;
     }
     checkFunctionKey();

@@ -78,7 +78,7 @@ void MainCanvas::updateMouse(int32_t e) {
     }
     countButton(m_iMouseL, e);
     countButton(m_iMouseR, e);
-    if (m_bCursor == 0) m_bCursorMap = 0;
+    if (m_session.cursor() == 0) m_bCursorMap = 0;
     else if (m_iMouseL <= 0) m_bCursorMap = 1;
     if (m_iMouseL < -1) m_bMouseClick = 0;
 }

@@ -6,18 +6,20 @@
 namespace {
 
 // Reads a sub-menu; choosing an item or cancelling closes it.
-int32_t checkSubMenu(MainCanvas& mc, int32_t wnd, int32_t& open) {
+using SetMenu = void (Session::*)(bool);
+
+int32_t checkSubMenu(MainCanvas& mc, int32_t wnd, SetMenu setOpen) {
     const int32_t r = mc.checkWndKey(wnd);
     if (r != 0) {
         mc.m_wkw.endCmd(wnd);
-        open = 0;
+        (mc.m_session.*setOpen)(false);
         mc.repaint();
     }
     return r;
 }
 
-void openSubMenu(MainCanvas& mc, int32_t wnd, int32_t& open) {
-    open = 1;
+void openSubMenu(MainCanvas& mc, int32_t wnd, SetMenu setOpen) {
+    (mc.m_session.*setOpen)(true);
     mc.m_wkw.startCmd(wnd);
     mc.repaint();
 }
@@ -25,34 +27,34 @@ void openSubMenu(MainCanvas& mc, int32_t wnd, int32_t& open) {
 }  // namespace
 
 void MainCanvas::startCmdStep(CommandStep step) {
-    m_iCmdNow = step;
-    m_bCmd = 0;
-    m_bCursor = 1;
+    m_session.setStep(step);
+    m_session.setCmdMenu(false);
+    m_session.setCursor(true);
 }
 
 void MainCanvas::layoutWindows() { m_wkw._wm_size(getHeight(), getWidth(), getFontSize()); }
 
 int32_t MainCanvas::checkCmdMenu() {
-    if (m_bCRail) {
-        const int32_t r = checkSubMenu(*this, m_iWndCRail, m_bCRail);
+    if (m_session.railMenu()) {
+        const int32_t r = checkSubMenu(*this, m_iWndCRail, &Session::setRailMenu);
         if (r == 1) startCmdStep(CommandStep::TrackStart);
         if (r == 2) startCmdStep(CommandStep::TrackRemove);
         return 0;
     }
-    if (m_bCStation) {
-        const int32_t r = checkSubMenu(*this, m_iWndCStation, m_bCStation);
+    if (m_session.stationMenu()) {
+        const int32_t r = checkSubMenu(*this, m_iWndCStation, &Session::setStationMenu);
         if (r == 1) startCmdStep(CommandStep::StationBuild);
         if (r == 2) startCmdStep(CommandStep::StationRemove);
         return 0;
     }
-    if (m_bCTochi) {
-        const int32_t r = checkSubMenu(*this, m_iWndCTochi, m_bCTochi);
+    if (m_session.landMenu()) {
+        const int32_t r = checkSubMenu(*this, m_iWndCTochi, &Session::setLandMenu);
         if (r == 1) startCmdStep(CommandStep::LandBuyFirst);
         if (r == 2) startCmdStep(CommandStep::LandSellFirst);
         return 0;
     }
-    if (m_bCFCBalance) {
-        const int32_t r = checkSubMenu(*this, m_iWndCFCBalance, m_bCFCBalance);
+    if (m_session.balanceMenu()) {
+        const int32_t r = checkSubMenu(*this, m_iWndCFCBalance, &Session::setBalanceMenu);
         if (r > 0) {
             m_sba[9] = static_cast<int8_t>(r - 1);
             putBalanceName();
@@ -60,23 +62,23 @@ int32_t MainCanvas::checkCmdMenu() {
         }
         return 0;
     }
-    if (m_bCFCRRate) {
-        const int32_t r = checkSubMenu(*this, m_iWndCFCRRate, m_bCFCRRate);
+    if (m_session.refreshMenu()) {
+        const int32_t r = checkSubMenu(*this, m_iWndCFCRRate, &Session::setRefreshMenu);
         if (r > 0) {
             m_sba[10] = static_cast<int8_t>(r - 1);
             layoutWindows();
         }
         return 0;
     }
-    if (m_bCFCFont) {
-        const int32_t r = checkSubMenu(*this, m_iWndCFCFont, m_bCFCFont);
+    if (m_session.fontMenu()) {
+        const int32_t r = checkSubMenu(*this, m_iWndCFCFont, &Session::setFontMenu);
         if (r > 0) {
             m_sba[11] = static_cast<int8_t>(r - 1);
             layoutWindows();
         }
         return 0;
     }
-    if (m_bCFunc) {
+    if (m_session.funcMenu()) {
         checkFuncMenu();
         return 0;
     }
@@ -86,9 +88,10 @@ int32_t MainCanvas::checkCmdMenu() {
 
 void MainCanvas::checkFuncMenu() {
     // A message over the function menu is taken away first; the click that does it is used up.
-    if (m_iMsgWait != 0 && (isKeyFresh(KEY_ENTER) || isKeyFresh(KEY_CANCEL) || isMouseClickL() || m_iMouseR == 1)) {
+    if (m_session.msgWait() != 0 &&
+        (isKeyFresh(KEY_ENTER) || isKeyFresh(KEY_CANCEL) || isMouseClickL() || m_iMouseR == 1)) {
         m_bMouseClick = 1;
-        m_iMsgWait = 0;
+        m_session.clearMessage();
         repaint();
         return;
     }
@@ -96,25 +99,25 @@ void MainCanvas::checkFuncMenu() {
     const int32_t r = checkWndKey(m_iWndCFunc);
     fitFuncMenu();
     switch (r) {
-        case 5: openSubMenu(*this, m_iWndCFCBalance, m_bCFCBalance); return;
-        case 6: openSubMenu(*this, m_iWndCFCRRate, m_bCFCRRate); return;
-        case 7: openSubMenu(*this, m_iWndCFCFont, m_bCFCFont); return;
+        case 5: openSubMenu(*this, m_iWndCFCBalance, &Session::setBalanceMenu); return;
+        case 6: openSubMenu(*this, m_iWndCFCRRate, &Session::setRefreshMenu); return;
+        case 7: openSubMenu(*this, m_iWndCFCFont, &Session::setFontMenu); return;
         case 0: return;
         default: break;
     }
     m_wkw.endCmd(m_iWndCFunc);
-    m_bCFunc = 0;
+    m_session.setFuncMenu(false);
     repaint();
     switch (r) {
         case 1:
             putMsg(sj(" 読み込みますか？"), -1);
             startWndYesNo();
-            m_iCmdNow = CommandStep::LoadConfirm;
+            m_session.setStep(CommandStep::LoadConfirm);
             break;
         case 2:
             putMsg(sj(" 保存しますか？"), -1);
             startWndYesNo();
-            m_iCmdNow = CommandStep::SaveConfirm;
+            m_session.setStep(CommandStep::SaveConfirm);
             break;
         case 3: m_sba[7] = static_cast<int8_t>(m_sba[7] ^ 1); break;
         case 4: m_sba[8] = static_cast<int8_t>(m_sba[8] ^ 1); break;
@@ -123,7 +126,7 @@ void MainCanvas::checkFuncMenu() {
             if (m_sba[5] == 0 && hasUnsavedChanges()) {
                 putMsg(sj(" 保存しますか？"), -1);
                 startWndYesNo();
-                m_iCmdNow = CommandStep::SaveConfirm;
+                m_session.setStep(CommandStep::SaveConfirm);
                 m_bTitleAfterSave = true;
                 break;
             }
@@ -139,7 +142,7 @@ void MainCanvas::leaveToTitle() {
     if (m_sba[5] == 1) saveGame(2, 0);
     // Leaving play closes the command menu, and with it the menu's hold on the clock, so
     // that the next game does not start with a stopped clock.
-    m_bCmd = 0;
+    m_session.setCmdMenu(false);
     m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
     goTitle();
 }
@@ -149,19 +152,19 @@ void MainCanvas::checkMainMenu() {
     m_bDblClk = 1;
     const int32_t r = checkWndKey(m_iWndCmd);
     switch (r) {
-        case 1: openSubMenu(*this, m_iWndCRail, m_bCRail); break;
-        case 2: openSubMenu(*this, m_iWndCStation, m_bCStation); break;
+        case 1: openSubMenu(*this, m_iWndCRail, &Session::setRailMenu); break;
+        case 2: openSubMenu(*this, m_iWndCStation, &Session::setStationMenu); break;
         case 3:
-            m_bCmd = 0;
+            m_session.setCmdMenu(false);
             openTrainList();
             break;
-        case 4: openSubMenu(*this, m_iWndCTochi, m_bCTochi); break;
-        case 5: openSubMenu(*this, m_iWndCFunc, m_bCFunc); break;
+        case 4: openSubMenu(*this, m_iWndCTochi, &Session::setLandMenu); break;
+        case 5: openSubMenu(*this, m_iWndCFunc, &Session::setFuncMenu); break;
         default:
             if (r < 0) {
-                m_bCmd = 0;
+                m_session.setCmdMenu(false);
                 m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
-                m_bCursor = 1;
+                m_session.setCursor(true);
                 repaint();
             }
             break;

@@ -57,7 +57,7 @@ void MainCanvas::startWndYesNo() {
     m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)] = 0;
     m_wkw.startCmd(m_iWndYesNo);
     m_iYesNoY = 0;
-    m_bYesNo = 1;
+    m_session.setYesNo(true);
 }
 
 // Puts the input on row `row` (0 the answers, -1 / -2 the sub-window's second / first row)
@@ -88,7 +88,7 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
     const bool up = sub != 0 && isKeyPulse(KEY_UP);
     const bool down = isKeyPulse(KEY_DOWN);
     if (up || down) {
-        if (m_bBuyTrain && m_iBuyTrainClr != 0) {
+        if (m_session.buyTrain() && m_iBuyTrainClr != 0) {
             // Channel 1 is the red byte, 2 green, 3 blue.
             int32_t& c = BuyTrainClr[static_cast<size_t>(m_iBuyTrain)];
             const int shift = (3 - m_iBuyTrainClr) * 8;
@@ -106,9 +106,9 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
     if (left || right) {
         if (m_iYesNoY == 0) {
             moveYesNo(sub, 0, 1 - p);
-        } else if (m_bBuyTrain && m_iYesNoY == -1) {
+        } else if (m_session.buyTrain() && m_iYesNoY == -1) {
             m_iBuyTrainClr = std::clamp(m_iBuyTrainClr + (right ? 1 : 0) - (left ? 1 : 0), 0, 3);
-        } else if (m_bBuyTrain && m_iYesNoY == -2) {
+        } else if (m_session.buyTrain() && m_iYesNoY == -2) {
             m_iBuyTrain = std::clamp(m_iBuyTrain + (right ? 1 : 0) - (left ? 1 : 0), 0, 24);
         }
         repaint();
@@ -142,7 +142,7 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
         m_iBuyTrainClr = 0;
         if (m_iYesNoY == 0) {
             m_wkw.endCmd(m_iWndYesNo);
-            m_bYesNo = 0;
+            m_session.setYesNo(false);
             return q + 1;
         }
         if (!bSub) return q + 1;
@@ -150,7 +150,7 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
         m_wkw.swapTextColor(sub, m_iYesNoY + 2);
         m_wkw.setTextFC(m_iWndYesNo, 1 - q, WHITE);
         m_iYesNoY = 0;
-        m_bYesNo = 0;
+        m_session.setYesNo(false);
         return 1;
     }
     if (isKeyFresh(KEY_CANCEL) || m_iMouseR == 1) {
@@ -161,8 +161,8 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
             m_wkw.setTextFC(m_iWndYesNo, 1 - q, WHITE);
             if (bSub) m_iYesNoY = 0;
         }
-        m_bBuyTrain = 0;
-        m_bYesNo = 0;
+        m_session.setBuyTrain(false);
+        m_session.setYesNo(false);
         return -q - 1;
     }
     return 0;

@@ -19,7 +19,7 @@ void MainCanvas::lightCmd(int32_t wnd, bool on) {
 void MainCanvas::boot() {
     if (!initFont()) {
         // The window has no size yet: try again on the next tick.
-        m_iState = GameState::None;
+        m_session.setState(GameState::None);
         return;
     }
     initKey();
@@ -30,19 +30,19 @@ void MainCanvas::boot() {
     initRandom();
     init3D();
     loadGame(0, 0);
-    m_iState = GameState::Title;
+    m_session.setState(GameState::Title);
     lightCmd(m_iWndTitleMenu, true);
-    m_bRepaint = 1;
+    m_session.requestRepaint();
     m_bPaint = 0;
     m_dwCount = m_host.timeGetTime();
 }
 
 void MainCanvas::startGame(int32_t bNet) {
     m_sba[1] = 0;
-    m_bCmd = 0;
-    m_bCRail = 0;
-    m_bPointCmd = 0;
-    m_bTrain = 0;
+    m_session.setCmdMenu(false);
+    m_session.setRailMenu(false);
+    m_session.setPointCmd(false);
+    m_session.setTrainList(false);
     m_iTrainC = 0;
     m_iTrainS = 0;
     // The dates last seen belong to the game played before, if any: the first date update of
@@ -51,8 +51,8 @@ void MainCanvas::startGame(int32_t bNet) {
     m_iBeforeMonth = 0;
     m_iBeforeYear = 0;
     m_iFY = -1;
-    m_iArrow = -1;
-    m_bCursor = 1;
+    m_session.setArrow(-1);
+    m_session.setCursor(true);
     m_iTrainNo = -1;
     m_sba[9] = 1;
     for (int i = 0; i < 12; ++i) m_sdwa[static_cast<size_t>(i)] = 0;
@@ -62,7 +62,7 @@ void MainCanvas::startGame(int32_t bNet) {
         // "続きから"
         if (m_sba[0] == 0 || m_sba[0] == 1) {
             putMsg(sj(m_sba[0] == 0 ? "データがありません" : "データが壊れています"), -1);
-            m_iState = GameState::Title;
+            m_session.setState(GameState::Title);
             repaint();
             return;
         }
@@ -71,7 +71,7 @@ void MainCanvas::startGame(int32_t bNet) {
             // than leave the player on an unchanged title.
             putMsg(sj("データが壊れています"), -1);
             m_sba[1] = 0;
-            m_iState = GameState::Title;
+            m_session.setState(GameState::Title);
             lightCmd(m_iWndTitleMenu, true);
             repaint();
             return;
@@ -108,18 +108,18 @@ void MainCanvas::startGame(int32_t bNet) {
     renewBlockSize(0);
     updateDate();
     putBalanceName();
-    m_iState = GameState::Game;
+    m_session.setState(GameState::Game);
     m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
     m_iNextCount = 0;
     m_dwLastRefresh = m_host.timeGetTime();
 
     if (m_la[0] == END_DATE && m_sba[5] == 1 && m_sba[1] == 0) endScoreAttack();
-    m_bRepaint = 0;
+    m_session.repaintDone();
     repaint();
 }
 
 void MainCanvas::endScoreAttack() {
     saveGame(2, 0);
     drawRank();
-    m_iState = GameState::End;
+    m_session.setState(GameState::End);
 }

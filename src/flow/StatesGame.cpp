@@ -22,43 +22,43 @@ void MainCanvas::runGame(int32_t e) {
         openInfo(isKeyFresh(KEY_GRAPH) ? INFO_GRAPH : INFO_HELP);
         return;
     }
-    if (m_iCmdNow == CommandStep::LoadConfirm || m_iCmdNow == CommandStep::SaveConfirm) {
+    if (m_session.step() == CommandStep::LoadConfirm || m_session.step() == CommandStep::SaveConfirm) {
         runConfirmLoadSave();
         return;
     }
-    if (isConfirmStep(m_iCmdNow)) {
+    if (isConfirmStep(m_session.step())) {
         stepConfirm();
         return;
     }
-    if (m_bCmd != 0) {
+    if (m_session.cmdMenu() != 0) {
         if (checkCmdMenu() == 0) return;  // a sub-menu had the input
-    } else if (m_bPointDia != 0) {
+    } else if (m_session.pointDia() != 0) {
         stepPointDia();
-    } else if (m_bFormDia != 0) {
+    } else if (m_session.formDia() != 0) {
         stepFormDia();
-    } else if (m_bTrainCmd != 0) {
+    } else if (m_session.trainCmd() != 0) {
         stepTrainCmd();
-    } else if (m_bTrainLock != 0) {
+    } else if (m_session.trainLock() != 0) {
         stepTrainLock();
-    } else if (m_bCursor != 0) {
-        if (m_iMsgWait == -1) {
+    } else if (m_session.cursor() != 0) {
+        if (m_session.msgWait() == -1) {
             if (isKeyFresh(KEY_ENTER) || isKeyFresh(KEY_CANCEL)) {
-                m_iMsgWait = 0;
+                m_session.clearMessage();
                 repaint();
             }
             return;
         }
         const int32_t k = checkCursorKey(e);
-        if (isCursorStep(m_iCmdNow)) {
+        if (isCursorStep(m_session.step())) {
             stepCursor(k);
-        } else if (m_iCmdNow == CommandStep::None) {
+        } else if (m_session.step() == CommandStep::None) {
             runCursorNoCommand(k);
         }
-    } else if (m_bTrain != 0) {
-        const bool small = m_bCTrain != 0;
+    } else if (m_session.trainList() != 0) {
+        const bool small = m_session.trainListCmd() != 0;
         stepTrainList();
         if (small) return;  // the small "配置" / "売却" window had the input
-    } else if (m_iArrow != -1) {
+    } else if (m_session.arrow() != -1) {
         stepArrow();
     }
     runClock(e);
@@ -71,8 +71,8 @@ void MainCanvas::runCursorNoCommand(int32_t k) {
         repaint();
     }
     if (k == -1) {
-        m_bCursor = 0;
-        m_bCmd = 1;
+        m_session.setCursor(false);
+        m_session.setCmdMenu(true);
         m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
         repaint();
     } else if (k == 1) {
@@ -116,7 +116,7 @@ void MainCanvas::runConfirmLoadSave() {
     bool loaded = true;
     bool saved = false;
     if (k == 1) {
-        if (m_iCmdNow == CommandStep::LoadConfirm) {
+        if (m_session.step() == CommandStep::LoadConfirm) {
             loaded = loadGame(1, 0);
             // The date last seen belongs to the game that was running: the loaded one's
             // first date update must not take the difference for a rollover of its books.
@@ -128,8 +128,8 @@ void MainCanvas::runConfirmLoadSave() {
             saved = saveGame(2, 0);
         }
     }
-    m_iMsgWait = 0;
-    m_iCmdNow = CommandStep::None;
+    m_session.clearMessage();
+    m_session.setStep(CommandStep::None);
     // A failed load leaves the running game as it was; the player is told so. A failed save
     // has told why in its own message.
     if (!loaded) putMsg(sj("読み込めませんでした"), 2000);

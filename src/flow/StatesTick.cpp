@@ -15,13 +15,13 @@ void MainCanvas::wm_timer() {
         return;
     }
     if (m_b2IME == 2) return;
-    if (m_iState == GameState::None) {
-        m_iState = GameState::Boot;
+    if (m_session.state() == GameState::None) {
+        m_session.setState(GameState::Boot);
         boot();
         return;
     }
-    if (m_iState == GameState::Boot) return;
-    if (m_bRepaint == 1 && m_bPaint == 0) {
+    if (m_session.state() == GameState::Boot) return;
+    if (m_session.repaintWanted() == 1 && m_bPaint == 0) {
         repaint();
         return;
     }
@@ -36,35 +36,29 @@ void MainCanvas::wm_timer() {
     m_iTickMs = e;
 
     if (m_scanKey(e) != 0) m_iMouseY = -1;
-    if (m_iMsgWait > 0) {
-        m_iMsgWait -= e;
-        if (m_iMsgWait <= 0) {
-            m_iMsgWait = 0;
-            m_bRepaint = 1;
-        }
-    }
+    if (m_session.ageMessage(e)) m_session.requestRepaint();
     m_bDblClk = 0;
     runState(e);
     updateMouse(e);
-    if (m_bRepaint == 1 && m_bPaint == 0) repaint();
+    if (m_session.repaintWanted() == 1 && m_bPaint == 0) repaint();
 }
 
 bool MainCanvas::wm_destroy() {
-    if (m_iState < GameState::Game) return true;
+    if (m_session.state() < GameState::Game) return true;
     if (m_sba[5] == 1) {
         saveGame(2, 0);
         return true;
     }
     putMsg(sj(" 保存しますか？"), -1);
     startWndYesNo();
-    m_iCmdNow = CommandStep::SaveConfirm;
+    m_session.setStep(CommandStep::SaveConfirm);
     repaint();
     return false;
 }
 
 bool MainCanvas::isQuestionPending() const {
-    return m_iCmdNow == CommandStep::LoadConfirm || m_iCmdNow == CommandStep::SaveConfirm ||
-           isConfirmStep(m_iCmdNow);
+    return m_session.step() == CommandStep::LoadConfirm || m_session.step() == CommandStep::SaveConfirm ||
+           isConfirmStep(m_session.step());
 }
 
 void MainCanvas::requestIME(const J_String& initial, bool password) {

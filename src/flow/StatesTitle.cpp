@@ -5,7 +5,7 @@
 #include "world/MainCanvas.h"
 
 void MainCanvas::runState(int32_t e) {
-    switch (m_iState) {
+    switch (m_session.state()) {
     case GameState::Title: stateTitle(); break;
     case GameState::Mode: stateMode(); break;
     case GameState::Other: stateOther(); break;
@@ -25,7 +25,7 @@ void MainCanvas::runState(int32_t e) {
 }
 
 void MainCanvas::goTitle() {
-    m_iState = GameState::Title;
+    m_session.setState(GameState::Title);
     // The title screens always use the large font, whatever the game chose: their windows
     // were last laid out for the game's font.
     layoutWindows();
@@ -34,9 +34,9 @@ void MainCanvas::goTitle() {
 }
 
 void MainCanvas::stateTitle() {
-    if (m_iMsgWait != 0) {
+    if (m_session.msgWait() != 0) {
         if (isKeyFresh(KEY_ENTER)) {
-            m_iMsgWait = 0;
+            m_session.clearMessage();
             lightCmd(m_iWndTitleMenu, true);
             repaint();
         }
@@ -46,12 +46,12 @@ void MainCanvas::stateTitle() {
     if (k <= 0) return;
     lightCmd(m_iWndTitleMenu, false);
     if (k == 1) {
-        m_iState = GameState::Mode;
+        m_session.setState(GameState::Mode);
         lightCmd(m_iWndTitleHajime, true);
     } else if (k == 2) {
-        m_iState = GameState::Start;
+        m_session.setState(GameState::Start);
     } else {
-        m_iState = m_bLogin == 0 ? GameState::Other : GameState::OtherIn;
+        m_session.setState(m_bLogin == 0 ? GameState::Other : GameState::OtherIn);
     }
     repaint();
 }
@@ -62,7 +62,7 @@ void MainCanvas::stateMode() {
     lightCmd(m_iWndTitleHajime, false);
     if (k > 0) {
         m_sba[5] = static_cast<int8_t>(k == 1 ? 0 : 1);
-        m_iState = GameState::Start;
+        m_session.setState(GameState::Start);
         repaint();
     } else {
         goTitle();
@@ -74,7 +74,7 @@ void MainCanvas::stateOther() {
     if (k == 1) {
         loadGame(1, 0);
         startWndYesNo();
-        m_iState = GameState::Login;
+        m_session.setState(GameState::Login);
         repaint();
     } else if (k == 2) {
         openServerPage(PAGE_ENTRY);
@@ -92,13 +92,13 @@ void MainCanvas::stateLogin() {
         repaint();
         return;
     }
-    if (m_iMsgWait != 0) {
+    if (m_session.msgWait() != 0) {
         if (isKeyFresh(KEY_ENTER)) {
-            m_iMsgWait = 0;
+            m_session.clearMessage();
             // Back on the answers with "はい" highlighted, or on to the transfer menu.
             if (m_bLogin == 1) {
-                m_bYesNo = 0;
-                m_iState = GameState::OtherIn;
+                m_session.setYesNo(false);
+                m_session.setState(GameState::OtherIn);
             } else {
                 startWndYesNo();
             }
@@ -115,12 +115,12 @@ void MainCanvas::stateLogin() {
             requestIME(toString(LoginPass), true);
         } else {
             putMsg(sj("ログイン中……"), -1);
-            m_iState = GameState::LoggingIn;
+            m_session.setState(GameState::LoggingIn);
         }
     } else {
         // "いいえ" (also on an entry row, which leaves the dialog open) or Cancel.
-        m_bYesNo = 0;
-        m_iState = GameState::Other;
+        m_session.setYesNo(false);
+        m_session.setState(GameState::Other);
     }
     repaint();
 }
@@ -129,14 +129,14 @@ void MainCanvas::stateLoggingIn() {
     const bool ok = auth();
     putMsg(ok ? sj("ログインしました") : authFailureText(), -1);
     saveGame(-1, 0);
-    m_iState = GameState::Login;
+    m_session.setState(GameState::Login);
     repaint();
 }
 
 void MainCanvas::stateOtherIn() {
-    if (m_iMsgWait != 0) {
+    if (m_session.msgWait() != 0) {
         if (isKeyFresh(KEY_ENTER) || isKeyFresh(KEY_CANCEL)) {
-            m_iMsgWait = 0;
+            m_session.clearMessage();
             repaint();
         }
         return;
@@ -144,11 +144,11 @@ void MainCanvas::stateOtherIn() {
     const int32_t k = checkWndKey(m_iWndTitleSonotaB);
     if (k == 1) {
         putMsg(sj("データ送信中……"), -1);
-        m_iState = GameState::Sending;
+        m_session.setState(GameState::Sending);
         repaint();
     } else if (k == 2) {
         putMsg(sj("データ受信中……"), -1);
-        m_iState = GameState::Receiving;
+        m_session.setState(GameState::Receiving);
         repaint();
     } else if (k == 3) {
         openServerPage(PAGE_SITE);
@@ -160,7 +160,7 @@ void MainCanvas::stateOtherIn() {
 void MainCanvas::stateSending() {
     // On failure the online services leave their own untimed message.
     if (sendSavedGame()) putMsg(sj("送信しました"), -1);
-    m_iState = GameState::OtherIn;
+    m_session.setState(GameState::OtherIn);
     repaint();
 }
 
@@ -171,7 +171,7 @@ void MainCanvas::stateReceiving() {
     } else {
         putMsg(sj("受信できませんでした"), -1);
     }
-    m_iState = GameState::OtherIn;
+    m_session.setState(GameState::OtherIn);
     repaint();
 }
 
@@ -185,7 +185,7 @@ void MainCanvas::stateEnd() {
         // "はい" highlighted again for a later return to this screen; the dialog itself is
         // closed meanwhile, so that play resumed after the ranking does not show it.
         startWndYesNo();
-        m_bYesNo = 0;
+        m_session.setYesNo(false);
         lightCmd(m_iWndEntryCmd, true);
         if (m_sNickName.byteLength() > 0) {
             m_wkw.setString(m_iWndEntryMain, 0, m_sNickName);
@@ -193,7 +193,7 @@ void MainCanvas::stateEnd() {
             m_wkw.setString(m_iWndEntryMain, 0, m_sNickName);
         }
         m_sIME = J_String();
-        m_iState = GameState::Entry;
+        m_session.setState(GameState::Entry);
         repaint();
     } else if (k == 2) {
         goTitle();
@@ -216,11 +216,11 @@ void MainCanvas::stateEntry() {
         requestIME(J_String(), false);
     } else if (k == 2) {
         m_wkw.setString(m_iWndRank, 5, sj("送信中……"));
-        m_iState = GameState::Ranking;
+        m_session.setState(GameState::Ranking);
         repaint();
     } else if (k == 3 || k < 0) {
-        m_bYesNo = 1;
-        m_iState = GameState::End;
+        m_session.setYesNo(true);
+        m_session.setState(GameState::End);
         repaint();
     }
 }
@@ -229,7 +229,7 @@ void MainCanvas::stateResult() {
     const int32_t k = checkWndKey(m_iWndRankResultCmd);
     if (k == 1) {
         lightCmd(m_iWndRankResultCmd, false);
-        m_iState = GameState::Game;
+        m_session.setState(GameState::Game);
         repaint();
     } else if (k == 2) {
         openServerPage(PAGE_RANKING);

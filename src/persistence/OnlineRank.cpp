@@ -69,7 +69,7 @@ void MainCanvas::sendRank() {
     m_la[4] = score;
     saveGame(2, 0);
     if (m_iWndRankResultCmd >= 0) m_wkw.startCmd(m_iWndRankResultCmd);
-    m_iState = GameState::Result;
+    m_session.setState(GameState::Result);
     m_bSend = 0;
-    m_bRepaint = 1;
+    m_session.requestRepaint();
 }

@@ -15,14 +15,13 @@ void MainCanvas::wm_size(int h, int w) {
         renewBlockSize(0);
         m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
     }
-    m_bRepaint = 1;
+    m_session.requestRepaint();
     repaint();
 }
 
 void MainCanvas::putMsg(const J_String& text, int32_t t) {
-    m_sMsgText = text;
+    m_session.showMessage(text, t);
     setWndString(m_iWndMsg, 0, text);
-    m_iMsgWait = t;
 }
 
 J_String MainCanvas::amountMessage(const char* label, const J_String& amount) {
@@ -70,7 +69,7 @@ bool MainCanvas::initFont() {
 }
 
 DJFont* MainCanvas::getDJFont() const {
-    if (m_iState < GameState::Game || m_sba[11] == 0) return m_fontM.get();
+    if (m_session.state() < GameState::Game || m_sba[11] == 0) return m_fontM.get();
     return m_sba[11] == 1 ? m_fontS.get() : m_fontT.get();
 }
 

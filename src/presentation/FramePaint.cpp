@@ -33,7 +33,7 @@ void MainCanvas::paint(Graphics& g) {
     // Nothing is drawn while the entry line is asked for or open. Once its text has come
     // (m_b2IME 3) frames are drawn again: a frame asked for then must clear m_bRepaint, or the
     // tick would wait for it forever and never take the text.
-    if (m_iState < GameState::Title || m_b2IME == 1 || m_b2IME == 2) return;
+    if (m_session.state() < GameState::Title || m_b2IME == 1 || m_b2IME == 2) return;
     m_bPaint = 1;
 
     // At most one refresh interval is consumed per frame, and the backlog stays under ten.
@@ -46,12 +46,12 @@ void MainCanvas::paint(Graphics& g) {
     bindSurface(g);
 
     const int32_t h = m_iSizeY;
-    switch (m_iState) {
+    switch (m_session.state()) {
     case GameState::Title:
         putWnd(m_iWndBG);
         putWnd(m_iWndTitleBG);
         putWnd(m_iWndTitleMenu);
-        if (m_iMsgWait != 0) putMsgWnd();
+        if (m_session.msgWait() != 0) putMsgWnd();
         break;
     case GameState::Mode:
         putWnd(m_iWndBG);
@@ -71,7 +71,7 @@ void MainCanvas::paint(Graphics& g) {
         putWnd(m_iWndLoginHint);
         putWnd(m_iWndTitleLogin);
         putWndAt(m_iWndYesNo, 3 * h / 5);
-        if (m_iMsgWait != 0) putMsgWnd();
+        if (m_session.msgWait() != 0) putMsgWnd();
         break;
     case GameState::LoggingIn:
         putWnd(m_iWndBG);
@@ -83,7 +83,7 @@ void MainCanvas::paint(Graphics& g) {
         putWnd(m_iWndBG);
         putWnd(m_iWndTitleBG);
         putWnd(m_iWndTitleSonotaB);
-        if (m_iMsgWait != 0) putMsgWnd();
+        if (m_session.msgWait() != 0) putMsgWnd();
         break;
     case GameState::Sending:
     case GameState::Receiving:
@@ -117,7 +117,7 @@ void MainCanvas::paint(Graphics& g) {
     }
 
     g.unlock(1);
-    m_bRepaint = 0;
+    m_session.repaintDone();
     m_bPaint = 0;
 }
 
@@ -125,7 +125,7 @@ void MainCanvas::paint(Graphics& g) {
 // one here whatever the view setting: these frames are drawn on the 2D surface, where the
 // 3D pass would leave nothing.
 void MainCanvas::paint_result(Graphics& g) {
-    if (m_bTrainLock != 0) setCursorTrain(m_iTrainNo);
+    if (m_session.trainLock() != 0) setCursorTrain(m_iTrainNo);
     putMap_2D(g);
     putDTWnd();
     putWnd(m_iWndRank);
@@ -136,7 +136,8 @@ void MainCanvas::paint_game(Graphics& g) {
     // Under an open menu or timetable a full refresh keeps the map the previous frame drew,
     // unless a load asked for it; a key-driven frame redraws it. The GL surface keeps no
     // picture from one frame to the next (after a buffer swap), so the 3D view always draws.
-    if (!((m_bCmd != 0 || m_bPointDia != 0 || m_bFormDia != 0) && m_bRepaint != 0 && m_bPutMap == 0) || isMap3D(g)) {
+    const bool underMenu = m_session.cmdMenu() != 0 || m_session.pointDia() != 0 || m_session.formDia() != 0;
+    if (!(underMenu && m_session.repaintWanted() != 0 && m_bPutMap == 0) || isMap3D(g)) {
         m_bPutMap = 0;
         putMap(g);
     }
@@ -146,45 +147,45 @@ void MainCanvas::paint_game(Graphics& g) {
         if (n == 0) n = 1;
         putFundWnd(h - (getFontSize() * 13 / 6) * n);
     }
-    if (m_bTrain != 0) putWnd(m_iWndTrainList);
-    if (m_bCmd != 0) {
+    if (m_session.trainList() != 0) putWnd(m_iWndTrainList);
+    if (m_session.cmdMenu() != 0) {
         putWnd(m_iWndCmd);
-        if (m_bCRail != 0) putWnd(m_iWndCRail);
-        if (m_bCTrain != 0) putWnd(m_iWndCTrain);
-        if (m_bCStation != 0) putWnd(m_iWndCStation);
-        if (m_bCTochi != 0) putWnd(m_iWndCTochi);
-        if (m_bCFunc != 0) {
+        if (m_session.railMenu() != 0) putWnd(m_iWndCRail);
+        if (m_session.trainListCmd() != 0) putWnd(m_iWndCTrain);
+        if (m_session.stationMenu() != 0) putWnd(m_iWndCStation);
+        if (m_session.landMenu() != 0) putWnd(m_iWndCTochi);
+        if (m_session.funcMenu() != 0) {
             fitFuncMenu();
             putWnd(m_iWndCFunc);
         }
-        if (m_bCFCBalance != 0) putWnd(m_iWndCFCBalance);
-        if (m_bCFCRRate != 0) putWnd(m_iWndCFCRRate);
-        if (m_bCFCFont != 0) putWnd(m_iWndCFCFont);
+        if (m_session.balanceMenu() != 0) putWnd(m_iWndCFCBalance);
+        if (m_session.refreshMenu() != 0) putWnd(m_iWndCFCRRate);
+        if (m_session.fontMenu() != 0) putWnd(m_iWndCFCFont);
     }
-    if (m_bCTrain != 0) putWnd(m_iWndCTrain);
-    if (m_bCursor != 0)
+    if (m_session.trainListCmd() != 0) putWnd(m_iWndCTrain);
+    if (m_session.cursor() != 0)
         putCursor(g);
     else if (m_iFY != -1)
         putPlan();
-    if (m_iArrow != -1) drawArrow();
-    if (m_bPointDia != 0) putPointDia();
-    if (m_bFormDia != 0) putFormDia();
-    if (m_bTrainCmd != 0) putWnd(m_iWndTrainCmd);
+    if (m_session.arrow() != -1) drawArrow();
+    if (m_session.pointDia() != 0) putPointDia();
+    if (m_session.formDia() != 0) putFormDia();
+    if (m_session.trainCmd() != 0) putWnd(m_iWndTrainCmd);
     if (m_iTrainNo != -1) {
         putTrainState();
         putWnd(m_iWndTrainState);
         putWnd(m_iWndTrainStateB);
     }
-    if (m_bBuyTrain != 0) {
+    if (m_session.buyTrain() != 0) {
         putBuyTrain();
         putWnd(m_iWndBuyTrain);
     }
     if (m_iInfo != INFO_NONE) putInfo();
-    if (m_iMsgWait != 0) putMsgWnd();
-    if (m_bYesNo != 0) putWndAt(m_iWndYesNo, 3 * h / 5);
+    if (m_session.msgWait() != 0) putMsgWnd();
+    if (m_session.yesNo() != 0) putWndAt(m_iWndYesNo, 3 * h / 5);
 }
 
 void MainCanvas::putMsgWnd() {
-    setWndString(m_iWndMsg, 0, m_sMsgText);
+    setWndString(m_iWndMsg, 0, m_session.msgText());
     putWnd(m_iWndMsg);
 }

@@ -11,8 +11,8 @@ void MainCanvas::putMap3D() {
     k.iPutRailFX = m_iPutRailFX;
     k.iPutRailTY = m_iPutRailTY;
     k.iPutRailTX = m_iPutRailTX;
-    k.iArrow = m_iArrow;
-    k.bTrainLock = m_bTrainLock;
+    k.iArrow = m_session.arrow();
+    k.bTrainLock = m_session.trainLock();
     drawMap3D(k);
 }
 

@@ -40,9 +40,9 @@ void MainCanvas::putRegionCell(int32_t y, int32_t x) {
 }
 
 void MainCanvas::drawArrow() {
-    if (m_sba[6] != 0 || m_iArrow < 0) return;
+    if (m_sba[6] != 0 || m_session.arrow() < 0) return;
     int32_t r = (m_iBlockSize + 1) / 2;
-    const int32_t vy = getVY(m_iArrow), vx = getVX(m_iArrow);
+    const int32_t vy = getVY(m_session.arrow()), vx = getVX(m_session.arrow());
     const int32_t cy = getPYfromMY(m_swa[1]) - r, cx = getSXfromMX(m_swa[2]) + r;
     if (abs(vy) + abs(vx) == 2) r = 2 * r / 3;
     const int32_t ty = cy - 2 * vy * r, tx = cx + 2 * vx * r;

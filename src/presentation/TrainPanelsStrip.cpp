@@ -87,7 +87,7 @@ void MainCanvas::putPointDia() {
     putDiaMain();
     const int32_t n = searchPointIndex();
     if (n >= 0) putDiaData(toASBFromABit(Bunki::m_sbaDia, n * 9, 9), 0);
-    if (m_bPointCmd) m_wkw.put(m_iWndPointCmd);
+    if (m_session.pointCmd()) m_wkw.put(m_iWndPointCmd);
 }
 
 void MainCanvas::putFormDia() {
@@ -95,7 +95,7 @@ void MainCanvas::putFormDia() {
     const int32_t n = searchFormIndex();
     if (n >= 0) putDiaData(Form::m_DD, n * 72);
     putStationState();
-    if (m_bFormCmd) {
+    if (m_session.formCmd()) {
         m_wkw.put(m_iWndFormCmd);
         m_wkw.put(m_iWndStationState);
     }

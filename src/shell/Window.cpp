@@ -211,7 +211,7 @@ void GameWindow::requestClose() {
 // save stays as it was. A score-attack game is saved, as on close.
 void GameWindow::stopForSignal() {
     MainCanvas& mc = *m_mc;
-    const bool wouldAsk = mc.m_iState >= GameState::Game && mc.m_sba[5] != 1;
+    const bool wouldAsk = mc.m_session.state() >= GameState::Game && mc.m_sba[5] != 1;
     if (!wouldAsk) mc.wm_destroy();
     m_running = false;
 }
@@ -307,7 +307,7 @@ void GameWindow::handleEntryKey(const SDL_KeyboardEvent& k) {
         J_String text = m_entry.submit();
         SDL_StopTextInput();
         m_mc->processIMEEvent(text);
-        m_mc->m_bRepaint = 1;
+        m_mc->m_session.requestRepaint();
         m_host.m_repaintWanted = true;
         break;
     }
@@ -424,7 +424,7 @@ void GameWindow::paintFrame() {
         presentSurface(m_g, m_h);
         m_editLine.draw(m_entry, m_g.m_font ? m_g.m_font : mc.getDJFont(), m_w, m_h);
         presentPixels(m_editLine.pixels(), m_editLine.width(), m_editLine.height(), 0, 0, m_h);
-    } else if (mc.m_iState == GameState::Game && mc.m_sba[6] != 0) {
+    } else if (mc.m_session.state() == GameState::Game && mc.m_sba[6] != 0) {
         mc.paint(m_gl);
         m_last3D = true;
     } else {
@@ -587,7 +587,7 @@ int GameWindow::run() {
             m_exposed = false;
             paintFrame();
         }
-        if (m_closeAsked && m_mc->m_iCmdNow != CommandStep::SaveConfirm) m_running = false;
+        if (m_closeAsked && m_mc->m_session.step() != CommandStep::SaveConfirm) m_running = false;
     }
     rememberPlace();
     return 0;

@@ -19,7 +19,7 @@
 #include "graphics/Graphics3D.h"
 #include "graphics/WkGrph.h"
 #include "support/HttpConnection.h"
-#include "flow/GameStates.h"
+#include "flow/Session.h"
 #include "toolkit/WkWnd.h"
 
 class Calendar;

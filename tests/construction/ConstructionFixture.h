@@ -65,5 +65,5 @@ protected:
         for (int32_t i = 0; i < Bunki::size(); ++i) n += Bunki::m_y[i] != -1 ? 1 : 0;
         return n;
     }
-    std::string msg() const { return mc.m_iMsgWait != 0 ? cp932ToUtf8(mc.m_sMsgText) : std::string(); }
+    std::string msg() const { return mc.m_session.msgWait() != 0 ? cp932ToUtf8(mc.m_session.msgText()) : std::string(); }
 };

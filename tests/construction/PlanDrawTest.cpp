@@ -128,7 +128,7 @@ TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
     const Case cases[] = {{0, cy, cx + 27}, {2, cy - 27, cx}, {4, cy, cx - 27}, {6, cy + 27, cx}};
     for (const Case& k : cases) {
         clear();
-        mc.m_iArrow = k.d;
+        mc.m_session.setArrow(k.d);
         mc.drawArrow();
         EXPECT_EQ(px(k.tipX - MainCanvas::getVX(k.d) * 2, k.tipY + MainCanvas::getVY(k.d) * 2), 0xFF0000u) << k.d;
         EXPECT_EQ(px(k.tipX + MainCanvas::getVX(k.d) * 3, k.tipY - MainCanvas::getVY(k.d) * 3), 0x123456u) << k.d;
@@ -137,7 +137,7 @@ TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
     }
     // Diagonals are shorter; the 3D view draws no arrow.
     clear();
-    mc.m_iArrow = 1;
+    mc.m_session.setArrow(1);
     mc.drawArrow();
     EXPECT_EQ(px(cx + 16, cy - 16), 0xFF0000u);
     EXPECT_EQ(px(cx + 20, cy - 20), 0x123456u);

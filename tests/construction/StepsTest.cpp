@@ -8,60 +8,60 @@ class Steps : public Construction {
 protected:
     void SetUp() override {
         Construction::SetUp();
-        mc.m_bCursor = 1;
+        mc.m_session.setCursor(true);
     }
     void start(CommandStep cmd) {
-        mc.m_iCmdNow = cmd;
-        mc.m_bCursor = 1;
-        mc.m_bCmd = 0;
+        mc.m_session.setStep(cmd);
+        mc.m_session.setCursor(true);
+        mc.m_session.setCmdMenu(false);
     }
     // Enter on cell (y, x) in the current cursor step.
     void enterAt(int32_t y, int32_t x) {
         cursor(y, x);
         mc.stepCursor(1);
     }
-    bool confirming() const { return mc.m_bYesNo == 1 && (mc.m_sba[4] & 4) != 0 && mc.m_bCursor == 0; }
+    bool confirming() const { return mc.m_session.yesNo() == 1 && (mc.m_sba[4] & 4) != 0 && mc.m_session.cursor() == 0; }
 };
 
 TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     mc.setFund(100000);
     start(CommandStep::TrackStart);
     enterAt(10, 10);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackEnd);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::TrackEnd);
     EXPECT_EQ(mc.m_iFY, 10);
     EXPECT_EQ(mc.m_iFX, 10);
     EXPECT_EQ(mc.m_iFT, 0);
     // The price offered is that of the cursor cell of this tick, even before a frame ran.
     enterAt(10, 14);
-    ASSERT_EQ(mc.m_iCmdNow, CommandStep::TrackConfirm);
+    ASSERT_EQ(mc.m_session.step(), CommandStep::TrackConfirm);
     EXPECT_TRUE(confirming());
     const int64_t cost = 5 * (36 + lv());
     EXPECT_EQ(mc.m_sqwCost, cost);
     EXPECT_EQ(msg(), " 敷設費用:" + cp932ToUtf8(MainCanvas::LongToFundString(cost, 0)));
-    EXPECT_EQ(mc.m_iMsgWait, -1);
+    EXPECT_EQ(mc.m_session.msgWait(), -1);
     EXPECT_EQ(mc.getMapTyp(10, 12), 2);  // nothing laid before yes
     mc.stepConfirm_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackEnd);
-    EXPECT_EQ(mc.m_bCursor, 1);
-    EXPECT_EQ(mc.m_iMsgWait, 0);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::TrackEnd);
+    EXPECT_EQ(mc.m_session.cursor(), 1);
+    EXPECT_EQ(mc.m_session.msgWait(), 0);
     EXPECT_EQ(mc.m_sba[4] & 4, 0);
     EXPECT_EQ(mc.getMapTyp(10, 12), 4);
     EXPECT_EQ(mc.m_la[1], 100000 - cost);
     // The next plan goes on from the end of the run; "no" changes nothing.
     EXPECT_EQ(mc.m_iFX, 14);
     enterAt(10, 16);
-    ASSERT_EQ(mc.m_iCmdNow, CommandStep::TrackConfirm);
+    ASSERT_EQ(mc.m_session.step(), CommandStep::TrackConfirm);
     mc.stepConfirm_main(2);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackEnd);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::TrackEnd);
     EXPECT_EQ(mc.getMapTyp(10, 16), 2);
     // Cancel drops the start cell, Cancel again goes back to the command menu.
     mc.stepCursor(-1);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackStart);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::TrackStart);
     EXPECT_EQ(mc.m_iFY, -1);
     mc.stepCursor(-1);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::None);
-    EXPECT_EQ(mc.m_bCmd, 1);
-    EXPECT_EQ(mc.m_bCursor, 0);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::None);
+    EXPECT_EQ(mc.m_session.cmdMenu(), 1);
+    EXPECT_EQ(mc.m_session.cursor(), 0);
 }
 
 TEST_F(Steps, TrackIsOfferedOnlyBelowFundsPlusAssets) {
@@ -78,21 +78,21 @@ TEST_F(Steps, TrackIsOfferedOnlyBelowFundsPlusAssets) {
         mc.m_iFY = 10;
         mc.m_iFX = 10;
         mc.m_iFT = 0;
-        mc.m_iMsgWait = 0;
-        mc.m_bYesNo = 0;
+        mc.m_session.clearMessage();
+        mc.m_session.setYesNo(false);
         enterAt(10, 12);
-        EXPECT_EQ(mc.m_iCmdNow, k.offered ? CommandStep::TrackConfirm : CommandStep::TrackEnd) << k.funds << " " << k.assets;
+        EXPECT_EQ(mc.m_session.step(), k.offered ? CommandStep::TrackConfirm : CommandStep::TrackEnd) << k.funds << " " << k.assets;
         // Refused, it says why.
-        EXPECT_EQ(mc.m_iMsgWait, k.offered ? -1 : 2000);
+        EXPECT_EQ(mc.m_session.msgWait(), k.offered ? -1 : 2000);
         EXPECT_EQ(msg(), k.offered ? " 敷設費用:" + std::to_string(cost) : "資金不足です");
     }
     // An empty plan (cursor on the start cell) is never offered.
     start(CommandStep::TrackEnd);
     mc.m_iFY = 10;
     mc.m_iFX = 10;
-    mc.m_bYesNo = 0;
+    mc.m_session.setYesNo(false);
     enterAt(10, 10);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackEnd);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::TrackEnd);
 }
 
 TEST_F(Steps, RemovingTrack) {
@@ -100,22 +100,22 @@ TEST_F(Steps, RemovingTrack) {
     const int64_t funds = mc.m_la[1];
     start(CommandStep::TrackRemove);
     enterAt(11, 12);  // not track
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackRemove);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::TrackRemove);
     EXPECT_EQ(msg(), "線路がありません");
     enterAt(10, 12);
-    ASSERT_EQ(mc.m_iCmdNow, CommandStep::TrackRemoveConfirm);
+    ASSERT_EQ(mc.m_session.step(), CommandStep::TrackRemoveConfirm);
     EXPECT_EQ(msg(), " 撤去費用:100");
     mc.stepConfirm_main(-1);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackRemove);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::TrackRemove);
     EXPECT_EQ(typ(10, 12), 4);
     mc.stepCursor(1);
     mc.stepConfirm_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackRemove);
-    EXPECT_EQ(mc.m_bCursor, 1);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::TrackRemove);
+    EXPECT_EQ(mc.m_session.cursor(), 1);
     EXPECT_EQ(typ(10, 12), 0);
     EXPECT_EQ(mc.m_la[1], funds - 100);
     mc.stepCursor(-1);
-    EXPECT_EQ(mc.m_bCmd, 1);
+    EXPECT_EQ(mc.m_session.cmdMenu(), 1);
 }
 
 TEST_F(Steps, BuildingAndRemovingStations) {
@@ -127,24 +127,24 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     lay(10, 10, 10, 14);
     start(CommandStep::StationBuild);
     enterAt(10, 12);  // track: no station there, and it says so
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::StationBuild);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::StationBuild);
     EXPECT_EQ(msg(), "建設できない場所です");
-    mc.m_iMsgWait = 0;
+    mc.m_session.clearMessage();
     mc.m_la[3] = 0;
     mc.setFund(price - 1);
     enterAt(12, 12);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::StationBuild);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::StationBuild);
     EXPECT_EQ(msg(), "資金不足です");
-    EXPECT_EQ(mc.m_iMsgWait, 2000);
+    EXPECT_EQ(mc.m_session.msgWait(), 2000);
     mc.setFund(price);
     enterAt(12, 12);
-    ASSERT_EQ(mc.m_iCmdNow, CommandStep::StationBuildConfirm);
+    ASSERT_EQ(mc.m_session.step(), CommandStep::StationBuildConfirm);
     EXPECT_EQ(msg(), " 建設費用:" + cp932ToUtf8(MainCanvas::LongToFundString(price, 0)));
     mc.stepConfirm_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::StationBuild);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::StationBuild);
     EXPECT_EQ(typ(12, 12), 6);
     EXPECT_EQ(mc.m_la[1], 0);
-    EXPECT_EQ(mc.m_iMsgWait, 0);
+    EXPECT_EQ(mc.m_session.msgWait(), 0);
     // Company land costs exactly 20000.
     mc.setFund(100000);
     mc.m_sbaMapTyp[14 * 192 + 14] = 0;
@@ -155,12 +155,12 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     // Removal.
     start(CommandStep::StationRemove);
     enterAt(14, 14);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::StationRemove);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::StationRemove);
     enterAt(12, 12);
-    ASSERT_EQ(mc.m_iCmdNow, CommandStep::StationRemoveConfirm);
+    ASSERT_EQ(mc.m_session.step(), CommandStep::StationRemoveConfirm);
     EXPECT_EQ(msg(), " 撤去費用:1,000");
     mc.stepConfirm_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::StationRemove);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::StationRemove);
     EXPECT_EQ(typ(12, 12), 0);
     EXPECT_EQ(mc.m_la[1], 99000);
 }
@@ -173,11 +173,11 @@ TEST_F(Steps, TheFortyFirstStationIsRefusedAfterTheConfirmation) {
     const int64_t funds = mc.m_la[1], assets = mc.m_la[3];
     start(CommandStep::StationBuild);
     enterAt(60, 60);
-    ASSERT_EQ(mc.m_iCmdNow, CommandStep::StationBuildConfirm);
+    ASSERT_EQ(mc.m_session.step(), CommandStep::StationBuildConfirm);
     mc.stepConfirm_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::StationBuild);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::StationBuild);
     EXPECT_EQ(msg(), "駅数の上限です");
-    EXPECT_EQ(mc.m_iMsgWait, 2000);
+    EXPECT_EQ(mc.m_session.msgWait(), 2000);
     EXPECT_EQ(typ(60, 60), 2);
     EXPECT_EQ(mc.m_la[1], funds);
     EXPECT_EQ(mc.m_la[3], assets);
@@ -188,25 +188,25 @@ TEST_F(Steps, BuyingLandByRectangle) {
     mc.setFund(1000000);
     start(CommandStep::LandBuyFirst);
     enterAt(10, 10);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandBuySecond);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuySecond);
     EXPECT_EQ(mc.m_iFT, 1);
     enterAt(8, 12);
-    ASSERT_EQ(mc.m_iCmdNow, CommandStep::LandBuyConfirm);
+    ASSERT_EQ(mc.m_session.step(), CommandStep::LandBuyConfirm);
     EXPECT_EQ(mc.m_sqwCost, 9 * lv());
     EXPECT_EQ(msg(), " 購入費用:" + cp932ToUtf8(MainCanvas::LongToFundString(9 * lv(), 0)));
     // "No" goes back to the second corner, Cancel in it back to the first corner.
     mc.stepConfirm_main(2);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandBuySecond);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuySecond);
     EXPECT_EQ(mc.m_iFY, 10);
     mc.stepCursor(-1);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandBuyFirst);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuyFirst);
     EXPECT_EQ(mc.m_iFY, -1);
     EXPECT_EQ(mc.m_swa[1], 10);
     EXPECT_EQ(mc.m_swa[2], 10);
     enterAt(10, 10);
     enterAt(8, 12);
     mc.stepConfirm_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandBuyFirst);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuyFirst);
     EXPECT_EQ(mc.m_iFY, -1);
     for (int32_t y = 8; y <= 10; ++y)
         for (int32_t x = 10; x <= 12; ++x) EXPECT_EQ(typ(y, x), 0);
@@ -214,15 +214,15 @@ TEST_F(Steps, BuyingLandByRectangle) {
     // Over company land only the price is 0 and Enter does nothing.
     enterAt(9, 11);
     enterAt(10, 10);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandBuySecond);
-    EXPECT_EQ(mc.m_iMsgWait, 0);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuySecond);
+    EXPECT_EQ(mc.m_session.msgWait(), 0);
     // Not enough money.
     mc.stepCursor(-1);
     mc.setFund(2 * lv() - 1);
     mc.m_la[3] = 0;
     enterAt(20, 20);
     enterAt(20, 21);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandBuySecond);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuySecond);
     EXPECT_EQ(msg(), "資金不足です");
 }
 
@@ -231,10 +231,10 @@ TEST_F(Steps, SellingLandIsOfferedEvenForNothing) {
     enterAt(10, 10);
     EXPECT_EQ(mc.m_iFT, 2);
     enterAt(11, 11);
-    ASSERT_EQ(mc.m_iCmdNow, CommandStep::LandSellConfirm);
+    ASSERT_EQ(mc.m_session.step(), CommandStep::LandSellConfirm);
     EXPECT_EQ(msg(), " 売却価格:0");
     mc.stepConfirm_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandSellFirst);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::LandSellFirst);
     EXPECT_EQ(typ(10, 10), 2);
     // Company land sells for 95 % of its value.
     for (int32_t x = 10; x < 14; ++x) mc.m_sbaMapTyp[10 * 192 + x] = 0;
@@ -244,7 +244,7 @@ TEST_F(Steps, SellingLandIsOfferedEvenForNothing) {
     enterAt(10, 13);
     EXPECT_EQ(msg(), " 売却価格:" + cp932ToUtf8(MainCanvas::LongToFundString(4 * lv() * 95 / 100, 0)));
     mc.stepConfirm_main(-2);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::LandSellSecond);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::LandSellSecond);
     mc.stepCursor(1);
     mc.stepConfirm_main(1);
     EXPECT_EQ(typ(10, 12), 1);

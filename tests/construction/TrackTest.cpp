@@ -178,14 +178,14 @@ TEST_F(Track, JunctionLimitEndsThePlanBeforeTheJunction) {
     }
     EXPECT_EQ(plan(15, 15, 25, 25), 5 * (36 + lv()));
     EXPECT_EQ(msg(), "ポイント数上限です");
-    EXPECT_EQ(mc.m_iMsgWait, 2000);
+    EXPECT_EQ(mc.m_session.msgWait(), 2000);
     EXPECT_EQ(mc.m_iPutRailTY, c(19));
     // Laying stops at the same place; the last cell points back along the run.
     lay(15, 15, 25, 25);
     EXPECT_EQ(bits(19, 19), 32);
     EXPECT_EQ(bits(20, 20), 1 | 16);
     // A junction in the start cell: the plan is empty.
-    mc.m_iMsgWait = 0;
+    mc.m_session.clearMessage();
     EXPECT_EQ(plan(20, 25, 25, 30), 0);
     EXPECT_EQ(msg(), "ポイント数上限です");
 }
@@ -195,14 +195,14 @@ TEST_F(Track, TrackSlotLimitEndsThePlanWithAMessage) {
     while (Rail::size() < Rail::MAX_SLOTS - 1) Rail::add(c(190), c(0), c(190), c(1));
     lay(20, 10, 20, 30);
     ASSERT_EQ(Rail::freeSlots(), 0);
-    mc.m_iMsgWait = 0;
+    mc.m_session.clearMessage();
     EXPECT_EQ(plan(10, 10, 10, 15), 0);
     EXPECT_EQ(msg(), "線路数上限です");
     // One slot free: a run alone fits, a run that splits a segment for a junction does not.
     Rail::m_iTX[0] = Rail::m_iFX[0];
     ASSERT_EQ(Rail::freeSlots(), 1);
     EXPECT_EQ(plan(10, 10, 10, 15), 6 * (36 + lv()));
-    mc.m_iMsgWait = 0;
+    mc.m_session.clearMessage();
     EXPECT_EQ(plan(15, 15, 25, 25), 5 * (36 + lv()));
     EXPECT_EQ(msg(), "線路数上限です");
     EXPECT_EQ(plan(20, 20, 25, 25), 0);

@@ -13,7 +13,7 @@ protected:
         mc.initBuyTrainClr();
         lay(20, 10, 20, 30);  // a straight line along x
         mc.m_sba[2] = 2;      // the command menu held the clock
-        mc.m_bCursor = 0;
+        mc.m_session.setCursor(false);
         mc.openTrainList();
     }
     void TearDown() override { std::fill(std::begin(MainCanvas::m_sbaKey), std::end(MainCanvas::m_sbaKey), int8_t{0}); }
@@ -42,9 +42,9 @@ protected:
     void buy(int32_t no) {
         select(no);
         mc.stepTrainList_main(1);
-        ASSERT_EQ(mc.m_iCmdNow, CommandStep::TrainPurchase);
+        ASSERT_EQ(mc.m_session.step(), CommandStep::TrainPurchase);
         mc.stepBuyTrain_main(1);
-        ASSERT_EQ(mc.m_iCmdNow, CommandStep::None);
+        ASSERT_EQ(mc.m_session.step(), CommandStep::None);
     }
 };
 
@@ -68,40 +68,40 @@ TEST_F(TrainSteps, TheListScrollsOverFortyNumbers) {
     EXPECT_EQ(listKey(MainCanvas::KEY_ENTER), 1);
     EXPECT_EQ(listKey(MainCanvas::KEY_CANCEL), -1);
     mc.stepTrainList_main(-1);
-    EXPECT_EQ(mc.m_bTrain, 0);
-    EXPECT_EQ(mc.m_bCmd, 1);
+    EXPECT_EQ(mc.m_session.trainList(), 0);
+    EXPECT_EQ(mc.m_session.cmdMenu(), 1);
 }
 
 TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     select(5);
     mc.stepTrainList_main(1);
-    ASSERT_EQ(mc.m_iCmdNow, CommandStep::TrainPurchase);
-    EXPECT_EQ(mc.m_bBuyTrain, 1);
-    EXPECT_EQ(mc.m_bYesNo, 1);
+    ASSERT_EQ(mc.m_session.step(), CommandStep::TrainPurchase);
+    EXPECT_EQ(mc.m_session.buyTrain(), 1);
+    EXPECT_EQ(mc.m_session.yesNo(), 1);
     EXPECT_EQ(mc.m_sba[4] & 4, 4);
     // Too little money: the refusal, the window stays with "yes".
     mc.m_iBuyTrain = 3;
     mc.setFund(55999);
     mc.m_la[3] = 0;
     mc.stepBuyTrain_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrainPurchase);
-    EXPECT_EQ(mc.m_bBuyTrain, 1);
-    EXPECT_EQ(mc.m_bYesNo, 1);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPurchase);
+    EXPECT_EQ(mc.m_session.buyTrain(), 1);
+    EXPECT_EQ(mc.m_session.yesNo(), 1);
     EXPECT_EQ(msg(), "資金不足です");
-    EXPECT_EQ(mc.m_iMsgWait, 2000);
+    EXPECT_EQ(mc.m_session.msgWait(), 2000);
     EXPECT_TRUE(Train::isNonPurchaseFromNo(5));
     // While it shows, Enter only takes it away.
     MainCanvas::m_sbaKey[MainCanvas::KEY_ENTER] = 1;
     mc.stepBuyTrain();
     MainCanvas::m_sbaKey[MainCanvas::KEY_ENTER] = 0;
-    EXPECT_EQ(mc.m_iMsgWait, 0);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrainPurchase);
+    EXPECT_EQ(mc.m_session.msgWait(), 0);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPurchase);
     mc.setFund(56000);
     mc.stepBuyTrain_main(1);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::None);
-    EXPECT_EQ(mc.m_bBuyTrain, 0);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::None);
+    EXPECT_EQ(mc.m_session.buyTrain(), 0);
     EXPECT_EQ(mc.m_sba[4] & 4, 0);
-    EXPECT_EQ(mc.m_bTrain, 1);
+    EXPECT_EQ(mc.m_session.trainList(), 1);
     EXPECT_EQ(Train::toIndex(5), 0);
     EXPECT_EQ(Train::m_Typ[0], 3);
     EXPECT_EQ(row(5), "005  未配置  ");
@@ -112,9 +112,9 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
         select(6);
         mc.stepTrainList_main(1);
         mc.stepBuyTrain_main(answer);
-        EXPECT_EQ(mc.m_iCmdNow, CommandStep::None);
-        EXPECT_EQ(mc.m_bBuyTrain, 0);
-        EXPECT_EQ(mc.m_bTrain, 1);
+        EXPECT_EQ(mc.m_session.step(), CommandStep::None);
+        EXPECT_EQ(mc.m_session.buyTrain(), 0);
+        EXPECT_EQ(mc.m_session.trainList(), 1);
         EXPECT_TRUE(Train::isNonPurchaseFromNo(6));
     }
 }
@@ -125,39 +125,39 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     // Enter on an unplaced train opens "place / sell"; Cancel closes it.
     select(5);
     mc.stepTrainList_main(1);
-    EXPECT_EQ(mc.m_bCTrain, 1);
+    EXPECT_EQ(mc.m_session.trainListCmd(), 1);
     mc.stepCTrain_main(-1);
-    EXPECT_EQ(mc.m_bCTrain, 0);
-    EXPECT_EQ(mc.m_bTrain, 1);
+    EXPECT_EQ(mc.m_session.trainListCmd(), 0);
+    EXPECT_EQ(mc.m_session.trainList(), 1);
     mc.stepTrainList_main(1);
     mc.stepCTrain_main(1);  // "配置"
-    EXPECT_EQ(mc.m_bTrain, 0);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrainPlaceCell);
-    EXPECT_EQ(mc.m_bCursor, 1);
+    EXPECT_EQ(mc.m_session.trainList(), 0);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPlaceCell);
+    EXPECT_EQ(mc.m_session.cursor(), 1);
     // Off the track nothing happens; on a straight cell along x the arrow starts on 4.
     cursor(21, 15);
     mc.stepCursor(1);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrainPlaceCell);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPlaceCell);
     cursor(20, 15);
     mc.stepCursor(1);
-    ASSERT_EQ(mc.m_iCmdNow, CommandStep::TrainPlaceDirection);
-    EXPECT_EQ(mc.m_iArrow, 4);
-    EXPECT_EQ(mc.m_bCursor, 0);
+    ASSERT_EQ(mc.m_session.step(), CommandStep::TrainPlaceDirection);
+    EXPECT_EQ(mc.m_session.arrow(), 4);
+    EXPECT_EQ(mc.m_session.cursor(), 0);
     EXPECT_EQ(arrowKey(MainCanvas::KEY_LEFT), 0);
-    EXPECT_EQ(mc.m_iArrow, 0);
+    EXPECT_EQ(mc.m_session.arrow(), 0);
     EXPECT_EQ(arrowKey(MainCanvas::KEY_UP), 0);
-    EXPECT_EQ(mc.m_iArrow, 4);
+    EXPECT_EQ(mc.m_session.arrow(), 4);
     // Cancel goes back to choosing the cell; Enter places the train and charges 500.
     mc.stepArrow_main(arrowKey(MainCanvas::KEY_CANCEL));
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrainPlaceCell);
-    EXPECT_EQ(mc.m_iArrow, -1);
-    EXPECT_EQ(mc.m_bCursor, 1);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPlaceCell);
+    EXPECT_EQ(mc.m_session.arrow(), -1);
+    EXPECT_EQ(mc.m_session.cursor(), 1);
     mc.stepCursor(1);
     arrowKey(MainCanvas::KEY_RIGHT);  // direction 0
     mc.stepArrow_main(arrowKey(MainCanvas::KEY_ENTER));
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::None);
-    EXPECT_EQ(mc.m_iArrow, -1);
-    EXPECT_EQ(mc.m_bTrain, 1);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::None);
+    EXPECT_EQ(mc.m_session.arrow(), -1);
+    EXPECT_EQ(mc.m_session.trainList(), 1);
     ASSERT_TRUE(Train::isArrange(0));
     EXPECT_EQ(mc.m_la[1], funds - 500);
     // A placed train shows the cell of its front end, also when its ends sit exactly on the
@@ -168,31 +168,31 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     // Enter on the placed train: the list closes, the view goes to it, its window opens.
     mc.m_swa[1] = 0;
     mc.stepTrainList_main(1);
-    EXPECT_EQ(mc.m_bTrain, 0);
-    EXPECT_EQ(mc.m_bTrainCmd, 1);
+    EXPECT_EQ(mc.m_session.trainList(), 0);
+    EXPECT_EQ(mc.m_session.trainCmd(), 1);
     EXPECT_EQ(mc.m_iTrainNo, 0);
     EXPECT_EQ(mc.m_swa[1], 20);
     EXPECT_EQ(mc.m_sba[2], 2);
     // "方向": the arrow on the train's direction; Enter turns it round.
     const int32_t before = Train::getAngle8(0);
     mc.stepTrainCmd_main(2);
-    EXPECT_EQ(mc.m_bTrainCmd, 0);
-    EXPECT_EQ(mc.m_iArrow, before);
+    EXPECT_EQ(mc.m_session.trainCmd(), 0);
+    EXPECT_EQ(mc.m_session.arrow(), before);
     arrowKey(MainCanvas::KEY_DOWN);
-    EXPECT_EQ(mc.m_iArrow, (before + 4) % 8);
+    EXPECT_EQ(mc.m_session.arrow(), (before + 4) % 8);
     mc.stepArrow_main(arrowKey(MainCanvas::KEY_ENTER));
-    EXPECT_EQ(mc.m_bTrainCmd, 1);
-    EXPECT_EQ(mc.m_iArrow, -1);
+    EXPECT_EQ(mc.m_session.trainCmd(), 1);
+    EXPECT_EQ(mc.m_session.arrow(), -1);
     EXPECT_EQ(Train::getAngle8(0), (before + 4) % 8);
     // "ロック": the clock runs and the view follows until Enter or Cancel.
     mc.stepTrainCmd_main(1);
-    EXPECT_EQ(mc.m_bTrainLock, 1);
+    EXPECT_EQ(mc.m_session.trainLock(), 1);
     EXPECT_EQ(mc.m_sba[2], 0);
     MainCanvas::m_sbaKey[MainCanvas::KEY_CANCEL] = 1;
     mc.stepTrainLock();
     MainCanvas::m_sbaKey[MainCanvas::KEY_CANCEL] = 0;
-    EXPECT_EQ(mc.m_bTrainLock, 0);
-    EXPECT_EQ(mc.m_bTrainCmd, 1);
+    EXPECT_EQ(mc.m_session.trainLock(), 0);
+    EXPECT_EQ(mc.m_session.trainCmd(), 1);
     EXPECT_EQ(mc.m_sba[2], 2);
     // "撤去": off the map for 500; the clock runs and the cursor is back.
     const int64_t f2 = mc.m_la[1];
@@ -200,16 +200,16 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     EXPECT_TRUE(Train::isNonPlacement(0));
     EXPECT_EQ(mc.m_la[1], f2 - 500);
     EXPECT_EQ(mc.m_sba[2], 0);
-    EXPECT_EQ(mc.m_bCursor, 1);
+    EXPECT_EQ(mc.m_session.cursor(), 1);
     EXPECT_EQ(mc.m_iTrainNo, -1);
     // Sold from the list: 7/10 back, the number is free again.
-    mc.m_bCursor = 0;
+    mc.m_session.setCursor(false);
     mc.openTrainList();
     select(5);
     mc.stepTrainList_main(1);
     mc.stepCTrain_main(2);
-    EXPECT_EQ(mc.m_bCTrain, 0);
-    EXPECT_EQ(mc.m_bTrain, 1);
+    EXPECT_EQ(mc.m_session.trainListCmd(), 0);
+    EXPECT_EQ(mc.m_session.trainList(), 1);
     EXPECT_EQ(mc.m_la[1], f2 - 500 + 14000);
     EXPECT_EQ(row(5), "005 -------- ");
 }
@@ -222,7 +222,7 @@ TEST_F(TrainSteps, EnterOnTheMapOpensTheTrainOrATimetable) {
     Train::setRail(0, 64 * 20 + 32, 64 * 12 + 32, 0, 1);
     mc.closeTrainList();
     mc.m_sba[2] = 0;
-    mc.m_bCursor = 1;
+    mc.m_session.setCursor(true);
     mc.m_la[0] = 7776000000LL + 3 * 3600000;  // 03:00, slot 9
     struct Case {
         int32_t y, x;
@@ -231,21 +231,21 @@ TEST_F(TrainSteps, EnterOnTheMapOpensTheTrainOrATimetable) {
     const Case cases[] = {{20, 12, 1, 0, 0}, {20, 20, 0, 1, 0}, {20, 15, 0, 0, 1}, {21, 21, 0, 0, 0}};
     for (const Case& k : cases) {
         cursor(k.y, k.x);
-        mc.m_bCursor = 1;
+        mc.m_session.setCursor(true);
         mc.m_sba[2] = 0;
         mc.openAtCursor();
-        EXPECT_EQ(mc.m_bTrainCmd, k.trainCmd) << k.y << " " << k.x;
-        EXPECT_EQ(mc.m_bPointDia, k.pointDia) << k.y << " " << k.x;
-        EXPECT_EQ(mc.m_bFormDia, k.formDia) << k.y << " " << k.x;
+        EXPECT_EQ(mc.m_session.trainCmd(), k.trainCmd) << k.y << " " << k.x;
+        EXPECT_EQ(mc.m_session.pointDia(), k.pointDia) << k.y << " " << k.x;
+        EXPECT_EQ(mc.m_session.formDia(), k.formDia) << k.y << " " << k.x;
         const bool opened = k.trainCmd + k.pointDia + k.formDia > 0;
-        EXPECT_EQ(mc.m_bCursor, opened ? 0 : 1);
+        EXPECT_EQ(mc.m_session.cursor(), opened ? 0 : 1);
         EXPECT_EQ(mc.m_sba[2], opened ? 2 : 0);
         if (k.pointDia + k.formDia > 0) {
             EXPECT_EQ(mc.m_iDiaPos, 9);
             EXPECT_EQ(mc.m_iDiaPF, -1);
             EXPECT_EQ(mc.m_iDiaPS, 1);
         }
-        mc.m_bTrainCmd = 0;
+        mc.m_session.setTrainCmd(false);
         mc.m_iTrainNo = -1;
         mc.closeDia();
     }
@@ -254,18 +254,18 @@ TEST_F(TrainSteps, EnterOnTheMapOpensTheTrainOrATimetable) {
 TEST_F(TrainSteps, TimetableCancelStepsBackThenCloses) {
     lay(20, 20, 25, 25);
     cursor(20, 20);
-    mc.m_bCursor = 1;
+    mc.m_session.setCursor(true);
     mc.openAtCursor();
-    ASSERT_EQ(mc.m_bPointDia, 1);
+    ASSERT_EQ(mc.m_session.pointDia(), 1);
     mc.stepPointDia_main(2);  // marks the range start
     EXPECT_NE(mc.m_iDiaPF, -1);
     mc.stepPointDia_main(-1);
     EXPECT_EQ(mc.m_iDiaPF, -1);
-    EXPECT_EQ(mc.m_bPointDia, 1);
+    EXPECT_EQ(mc.m_session.pointDia(), 1);
     mc.stepPointDia_main(-2);
-    EXPECT_EQ(mc.m_bPointDia, 0);
-    EXPECT_EQ(mc.m_bPointCmd, 0);
-    EXPECT_EQ(mc.m_bCursor, 1);
+    EXPECT_EQ(mc.m_session.pointDia(), 0);
+    EXPECT_EQ(mc.m_session.pointCmd(), 0);
+    EXPECT_EQ(mc.m_session.cursor(), 1);
     EXPECT_EQ(mc.m_sba[2], 0);
     // Left and Right move the timetable cursor, with repeats.
     mc.openAtCursor();

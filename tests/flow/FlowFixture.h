@@ -83,11 +83,11 @@ protected:
     void newGame(int mode) {
         mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 0;
         mc->m_sba[5] = static_cast<int8_t>(mode);
-        mc->m_iState = GameState::Start;
+        mc->m_session.setState(GameState::Start);
         tick();
-        ASSERT_EQ(mc->m_iState, GameState::Game);
+        ASSERT_EQ(mc->m_session.state(), GameState::Game);
     }
-    std::string msg() const { return mc->m_iMsgWait == 0 ? std::string() : cp932ToUtf8(mc->m_sMsgText); }
+    std::string msg() const { return mc->m_session.msgWait() == 0 ? std::string() : cp932ToUtf8(mc->m_session.msgText()); }
     bool saveExists() const { return fs::exists(dir + "/saves/savedata_256.bin"); }
 
     std::string dir;

@@ -25,12 +25,12 @@ protected:
     }
     // "続きから" from the title.
     void continueGame() {
-        mc->m_iState = GameState::Title;
+        mc->m_session.setState(GameState::Title);
         mc->m_history.clear();
         mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
-        mc->m_iState = GameState::Start;
+        mc->m_session.setState(GameState::Start);
         tick();
-        ASSERT_EQ(mc->m_iState, GameState::Game);
+        ASSERT_EQ(mc->m_session.state(), GameState::Game);
         EXPECT_EQ(mc->m_la[0], clock) << "the game itself is loaded";
     }
     MonthHistory saved;
@@ -115,17 +115,17 @@ TEST_F(FlowTest, LoadingASaveOfAnotherDateKeepsItsBooks) {
         newGame(0);
         run(100);
         if (inPlay) {
-            mc->m_iCmdNow = CommandStep::LoadConfirm;
+            mc->m_session.setStep(CommandStep::LoadConfirm);
             mc->putMsg(J_String("?"), -1);
             mc->startWndYesNo();
             press(SC_ENTER);
-            ASSERT_EQ(mc->m_iCmdNow, CommandStep::None);
+            ASSERT_EQ(mc->m_session.step(), CommandStep::None);
         } else {
-            mc->m_iState = GameState::Title;
+            mc->m_session.setState(GameState::Title);
             mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
-            mc->m_iState = GameState::Start;
+            mc->m_session.setState(GameState::Start);
             tick();
-            ASSERT_EQ(mc->m_iState, GameState::Game);
+            ASSERT_EQ(mc->m_session.state(), GameState::Game);
         }
         EXPECT_EQ(mc->m_sdwa[0], 300);
         EXPECT_EQ(mc->m_sdwa[1], 5000);

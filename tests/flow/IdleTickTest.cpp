@@ -67,7 +67,7 @@ TEST_F(IdleTickTest, RunningGameBetweenRefreshes) {
 TEST_F(IdleTickTest, CommandMenuOpenInAFreeGame) {
     newGame(0);
     press(SC_KP0);
-    ASSERT_EQ(mc->m_bCmd, 1);
+    ASSERT_EQ(mc->m_session.cmdMenu(), 1);
     run(10);
     EXPECT_EQ(allocationsOver(2000), 0);
 }

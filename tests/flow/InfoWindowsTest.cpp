@@ -19,9 +19,9 @@ protected:
     }
     void openFunctions() {
         press(SC_KP0);
-        ASSERT_EQ(mc->m_bCmd, 1);
+        ASSERT_EQ(mc->m_session.cmdMenu(), 1);
         choose(mc->m_iWndCmd, 4);
-        ASSERT_EQ(mc->m_bCFunc, 1);
+        ASSERT_EQ(mc->m_session.funcMenu(), 1);
     }
 };
 
@@ -43,7 +43,7 @@ TEST_F(InfoWindows, TheKeysOpenAndCloseThemAndTheClockStandsMeanwhile) {
         EXPECT_EQ(mc->m_la[0], clock);
         press(c.close);
         EXPECT_EQ(mc->m_iInfo, MainCanvas::INFO_NONE);
-        EXPECT_EQ(mc->m_bCmd, 0) << "Cancel closes the window only";
+        EXPECT_EQ(mc->m_session.cmdMenu(), 0) << "Cancel closes the window only";
         run(2000);
         EXPECT_GT(mc->m_la[0], clock) << "the clock runs again";
     }
@@ -57,10 +57,10 @@ TEST_F(InfoWindows, TheFunctionMenuOpensThemOverTheMenuWhichStaysHeld) {
         EXPECT_EQ(mc->m_iInfo, item == 8 ? MainCanvas::INFO_GRAPH : MainCanvas::INFO_HELP);
         press(SC_KP0);
         EXPECT_EQ(mc->m_iInfo, MainCanvas::INFO_NONE);
-        EXPECT_EQ(mc->m_bCmd, 1) << "back to the command menu";
+        EXPECT_EQ(mc->m_session.cmdMenu(), 1) << "back to the command menu";
         EXPECT_NE(mc->m_sba[2] & 2, 0) << "whose hold on the clock stays";
         press(SC_KP0);
-        ASSERT_EQ(mc->m_bCmd, 0);
+        ASSERT_EQ(mc->m_session.cmdMenu(), 0);
     }
 }
 

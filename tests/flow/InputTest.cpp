@@ -44,7 +44,7 @@ TEST_F(InputTest, ArrowKeysAtTheMapEdgeOnlyRemoveTheMessage) {
         MainCanvas::m_sbaKey[c.key] = 0;
         EXPECT_EQ(mc->m_swa[1], c.row) << c.key;
         EXPECT_EQ(mc->m_swa[2], c.col) << c.key;
-        EXPECT_EQ(mc->m_iMsgWait, 0) << c.key;
+        EXPECT_EQ(mc->m_session.msgWait(), 0) << c.key;
     }
 }
 
@@ -53,10 +53,10 @@ TEST_F(InputTest, UntimedMessageOnTheMapTakesOnlyEnterOrCancel) {
     mc->putMsg(J_String("m"), -1);
     press(SC_UP);
     EXPECT_EQ(mc->m_swa[1], 10);
-    EXPECT_EQ(mc->m_iMsgWait, -1);
+    EXPECT_EQ(mc->m_session.msgWait(), -1);
     press(SC_KP0);
-    EXPECT_EQ(mc->m_iMsgWait, 0);
-    EXPECT_EQ(mc->m_bCmd, 0);  // the Cancel only removed the message
+    EXPECT_EQ(mc->m_session.msgWait(), 0);
+    EXPECT_EQ(mc->m_session.cmdMenu(), 0);  // the Cancel only removed the message
     press(SC_UP);
     EXPECT_EQ(mc->m_swa[1], 11);
 }
@@ -195,14 +195,14 @@ TEST_F(InputTest, CursorIn3DMovesTheFocusAlongTheDiagonals) {
 
 TEST_F(InputTest, KeypadZeroAndSlashBothOpenTheCommandMenu) {
     for (int sc : {SC_KP0, SC_KPSLASH}) {
-        mc->m_bCmd = 0;
-        mc->m_bCursor = 1;
+        mc->m_session.setCmdMenu(false);
+        mc->m_session.setCursor(true);
         mc->m_sba[2] = 0;
         mc->keyDown(sc);
         tick();
         mc->keyUp(sc);
-        EXPECT_EQ(mc->m_bCmd, 1) << sc;
-        EXPECT_EQ(mc->m_bCursor, 0) << sc;
+        EXPECT_EQ(mc->m_session.cmdMenu(), 1) << sc;
+        EXPECT_EQ(mc->m_session.cursor(), 0) << sc;
         EXPECT_EQ(mc->m_sba[2] & 2, 2) << sc;
         tick();
     }

@@ -100,7 +100,7 @@ TEST_F(KeysTest, ReleasedKeyCountsDownToTheFloor) {
 TEST_F(KeysTest, ClickOnlyWhenReleasedWhereItWasPressed) {
     struct Case { int moveX; bool click; };
     for (Case c : {Case{0, true}, Case{1, false}}) {
-        mc.m_bCursor = 1;
+        mc.m_session.setCursor(true);
         mc.m_iMouseX = 100;
         mc.m_iMouseY = 50;
         mc.m_iMouseL = 1;
@@ -142,10 +142,10 @@ TEST_F(KeysTest, PressAndReleaseAreSeenByOneTickEvenWithNoTimePassing) {
 }
 
 TEST_F(KeysTest, DragMayScrollOnlyWhenPressedOnTheMapCursor) {
-    mc.m_bCursor = 0;
+    mc.m_session.setCursor(false);
     mc.updateMouse(1);
     EXPECT_EQ(mc.m_bCursorMap, 0);
-    mc.m_bCursor = 1;
+    mc.m_session.setCursor(true);
     mc.m_iMouseL = 1;
     mc.updateMouse(1);
     EXPECT_EQ(mc.m_bCursorMap, 0);  // went down before the cursor was active

@@ -45,10 +45,10 @@ TEST_F(OnlineStatesTest, LoginThroughTheFormThenTheTransferMenu) {
     press(SC_DOWN);
     press(SC_DOWN);
     press(SC_ENTER);
-    ASSERT_EQ(mc->m_iState, GameState::Other);
+    ASSERT_EQ(mc->m_session.state(), GameState::Other);
     press(SC_ENTER);  // "ログイン"
-    ASSERT_EQ(mc->m_iState, GameState::Login);
-    EXPECT_EQ(mc->m_bYesNo, 1);
+    ASSERT_EQ(mc->m_session.state(), GameState::Login);
+    EXPECT_EQ(mc->m_session.yesNo(), 1);
 
     press(SC_UP);
     press(SC_UP);  // the ID row
@@ -68,55 +68,55 @@ TEST_F(OnlineStatesTest, LoginThroughTheFormThenTheTransferMenu) {
 
     press(SC_DOWN);  // the answers, "はい"
     hit(SC_ENTER);
-    EXPECT_EQ(mc->m_iState, GameState::LoggingIn);
+    EXPECT_EQ(mc->m_session.state(), GameState::LoggingIn);
     EXPECT_EQ(msg(), "ログイン中……");
     tick();  // the request runs on the next tick, under the message
-    EXPECT_EQ(mc->m_iState, GameState::Login);
+    EXPECT_EQ(mc->m_session.state(), GameState::Login);
     EXPECT_EQ(msg(), "ログインしました");
     EXPECT_EQ(mc->m_bLogin, 1);
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_iState, GameState::OtherIn);
-    EXPECT_EQ(mc->m_bYesNo, 0);
+    EXPECT_EQ(mc->m_session.state(), GameState::OtherIn);
+    EXPECT_EQ(mc->m_session.yesNo(), 0);
 
     // The transfer menu: sending with no local game says so and stays.
     hit(SC_ENTER);
-    EXPECT_EQ(mc->m_iState, GameState::Sending);
+    EXPECT_EQ(mc->m_session.state(), GameState::Sending);
     EXPECT_EQ(msg(), "データ送信中……");
     tick();
-    EXPECT_EQ(mc->m_iState, GameState::OtherIn);
+    EXPECT_EQ(mc->m_session.state(), GameState::OtherIn);
     EXPECT_EQ(msg(), "データがありません");
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_iMsgWait, 0);
+    EXPECT_EQ(mc->m_session.msgWait(), 0);
     // Receiving with no server copy fails and says so.
     press(SC_DOWN);
     hit(SC_ENTER);
-    EXPECT_EQ(mc->m_iState, GameState::Receiving);
+    EXPECT_EQ(mc->m_session.state(), GameState::Receiving);
     tick();
-    EXPECT_EQ(mc->m_iState, GameState::OtherIn);
+    EXPECT_EQ(mc->m_session.state(), GameState::OtherIn);
     EXPECT_EQ(msg(), "受信できませんでした");
     press(SC_KP0);
-    EXPECT_EQ(mc->m_iMsgWait, 0);
+    EXPECT_EQ(mc->m_session.msgWait(), 0);
     press(SC_KP0);
-    EXPECT_EQ(mc->m_iState, GameState::Title);
+    EXPECT_EQ(mc->m_session.state(), GameState::Title);
     // Logged in: "その他" now opens the transfer menu.
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_iState, GameState::OtherIn);
+    EXPECT_EQ(mc->m_session.state(), GameState::OtherIn);
 }
 
 TEST_F(OnlineStatesTest, FailedLoginKeepsTheFormOpen) {
     server->authReply = "1";
-    mc->m_iState = GameState::Other;
+    mc->m_session.setState(GameState::Other);
     press(SC_ENTER);
     press(SC_ENTER);  // "はい" on the answers; the login runs in the next tick
-    EXPECT_EQ(mc->m_iState, GameState::Login);
+    EXPECT_EQ(mc->m_session.state(), GameState::Login);
     EXPECT_EQ(msg(), "ID又はPASSが違います");
     EXPECT_EQ(mc->m_bLogin, 0);
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_iState, GameState::Login);
-    EXPECT_EQ(mc->m_bYesNo, 1);
+    EXPECT_EQ(mc->m_session.state(), GameState::Login);
+    EXPECT_EQ(mc->m_session.yesNo(), 1);
     press(SC_KP0);
-    EXPECT_EQ(mc->m_iState, GameState::Other);
-    EXPECT_EQ(mc->m_bYesNo, 0);
+    EXPECT_EQ(mc->m_session.state(), GameState::Other);
+    EXPECT_EQ(mc->m_session.yesNo(), 0);
 }
 
 TEST_F(OnlineStatesTest, NewRecordGoesThroughEntryRankingAndResultBackToPlay) {
@@ -125,13 +125,13 @@ TEST_F(OnlineStatesTest, NewRecordGoesThroughEntryRankingAndResultBackToPlay) {
     newGame(1);
     mc->m_la[0] = MainCanvas::END_DATE - 3600000LL;
     mc->m_sba[3] = 22;
-    for (int i = 0; i < 5000 && mc->m_iState == GameState::Game; ++i) tick();
-    ASSERT_EQ(mc->m_iState, GameState::End);
-    EXPECT_EQ(mc->m_bYesNo, 1);  // "ランキング送信？"
+    for (int i = 0; i < 5000 && mc->m_session.state() == GameState::Game; ++i) tick();
+    ASSERT_EQ(mc->m_session.state(), GameState::End);
+    EXPECT_EQ(mc->m_session.yesNo(), 1);  // "ランキング送信？"
     press(SC_KP0);  // Cancel does nothing
-    EXPECT_EQ(mc->m_iState, GameState::End);
+    EXPECT_EQ(mc->m_session.state(), GameState::End);
     press(SC_ENTER);
-    ASSERT_EQ(mc->m_iState, GameState::Entry);
+    ASSERT_EQ(mc->m_session.state(), GameState::Entry);
     // No nickname yet but a stored ID: a silent login fetches it.
     EXPECT_EQ(mc->m_bLogin, 1);
     const int nick = mc->m_wkw.getText(mc->m_iWndEntryMain, 0);
@@ -140,20 +140,20 @@ TEST_F(OnlineStatesTest, NewRecordGoesThroughEntryRankingAndResultBackToPlay) {
     type("hello");
     press(SC_DOWN);
     hit(SC_ENTER);  // "決定"
-    EXPECT_EQ(mc->m_iState, GameState::Ranking);
+    EXPECT_EQ(mc->m_session.state(), GameState::Ranking);
     tick();
-    ASSERT_EQ(mc->m_iState, GameState::Result);
+    ASSERT_EQ(mc->m_session.state(), GameState::Result);
     EXPECT_EQ(mc->m_sba[1], 1);
     EXPECT_EQ(mc->m_la[4], mc->m_la[1] + mc->m_la[3]);
     ASSERT_FALSE(server->requests.empty());
     EXPECT_NE(server->requests.back().find("hello"), std::string::npos);
     press(SC_ENTER);  // "ゲームを続ける"
-    EXPECT_EQ(mc->m_iState, GameState::Game);
-    EXPECT_EQ(mc->m_bYesNo, 0);
+    EXPECT_EQ(mc->m_session.state(), GameState::Game);
+    EXPECT_EQ(mc->m_session.yesNo(), 0);
     // Play goes on past the end date.
     mc->m_sba[2] = 0;
     run(300);
-    EXPECT_EQ(mc->m_iState, GameState::Game);
+    EXPECT_EQ(mc->m_session.state(), GameState::Game);
     EXPECT_GT(mc->m_la[0], MainCanvas::END_DATE);
 }
 

@@ -8,9 +8,9 @@ class Refusal : public FlowTest {
 protected:
     // A command step on the map with the cursor at (y, x), then Enter.
     void stepAt(CommandStep cmd, int y, int x) {
-        mc->m_iCmdNow = cmd;
-        mc->m_bCursor = 1;
-        mc->m_bCmd = 0;
+        mc->m_session.setStep(cmd);
+        mc->m_session.setCursor(true);
+        mc->m_session.setCmdMenu(false);
         mc->m_swa[1] = static_cast<int16_t>(y);
         mc->m_swa[2] = static_cast<int16_t>(x);
         press(SC_ENTER);
@@ -34,7 +34,7 @@ TEST_F(Refusal, EveryRefusedCommandSaysWhy) {
     newGame(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        mc->m_iMsgWait = 0;
+        mc->m_session.clearMessage();
         mc->m_la[1] = c.funds;
         mc->m_la[3] = 0;
         mc->setMapTyp(20, 20, c.cell);
@@ -49,7 +49,7 @@ TEST_F(Refusal, EveryRefusedCommandSaysWhy) {
             stepAt(c.cmd, 20, 20);
         }
         EXPECT_EQ(msg(), c.says);
-        EXPECT_EQ(mc->m_bYesNo, 0) << "no question asked";
+        EXPECT_EQ(mc->m_session.yesNo(), 0) << "no question asked";
         mc->m_iFY = -1;
     }
 }

@@ -11,8 +11,8 @@ namespace flowtest {
 namespace {
 
 TEST_F(FlowTest, FirstTickBootsToTheTitle) {
-    EXPECT_EQ(mc->m_iState, GameState::Title);
-    EXPECT_EQ(mc->m_bRepaint, 0);  // the boot's frame was drawn
+    EXPECT_EQ(mc->m_session.state(), GameState::Title);
+    EXPECT_EQ(mc->m_session.repaintWanted(), 0);  // the boot's frame was drawn
     EXPECT_GE(frames, 1);
 }
 
@@ -33,10 +33,10 @@ TEST_F(FlowTest, TimedMessageEndsWithOneFullFrame) {
     mc->putMsg(J_String("x"), 2000);
     const int before = frames;
     run(1999);
-    EXPECT_EQ(mc->m_iMsgWait, 1);
+    EXPECT_EQ(mc->m_session.msgWait(), 1);
     EXPECT_EQ(frames, before);
     tick();
-    EXPECT_EQ(mc->m_iMsgWait, 0);
+    EXPECT_EQ(mc->m_session.msgWait(), 0);
     EXPECT_EQ(frames, before + 1);
     run(100);
     EXPECT_EQ(frames, before + 1);
@@ -103,14 +103,14 @@ TEST_F(FlowTest, ACollisionInPlayIsShownUntilDismissedAndPausesTheGame) {
     ASSERT_EQ(mc->m_sba[2], 1);
     EXPECT_TRUE(Train::isNonPlacement(0));
     EXPECT_TRUE(Train::isNonPlacement(1));
-    EXPECT_EQ(mc->m_iMsgWait, -1);
+    EXPECT_EQ(mc->m_session.msgWait(), -1);
     EXPECT_EQ(msg(), "衝突事故(" + std::to_string(Train::m_aMX[0]) + ",3)");
-    EXPECT_EQ(mc->m_bRepaint, 0) << "the frame it asked for was drawn";
+    EXPECT_EQ(mc->m_session.repaintWanted(), 0) << "the frame it asked for was drawn";
     const int64_t at = mc->m_la[0];
     EXPECT_EQ(at % 10000, 0);
     run(3000);
     EXPECT_EQ(mc->m_la[0], at);
-    EXPECT_EQ(mc->m_iMsgWait, -1);
+    EXPECT_EQ(mc->m_session.msgWait(), -1);
     press(SC_ENTER);
     EXPECT_EQ(msg(), "");
     EXPECT_EQ(mc->m_sba[2], 1);
@@ -137,7 +137,7 @@ TEST_F(FlowTest, SpeedKeysStopAtOneAndTwentyTwo) {
         {1, SC_F2, 1, ""},
     };
     for (const Case& c : cases) {
-        mc->m_iMsgWait = 0;
+        mc->m_session.clearMessage();
         mc->m_sba[3] = static_cast<int8_t>(c.start);
         press(c.sc);
         EXPECT_EQ(mc->m_sba[3], c.expect) << c.start;
@@ -151,19 +151,19 @@ TEST_F(FlowTest, ScoreAttackEndsAtTheEndDateSavedAndWithoutARecordReturnsToTheTi
     mc->m_sba[3] = 22;
     mc->m_la[4] = 1000000000;  // a high score this game does not beat
     int ticks = 0;
-    while (mc->m_iState == GameState::Game && ticks < 5000) {
+    while (mc->m_session.state() == GameState::Game && ticks < 5000) {
         tick();
         ++ticks;
     }
-    ASSERT_EQ(mc->m_iState, GameState::End);
+    ASSERT_EQ(mc->m_session.state(), GameState::End);
     EXPECT_EQ(mc->m_la[0], MainCanvas::END_DATE);
     EXPECT_EQ(mc->m_sba[0], 2);
     EXPECT_TRUE(saveExists());
-    EXPECT_EQ(mc->m_bYesNo, 0);
+    EXPECT_EQ(mc->m_session.yesNo(), 0);
     run(1000);
-    EXPECT_EQ(mc->m_iState, GameState::End);
+    EXPECT_EQ(mc->m_session.state(), GameState::End);
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_iState, GameState::Title);
+    EXPECT_EQ(mc->m_session.state(), GameState::Title);
 }
 
 TEST_F(FlowTest, ScoreAttackGameMarksItsSaveNotResumableWhileTheClockRuns) {
@@ -198,14 +198,14 @@ TEST_F(FlowTest, ContinueWithoutASaveStaysOnTheTitle) {
     EXPECT_EQ(mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)], 1);
     press(SC_ENTER);
     tick();  // state 10 runs the start
-    EXPECT_EQ(mc->m_iState, GameState::Title);
+    EXPECT_EQ(mc->m_session.state(), GameState::Title);
     EXPECT_EQ(msg(), "データがありません");
-    EXPECT_EQ(mc->m_iMsgWait, -1);
+    EXPECT_EQ(mc->m_session.msgWait(), -1);
     run(3000);
     EXPECT_EQ(msg(), "データがありません");
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_iMsgWait, 0);
-    EXPECT_EQ(mc->m_iState, GameState::Title);
+    EXPECT_EQ(mc->m_session.msgWait(), 0);
+    EXPECT_EQ(mc->m_session.state(), GameState::Title);
 }
 
 TEST_F(FlowTest, ContinueLoadsTheSavedGame) {
@@ -215,15 +215,15 @@ TEST_F(FlowTest, ContinueLoadsTheSavedGame) {
     mc->m_swa[3] = 33 * 64;
     mc->saveGame(2, 0);
     const int64_t clock = mc->m_la[0];
-    mc->m_iState = GameState::Title;
+    mc->m_session.setState(GameState::Title);
     mc->m_swa[1] = 0;
     mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
-    mc->m_iState = GameState::Start;
+    mc->m_session.setState(GameState::Start);
     tick();
-    EXPECT_EQ(mc->m_iState, GameState::Game);
+    EXPECT_EQ(mc->m_session.state(), GameState::Game);
     EXPECT_EQ(mc->m_la[0], clock);
     EXPECT_EQ(mc->m_swa[1], 33);
-    EXPECT_EQ(mc->m_bCursor, 1);
+    EXPECT_EQ(mc->m_session.cursor(), 1);
 }
 
 TEST_F(FlowTest, ContinueFromAnUnreadableRecordSaysItIsDamaged) {
@@ -236,11 +236,11 @@ TEST_F(FlowTest, ContinueFromAnUnreadableRecordSaysItIsDamaged) {
         fs::resize_file(p, fs::file_size(p) / 2);
     }
     const int64_t at = mc->m_la[0];
-    mc->m_iState = GameState::Title;
+    mc->m_session.setState(GameState::Title);
     mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
-    mc->m_iState = GameState::Start;
+    mc->m_session.setState(GameState::Start);
     tick();
-    EXPECT_EQ(mc->m_iState, GameState::Title);
+    EXPECT_EQ(mc->m_session.state(), GameState::Title);
     EXPECT_EQ(msg(), "データが壊れています");
     EXPECT_EQ(mc->m_la[0], at);
 }
@@ -254,7 +254,7 @@ TEST_F(FlowTest, NewGameAfterAPlayedOneStartsWithEmptyTables) {
     Train::resize(3);
     Train::m_aRN[2] = -1;
     mc->m_sba[2] = 2;  // left through the function menu
-    mc->m_iState = GameState::Title;
+    mc->m_session.setState(GameState::Title);
     newGame(0);
     auto valid = [](int n, auto pred) {
         int c = 0;
@@ -277,8 +277,8 @@ TEST_F(FlowTest, FreeGameQuitKeyAsksToSaveAndPlayGoesOnEitherWay) {
         newGame(0);
         mc->m_sba[0] = 0;
         press(SC_KPMINUS);
-        EXPECT_EQ(mc->m_iCmdNow, CommandStep::SaveConfirm);
-        EXPECT_EQ(mc->m_bYesNo, 1);
+        EXPECT_EQ(mc->m_session.step(), CommandStep::SaveConfirm);
+        EXPECT_EQ(mc->m_session.yesNo(), 1);
         EXPECT_EQ(msg(), " 保存しますか？");
         // The clock stands while the question is open (the frame ends before the clock).
         const int64_t at = mc->m_la[0];
@@ -286,9 +286,9 @@ TEST_F(FlowTest, FreeGameQuitKeyAsksToSaveAndPlayGoesOnEitherWay) {
         EXPECT_EQ(mc->m_la[0], at);
         if (!yes) press(SC_RIGHT);
         press(SC_ENTER);
-        EXPECT_EQ(mc->m_iCmdNow, CommandStep::None);
+        EXPECT_EQ(mc->m_session.step(), CommandStep::None);
         EXPECT_EQ(msg(), yes ? "保存しました" : "");
-        EXPECT_EQ(mc->m_iState, GameState::Game);
+        EXPECT_EQ(mc->m_session.state(), GameState::Game);
         EXPECT_EQ(mc->m_sba[0], yes ? 2 : 0) << yes;
         run(200);
         EXPECT_GT(mc->m_la[0], at);
@@ -298,13 +298,13 @@ TEST_F(FlowTest, FreeGameQuitKeyAsksToSaveAndPlayGoesOnEitherWay) {
 TEST_F(FlowTest, QuitKeyLeavesAPendingQuestionAlone) {
     newGame(0);
     for (CommandStep cmd : {CommandStep::TrackConfirm, CommandStep::LoadConfirm}) {
-        mc->m_iCmdNow = cmd;
+        mc->m_session.setStep(cmd);
         press(SC_KPMINUS);
-        EXPECT_EQ(mc->m_iCmdNow, cmd);
+        EXPECT_EQ(mc->m_session.step(), cmd);
     }
     // Closing the window still asks.
     EXPECT_FALSE(mc->wm_destroy());
-    EXPECT_EQ(mc->m_iCmdNow, CommandStep::SaveConfirm);
+    EXPECT_EQ(mc->m_session.step(), CommandStep::SaveConfirm);
 }
 
 TEST_F(FlowTest, ScoreAttackQuitKeySavesAtOnce) {
@@ -312,7 +312,7 @@ TEST_F(FlowTest, ScoreAttackQuitKeySavesAtOnce) {
     run(200);
     EXPECT_TRUE(mc->wm_destroy());
     EXPECT_EQ(mc->m_sba[0], 2);
-    EXPECT_EQ(mc->m_iCmdNow, CommandStep::None);
+    EXPECT_EQ(mc->m_session.step(), CommandStep::None);
     EXPECT_TRUE(saveExists());
 }
 
@@ -358,11 +358,11 @@ TEST_F(FlowTest, TitleAndModeMenusHandTheHighlightOver) {
     EXPECT_TRUE(lit(mc->m_wkw, title));
     EXPECT_FALSE(lit(mc->m_wkw, mode));
     press(SC_ENTER);  // "始めから"
-    EXPECT_EQ(mc->m_iState, GameState::Mode);
+    EXPECT_EQ(mc->m_session.state(), GameState::Mode);
     EXPECT_FALSE(lit(mc->m_wkw, title));
     EXPECT_TRUE(lit(mc->m_wkw, mode));
     press(SC_KP0);
-    EXPECT_EQ(mc->m_iState, GameState::Title);
+    EXPECT_EQ(mc->m_session.state(), GameState::Title);
     EXPECT_TRUE(lit(mc->m_wkw, title));
     EXPECT_FALSE(lit(mc->m_wkw, mode));
     // "スコアアタック": score attack, then the game starts.
@@ -371,18 +371,18 @@ TEST_F(FlowTest, TitleAndModeMenusHandTheHighlightOver) {
     press(SC_ENTER);
     EXPECT_FALSE(lit(mc->m_wkw, mode));
     EXPECT_EQ(mc->m_sba[5], 1);
-    EXPECT_EQ(mc->m_iState, GameState::Game);
+    EXPECT_EQ(mc->m_session.state(), GameState::Game);
 }
 
 TEST_F(FlowTest, ContinueWithADamagedSaveSaysSo) {
     mc->m_sba[0] = 1;
     mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
-    mc->m_iState = GameState::Start;
+    mc->m_session.setState(GameState::Start);
     tick();
-    EXPECT_EQ(mc->m_iState, GameState::Title);
+    EXPECT_EQ(mc->m_session.state(), GameState::Title);
     EXPECT_EQ(msg(), "データが壊れています");
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_iMsgWait, 0);
+    EXPECT_EQ(mc->m_session.msgWait(), 0);
     EXPECT_TRUE(lit(mc->m_wkw, mc->m_iWndTitleMenu));
 }
 
@@ -395,7 +395,7 @@ namespace {
 class ConfirmTest : public FlowTest {
 protected:
     void ask(CommandStep cmd) {
-        mc->m_iCmdNow = cmd;
+        mc->m_session.setStep(cmd);
         mc->putMsg(J_String("?"), -1);
         mc->startWndYesNo();
     }
@@ -416,8 +416,8 @@ TEST_F(ConfirmTest, LoadYesReplacesTheRunningGameAndHoldsTheClock) {
     EXPECT_EQ(mc->m_la[0], saved);
     EXPECT_EQ(mc->m_swa[1], 20);
     EXPECT_EQ(mc->m_sba[2] & 2, 2);
-    EXPECT_EQ(mc->m_iCmdNow, CommandStep::None);
-    EXPECT_EQ(mc->m_iMsgWait, 0);
+    EXPECT_EQ(mc->m_session.step(), CommandStep::None);
+    EXPECT_EQ(mc->m_session.msgWait(), 0);
 }
 
 TEST_F(ConfirmTest, LoadWithNothingSavedKeepsTheGameAndSaysSo) {
@@ -427,9 +427,9 @@ TEST_F(ConfirmTest, LoadWithNothingSavedKeepsTheGameAndSaysSo) {
     ask(CommandStep::LoadConfirm);
     press(SC_ENTER);
     EXPECT_EQ(mc->m_la[0], at);
-    EXPECT_EQ(mc->m_iCmdNow, CommandStep::None);
+    EXPECT_EQ(mc->m_session.step(), CommandStep::None);
     EXPECT_EQ(msg(), "読み込めませんでした");
-    EXPECT_EQ(mc->m_iMsgWait, 2000 - 1);
+    EXPECT_EQ(mc->m_session.msgWait(), 2000 - 1);
 }
 
 TEST_F(ConfirmTest, AnswersAndCancelEndTheQuestion) {
@@ -445,9 +445,9 @@ TEST_F(ConfirmTest, AnswersAndCancelEndTheQuestion) {
         mc->m_sba[0] = 0;
         ask(c.cmd);
         for (int k : c.keys) press(k);
-        EXPECT_EQ(mc->m_iCmdNow, CommandStep::None) << ruleNumber(c.cmd);
+        EXPECT_EQ(mc->m_session.step(), CommandStep::None) << ruleNumber(c.cmd);
         EXPECT_EQ(msg(), c.shown) << ruleNumber(c.cmd);
-        EXPECT_EQ(mc->m_bYesNo, 0) << ruleNumber(c.cmd);
+        EXPECT_EQ(mc->m_session.yesNo(), 0) << ruleNumber(c.cmd);
         EXPECT_EQ(mc->m_sba[0], c.status) << ruleNumber(c.cmd);
     }
 }
@@ -456,11 +456,11 @@ TEST_F(ConfirmTest, RightPressOnTheMapOpensTheCommandMenu) {
     newGame(0);
     mc->m_iMouseR = 1;
     tick();
-    EXPECT_EQ(mc->m_bCmd, 1);
-    EXPECT_EQ(mc->m_bCursor, 0);
+    EXPECT_EQ(mc->m_session.cmdMenu(), 1);
+    EXPECT_EQ(mc->m_session.cursor(), 0);
     // The same press does not close it again in the next tick.
     tick();
-    EXPECT_EQ(mc->m_bCmd, 1);
+    EXPECT_EQ(mc->m_session.cmdMenu(), 1);
 }
 
 }  // namespace

@@ -42,19 +42,19 @@ protected:
     }
     void openFunctions() {
         press(SC_KP0);
-        ASSERT_EQ(mc->m_bCmd, 1);
+        ASSERT_EQ(mc->m_session.cmdMenu(), 1);
         choose(mc->m_iWndCmd, 4);
-        ASSERT_EQ(mc->m_bCFunc, 1);
+        ASSERT_EQ(mc->m_session.funcMenu(), 1);
     }
     void chooseFont(int size) {
         openFunctions();
         choose(mc->m_iWndCFunc, 6);
-        ASSERT_EQ(mc->m_bCFCFont, 1);
+        ASSERT_EQ(mc->m_session.fontMenu(), 1);
         choose(mc->m_iWndCFCFont, size);
         ASSERT_EQ(mc->m_sba[11], size);
         press(SC_KP0);  // the function menu
         press(SC_KP0);  // the command menu
-        ASSERT_EQ(mc->m_bCmd, 0);
+        ASSERT_EQ(mc->m_session.cmdMenu(), 0);
     }
 };
 
@@ -78,18 +78,18 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
         if (c.exit == Exit::FunctionMenu) {
             openFunctions();
             choose(mc->m_iWndCFunc, 7);  // "ﾀｲﾄﾙ画面へ"
-            ASSERT_EQ(mc->m_iCmdNow, CommandStep::SaveConfirm) << "an unsaved free game asks first";
+            ASSERT_EQ(mc->m_session.step(), CommandStep::SaveConfirm) << "an unsaved free game asks first";
             press(SC_RIGHT);  // "いいえ"
             press(SC_ENTER);
         } else {
             mc->m_la[0] = MainCanvas::END_DATE - 3600000LL;
             mc->m_sba[3] = 22;
             mc->m_la[4] = 1000000000;  // a high score this game does not beat
-            for (int n = 0; mc->m_iState == GameState::Game && n < 5000; ++n) tick();
-            ASSERT_EQ(mc->m_iState, GameState::End);
+            for (int n = 0; mc->m_session.state() == GameState::Game && n < 5000; ++n) tick();
+            ASSERT_EQ(mc->m_session.state(), GameState::End);
             press(SC_ENTER);
         }
-        ASSERT_EQ(mc->m_iState, GameState::Title);
+        ASSERT_EQ(mc->m_session.state(), GameState::Title);
         EXPECT_EQ(mc->getFontSize(), titleFont);
         EXPECT_TRUE(geometry(mc->m_wkw) == title) << "laid out as at start-up";
         // The menus of "その他" are there in full: "データ送信" is five characters wide.
@@ -112,7 +112,7 @@ protected:
         press(SC_KP0);
         for (int n = 0; mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndCmd)] != 4 && n < 8; ++n) press(SC_DOWN);
         press(SC_ENTER);
-        ASSERT_EQ(mc->m_bCFunc, 1);
+        ASSERT_EQ(mc->m_session.funcMenu(), 1);
         for (int n = 0; mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndCFunc)] != 7 && n < 16; ++n) press(SC_DOWN);
         press(SC_ENTER);
     }
@@ -140,18 +140,18 @@ TEST_F(ToTitle, AnUnsavedGameAsksAndTheAnswerDecides) {
         const std::string before = record();
         run(3000);  // the clock moves on: the save no longer holds the game
         chooseToTitle();
-        ASSERT_EQ(mc->m_iCmdNow, CommandStep::SaveConfirm);
+        ASSERT_EQ(mc->m_session.step(), CommandStep::SaveConfirm);
         EXPECT_EQ(msg(), " 保存しますか？");
-        EXPECT_EQ(mc->m_iState, GameState::Game);
+        EXPECT_EQ(mc->m_session.state(), GameState::Game);
         for (int k : c.keys) press(k);
-        EXPECT_EQ(mc->m_iCmdNow, CommandStep::None);
-        EXPECT_EQ(mc->m_iState, c.state);
+        EXPECT_EQ(mc->m_session.step(), CommandStep::None);
+        EXPECT_EQ(mc->m_session.state(), c.state);
         EXPECT_EQ(record() != before, c.saved);
         if (c.state == GameState::Game) {
-            EXPECT_EQ(mc->m_bCmd, 1) << "back in the command menu";
+            EXPECT_EQ(mc->m_session.cmdMenu(), 1) << "back in the command menu";
             press(SC_KP0);
         }
-        mc->m_iState = GameState::Title;
+        mc->m_session.setState(GameState::Title);
     }
 }
 
@@ -161,8 +161,8 @@ TEST_F(ToTitle, NothingUnsavedGoesAtOnce) {
     ASSERT_TRUE(mc->saveGame(2, 0));
     const std::string before = record();
     chooseToTitle();
-    EXPECT_EQ(mc->m_iCmdNow, CommandStep::None);
-    EXPECT_EQ(mc->m_iState, GameState::Title);
+    EXPECT_EQ(mc->m_session.step(), CommandStep::None);
+    EXPECT_EQ(mc->m_session.state(), GameState::Title);
     EXPECT_EQ(record(), before);
 }
 

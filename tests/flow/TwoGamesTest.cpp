@@ -67,8 +67,8 @@ protected:
         dir = mkdtemp(b.data());
         a = std::make_unique<Game>(dir + "/a");
         b2 = std::make_unique<Game>(dir + "/b");
-        ASSERT_EQ(a->mc->m_iState, GameState::Title);
-        ASSERT_EQ(b2->mc->m_iState, GameState::Title);
+        ASSERT_EQ(a->mc->m_session.state(), GameState::Title);
+        ASSERT_EQ(b2->mc->m_session.state(), GameState::Title);
     }
     void TearDown() override {
         a.reset();
@@ -84,11 +84,11 @@ TEST_F(TwoGames, AMenuOpenedInOneLeavesTheOthersWindowsAsTheyWere) {
     const Windows before = windowsOf(*b2->mc);
     EXPECT_EQ(windowsOf(*a->mc), before) << "both start from the same title screen";
     a->press(SC_ENTER);  // "始めから": the mode menu takes the highlight
-    ASSERT_EQ(a->mc->m_iState, GameState::Mode);
+    ASSERT_EQ(a->mc->m_session.state(), GameState::Mode);
     EXPECT_NE(windowsOf(*a->mc), before);
     EXPECT_EQ(windowsOf(*b2->mc), before);
     b2->tick();
-    EXPECT_EQ(b2->mc->m_iState, GameState::Title);
+    EXPECT_EQ(b2->mc->m_session.state(), GameState::Title);
     EXPECT_EQ(windowsOf(*b2->mc), before);
     // The other game's own menu still answers its own keys.
     b2->press(SC_DOWN);

@@ -58,12 +58,11 @@ TEST(Dump, HoldsTheStateAndTheValidTableEntries) {
     mc.m_sqwCost = 4321;
     mc.m_iFY = 3;
     mc.m_iFX = 4;
-    mc.m_sMsgText = sj("駅数の上限です");
-    mc.m_iMsgWait = 2000;
+    mc.m_session.showMessage(sj("駅数の上限です"), 2000);
     mc.m_sbaMapTyp[192 * 2 + 1] = 17;
-    mc.m_bCmd = 1;
-    mc.m_bCFCRRate = 1;
-    mc.m_iArrow = 3;
+    mc.m_session.setCmdMenu(true);
+    mc.m_session.setRefreshMenu(true);
+    mc.m_session.setArrow(3);
 
     // A segment, a removed one (both ends equal) and another.
     Rail::add(10, 10, 10, 20);

@@ -93,7 +93,7 @@ TEST(Runner, KeysSharingABitArePressedApart) {
         const Script script = parseScript("wait 50\nkey Enter\nkey Enter\nwait 20\nkey KP3\nkey F3\nkey F3 300\nkey KP3\n");
         ASSERT_TRUE(script.ok());
         ASSERT_EQ(r.run(script, "s"), Runner::OK) << err.str();
-        EXPECT_EQ(r.game().m_iState, GameState::Game);
+        EXPECT_EQ(r.game().m_session.state(), GameState::Game);
         EXPECT_EQ(r.game().m_sba[3], 13);
         // One tick per virtual millisecond, and the clock is the host's.
         EXPECT_EQ(static_cast<int64_t>(r.host().now), r.ticks());

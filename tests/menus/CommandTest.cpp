@@ -12,17 +12,19 @@ class Command : public Menus {
 protected:
     void SetUp() override {
         Menus::SetUp();
-        mc.m_iState = GameState::Game;
-        mc.m_bCmd = 1;
-        mc.m_bCursor = 0;
+        mc.m_session.setState(GameState::Game);
+        mc.m_session.setCmdMenu(true);
+        mc.m_session.setCursor(false);
         mc.m_sba[2] = 2;
         mc.m_sba[5] = 0;
         // Run again by the table tests: nothing of the previous case stays open.
-        mc.m_bCRail = mc.m_bCStation = mc.m_bCTochi = mc.m_bCFunc = 0;
-        mc.m_bCFCBalance = mc.m_bCFCRRate = mc.m_bCFCFont = 0;
-        mc.m_iCmdNow = CommandStep::None;
-        mc.m_iMsgWait = 0;
-        mc.m_bYesNo = 0;
+        for (auto close : {&Session::setRailMenu, &Session::setStationMenu, &Session::setLandMenu,
+                           &Session::setFuncMenu, &Session::setBalanceMenu, &Session::setRefreshMenu,
+                           &Session::setFontMenu})
+            (mc.m_session.*close)(false);
+        mc.m_session.setStep(CommandStep::None);
+        mc.m_session.clearMessage();
+        mc.m_session.setYesNo(false);
     }
     // One tick of the command menu with one key.
     int32_t tick(int k, int8_t st = 1) {
@@ -43,16 +45,17 @@ protected:
         return tick(ENTER);
     }
     int openSubMenus() const {
-        return mc.m_bCRail + mc.m_bCStation + mc.m_bCTochi + mc.m_bCFunc + mc.m_bCFCBalance + mc.m_bCFCRRate +
-               mc.m_bCFCFont;
+        const Session& s = mc.m_session;
+        return s.railMenu() + s.stationMenu() + s.landMenu() + s.funcMenu() + s.balanceMenu() + s.refreshMenu() +
+               s.fontMenu();
     }
 };
 
 TEST_F(Command, CancelClosesTheMenuAndLetsTheClockRun) {
     mc.m_sba[2] = 3;  // also paused by the player
     EXPECT_EQ(tick(CANCEL), 1);
-    EXPECT_EQ(mc.m_bCmd, 0);
-    EXPECT_EQ(mc.m_bCursor, 1);
+    EXPECT_EQ(mc.m_session.cmdMenu(), 0);
+    EXPECT_EQ(mc.m_session.cursor(), 1);
     EXPECT_EQ(mc.m_sba[2], 1) << "only the menu's hold is released";
     EXPECT_EQ(mc.m_bDblClk, 1);
 }
@@ -68,24 +71,24 @@ TEST_F(Command, UpOnTrackHighlightsFunctionsAndTheWheelDoesTheSame) {
 }
 
 TEST_F(Command, TheMainItemsOpenTheirSubMenusBesideTheMainWindow) {
-    struct Case { const char* name; int item; int32_t MainCanvas::*open; int MainCanvas::*wnd; };
+    struct Case { const char* name; int item; int32_t (Session::*open)() const; int MainCanvas::*wnd; };
     const Case cases[] = {
-        {"track", 0, &MainCanvas::m_bCRail, &MainCanvas::m_iWndCRail},
-        {"station", 1, &MainCanvas::m_bCStation, &MainCanvas::m_iWndCStation},
-        {"land", 3, &MainCanvas::m_bCTochi, &MainCanvas::m_iWndCTochi},
-        {"functions", 4, &MainCanvas::m_bCFunc, &MainCanvas::m_iWndCFunc},
+        {"track", 0, &Session::railMenu, &MainCanvas::m_iWndCRail},
+        {"station", 1, &Session::stationMenu, &MainCanvas::m_iWndCStation},
+        {"land", 3, &Session::landMenu, &MainCanvas::m_iWndCTochi},
+        {"functions", 4, &Session::funcMenu, &MainCanvas::m_iWndCFunc},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(choose(mc.m_iWndCmd, c.item), 1) << c.name;
-        EXPECT_EQ(mc.*c.open, 1) << c.name;
+        EXPECT_EQ((mc.m_session.*c.open)(), 1) << c.name;
         EXPECT_EQ(openSubMenus(), 1) << c.name;
-        EXPECT_EQ(mc.m_bCmd, 1) << c.name << ": the main window stays";
+        EXPECT_EQ(mc.m_session.cmdMenu(), 1) << c.name << ": the main window stays";
         EXPECT_EQ(lit(mc.*c.wnd), std::vector<int>{pos(mc.*c.wnd)}) << c.name << ": its highlight shows";
         EXPECT_EQ(tick(CANCEL), 0) << c.name << ": the sub-menu has the input";
-        EXPECT_EQ(mc.*c.open, 0) << c.name;
+        EXPECT_EQ((mc.m_session.*c.open)(), 0) << c.name;
         EXPECT_TRUE(lit(mc.*c.wnd).empty()) << c.name;
-        EXPECT_EQ(mc.m_bCmd, 1) << c.name;
-        EXPECT_EQ(mc.m_iCmdNow, CommandStep::None) << c.name;
+        EXPECT_EQ(mc.m_session.cmdMenu(), 1) << c.name;
+        EXPECT_EQ(mc.m_session.step(), CommandStep::None) << c.name;
     }
 }
 
@@ -103,9 +106,9 @@ TEST_F(Command, SubMenuItemsStartTheirCommandsOnTheMapCursor) {
         SetUp();
         choose(mc.m_iWndCmd, c.main);
         EXPECT_EQ(choose(mc.*c.wnd, c.sub), 0) << c.name;
-        EXPECT_EQ(mc.m_iCmdNow, c.step) << c.name;
-        EXPECT_EQ(mc.m_bCmd, 0) << c.name;
-        EXPECT_EQ(mc.m_bCursor, 1) << c.name;
+        EXPECT_EQ(mc.m_session.step(), c.step) << c.name;
+        EXPECT_EQ(mc.m_session.cmdMenu(), 0) << c.name;
+        EXPECT_EQ(mc.m_session.cursor(), 1) << c.name;
         EXPECT_EQ(openSubMenus(), 0) << c.name;
         EXPECT_EQ(mc.m_sba[2], 2) << c.name << ": the clock stays stopped during the command";
     }
@@ -114,8 +117,8 @@ TEST_F(Command, SubMenuItemsStartTheirCommandsOnTheMapCursor) {
 TEST_F(Command, TrainsCloseTheMenuAndOpenTheListOnItsSelectedRow) {
     mc.m_iTrainC = 2;
     choose(mc.m_iWndCmd, 2);
-    EXPECT_EQ(mc.m_bCmd, 0);
-    EXPECT_EQ(mc.m_bTrain, 1);
+    EXPECT_EQ(mc.m_session.cmdMenu(), 0);
+    EXPECT_EQ(mc.m_session.trainList(), 1);
     EXPECT_EQ(pos(mc.m_iWndTrainList), 2);
     EXPECT_EQ(lit(mc.m_iWndTrainList), std::vector<int>{2});
 }
@@ -128,7 +131,7 @@ TEST_F(Command, SubMenusHaveTheInputBeforeTheMainWindow) {
     // A click chooses the highlighted item of the sub-menu, wherever it happened.
     click(470, 470);
     mc.checkCmdMenu();
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::TrackRemove);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::TrackRemove);
 }
 
 class Functions : public Command {
@@ -148,13 +151,13 @@ TEST_F(Functions, LoadAndSaveAskFirst) {
     for (const Case& c : cases) {
         SetUp();
         choose(mc.m_iWndCFunc, c.item);
-        EXPECT_EQ(mc.m_iCmdNow, c.step);
-        EXPECT_EQ(mc.m_iMsgWait, -1);
-        EXPECT_EQ(cp932ToUtf8(mc.m_sMsgText), c.prompt);
-        EXPECT_EQ(mc.m_bYesNo, 1);
+        EXPECT_EQ(mc.m_session.step(), c.step);
+        EXPECT_EQ(mc.m_session.msgWait(), -1);
+        EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), c.prompt);
+        EXPECT_EQ(mc.m_session.yesNo(), 1);
         EXPECT_EQ(pos(mc.m_iWndYesNo), 0);
-        EXPECT_EQ(mc.m_bCFunc, 0) << "the function menu closes";
-        EXPECT_EQ(mc.m_bCmd, 1) << "the command menu stays for the answer to return to";
+        EXPECT_EQ(mc.m_session.funcMenu(), 0) << "the function menu closes";
+        EXPECT_EQ(mc.m_session.cmdMenu(), 1) << "the command menu stays for the answer to return to";
     }
 }
 
@@ -165,7 +168,7 @@ TEST_F(Functions, TheLabelTogglesFlipTheirSettingAndCloseTheMenu) {
         mc.m_sba[c.index] = 0;
         choose(mc.m_iWndCFunc, c.item);
         EXPECT_EQ(mc.m_sba[c.index], 1);
-        EXPECT_EQ(mc.m_bCFunc, 0);
+        EXPECT_EQ(mc.m_session.funcMenu(), 0);
         choose(mc.m_iWndCmd, 4);
         choose(mc.m_iWndCFunc, c.item);
         EXPECT_EQ(mc.m_sba[c.index], 0);
@@ -177,12 +180,12 @@ TEST_F(Functions, TheBalancePeriodRenamesTheRowsAndTheFunctionMenuStays) {
     const Case cases[] = {{0, "前日収支           "}, {1, "前月収支           "}, {2, "前年収支           "}};
     for (const Case& c : cases) {
         choose(mc.m_iWndCFunc, 4);
-        ASSERT_EQ(mc.m_bCFCBalance, 1);
+        ASSERT_EQ(mc.m_session.balanceMenu(), 1);
         EXPECT_EQ(choose(mc.m_iWndCFCBalance, c.item), 0);
         EXPECT_EQ(mc.m_sba[9], c.item);
         EXPECT_EQ(cp932ToUtf8(mc.m_saFundText[4]), c.label);
-        EXPECT_EQ(mc.m_bCFCBalance, 0);
-        EXPECT_EQ(mc.m_bCFunc, 1);
+        EXPECT_EQ(mc.m_session.balanceMenu(), 0);
+        EXPECT_EQ(mc.m_session.funcMenu(), 1);
         EXPECT_EQ(lit(mc.m_iWndCFunc), std::vector<int>{4});
     }
 }
@@ -194,21 +197,21 @@ TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
     ASSERT_TRUE(mc.initFont());
     for (int k = 0; k < 7; ++k) {
         choose(mc.m_iWndCFunc, 5);
-        ASSERT_EQ(mc.m_bCFCRRate, 1);
+        ASSERT_EQ(mc.m_session.refreshMenu(), 1);
         choose(mc.m_iWndCFCRRate, k);
         EXPECT_EQ(mc.m_sba[10], k);
-        EXPECT_EQ(mc.m_bCFCRRate, 0);
-        EXPECT_EQ(mc.m_bCFunc, 1);
+        EXPECT_EQ(mc.m_session.refreshMenu(), 0);
+        EXPECT_EQ(mc.m_session.funcMenu(), 1);
     }
     EXPECT_EQ(mc.m_wkw.m_iaV[mc.m_iWndYesNo], 864) << "laid out for the client size";
     for (int k : {2, 1, 0}) {
         choose(mc.m_iWndCFunc, 6);
-        ASSERT_EQ(mc.m_bCFCFont, 1);
+        ASSERT_EQ(mc.m_session.fontMenu(), 1);
         choose(mc.m_iWndCFCFont, k);
         EXPECT_EQ(mc.m_sba[11], k);
         EXPECT_EQ(mc.m_wkw.m_iaW[mc.m_iWndTitleMenu], 3 * mc.getFontSize()) << "laid out for the new font";
     }
-    EXPECT_EQ(mc.m_bCFunc, 1);
+    EXPECT_EQ(mc.m_session.funcMenu(), 1);
     EXPECT_EQ(mc.getFontSize(), mc.m_fontM->getHeight());
     EXPECT_NE(mc.m_fontS->getHeight(), mc.m_fontM->getHeight()) << "the font sizes differ, so the layout shows it";
     DJFont::m_iScr = oldScr;
@@ -218,24 +221,24 @@ TEST_F(Functions, CancelInAnOptionWindowClosesOnlyIt) {
     choose(mc.m_iWndCFunc, 6);
     mc.m_sba[11] = 1;
     EXPECT_EQ(tick(CANCEL), 0);
-    EXPECT_EQ(mc.m_bCFCFont, 0);
+    EXPECT_EQ(mc.m_session.fontMenu(), 0);
     EXPECT_EQ(mc.m_sba[11], 1);
-    EXPECT_EQ(mc.m_bCFunc, 1);
+    EXPECT_EQ(mc.m_session.funcMenu(), 1);
     tick(CANCEL);
-    EXPECT_EQ(mc.m_bCFunc, 0);
-    EXPECT_EQ(mc.m_bCmd, 1);
+    EXPECT_EQ(mc.m_session.funcMenu(), 0);
+    EXPECT_EQ(mc.m_session.cmdMenu(), 1);
     EXPECT_TRUE(lit(mc.m_iWndCFunc).empty());
 }
 
 TEST_F(Functions, AMessageOverTheFunctionMenuIsTakenAwayFirst) {
     mc.putMsg(sj("停止"), 500);
     EXPECT_EQ(tick(CANCEL), 0);
-    EXPECT_EQ(mc.m_iMsgWait, 0);
-    EXPECT_EQ(mc.m_bCFunc, 1) << "the Cancel only removed the message";
+    EXPECT_EQ(mc.m_session.msgWait(), 0);
+    EXPECT_EQ(mc.m_session.funcMenu(), 1) << "the Cancel only removed the message";
     mc.putMsg(sj("停止"), -1);
     tick(ENTER);
-    EXPECT_EQ(mc.m_iMsgWait, 0);
-    EXPECT_EQ(mc.m_iCmdNow, CommandStep::None) << "the Enter chose nothing";
+    EXPECT_EQ(mc.m_session.msgWait(), 0);
+    EXPECT_EQ(mc.m_session.step(), CommandStep::None) << "the Enter chose nothing";
     tick(DOWN);
     EXPECT_EQ(pos(mc.m_iWndCFunc), 1) << "other keys still move the highlight";
 }
@@ -245,10 +248,10 @@ TEST_F(Functions, ToTheTitleHighlightsTheTitleMenuAndLeavesPlay) {
     // Nothing unsaved: no question.
     mc.m_lSavedContent = mc.contentDigest();
     choose(mc.m_iWndCFunc, 7);
-    EXPECT_EQ(mc.m_iState, GameState::Title);
+    EXPECT_EQ(mc.m_session.state(), GameState::Title);
     EXPECT_EQ(lit(mc.m_iWndTitleMenu), std::vector<int>{pos(mc.m_iWndTitleMenu)});
-    EXPECT_EQ(mc.m_bCFunc, 0);
-    EXPECT_EQ(mc.m_bCmd, 0);
+    EXPECT_EQ(mc.m_session.funcMenu(), 0);
+    EXPECT_EQ(mc.m_session.cmdMenu(), 0);
     EXPECT_EQ(mc.m_sba[2], 1) << "the player's pause stays, the menu's hold goes";
 }
 

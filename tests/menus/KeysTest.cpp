@@ -87,7 +87,7 @@ TEST_F(Menus, APointerOutsideTheWindowOrAMovedClickLeavesItAlone) {
 
 TEST_F(Menus, StartWndYesNoOpensOnYes) {
     mc.startWndYesNo();
-    EXPECT_EQ(mc.m_bYesNo, 1);
+    EXPECT_EQ(mc.m_session.yesNo(), 1);
     EXPECT_EQ(mc.m_iYesNoY, 0);
     EXPECT_EQ(pos(mc.m_iWndYesNo), 0);
     EXPECT_EQ(lit(mc.m_iWndYesNo), std::vector<int>{0});
@@ -127,7 +127,7 @@ TEST_F(Menus, TheAnswersAndCancelsOfTheDialog) {
         mc.startWndYesNo();
         for (int i = 0; i < c.moves; ++i) yesNoKey(0, 0, RIGHT);
         EXPECT_EQ(yesNoKey(0, 0, c.key), c.result) << c.name;
-        EXPECT_EQ(mc.m_bYesNo, 0) << c.name;
+        EXPECT_EQ(mc.m_session.yesNo(), 0) << c.name;
         EXPECT_TRUE(lit(mc.m_iWndYesNo).empty()) << c.name << ": the highlight is hidden when closed";
     }
 }
@@ -182,12 +182,12 @@ TEST_F(Menus, EnterOnASubWindowRowOnlyReportsTheAnswerWithoutConfirmation) {
     yesNoKey(sub, 0, UP);
     yesNoKey(sub, 0, UP);
     EXPECT_EQ(yesNoKey(sub, 0, ENTER), 1);
-    EXPECT_EQ(mc.m_bYesNo, 1) << "the form stays open";
+    EXPECT_EQ(mc.m_session.yesNo(), 1) << "the form stays open";
     EXPECT_EQ(mc.m_iYesNoY, -2);
     EXPECT_EQ(fc(sub, 0), 0x000099);
     // Cancel there removes the row's highlight and closes the dialog, keeping the row.
     EXPECT_EQ(yesNoKey(sub, 0, CANCEL), -1);
-    EXPECT_EQ(mc.m_bYesNo, 0);
+    EXPECT_EQ(mc.m_session.yesNo(), 0);
     EXPECT_EQ(mc.m_iYesNoY, -2);
     EXPECT_EQ(fc(sub, 0), 0xFFFFFF);
     EXPECT_EQ(fc(mc.m_iWndYesNo, 1), 0xFFFFFF);
@@ -217,7 +217,7 @@ class Purchase : public Menus {
 protected:
     void SetUp() override {
         Menus::SetUp();
-        mc.m_bBuyTrain = 1;
+        mc.m_session.setBuyTrain(true);
         mc.m_iBuyTrain = 5;
         mc.m_iBuyTrainClr = 0;
         mc.BuyTrainClr[5] = 0x102030;
@@ -269,12 +269,12 @@ TEST_F(Purchase, EnterOnARowBuysOnYesAndNothingOnNo) {
     key(RIGHT);  // red channel
     EXPECT_EQ(key(ENTER), 0) << "nothing with no chosen";
     EXPECT_EQ(mc.m_iBuyTrainClr, 0) << "Enter clears the channel";
-    EXPECT_EQ(mc.m_bYesNo, 1);
+    EXPECT_EQ(mc.m_session.yesNo(), 1);
     key(DOWN);
     key(LEFT);  // "はい"
     key(UP);
     EXPECT_EQ(key(ENTER), 1);
-    EXPECT_EQ(mc.m_bYesNo, 0);
+    EXPECT_EQ(mc.m_session.yesNo(), 0);
     EXPECT_EQ(mc.m_iYesNoY, 0) << "back on the answer row";
     EXPECT_EQ(fc(mc.m_iWndBuyTrain, 1), 0xFFFFFF) << "the row's highlight is gone";
     EXPECT_EQ(fc(mc.m_iWndYesNo, 1), 0xFFFFFF);
@@ -285,8 +285,8 @@ TEST_F(Purchase, CancelClosesTheWindowFromAnyRow) {
     key(UP);
     key(UP);
     EXPECT_EQ(key(CANCEL), -1);
-    EXPECT_EQ(mc.m_bBuyTrain, 0);
-    EXPECT_EQ(mc.m_bYesNo, 0);
+    EXPECT_EQ(mc.m_session.buyTrain(), 0);
+    EXPECT_EQ(mc.m_session.yesNo(), 0);
     EXPECT_EQ(mc.m_iYesNoY, 0);
     EXPECT_EQ(fc(mc.m_iWndBuyTrain, 0), 0xFFFFFF);
     EXPECT_EQ(fc(mc.m_iWndYesNo, 1), 0xFFFFFF);

@@ -28,7 +28,7 @@ protected:
         mc.m_sba[1] = 0;
         setLogin(mc, id, pass);
         mc.m_wkw.setString(mc.m_iWndEntryMain, 1, sj(commentUtf8));
-        mc.m_iState = GameState::Ranking;
+        mc.m_session.setState(GameState::Ranking);
     }
 };
 
@@ -40,11 +40,11 @@ TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
     ASSERT_EQ(wire->requests.size(), 1u);
     EXPECT_EQ(wire->requests[0].body, "ap=kvl7r3&re=0&sc=51000&id=ranker&pa=rankpass9&v0=" + sj("がんばった").bytes());
     EXPECT_EQ(textOf(mc, mc.m_iWndRankResultMain, 0), "1 人中 1 位");
-    EXPECT_EQ(mc.m_iState, GameState::Result);
+    EXPECT_EQ(mc.m_session.state(), GameState::Result);
     EXPECT_EQ(mc.m_sba[1], 1);
     EXPECT_EQ(mc.m_la[4], 51000);
     EXPECT_EQ(mc.m_bSend, 0);
-    EXPECT_EQ(mc.m_bRepaint, 1);
+    EXPECT_EQ(mc.m_session.repaintWanted(), 1);
     // Saved as resumable with the ranking marked as sent and the new high score.
     MainCanvas saved(host, settings());
     ASSERT_TRUE(saved.loadGame(1, 0));
@@ -61,7 +61,7 @@ TEST_F(RankTest, AFailedSubmissionStillEndsTheGame) {
     atEntry(mc, "nobody9", "nopass99", -300000, "");
     mc.sendRank();
     EXPECT_EQ(textOf(mc, mc.m_iWndRankResultMain, 0), "通信に失敗しました");
-    EXPECT_EQ(mc.m_iState, GameState::Result);
+    EXPECT_EQ(mc.m_session.state(), GameState::Result);
     EXPECT_EQ(mc.m_sba[1], 1);
     EXPECT_EQ(mc.m_la[4], -299000);  // the same score is not offered again
     EXPECT_EQ(mc.m_bSend, 0);
@@ -73,7 +73,7 @@ TEST_F(RankTest, NothingWhileASubmissionRuns) {
     mc.m_bSend = 1;
     mc.sendRank();
     EXPECT_TRUE(wire->requests.empty());
-    EXPECT_EQ(mc.m_iState, GameState::Ranking);
+    EXPECT_EQ(mc.m_session.state(), GameState::Ranking);
     EXPECT_EQ(mc.m_sba[1], 0);
 }
 

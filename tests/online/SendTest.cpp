@@ -32,13 +32,13 @@ TEST_F(SendTest, TypedLoginTexts) {
     for (const Case& c : cases) {
         MainCanvas mc(host, settings());
         setLogin(mc, "old", "old");
-        mc.m_iMsgWait = 0;
+        mc.m_session.clearMessage();
         EXPECT_EQ(mc.takeLoginText(J_String::fromBytes(c.typed), c.pass), c.taken) << c.typed;
         EXPECT_EQ(MainCanvas::toString(c.pass ? mc.LoginPass : mc.LoginID).bytes(), c.stored) << c.typed;
         EXPECT_EQ(MainCanvas::toString(c.pass ? mc.LoginID : mc.LoginPass).bytes(), "old") << c.typed;
-        EXPECT_EQ(mc.m_iMsgWait, c.taken ? 0 : -1) << c.typed;
+        EXPECT_EQ(mc.m_session.msgWait(), c.taken ? 0 : -1) << c.typed;
         if (!c.taken) {
-            EXPECT_EQ(cp932ToUtf8(mc.m_sMsgText), "&と=は使えません");
+            EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), "&と=は使えません");
         }
     }
 }
@@ -74,8 +74,8 @@ TEST_F(SendTest, NoLocalGameSendsNothing) {
     ASSERT_TRUE(mc.saveGame(0, 0));  // a save marked as holding no data
     EXPECT_FALSE(mc.sendSavedGame());
     EXPECT_TRUE(wire->requests.empty());
-    EXPECT_EQ(cp932ToUtf8(mc.m_sMsgText), "データがありません");
-    EXPECT_EQ(mc.m_iMsgWait, -1);
+    EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), "データがありません");
+    EXPECT_EQ(mc.m_session.msgWait(), -1);
 }
 
 TEST_F(SendTest, AFailedSendKeepsTheLocalSave) {
@@ -96,8 +96,8 @@ TEST_F(SendTest, AFailedSendKeepsTheLocalSave) {
         wire->failAt = -1;
         EXPECT_EQ(readFile(recordPath()), record) << c.failAt;
         EXPECT_EQ(mc.m_sba[0], c.status) << c.failAt;
-        EXPECT_EQ(cp932ToUtf8(mc.m_sMsgText), "送信できませんでした");
-        EXPECT_EQ(mc.m_iMsgWait, -1);
+        EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), "送信できませんでした");
+        EXPECT_EQ(mc.m_session.msgWait(), -1);
     }
 }
 

@@ -39,23 +39,23 @@ public:
         for (int i = 0; i < 100 && MainCanvas::m_b2IME != 2; ++i) run(1);
         ASSERT_EQ(MainCanvas::m_b2IME, 2) << "no entry line open for " << utf8;
         m_mc.processIMEEvent(sj(utf8));
-        m_mc.m_bRepaint = 1;
+        m_mc.m_session.requestRepaint();
         m_host.repaint();
         run(30);
         ASSERT_EQ(MainCanvas::m_b2IME, 0) << "the typed text " << utf8 << " was not taken";
     }
     void toTitle() {
-        for (int i = 0; i < 2000 && m_mc.m_iState != GameState::Title; ++i) run(1);
-        ASSERT_EQ(m_mc.m_iState, GameState::Title);
+        for (int i = 0; i < 2000 && m_mc.m_session.state() != GameState::Title; ++i) run(1);
+        ASSERT_EQ(m_mc.m_session.state(), GameState::Title);
     }
     // From the title: その他, ログイン, the ID and the PASS typed, then "はい".
     void logIn(const std::string& id, const std::string& pass) {
         press(DOWN);
         press(DOWN);
         press(ENTER);
-        ASSERT_EQ(m_mc.m_iState, GameState::Other);
+        ASSERT_EQ(m_mc.m_session.state(), GameState::Other);
         press(ENTER);
-        ASSERT_EQ(m_mc.m_iState, GameState::Login);
+        ASSERT_EQ(m_mc.m_session.state(), GameState::Login);
         press(UP);
         press(UP);
         ASSERT_EQ(m_mc.m_iYesNoY, -2);
@@ -80,7 +80,7 @@ private:
 
 class TitleFlow : public OnlineTest {
 protected:
-    std::string message(MainCanvas& mc) { return cp932ToUtf8(mc.m_sMsgText); }
+    std::string message(MainCanvas& mc) { return cp932ToUtf8(mc.m_session.msgText()); }
 };
 
 TEST_F(TitleFlow, LogInSendAndReceive) {
@@ -99,33 +99,33 @@ TEST_F(TitleFlow, LogInSendAndReceive) {
     EXPECT_NE(readFile(headerPath()).find("flowman"), std::string::npos);
     EXPECT_EQ(readFile(headerPath()).find("flowpass1"), std::string::npos);
     p.press(ENTER);
-    ASSERT_EQ(mc.m_iState, GameState::OtherIn);
+    ASSERT_EQ(mc.m_session.state(), GameState::OtherIn);
 
     // データ送信: the server holds the saved game byte for byte, the local copy holds no data.
     p.press(ENTER);
-    EXPECT_EQ(mc.m_iState, GameState::OtherIn);
+    EXPECT_EQ(mc.m_session.state(), GameState::OtherIn);
     EXPECT_EQ(message(mc), "送信しました");
     p.press(ENTER);
-    EXPECT_EQ(mc.m_iMsgWait, 0);
+    EXPECT_EQ(mc.m_session.msgWait(), 0);
     EXPECT_EQ(storedOnServer("flowman", "flowpass1"), saved);
     EXPECT_EQ(readFile(recordPath()), withStatus(saved, 0));
 
     // データ受信: the local copy is resumable again, the server's copy is gone.
     p.press(DOWN);
     p.press(ENTER);
-    EXPECT_EQ(mc.m_iState, GameState::OtherIn);
+    EXPECT_EQ(mc.m_session.state(), GameState::OtherIn);
     EXPECT_EQ(message(mc), "受信しました");
     p.press(ENTER);
-    EXPECT_EQ(mc.m_iMsgWait, 0);
+    EXPECT_EQ(mc.m_session.msgWait(), 0);
     EXPECT_EQ(readFile(recordPath()), saved);
     EXPECT_EQ(storedOnServer("flowman", "flowpass1"), "");
     // A second receive finds nothing and says so, and the local save stays.
     p.press(ENTER);
     EXPECT_EQ(message(mc), "受信できませんでした");
-    EXPECT_EQ(mc.m_iMsgWait, -1);
+    EXPECT_EQ(mc.m_session.msgWait(), -1);
     EXPECT_EQ(readFile(recordPath()), saved);
     p.press(ENTER);
-    EXPECT_EQ(mc.m_iMsgWait, 0);
+    EXPECT_EQ(mc.m_session.msgWait(), 0);
 }
 
 TEST_F(TitleFlow, WrongPasswordAndRefusedText) {
@@ -137,7 +137,7 @@ TEST_F(TitleFlow, WrongPasswordAndRefusedText) {
     EXPECT_EQ(message(mc), "ID又はPASSが違います");
     EXPECT_EQ(mc.m_bLogin, 0);
     p.press(ENTER);
-    ASSERT_EQ(mc.m_iState, GameState::Login);
+    ASSERT_EQ(mc.m_session.state(), GameState::Login);
     // A password with '&' is refused as it is typed and the stored one stays.
     p.press(UP);
     p.press(ENTER);
@@ -164,20 +164,20 @@ TEST_F(TitleFlow, ServerDown) {
     Player p(mc, host);
     p.toTitle();
     p.logIn("nobody", "nopass12");
-    EXPECT_EQ(mc.m_iState, GameState::Login);
+    EXPECT_EQ(mc.m_session.state(), GameState::Login);
     EXPECT_EQ(message(mc), "サーバー接続エラー");
-    EXPECT_EQ(mc.m_iMsgWait, -1);
+    EXPECT_EQ(mc.m_session.msgWait(), -1);
     p.press(ENTER);
-    EXPECT_EQ(mc.m_iMsgWait, 0);
+    EXPECT_EQ(mc.m_session.msgWait(), 0);
     EXPECT_EQ(readFile(recordPath()), saved);
     // Back at the title the saved game continues.
     p.press(CANCEL);
     p.press(CANCEL);
-    ASSERT_EQ(mc.m_iState, GameState::Title);
+    ASSERT_EQ(mc.m_session.state(), GameState::Title);
     p.press(UP);  // from "その他" to "続きから"
     p.press(ENTER);
     p.run(100);
-    EXPECT_EQ(mc.m_iState, GameState::Game);
+    EXPECT_EQ(mc.m_session.state(), GameState::Game);
     EXPECT_GE(mc.m_la[0], 8000000000LL);
 }
 
@@ -191,25 +191,25 @@ TEST_F(TitleFlow, ScoreAttackToItsEndAndRanked) {
     ASSERT_EQ(mc.m_bLogin, 1);
     p.press(ENTER);
     p.press(CANCEL);
-    ASSERT_EQ(mc.m_iState, GameState::Title);
+    ASSERT_EQ(mc.m_session.state(), GameState::Title);
     p.press(UP);  // from "その他" to "続きから"
     p.press(ENTER);
     // The last day runs out at the saved top speed.
-    for (int i = 0; i < 600 && (mc.m_iState == GameState::Start || mc.m_iState == GameState::Game); ++i)
+    for (int i = 0; i < 600 && (mc.m_session.state() == GameState::Start || mc.m_session.state() == GameState::Game); ++i)
         p.run(100);
-    ASSERT_EQ(mc.m_iState, GameState::End);
+    ASSERT_EQ(mc.m_session.state(), GameState::End);
     EXPECT_EQ(mc.m_la[0], 165542400000LL);
     int64_t score = mc.m_la[1] + mc.m_la[3];
     // ランキング送信？ はい: the entry screen has the nickname of the login.
     p.press(ENTER);
-    ASSERT_EQ(mc.m_iState, GameState::Entry);
+    ASSERT_EQ(mc.m_session.state(), GameState::Entry);
     EXPECT_EQ(cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(mc.m_iWndEntryMain, 0))]), "完走者");
     p.press(ENTER);  // コメント
     p.type("完走しました");
     p.press(DOWN);
     p.press(ENTER);  // 決定
     p.run(30);
-    ASSERT_EQ(mc.m_iState, GameState::Result);
+    ASSERT_EQ(mc.m_session.state(), GameState::Result);
     EXPECT_EQ(cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(mc.m_iWndRankResultMain, 0))]),
               "1 人中 1 位");
     EXPECT_EQ(mc.m_la[4], score);

@@ -25,8 +25,8 @@ protected:
         return n;
     }
     void inGame() {
-        mc.m_iState = GameState::Game;
-        mc.m_bCursor = 1;
+        mc.m_session.setState(GameState::Game);
+        mc.m_session.setCursor(true);
         mc.m_la[0] = MainCanvas::START_DATE;
         mc.updateDate();
         mc.m_sba[9] = 1;  // monthly balance, as a new game starts
@@ -40,26 +40,26 @@ protected:
 TEST_F(Frame, NothingIsDrawnBeforeTheTitleOrDuringTextEntry) {
     Graphics fresh(480, 480);
     for (GameState st : {GameState::None, GameState::Boot}) {
-        mc.m_iState = st;
-        mc.m_bRepaint = 1;
+        mc.m_session.setState(st);
+        mc.m_session.requestRepaint();
         mc.paint(fresh);
         EXPECT_FALSE(fresh.hasBuffer()) << ruleNumber(st);  // never locked
         EXPECT_EQ(fresh.m_dwFrames, 0u);
-        EXPECT_EQ(mc.m_bRepaint, 1);
+        EXPECT_EQ(mc.m_session.repaintWanted(), 1);
     }
-    mc.m_iState = GameState::Title;
+    mc.m_session.setState(GameState::Title);
     MainCanvas::m_b2IME = 2;
     mc.paint(fresh);
     MainCanvas::m_b2IME = 0;
     EXPECT_FALSE(fresh.hasBuffer());
     mc.paint(fresh);
     EXPECT_EQ(fresh.m_dwFrames, 1u);
-    EXPECT_EQ(mc.m_bRepaint, 0);
+    EXPECT_EQ(mc.m_session.repaintWanted(), 0);
     EXPECT_EQ(mc.m_bPaint, 0);
 }
 
 TEST_F(Frame, TitleScreenShowsTheTitleAndTheMenuOnBlack) {
-    mc.m_iState = GameState::Title;
+    mc.m_session.setState(GameState::Title);
     mc.paint(g);
     EXPECT_EQ(px(2, 2), 0x000000u);
     // The game title in green and the three menu items in white.
@@ -75,14 +75,14 @@ TEST_F(Frame, TitleScreenShowsTheTitleAndTheMenuOnBlack) {
 }
 
 TEST_F(Frame, StartStateIsBlackAndTransferStatesDrawOnlyTheMessage) {
-    mc.m_iState = GameState::Start;
+    mc.m_session.setState(GameState::Start);
     mc.paint(g);
     EXPECT_EQ(count(0, 0, 480, 480, 0x000000), 480 * 480);
-    mc.m_iState = GameState::Game;
-    mc.m_bCursor = 1;
+    mc.m_session.setState(GameState::Game);
+    mc.m_session.setCursor(true);
     mc.paint(g);
     ASSERT_EQ(px(10, 100), 0x66EE33u);
-    mc.m_iState = GameState::Sending;
+    mc.m_session.setState(GameState::Sending);
     mc.putMsg(sj("データ送信中……"), -1);
     mc.paint(g);
     EXPECT_EQ(px(10, 100), 0x66EE33u);   // the previous picture stays
@@ -90,7 +90,7 @@ TEST_F(Frame, StartStateIsBlackAndTransferStatesDrawOnlyTheMessage) {
 }
 
 TEST_F(Frame, LoginFormShowsTheIdAndAMaskedPassword) {
-    mc.m_iState = GameState::Login;
+    mc.m_session.setState(GameState::Login);
     const std::string id = "player1", pass = "secret";
     std::copy(id.begin(), id.end(), mc.LoginID.begin());
     std::copy(pass.begin(), pass.end(), mc.LoginPass.begin());
@@ -109,21 +109,21 @@ TEST_F(Frame, LoginFormShowsTheIdAndAMaskedPassword) {
 
 TEST_F(Frame, UnderAnOpenMenuAFullRefreshKeepsTheMapAndAKeyFrameRedrawsIt) {
     inGame();
-    mc.m_bCmd = 1;
+    mc.m_session.setCmdMenu(true);
     const int x = 5, y = 470;  // a map pixel no window covers
     g.setColor(Graphics::getColorOfRGB(0x12, 0x34, 0x56));
     g.fillRect(0, 0, 480, 480);
     const uint32_t marker = px(x, y);
-    mc.m_bRepaint = 1;
+    mc.m_session.requestRepaint();
     mc.paint(g);
     EXPECT_EQ(px(x, y), marker);
-    EXPECT_EQ(mc.m_bRepaint, 0);
+    EXPECT_EQ(mc.m_session.repaintWanted(), 0);
     mc.paint(g);  // asked for by a key handler, without m_bRepaint
     EXPECT_NE(px(x, y), marker);
     // After a load the map is drawn once even for a full refresh.
     g.fillRect(0, 0, 480, 480);
     mc.m_bPutMap = 1;
-    mc.m_bRepaint = 1;
+    mc.m_session.requestRepaint();
     mc.paint(g);
     EXPECT_NE(px(x, y), marker);
     EXPECT_EQ(mc.m_bPutMap, 0);
@@ -153,8 +153,8 @@ TEST_F(Frame, FundPanelShowsItsRowPairsAtTheBottom) {
 
 TEST_F(Frame, CommandMenuAndTheTrainSubMenuOnTop) {
     inGame();
-    mc.m_bCmd = 0;
-    mc.m_bCTrain = 1;  // drawn also with the command menu closed
+    mc.m_session.setCmdMenu(false);
+    mc.m_session.setTrainListCmd(true);  // drawn also with the command menu closed
     mc.paint(g);
     const size_t w = static_cast<size_t>(mc.m_iWndCTrain);
     const int x = mc.m_wkw.m_iaX[w], y = mc.m_wkw.m_iaY[w];
@@ -165,7 +165,7 @@ TEST_F(Frame, CommandMenuAndTheTrainSubMenuOnTop) {
 TEST_F(Frame, MessageAndYesNoWindowsInGame) {
     inGame();
     mc.putMsg(sj(" 敷設費用:1,000"), -1);
-    mc.m_bYesNo = 1;
+    mc.m_session.setYesNo(true);
     mc.paint(g);
     EXPECT_EQ(item(mc.m_iWndMsg, 0), " 敷設費用:1,000");
     EXPECT_EQ(mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 288);
@@ -196,9 +196,9 @@ TEST_F(Frame, RefreshBookkeepingConsumesAtMostOneInterval) {
 TEST_F(Frame, TitleScreensUseTheMediumFontWhateverTheSetting) {
     for (int8_t s : {int8_t{0}, int8_t{1}, int8_t{2}}) {
         mc.m_sba[11] = s;
-        mc.m_iState = GameState::Title;
+        mc.m_session.setState(GameState::Title);
         EXPECT_EQ(mc.getDJFont(), mc.m_fontM.get());
-        mc.m_iState = GameState::Game;
+        mc.m_session.setState(GameState::Game);
         EXPECT_EQ(mc.getDJFont(), s == 0 ? mc.m_fontM.get() : (s == 1 ? mc.m_fontS.get() : mc.m_fontT.get()));
     }
     EXPECT_EQ(mc.m_fontM->getHeight(), 48);
@@ -226,13 +226,13 @@ TEST_F(Frame, SmallWindowsAreLaidOutAsEightyByEighty) {
     EXPECT_EQ(mc.m_iDiaSizeY, 1);
     EXPECT_EQ(mc.m_iDiaSizeX, 1);
     EXPECT_GE(mc.m_iBlockSize, 2);
-    mc.m_iState = GameState::Game;
+    mc.m_session.setState(GameState::Game);
     mc.m_sba[11] = 2;
     EXPECT_EQ(mc.getTextWidth(), 80 * 2 / mc.m_fontT->getHeight());
     // A frame on a surface smaller than the canvas draws its top-left part.
     Graphics tiny(30, 10);
     mc.m_wkw._wm_size(80, 80, mc.getFontSize());
-    mc.m_bCursor = 1;
+    mc.m_session.setCursor(true);
     mc.paint(tiny);
     EXPECT_EQ(tiny.bufferHeight(), 30);
     EXPECT_EQ(tiny.bufferWidth(), 10);
@@ -306,9 +306,9 @@ TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
 TEST_F(Frame, PutMsgFillsTheMessageLineAndItsTime) {
     mc.putMsg(sj("停止"), 500);
     EXPECT_EQ(item(mc.m_iWndMsg, 0), "停止");
-    EXPECT_EQ(mc.m_iMsgWait, 500);
+    EXPECT_EQ(mc.m_session.msgWait(), 500);
     const std::string bytes = sj("再開").bytes();
     mc.putMsg(std::vector<int8_t>(bytes.begin(), bytes.end()), -1);
     EXPECT_EQ(item(mc.m_iWndMsg, 0), "再開");
-    EXPECT_EQ(mc.m_iMsgWait, -1);
+    EXPECT_EQ(mc.m_session.msgWait(), -1);
 }

@@ -13,8 +13,8 @@ protected:
         Presentation::SetUp();
         resize(320, 320);
         mc.setScreen();
-        mc.m_iState = GameState::Game;
-        mc.m_bCursor = 1;
+        mc.m_session.setState(GameState::Game);
+        mc.m_session.setCursor(true);
         mc.m_sba[11] = 1;
         mc.m_wkw._wm_size(320, 320, mc.getFontSize());
         centre(96, 96);

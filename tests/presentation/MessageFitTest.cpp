@@ -69,7 +69,7 @@ protected:
     void SetUp() override {
         Presentation::SetUp();
         mc.setScreen();
-        mc.m_iState = GameState::Game;
+        mc.m_session.setState(GameState::Game);
     }
 };
 

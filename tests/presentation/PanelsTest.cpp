@@ -12,8 +12,8 @@ protected:
         Presentation::SetUp();
         mc.setScreen();
         mc.m_wkw._wm_size(480, 480, mc.getFontSize());
-        mc.m_iState = GameState::Game;
-        mc.m_bCursor = 1;
+        mc.m_session.setState(GameState::Game);
+        mc.m_session.setCursor(true);
     }
     std::string item(int wnd, int i) const {
         return cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(wnd, i))]);
@@ -76,13 +76,13 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
         {-5000, 0, 0, "記録更新ならず", 0},
     };
     for (const Case& c : cases) {
-        mc.m_bYesNo = 0;
+        mc.m_session.setYesNo(false);
         mc.m_la[1] = c.funds;
         mc.m_la[3] = c.assets;
         mc.m_la[4] = c.best;
         mc.drawRank();
         EXPECT_EQ(item(mc.m_iWndRank, 5), c.line5);
-        EXPECT_EQ(mc.m_bYesNo, c.yesNo);
+        EXPECT_EQ(mc.m_session.yesNo(), c.yesNo);
         EXPECT_EQ(item(mc.m_iWndRank, 2), cp932ToUtf8(MainCanvas::LongToFundString(c.best, 14)));
         EXPECT_EQ(item(mc.m_iWndRank, 4), cp932ToUtf8(MainCanvas::LongToFundString(c.funds + c.assets, 14)));
     }
@@ -101,7 +101,7 @@ TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
     mc.updateDate();
     mc.m_la[1] = 500;
     mc.m_la[4] = 100;
-    mc.m_iState = GameState::End;
+    mc.m_session.setState(GameState::End);
     mc.drawRank();
     mc.paint(g);
     EXPECT_EQ(mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 240 + 3 * 48);

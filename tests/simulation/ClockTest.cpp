@@ -104,7 +104,7 @@ TEST_F(Clock, StepsEndOnTheHour) {
     EXPECT_EQ(mc.runFrame(60000), 40000);
     EXPECT_EQ(mc.m_la[0], at(0, 8, 0, 10));
     EXPECT_EQ(mc.m_iBeforeHour, 8);
-    EXPECT_EQ(mc.m_bRepaint, 1);
+    EXPECT_EQ(mc.m_session.repaintWanted(), 1);
 }
 
 TEST_F(Clock, TenHoursAreTenOneHourSteps) {
@@ -165,7 +165,7 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
         mc.m_sba[2] = 0;
         mc.updateDate();  // the hour memory is the clock's hour
         mc.m_sba[2] = c.pause;
-        mc.m_bRepaint = 0;
+        mc.m_session.repaintDone();
         host.spendAt = c.spendAt;
         SimEvents events;
         EXPECT_EQ(mc.nextFrame(c.request, RealTimeBudget{host, 0, 100}, events), c.simulated);
@@ -175,9 +175,9 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
         EXPECT_EQ(events.budgetSpent, c.budgetSpent);
         EXPECT_EQ(events.endDate, c.endDate);
         EXPECT_TRUE(events.collisions.empty());
-        EXPECT_EQ(mc.m_bRepaint, 0);
+        EXPECT_EQ(mc.m_session.repaintWanted(), 0);
         EXPECT_EQ(mc.m_sba[2], c.pause);
-        EXPECT_EQ(mc.m_iMsgWait, 0);
+        EXPECT_EQ(mc.m_session.msgWait(), 0);
     }
 }
 
@@ -187,15 +187,15 @@ TEST_F(Clock, TheFlowAsksForAFrameForANewHourOrASpentBudget) {
         int32_t repaint;
     } cases[] = {{false, false, 0}, {true, false, 1}, {false, true, 1}, {true, true, 1}};
     for (const Case& c : cases) {
-        mc.m_bRepaint = 0;
+        mc.m_session.repaintDone();
         SimEvents events;
         events.newHour = c.newHour;
         events.budgetSpent = c.budgetSpent;
         events.hoursPassed = 3;
         mc.takeSimEvents(events);
-        EXPECT_EQ(mc.m_bRepaint, c.repaint) << c.newHour << c.budgetSpent;
+        EXPECT_EQ(mc.m_session.repaintWanted(), c.repaint) << c.newHour << c.budgetSpent;
         EXPECT_EQ(mc.m_sba[2], 0);
-        EXPECT_EQ(mc.m_iMsgWait, 0);
+        EXPECT_EQ(mc.m_session.msgWait(), 0);
     }
 }
 
@@ -248,13 +248,13 @@ TEST_F(Clock, DateTextFollowsTheClockBackAndForth) {
 
 TEST_F(Clock, HourChangeAsksForARepaint) {
     mc.updateDate();
-    mc.m_bRepaint = 0;
+    mc.m_session.repaintDone();
     mc.m_la[0] += 59 * 60000;
     mc.updateDate();
-    EXPECT_EQ(mc.m_bRepaint, 0);
+    EXPECT_EQ(mc.m_session.repaintWanted(), 0);
     mc.m_la[0] += 60000;
     mc.updateDate();
-    EXPECT_EQ(mc.m_bRepaint, 1);
+    EXPECT_EQ(mc.m_session.repaintWanted(), 1);
 }
 
 TEST_F(Clock, FirstOfJanuaryRollsDayMonthAndYearWithInterest) {

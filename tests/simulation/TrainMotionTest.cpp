@@ -423,15 +423,15 @@ TEST_F(TrainMotion, HeadOnTrainsCollideAtATenSecondMark) {
     EXPECT_LT(c.x, 12);
     EXPECT_FALSE(events.budgetSpent);
     EXPECT_EQ(mc.m_sba[2], 0);
-    EXPECT_EQ(mc.m_bRepaint, 0);
-    EXPECT_EQ(mc.m_iMsgWait, 0);
+    EXPECT_EQ(mc.m_session.repaintWanted(), 0);
+    EXPECT_EQ(mc.m_session.msgWait(), 0);
     // The game flow shows it until dismissed, pauses the game and asks for a frame; the
     // message names the cell, column first.
     mc.takeSimEvents(events);
     EXPECT_EQ(mc.m_sba[2], 1);
-    EXPECT_EQ(mc.m_bRepaint, 1);
-    EXPECT_EQ(mc.m_iMsgWait, -1);
-    EXPECT_EQ(cp932ToUtf8(mc.m_sMsgText), "衝突事故(" + std::to_string(c.x) + ",3)");
+    EXPECT_EQ(mc.m_session.repaintWanted(), 1);
+    EXPECT_EQ(mc.m_session.msgWait(), -1);
+    EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), "衝突事故(" + std::to_string(c.x) + ",3)");
     EXPECT_EQ(cp932ToUtf8(MainCanvas::collisionMessage(40, 12)), "衝突事故(40,12)");
     // Both are off the track now: the rest of the frame moves nothing.
     EXPECT_EQ(Train::checkCollision(a), -1);

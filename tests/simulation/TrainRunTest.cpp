@@ -59,7 +59,7 @@ TEST_F(TrainRun, SpentBudgetStopsAfterTheFirstRun) {
         EXPECT_EQ(mc.m_la[0], MainCanvas::START_DATE + 10000);
         // Reported, for the game flow to ask for the frame; the simulation asks for none.
         EXPECT_TRUE(events.budgetSpent) << c.now;
-        EXPECT_EQ(mc.m_bRepaint, 0);
+        EXPECT_EQ(mc.m_session.repaintWanted(), 0);
     }
 }
 

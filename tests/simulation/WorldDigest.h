@@ -35,7 +35,7 @@ inline uint64_t digest(const MainCanvas& mc) {
     Digest d;
     d.add(mc.m_sba), d.add(mc.m_swa), d.add(mc.m_sdwa), d.add(mc.m_la);
     d.add(mc.m_sbaMapTyp), d.add(mc.m_sbaMapPrm), d.add(mc.m_sbaMapPr2), d.add(mc.m_sbaMapVal), d.add(mc.RndMap);
-    d.add(mc.RND_type), d.add(mc.RND_count), d.add(mc.m_bRepaint);
+    d.add(mc.RND_type), d.add(mc.RND_count), d.add(mc.m_session.repaintWanted());
     d.add(mc.m_iBeforeHour), d.add(mc.m_iBeforeDay), d.add(mc.m_iBeforeMonth), d.add(mc.m_iBeforeYear);
     d.add(Train::m_n), d.add(Train::m_aRN), d.add(Train::m_aRP), d.add(Train::m_NF), d.add(Train::m_NP);
     d.add(Train::m_aPaH), d.add(Train::m_aPaO), d.add(Train::m_SP), d.add(Train::m_Typ), d.add(Train::m_Clr);

@@ -67,7 +67,7 @@ TEST(Frame3D, ResultScreensShowThe2DMap) {
         mc.m_la[0] = MainCanvas::START_DATE;
         mc.updateDate();
         mc.m_sba[6] = view3d;
-        mc.m_iState = state;
+        mc.m_session.setState(state);
         Graphics g(480, 480);
         mc.paint(g);
         Shot s;
@@ -98,10 +98,10 @@ TEST(Frame3D, MenuRefreshRedrawsTheScene) {
     mc._wm_size(480, 480);
     mc.initFont();
     mc.setScreen();
-    mc.m_iState = GameState::Game;
+    mc.m_session.setState(GameState::Game);
     mc.m_sba[6] = 1;
-    mc.m_bCmd = 1;
-    mc.m_bRepaint = 1;
+    mc.m_session.setCmdMenu(true);
+    mc.m_session.requestRepaint();
     // What the buffer holds after a swap: anything, here magenta.
     w.gl->lock();
     w.gl->setColor(Graphics::getColorOfRGB(0xFF, 0, 0xFF));

@@ -1,0 +1,117 @@
+#pragma once
+// The session of the game flow: the game state, the in-game command step, the mode flags of
+// the game screen, the message line and the repaint request. The members are private so that
+// every change goes through one of the operations below; everybody may read them.
+#include <cstdint>
+
+#include "flow/GameStates.h"
+#include "support/J_String.h"
+
+class Session {
+public:
+    // The game state (m_iState) and the in-game command step (m_iCmdNow).
+    GameState state() const { return m_iState; }
+    void setState(GameState s) { m_iState = s; }
+    CommandStep step() const { return m_iCmdNow; }
+    void setStep(CommandStep s) { m_iCmdNow = s; }
+
+    // The message line: its text (m_sMsgText) and how long it shows in ms (m_iMsgWait):
+    // 0 no message, -1 until dismissed.
+    int32_t msgWait() const { return m_iMsgWait; }
+    const J_String& msgText() const { return m_sMsgText; }
+    void showMessage(const J_String& text, int32_t ms) {
+        m_sMsgText = text;
+        m_iMsgWait = ms;
+    }
+    void clearMessage() { m_iMsgWait = 0; }
+    // Counts a timed message down by ms; true when it has just run out (a frame is due).
+    bool ageMessage(int32_t ms) {
+        if (m_iMsgWait <= 0) return false;
+        m_iMsgWait -= ms;
+        if (m_iMsgWait > 0) return false;
+        m_iMsgWait = 0;
+        return true;
+    }
+
+    // A whole new frame is wanted (m_bRepaint); the frame that was drawn clears it.
+    int32_t repaintWanted() const { return m_bRepaint; }
+    void requestRepaint() { m_bRepaint = 1; }
+    void repaintDone() { m_bRepaint = 0; }
+
+    // Mode flags of the game screen, 0 or 1: the command menu (m_bCmd) and its sub-menus
+    // (m_bCRail, m_bCStation, m_bCTochi, m_bCFunc, m_bCFCBalance, m_bCFCRRate, m_bCFCFont),
+    // the map cursor (m_bCursor), the yes/no window (m_bYesNo).
+    int32_t cmdMenu() const { return m_bCmd; }
+    int32_t railMenu() const { return m_bCRail; }
+    int32_t stationMenu() const { return m_bCStation; }
+    int32_t landMenu() const { return m_bCTochi; }
+    int32_t funcMenu() const { return m_bCFunc; }
+    int32_t balanceMenu() const { return m_bCFCBalance; }
+    int32_t refreshMenu() const { return m_bCFCRRate; }
+    int32_t fontMenu() const { return m_bCFCFont; }
+    int32_t cursor() const { return m_bCursor; }
+    int32_t yesNo() const { return m_bYesNo; }
+    void setCmdMenu(bool on) { m_bCmd = on; }
+    void setRailMenu(bool on) { m_bCRail = on; }
+    void setStationMenu(bool on) { m_bCStation = on; }
+    void setLandMenu(bool on) { m_bCTochi = on; }
+    void setFuncMenu(bool on) { m_bCFunc = on; }
+    void setBalanceMenu(bool on) { m_bCFCBalance = on; }
+    void setRefreshMenu(bool on) { m_bCFCRRate = on; }
+    void setFontMenu(bool on) { m_bCFCFont = on; }
+    void setCursor(bool on) { m_bCursor = on; }
+    void setYesNo(bool on) { m_bYesNo = on; }
+
+    // The train and timetable modes: the purchase window (m_bBuyTrain), the train list
+    // (m_bTrain) and its small "place / sell" window (m_bCTrain), the train command window
+    // (m_bTrainCmd) and the follow mode (m_bTrainLock), the junction and route-point
+    // timetables with their item windows (m_bPointDia, m_bPointCmd, m_bFormDia, m_bFormCmd),
+    // and the direction being chosen with the arrow (m_iArrow: 0 to 7, -1 no arrow).
+    int32_t buyTrain() const { return m_bBuyTrain; }
+    int32_t trainList() const { return m_bTrain; }
+    int32_t trainListCmd() const { return m_bCTrain; }
+    int32_t trainCmd() const { return m_bTrainCmd; }
+    int32_t trainLock() const { return m_bTrainLock; }
+    int32_t pointDia() const { return m_bPointDia; }
+    int32_t pointCmd() const { return m_bPointCmd; }
+    int32_t formDia() const { return m_bFormDia; }
+    int32_t formCmd() const { return m_bFormCmd; }
+    int32_t arrow() const { return m_iArrow; }
+    void setBuyTrain(bool on) { m_bBuyTrain = on; }
+    void setTrainList(bool on) { m_bTrain = on; }
+    void setTrainListCmd(bool on) { m_bCTrain = on; }
+    void setTrainCmd(bool on) { m_bTrainCmd = on; }
+    void setTrainLock(bool on) { m_bTrainLock = on; }
+    void setPointDia(bool on) { m_bPointDia = on; }
+    void setPointCmd(bool on) { m_bPointCmd = on; }
+    void setFormDia(bool on) { m_bFormDia = on; }
+    void setFormCmd(bool on) { m_bFormCmd = on; }
+    void setArrow(int32_t direction) { m_iArrow = direction; }
+
+private:
+    GameState m_iState = GameState::None;
+    CommandStep m_iCmdNow = CommandStep::None;
+    int32_t m_iMsgWait = 0;
+    J_String m_sMsgText;
+    int32_t m_bRepaint = 0;
+    int32_t m_bCmd = 0;
+    int32_t m_bCRail = 0;
+    int32_t m_bCStation = 0;
+    int32_t m_bCTochi = 0;
+    int32_t m_bCFunc = 0;
+    int32_t m_bCFCBalance = 0;
+    int32_t m_bCFCRRate = 0;
+    int32_t m_bCFCFont = 0;
+    int32_t m_bCursor = 0;
+    int32_t m_bYesNo = 0;
+    int32_t m_bBuyTrain = 0;
+    int32_t m_bTrain = 0;
+    int32_t m_bCTrain = 0;
+    int32_t m_bTrainCmd = 0;
+    int32_t m_bTrainLock = 0;
+    int32_t m_bPointDia = 0;
+    int32_t m_bPointCmd = 0;
+    int32_t m_bFormDia = 0;
+    int32_t m_bFormCmd = 0;
+    int32_t m_iArrow = -1;
+};
