@@ -1,7 +1,5 @@
 #include "support/Canvas.h"
 
-Canvas* Canvas::m_this = nullptr;
-
 namespace {
 
 struct KeyBit {
@@ -46,8 +44,4 @@ void Canvas::keyUp(int index) {
 void Canvas::_wm_size(int h, int w) {
     m_iSizeY = h;
     m_iSizeX = w;
-}
-
-void Canvas::callbackIME(const J_String& text) {
-    if (m_this) m_this->processIMEEvent(text);
 }

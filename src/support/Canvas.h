@@ -34,9 +34,6 @@ public:
     void keyUp(int index);
 
     virtual void _wm_size(int h, int w);
+    // Typed text from the host's entry line, handed to the canvas that asked for it.
     virtual void processIMEEvent(const J_String&) {}
-    static void callbackIME(const J_String& text);
-
-protected:
-    static Canvas* m_this;
 };

@@ -11,12 +11,9 @@ MainCanvas::MainCanvas(Host& host, Settings settings) : Canvas(host), m_settings
     initTrains();
     init3D();
     initOnline();
-    // The window toolkit's tables and the key table; typed text comes to this object.
+    // The window toolkit's tables and the key table.
     m_wkw.init();
     initKey();
-    m_this = this;
 }
 
-MainCanvas::~MainCanvas() {
-    if (m_this == this) m_this = nullptr;
-}
+MainCanvas::~MainCanvas() = default;

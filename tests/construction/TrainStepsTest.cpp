@@ -9,25 +9,23 @@ class TrainSteps : public Construction {
 protected:
     void SetUp() override {
         Construction::SetUp();
-        std::fill(std::begin(MainCanvas::m_sbaKey), std::end(MainCanvas::m_sbaKey), int8_t{0});
         mc.initBuyTrainClr();
         lay(20, 10, 20, 30);  // a straight line along x
         mc.m_sba[2] = 2;      // the command menu held the clock
         mc.m_session.setCursor(false);
         mc.openTrainList();
     }
-    void TearDown() override { std::fill(std::begin(MainCanvas::m_sbaKey), std::end(MainCanvas::m_sbaKey), int8_t{0}); }
     // One tick of the list with key k in state s.
     int32_t listKey(int32_t k, int8_t s = 1) {
-        MainCanvas::m_sbaKey[k] = s;
+        mc.m_sbaKey[k] = s;
         const int32_t r = mc.checkTrainListKey();
-        MainCanvas::m_sbaKey[k] = 0;
+        mc.m_sbaKey[k] = 0;
         return r;
     }
     int32_t arrowKey(int32_t k) {
-        MainCanvas::m_sbaKey[k] = 1;
+        mc.m_sbaKey[k] = 1;
         const int32_t r = mc.checkArrowKey();
-        MainCanvas::m_sbaKey[k] = 0;
+        mc.m_sbaKey[k] = 0;
         return r;
     }
     std::string row(int32_t i) const {
@@ -91,9 +89,9 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     EXPECT_EQ(mc.m_session.msgWait(), 2000);
     EXPECT_TRUE(Train::isNonPurchaseFromNo(5));
     // While it shows, Enter only takes it away.
-    MainCanvas::m_sbaKey[MainCanvas::KEY_ENTER] = 1;
+    mc.m_sbaKey[MainCanvas::KEY_ENTER] = 1;
     mc.stepBuyTrain();
-    MainCanvas::m_sbaKey[MainCanvas::KEY_ENTER] = 0;
+    mc.m_sbaKey[MainCanvas::KEY_ENTER] = 0;
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPurchase);
     mc.setFund(56000);
@@ -188,9 +186,9 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     mc.stepTrainCmd_main(1);
     EXPECT_EQ(mc.m_session.trainLock(), 1);
     EXPECT_EQ(mc.m_sba[2], 0);
-    MainCanvas::m_sbaKey[MainCanvas::KEY_CANCEL] = 1;
+    mc.m_sbaKey[MainCanvas::KEY_CANCEL] = 1;
     mc.stepTrainLock();
-    MainCanvas::m_sbaKey[MainCanvas::KEY_CANCEL] = 0;
+    mc.m_sbaKey[MainCanvas::KEY_CANCEL] = 0;
     EXPECT_EQ(mc.m_session.trainLock(), 0);
     EXPECT_EQ(mc.m_session.trainCmd(), 1);
     EXPECT_EQ(mc.m_sba[2], 2);
@@ -270,9 +268,9 @@ TEST_F(TrainSteps, TimetableCancelStepsBackThenCloses) {
     // Left and Right move the timetable cursor, with repeats.
     mc.openAtCursor();
     const int32_t p = mc.m_iDiaPos;
-    MainCanvas::m_sbaKey[MainCanvas::KEY_RIGHT] = 3;
+    mc.m_sbaKey[MainCanvas::KEY_RIGHT] = 3;
     mc.checkDiaKey(mc.m_iWndPointCmd);
-    MainCanvas::m_sbaKey[MainCanvas::KEY_RIGHT] = 0;
+    mc.m_sbaKey[MainCanvas::KEY_RIGHT] = 0;
     EXPECT_EQ(mc.m_iDiaPos, (p + 1) % 72);
 }
 

@@ -30,12 +30,6 @@ protected:
         std::vector<char> b(t.begin(), t.end());
         b.push_back('\0');
         dir = mkdtemp(b.data());
-        // Key state and text entry are one per program.
-        for (int i = 0; i < MainCanvas::KEYS; ++i) {
-            MainCanvas::m_sbaKey[i] = 0;
-            MainCanvas::m_swaKey[i] = 0;
-        }
-        MainCanvas::m_b2IME = 0;
         Settings s;
         s.dataDir = dir + "/saves";
         s.configDir = dir + "/config";

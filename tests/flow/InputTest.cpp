@@ -39,9 +39,9 @@ TEST_F(InputTest, ArrowKeysAtTheMapEdgeOnlyRemoveTheMessage) {
         mc->m_swa[1] = static_cast<int16_t>(c.row);
         mc->m_swa[2] = static_cast<int16_t>(c.col);
         mc->putMsg(J_String("m"), c.wait);
-        MainCanvas::m_sbaKey[c.key] = 1;
+        mc->m_sbaKey[c.key] = 1;
         EXPECT_EQ(mc->checkCursorKey(1), 0);
-        MainCanvas::m_sbaKey[c.key] = 0;
+        mc->m_sbaKey[c.key] = 0;
         EXPECT_EQ(mc->m_swa[1], c.row) << c.key;
         EXPECT_EQ(mc->m_swa[2], c.col) << c.key;
         EXPECT_EQ(mc->m_session.msgWait(), 0) << c.key;

@@ -11,12 +11,6 @@ constexpr int kUpArrow = 256 + 0x48;
 
 class KeysTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (int i = 0; i < MainCanvas::KEYS; ++i) {
-            MainCanvas::m_sbaKey[i] = 0;
-            MainCanvas::m_swaKey[i] = 0;
-        }
-    }
     VirtualHost host;
     MainCanvas mc{host};
 };
@@ -26,7 +20,7 @@ std::vector<int> holdStates(MainCanvas& mc, int key, int ms, int scans) {
     std::vector<int> out;
     for (int i = 0; i < scans; ++i) {
         mc.m_scanKey(ms);
-        out.push_back(MainCanvas::m_sbaKey[key]);
+        out.push_back(mc.m_sbaKey[key]);
     }
     return out;
 }
@@ -46,16 +40,16 @@ TEST_F(KeysTest, EveryKeyIsDrivenByItsKeypadBits) {
         SetUp();
         mc.keyDown(c.index);
         mc.m_scanKey(1);
-        EXPECT_EQ(MainCanvas::m_sbaKey[c.key], 1) << "scan code " << c.index;
+        EXPECT_EQ(mc.m_sbaKey[c.key], 1) << "scan code " << c.index;
         mc.keyUp(c.index);
         mc.m_scanKey(1);
-        EXPECT_EQ(MainCanvas::m_sbaKey[c.key], 0) << "scan code " << c.index;
+        EXPECT_EQ(mc.m_sbaKey[c.key], 0) << "scan code " << c.index;
     }
     // Keypad 8 is not the up arrow.
     mc.keyDown(0x48);
     mc.m_scanKey(1);
-    EXPECT_EQ(MainCanvas::m_sbaKey[MainCanvas::KEY_UP], 0);
-    EXPECT_EQ(MainCanvas::m_sbaKey[17], 1);
+    EXPECT_EQ(mc.m_sbaKey[MainCanvas::KEY_UP], 0);
+    EXPECT_EQ(mc.m_sbaKey[17], 1);
 }
 
 TEST_F(KeysTest, OneMsScansRepeatAfter192ThenEvery32) {
@@ -72,13 +66,13 @@ TEST_F(KeysTest, OneMsScansRepeatAfter192ThenEvery32) {
 TEST_F(KeysTest, SixteenMsScansCountSixteenAndDropTheOverflow) {
     mc.keyDown(kUpArrow);
     mc.m_scanKey(16);
-    EXPECT_EQ(MainCanvas::m_swaKey[MainCanvas::KEY_UP], 0);
+    EXPECT_EQ(mc.m_swaKey[MainCanvas::KEY_UP], 0);
     mc.m_scanKey(16);
-    EXPECT_EQ(MainCanvas::m_swaKey[MainCanvas::KEY_UP], 16);
+    EXPECT_EQ(mc.m_swaKey[MainCanvas::KEY_UP], 16);
     // 12 more scans reach 192 exactly: the pulse, counter back to 160.
     std::vector<int> s = holdStates(mc, MainCanvas::KEY_UP, 16, 11);
     EXPECT_EQ(s.back(), 3);
-    EXPECT_EQ(MainCanvas::m_swaKey[MainCanvas::KEY_UP], 160);
+    EXPECT_EQ(mc.m_swaKey[MainCanvas::KEY_UP], 160);
     // Next pulse two scans later (160 + 32).
     EXPECT_EQ(holdStates(mc, MainCanvas::KEY_UP, 16, 2), (std::vector<int>{2, 3}));
 }
@@ -89,12 +83,12 @@ TEST_F(KeysTest, ReleasedKeyCountsDownToTheFloor) {
     mc.m_scanKey(5);
     mc.keyUp(kUpArrow);
     EXPECT_EQ(mc.m_scanKey(7) & 0x20000, 0);
-    EXPECT_EQ(MainCanvas::m_swaKey[MainCanvas::KEY_UP], 0);  // held time dropped first
+    EXPECT_EQ(mc.m_swaKey[MainCanvas::KEY_UP], 0);  // held time dropped first
     mc.m_scanKey(7);
-    EXPECT_EQ(MainCanvas::m_swaKey[MainCanvas::KEY_UP], -7);
+    EXPECT_EQ(mc.m_swaKey[MainCanvas::KEY_UP], -7);
     for (int i = 0; i < 3000; ++i) mc.m_scanKey(16);
-    EXPECT_EQ(MainCanvas::m_swaKey[MainCanvas::KEY_UP], -32768);
-    EXPECT_EQ(MainCanvas::m_sbaKey[MainCanvas::KEY_UP], 0);
+    EXPECT_EQ(mc.m_swaKey[MainCanvas::KEY_UP], -32768);
+    EXPECT_EQ(mc.m_sbaKey[MainCanvas::KEY_UP], 0);
 }
 
 TEST_F(KeysTest, ClickOnlyWhenReleasedWhereItWasPressed) {
@@ -154,12 +148,11 @@ TEST_F(KeysTest, DragMayScrollOnlyWhenPressedOnTheMapCursor) {
     EXPECT_EQ(mc.m_bCursorMap, 1);
 }
 
-TEST_F(KeysTest, TypedTextArrivesThroughTheCallback) {
-    MainCanvas::m_b2IME = 2;
-    Canvas::callbackIME(J_String("abc"));
-    EXPECT_EQ(MainCanvas::m_b2IME, 3);
-    EXPECT_TRUE(MainCanvas::m_sIME == J_String("abc"));
-    MainCanvas::m_b2IME = 0;
+TEST_F(KeysTest, TypedTextArrivesThroughProcessIMEEvent) {
+    mc.m_b2IME = 2;
+    mc.processIMEEvent(J_String("abc"));
+    EXPECT_EQ(mc.m_b2IME, 3);
+    EXPECT_TRUE(mc.m_sIME == J_String("abc"));
 }
 
 }  // namespace

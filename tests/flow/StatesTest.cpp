@@ -333,13 +333,13 @@ TEST_F(FlowTest, TextEntryOpensOnceEnterIsUpAndTheTickWaitsMeanwhile) {
     tick();
     EXPECT_EQ(host.imeRequests, 1);
     EXPECT_TRUE(host.imePassword);
-    EXPECT_EQ(MainCanvas::m_b2IME, 2);
+    EXPECT_EQ(mc->m_b2IME, 2);
     const int f = frames;
     run(1000);
     EXPECT_EQ(mc->m_la[0], at);
     EXPECT_EQ(frames, f);
-    Canvas::callbackIME(J_String("abc"));
-    EXPECT_EQ(MainCanvas::m_b2IME, 3);
+    mc->processIMEEvent(J_String("abc"));
+    EXPECT_EQ(mc->m_b2IME, 3);
 }
 
 }  // namespace

@@ -108,5 +108,51 @@ TEST_F(TwoGames, AResizeLaysOutOnlyTheResizedGamesWindows) {
     EXPECT_EQ(b2->mc->m_wkw.m_text.m_iFont, font);
 }
 
+// The key tables of one game: bits, states and times.
+struct Keys {
+    std::vector<int32_t> bits;
+    std::vector<int8_t> state;
+    std::vector<int16_t> ms;
+    bool operator==(const Keys&) const = default;
+};
+
+Keys keysOf(const MainCanvas& mc) {
+    const auto n = static_cast<size_t>(MainCanvas::KEYS);
+    return {{mc.m_iaKA, mc.m_iaKA + n}, {mc.m_sbaKey, mc.m_sbaKey + n}, {mc.m_swaKey, mc.m_swaKey + n}};
+}
+
+TEST_F(TwoGames, AKeyHeldInOneIsNotSeenByTheOther) {
+    const Keys before = keysOf(*b2->mc);
+    a->mc->keyDown(SC_UP);
+    for (int i = 0; i < 100; ++i) a->tick();
+    EXPECT_TRUE(a->mc->isKeyHeld(MainCanvas::KEY_UP));
+    EXPECT_GT(a->mc->m_swaKey[MainCanvas::KEY_UP], 0);
+    EXPECT_EQ(keysOf(*b2->mc), before);
+    const Keys held = keysOf(*a->mc);
+    b2->tick();
+    EXPECT_FALSE(b2->mc->isKeyHeld(MainCanvas::KEY_UP));
+    EXPECT_EQ(keysOf(*a->mc), held) << "the other game's scan leaves this one's keys";
+    a->mc->keyUp(SC_UP);
+}
+
+TEST_F(TwoGames, TextEntryInOneLeavesTheOtherPlaying) {
+    a->mc->requestIME(sj("abc"), true);
+    a->tick();
+    ASSERT_EQ(a->mc->m_b2IME, 2);
+    EXPECT_EQ(a->host.imeRequests, 1);
+    EXPECT_TRUE(a->host.imePassword);
+    EXPECT_EQ(b2->mc->m_b2IME, 0);
+    EXPECT_EQ(b2->host.imeRequests, 0);
+    EXPECT_FALSE(b2->mc->m_bIMEPassword);
+    // The other game is not held by the open entry line: its menu moves.
+    b2->press(SC_DOWN);
+    EXPECT_EQ(b2->mc->m_wkw.m_ia2Pos[static_cast<size_t>(b2->mc->m_iWndTitleMenu)], 1);
+    a->mc->processIMEEvent(sj("typed"));
+    EXPECT_EQ(a->mc->m_b2IME, 3);
+    EXPECT_EQ(cp932ToUtf8(a->mc->m_sIME), "typed");
+    EXPECT_EQ(b2->mc->m_b2IME, 0);
+    EXPECT_EQ(cp932ToUtf8(b2->mc->m_sIME), "");
+}
+
 }  // namespace
 }  // namespace flowtest

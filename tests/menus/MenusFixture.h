@@ -20,19 +20,16 @@ protected:
     MainCanvas mc{host};
 
     void SetUp() override {
-        clearKeys();
         mc.setScreen();
         mc.m_wkw._wm_size(480, 480, 24);
     }
 
-    void TearDown() override { clearKeys(); }
-
-    // The key states are one set per program: every test starts and ends with all keys up.
-    static void clearKeys() { std::fill(std::begin(MainCanvas::m_sbaKey), std::end(MainCanvas::m_sbaKey), int8_t{0}); }
+    // All keys up.
+    void clearKeys() { std::fill(std::begin(mc.m_sbaKey), std::end(mc.m_sbaKey), int8_t{0}); }
     // One tick's key state: key k in state st (1 fresh press, 2 held, 3 repeat pulse).
-    static void press(int k, int8_t st = 1) {
+    void press(int k, int8_t st = 1) {
         clearKeys();
-        MainCanvas::m_sbaKey[k] = st;
+        mc.m_sbaKey[k] = st;
     }
     // The handlers with one key in one tick.
     int32_t wndKey(int wnd, int k, int8_t st = 1) {

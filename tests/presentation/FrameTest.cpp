@@ -48,9 +48,9 @@ TEST_F(Frame, NothingIsDrawnBeforeTheTitleOrDuringTextEntry) {
         EXPECT_EQ(mc.m_session.repaintWanted(), 1);
     }
     mc.m_session.setState(GameState::Title);
-    MainCanvas::m_b2IME = 2;
+    mc.m_b2IME = 2;
     mc.paint(fresh);
-    MainCanvas::m_b2IME = 0;
+    mc.m_b2IME = 0;
     EXPECT_FALSE(fresh.hasBuffer());
     mc.paint(fresh);
     EXPECT_EQ(fresh.m_dwFrames, 1u);
