@@ -19,9 +19,8 @@ namespace {
 struct Fonts {
     std::unique_ptr<DJFont> small, medium;
     explicit Fonts(int scr) {
-        DJFont::m_iScr = scr;
-        small = DJFont::getFont(DJFont::SIZE_SMALL);
-        medium = DJFont::getFont(DJFont::SIZE_MEDIUM);
+        small = DJFont::getFont(DJFont::SIZE_SMALL, scr);
+        medium = DJFont::getFont(DJFont::SIZE_MEDIUM, scr);
     }
 };
 
@@ -57,8 +56,7 @@ BENCHMARK(BM_Fill)->Args({480, 480})->Args({1080, 1920});
 void BM_BusyFrame(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     const int s = std::min(h, w);
-    DJFont::m_iScr = s;
-    auto font = DJFont::getFont(state.range(2) == 0 ? DJFont::SIZE_MEDIUM : DJFont::SIZE_TINY);
+    auto font = DJFont::getFont(state.range(2) == 0 ? DJFont::SIZE_MEDIUM : DJFont::SIZE_TINY, s);
     Graphics g(h, w);
     WkGrph wkg;
     wkg.m_g = &g;

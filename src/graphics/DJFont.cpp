@@ -9,7 +9,6 @@
 #include <cstring>
 #include <map>
 
-int32_t DJFont::m_iScr = 0;
 
 namespace {
 
@@ -145,11 +144,11 @@ bool DJFont::lookUpFace(const char* family, std::string& path, std::string& erro
     return findFamily(family, path, index, error);
 }
 
-DJFont::DJFont(int size) {
+DJFont::DJFont(int size, int32_t scr) {
     switch (size) {
-        case SIZE_MEDIUM: m_iSize = 2 * (m_iScr / 20); break;
-        case SIZE_SMALL: m_iSize = 2 * (m_iScr / 30); break;
-        case SIZE_TINY: m_iSize = 2 * (m_iScr / 40); break;
+        case SIZE_MEDIUM: m_iSize = 2 * (scr / 20); break;
+        case SIZE_SMALL: m_iSize = 2 * (scr / 30); break;
+        case SIZE_TINY: m_iSize = 2 * (scr / 40); break;
         default: m_iSize = 0; break;
     }
     FontLibrary& l = checkedLibrary();

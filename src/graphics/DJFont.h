@@ -40,16 +40,14 @@ public:
     static constexpr int SIZE_SMALL = 2;
     static constexpr int SIZE_MEDIUM = 3;
 
-    // Reference size: the smaller side of the window's client area.
-    static int32_t m_iScr;
-
-    // Height from the size constant and m_iScr. Throws FontError when the face is missing.
-    explicit DJFont(int size);
+    // Height from the size constant and the reference size scr (the smaller side of the
+    // window's client area). Throws FontError when the face is missing.
+    DJFont(int size, int32_t scr);
     ~DJFont();
     DJFont(const DJFont&) = delete;
     DJFont& operator=(const DJFont&) = delete;
 
-    static std::unique_ptr<DJFont> getFont(int type) { return std::make_unique<DJFont>(type); }
+    static std::unique_ptr<DJFont> getFont(int type, int32_t scr) { return std::make_unique<DJFont>(type, scr); }
     int getHeight() const { return m_iSize; }
 
     // The start-up check: true when IPAGothic is there; otherwise false and a message for the

@@ -215,11 +215,14 @@ void PixelBuffer::release() {
     m_n = 0;
 }
 
+bool Graphics::cpuBlendsWide() {
 #if defined(__x86_64__) && defined(__GNUC__)
-bool Graphics::m_bWideBlend = __builtin_cpu_supports("avx2");
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
 #else
-bool Graphics::m_bWideBlend = false;
+    return false;
 #endif
+}
 
 void Graphics::span(int y, int x0, int x1, uint32_t c) {
     fillRows(m_buf.data() + static_cast<size_t>(y) * static_cast<size_t>(m_iBufX) + static_cast<size_t>(x0), x1 - x0, 1,

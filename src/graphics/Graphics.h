@@ -131,7 +131,8 @@ public:
     bool isLocked() const { return m_bLocked; }
     // Text is blended 8 pixels at a time where the processor allows (AVX2); the result is the
     // same either way, and tests switch it off to check that.
-    static bool m_bWideBlend;
+    static bool cpuBlendsWide();
+    bool m_bWideBlend = cpuBlendsWide();
     // Frames completed with unlock since the surface was made.
     uint32_t m_dwFrames = 0;
 

@@ -8,9 +8,6 @@
 #include <cmath>
 #include <thread>
 
-int32_t Graphics3D::m_iSY = 0;
-int32_t Graphics3D::m_iSX = 0;
-
 void Vector3D::cross(const Vector3D& v) {
     const float x = m_y * v.m_z - m_z * v.m_y;
     const float y = m_z * v.m_x - m_x * v.m_z;

@@ -161,8 +161,8 @@ public:
     int32_t m_bLightDIRECTIONAL = 0;
     float m_fLightDIRECTIONAL = 0;
     Vector3D m_vLightDIRECTIONAL;
-    static int32_t m_iSY;
-    static int32_t m_iSX;
+    int32_t m_iSY = 0;  // size of the parallel view
+    int32_t m_iSX = 0;
 
 private:
     // The GL state set once per context (GLContext), and the context it was set in.

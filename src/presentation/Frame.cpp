@@ -60,11 +60,11 @@ void MainCanvas::change3D() {
 bool MainCanvas::initFont() {
     const int32_t s = std::min(m_iSizeY, m_iSizeX);
     if (s <= 0) return false;
-    if (s == DJFont::m_iScr && m_fontM && m_fontS && m_fontT) return true;
-    DJFont::m_iScr = s;
-    m_fontM = DJFont::getFont(DJFont::SIZE_MEDIUM);
-    m_fontS = DJFont::getFont(DJFont::SIZE_SMALL);
-    m_fontT = DJFont::getFont(DJFont::SIZE_TINY);
+    if (s == m_iScr && m_fontM && m_fontS && m_fontT) return true;
+    m_iScr = s;
+    m_fontM = DJFont::getFont(DJFont::SIZE_MEDIUM, m_iScr);
+    m_fontS = DJFont::getFont(DJFont::SIZE_SMALL, m_iScr);
+    m_fontT = DJFont::getFont(DJFont::SIZE_TINY, m_iScr);
     return true;
 }
 

@@ -84,9 +84,8 @@ TEST(MessageTest, TheBrowserFailureIsShownInTheGameWindowInItsFontAndTheWindowSt
     const std::string url = "http://127.0.0.1:9/personal/";
     J_String text = sj("ブラウザを開けませんでした\n");
     text += J_String::fromBytes(url + "\nno web browser was found (xdg-open)");
-    DJFont::m_iScr = kSide;
-    std::unique_ptr<DJFont> m = DJFont::getFont(DJFont::SIZE_MEDIUM), s = DJFont::getFont(DJFont::SIZE_SMALL),
-                            t = DJFont::getFont(DJFont::SIZE_TINY);
+    std::unique_ptr<DJFont> m = DJFont::getFont(DJFont::SIZE_MEDIUM, kSide),
+                            s = DJFont::getFont(DJFont::SIZE_SMALL, kSide), t = DJFont::getFont(DJFont::SIZE_TINY, kSide);
     MessagePanel panel;
     panel.draw(text, {m.get(), s.get(), t.get()}, kSide, kSide);
     Picture inside;

@@ -8,12 +8,6 @@
 
 namespace {
 
-struct Scr {
-    explicit Scr(int s) : old(DJFont::m_iScr) { DJFont::m_iScr = s; }
-    ~Scr() { DJFont::m_iScr = old; }
-    int old;
-};
-
 TEST(Font, HeightsFollowTheReferenceSize) {
     struct Case { int scr, medium, small, tiny; };
     const Case cases[] = {
@@ -21,11 +15,10 @@ TEST(Font, HeightsFollowTheReferenceSize) {
         {39, 2, 2, 0}, {19, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        Scr scr(c.scr);
-        EXPECT_EQ(DJFont(DJFont::SIZE_MEDIUM).getHeight(), c.medium) << c.scr;
-        EXPECT_EQ(DJFont::getFont(DJFont::SIZE_SMALL)->getHeight(), c.small) << c.scr;
-        EXPECT_EQ(DJFont(DJFont::SIZE_TINY).getHeight(), c.tiny) << c.scr;
-        EXPECT_EQ(DJFont(7).getHeight(), 0) << c.scr;
+        EXPECT_EQ(DJFont(DJFont::SIZE_MEDIUM, c.scr).getHeight(), c.medium) << c.scr;
+        EXPECT_EQ(DJFont::getFont(DJFont::SIZE_SMALL, c.scr)->getHeight(), c.small) << c.scr;
+        EXPECT_EQ(DJFont(DJFont::SIZE_TINY, c.scr).getHeight(), c.tiny) << c.scr;
+        EXPECT_EQ(DJFont(7, c.scr).getHeight(), 0) << c.scr;
     }
 }
 
@@ -45,8 +38,7 @@ struct Ink {
 };
 
 Ink inkOf(const J_String& text, int h, int x, int y, int surfW = 400, int surfH = 120) {
-    Scr scr(h * 20 / 2);
-    DJFont f(DJFont::SIZE_MEDIUM);
+    DJFont f(DJFont::SIZE_MEDIUM, h * 20 / 2);
     EXPECT_EQ(f.getHeight(), h);
     Graphics g(surfH, surfW);
     g.lock();
@@ -108,8 +100,7 @@ TEST(Font, EmptyAndOffSurfaceTextDrawNothing) {
 }
 
 TEST(Font, GlyphsBlendInTheTextColourOverTheBackground) {
-    Scr scr(960);
-    DJFont f(DJFont::SIZE_MEDIUM);  // 96 pixels: the bar of "■" is solid inside
+    DJFont f(DJFont::SIZE_MEDIUM, 960);  // 96 pixels: the bar of "■" is solid inside
     Graphics g(120, 120);
     g.lock();
     g.setColor(Graphics::getColorOfRGB(0, 0, 255));
@@ -134,8 +125,7 @@ TEST(Font, GlyphsBlendInTheTextColourOverTheBackground) {
 }
 
 TEST(Font, FontOfHeightZeroDrawsNothing) {
-    Scr scr(39);
-    DJFont f(DJFont::SIZE_TINY);
+    DJFont f(DJFont::SIZE_TINY, 39);
     ASSERT_EQ(f.getHeight(), 0);
     EXPECT_EQ(f.glyph('A'), nullptr);
     Graphics g(40, 40);
@@ -154,9 +144,8 @@ namespace {
 TEST(Font, WideAndNarrowBlendingGiveTheSamePixels) {
     // Text over a colour ramp, clipped at every edge, in several colours and sizes.
     auto draw = [](bool wide) {
-        const bool old = Graphics::m_bWideBlend;
-        Graphics::m_bWideBlend = wide;
         Graphics g(150, 203);
+        g.m_bWideBlend = wide;
         g.lock();
         for (int y = 0; y < 150; ++y)
             for (int x = 0; x < 203; ++x) {
@@ -164,8 +153,7 @@ TEST(Font, WideAndNarrowBlendingGiveTheSamePixels) {
                 g.fillRect(x, y, 1, 1);
             }
         for (int scr : {300, 480, 960}) {
-            Scr s(scr);
-            DJFont f(DJFont::SIZE_MEDIUM);
+            DJFont f(DJFont::SIZE_MEDIUM, scr);
             g.setFont(&f);
             const int32_t colours[] = {0xFFFFFF, 0x000000, 0x12AB34, 0x8000FF};
             for (int k = 0; k < 4; ++k) {
@@ -175,7 +163,6 @@ TEST(Font, WideAndNarrowBlendingGiveTheSamePixels) {
             }
         }
         std::vector<uint32_t> out(g.pixels(), g.pixels() + 150 * 203);
-        Graphics::m_bWideBlend = old;
         return out;
     };
     const std::vector<uint32_t> narrow = draw(false);

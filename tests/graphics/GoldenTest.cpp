@@ -29,10 +29,8 @@ void rail(WkGrph& w, int x1, int y1, int x2, int y2, int bs) {
 }
 
 TEST(Golden, PrimitivesTextAndTrainBars) {
-    const int oldScr = DJFont::m_iScr;
-    DJFont::m_iScr = 480;
-    auto small = DJFont::getFont(DJFont::SIZE_SMALL);
-    auto tiny = DJFont::getFont(DJFont::SIZE_TINY);
+    auto small = DJFont::getFont(DJFont::SIZE_SMALL, 480);
+    auto tiny = DJFont::getFont(DJFont::SIZE_TINY, 480);
     Graphics g(480, 480);
     g.lock();
     WkGrph w;
@@ -113,7 +111,6 @@ TEST(Golden, PrimitivesTextAndTrainBars) {
     w.drawString(sj("端で切れる文字列"), 380, 455);
 
     EXPECT_TRUE(matchesGolden(g, "primitives"));
-    DJFont::m_iScr = oldScr;
 }
 
 }  // namespace

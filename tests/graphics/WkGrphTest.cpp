@@ -30,17 +30,14 @@ struct Recorder : Graphics {
 };
 
 struct Fixture {
-    int oldScr = DJFont::m_iScr;
     Recorder g;
     std::unique_ptr<DJFont> f;
     WkGrph wkg;
     explicit Fixture(int scr = 480) {
-        DJFont::m_iScr = scr;
-        f = DJFont::getFont(DJFont::SIZE_MEDIUM);
+        f = DJFont::getFont(DJFont::SIZE_MEDIUM, scr);
         wkg.m_g = &g;
         wkg.setFont(f.get());
     }
-    ~Fixture() { DJFont::m_iScr = oldScr; }
 };
 
 TEST(WkGrph, ApplicationColoursBecomeSurfaceColours) {
@@ -167,7 +164,7 @@ TEST(WkGrph, PolygonPointsComeAsRowColumnPairs) {
 
 TEST(WkGrph, FontOfHeightZeroWrapsNothingAndDoesNotDivideByZero) {
     Fixture fx(39);
-    DJFont tiny(DJFont::SIZE_TINY);
+    DJFont tiny(DJFont::SIZE_TINY, 39);
     fx.wkg.setFont(&tiny);
     fx.wkg.drawStringML(sj("abcdef"), 0, 0, -1, 100);
     fx.wkg.drawStringEx(sj("abcdef"), 0, 0, 4, 100, 0, 0x1000000);

@@ -191,7 +191,6 @@ TEST_F(Functions, TheBalancePeriodRenamesTheRowsAndTheFunctionMenuStays) {
 }
 
 TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
-    const int oldScr = DJFont::m_iScr;
     mc.m_iSizeY = 720;
     mc.m_iSizeX = 960;
     ASSERT_TRUE(mc.initFont());
@@ -214,7 +213,6 @@ TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
     EXPECT_EQ(mc.m_session.funcMenu(), 1);
     EXPECT_EQ(mc.getFontSize(), mc.m_fontM->getHeight());
     EXPECT_NE(mc.m_fontS->getHeight(), mc.m_fontM->getHeight()) << "the font sizes differ, so the layout shows it";
-    DJFont::m_iScr = oldScr;
 }
 
 TEST_F(Functions, CancelInAnOptionWindowClosesOnlyIt) {

@@ -212,7 +212,7 @@ TEST_F(Frame, InitFontKeepsTheFontsForAnUnchangedSize) {
     EXPECT_EQ(mc.m_fontM.get(), m);
     resize(600, 900);
     EXPECT_NE(mc.m_fontM.get(), nullptr);
-    EXPECT_EQ(DJFont::m_iScr, 600);
+    EXPECT_EQ(mc.m_iScr, 600);
     EXPECT_EQ(mc.m_fontM->getHeight(), 60);
 }
 
@@ -220,7 +220,7 @@ TEST_F(Frame, SmallWindowsAreLaidOutAsEightyByEighty) {
     resize(30, 10);
     EXPECT_EQ(mc.getHeight(), 80);
     EXPECT_EQ(mc.getWidth(), 80);
-    EXPECT_EQ(DJFont::m_iScr, 80);
+    EXPECT_EQ(mc.m_iScr, 80);
     EXPECT_GT(mc.m_fontT->getHeight(), 0);
     mc.renewBlockSize(0);
     EXPECT_EQ(mc.m_iDiaSizeY, 1);

@@ -48,10 +48,9 @@ class PanelSizes : public testing::TestWithParam<Size> {};
 
 TEST_P(PanelSizes, TheBrowserMessageIsShownWholeInTheLargestGameFontThatHoldsIt) {
     const Size sz = GetParam();
-    const int oldScr = DJFont::m_iScr;
-    DJFont::m_iScr = std::min(sz.w, sz.h);
-    std::unique_ptr<DJFont> m = DJFont::getFont(DJFont::SIZE_MEDIUM), s = DJFont::getFont(DJFont::SIZE_SMALL),
-                            t = DJFont::getFont(DJFont::SIZE_TINY);
+    const int scr = std::min(sz.w, sz.h);
+    std::unique_ptr<DJFont> m = DJFont::getFont(DJFont::SIZE_MEDIUM, scr), s = DJFont::getFont(DJFont::SIZE_SMALL, scr),
+                            t = DJFont::getFont(DJFont::SIZE_TINY, scr);
     const std::vector<DJFont*> fonts = {m.get(), s.get(), t.get()};
     J_String text = sj("ブラウザを開けませんでした");
     text += sj("\nhttp://127.0.0.1:8080/personal/entry.php\nno web browser was found (xdg-open)");
@@ -100,15 +99,12 @@ TEST_P(PanelSizes, TheBrowserMessageIsShownWholeInTheLargestGameFontThatHoldsIt)
             if (ref.getPixel(x, y) != ref.getPixel(0, 0)) ++ink;
         }
     EXPECT_GT(ink, fh) << "the glyphs are drawn";
-    DJFont::m_iScr = oldScr;
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, PanelSizes, testing::Values(Size{480, 480}, Size{1024, 768}, Size{640, 480}));
 
 TEST(MessagePanelTest, AWindowTooLowKeepsTheFirstLinesAndTheHint) {
-    const int oldScr = DJFont::m_iScr;
-    DJFont::m_iScr = 480;
-    std::unique_ptr<DJFont> font = DJFont::getFont(DJFont::SIZE_MEDIUM);
+    std::unique_ptr<DJFont> font = DJFont::getFont(DJFont::SIZE_MEDIUM, 480);
     const int fh = font->getHeight();
     MessagePanel p;
     p.draw(sj("1\n2\n3\n4\n5\n6\n7\n8"), {font.get()}, 480, 5 * fh);
@@ -116,7 +112,6 @@ TEST(MessagePanelTest, AWindowTooLowKeepsTheFirstLinesAndTheHint) {
     EXPECT_EQ(p.lines().front().bytes(), "1");
     EXPECT_EQ(p.lines().back().bytes(), MessagePanel::closeHint().bytes());
     EXPECT_LE(p.y() + p.surface().bufferHeight(), 5 * fh);
-    DJFont::m_iScr = oldScr;
 }
 
 }  // namespace

@@ -101,8 +101,7 @@ TEST_F(PresentWindow, PicturesReachTheWindowInEachOfTwoSuccessiveContexts) {
 // The window keeps its GL surface across contexts: its text is drawn from glyph textures
 // of the context it draws into.
 TEST_F(PresentWindow, TextLooksTheSameInASecondContext) {
-    DJFont::m_iScr = 480;
-    auto font = DJFont::getFont(DJFont::SIZE_TINY);
+    auto font = DJFont::getFont(DJFont::SIZE_TINY, 480);
     ASSERT_TRUE(font);
     Graphics_GL gl(H, W);
     gl.setFont(font.get());

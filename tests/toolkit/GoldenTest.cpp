@@ -6,9 +6,7 @@
 namespace {
 
 TEST(Golden, ToolkitWindowsWithEveryColourFlag) {
-    const int oldScr = DJFont::m_iScr;
-    DJFont::m_iScr = 480;
-    auto tiny = DJFont::getFont(DJFont::SIZE_TINY);  // 24 pixels
+    auto tiny = DJFont::getFont(DJFont::SIZE_TINY, 480);  // 24 pixels
     Graphics g(480, 480);
     g.lock();
     WkGrph wkg;
@@ -64,7 +62,6 @@ TEST(Golden, ToolkitWindowsWithEveryColourFlag) {
     for (int n : {menu, panel, boxes, msg, centre, yn}) wk.put(n);
 
     EXPECT_TRUE(matchesGolden(g, "toolkit"));
-    DJFont::m_iScr = oldScr;
 }
 
 }  // namespace

@@ -45,21 +45,16 @@ struct Recorder : Graphics {
 
 // A fresh toolkit on a canvas of the given size with a font of height 2 * (min / 20).
 struct Toolkit {
-    int oldScr = DJFont::m_iScr;
     Recorder g;
     std::unique_ptr<DJFont> font;
     WkGrph wkg;
     WkWnd2 wk;
     Toolkit(int h = 480, int w = 480, int scr = 480) {
-        DJFont::m_iScr = scr;
-        font = DJFont::getFont(DJFont::SIZE_MEDIUM);
+        font = DJFont::getFont(DJFont::SIZE_MEDIUM, scr);
         wk.init();
         wk._wm_size(h, w, font->getHeight());
         wkg.m_g = &g;
         wkg.setFont(font.get());
         wk.setWkGrph(&wkg);
-    }
-    ~Toolkit() {
-        DJFont::m_iScr = oldScr;
     }
 };

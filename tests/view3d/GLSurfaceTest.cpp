@@ -26,8 +26,7 @@ struct Drawn {
 // Draws the same operations on the software surface and on the GL surface and compares them.
 Drawn compare(const std::function<void(WkGrph&)>& draw) {
     Drawn d;
-    DJFont::m_iScr = 480;
-    auto font = DJFont::getFont(DJFont::SIZE_TINY);
+    auto font = DJFont::getFont(DJFont::SIZE_TINY, 480);
     Graphics soft(H, W);
     Graphics_GL gl(H, W);
     glClearColor(0, 0, 0, 0);

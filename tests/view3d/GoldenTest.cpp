@@ -75,8 +75,7 @@ TEST(Golden3D, WindowsOverTheScene) {
     World3D w;
     ASSERT_TRUE(w.open(480, 480, 10));
     w.buildTown();
-    DJFont::m_iScr = 480;
-    auto tiny = DJFont::getFont(DJFont::SIZE_TINY);
+    auto tiny = DJFont::getFont(DJFont::SIZE_TINY, 480);
     w.draw(Marks{});
     WkGrph wkg;
     wkg.m_g = w.gl.get();
