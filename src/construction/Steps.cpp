@@ -10,37 +10,6 @@ bool isStationGround(int32_t t) { return t == 0 || t == 1 || t == 2 || t == 3 ||
 
 }  // namespace
 
-bool MainCanvas::isConfirmStep(CommandStep cmd) {
-    switch (cmd) {
-    case CommandStep::TrackConfirm:
-    case CommandStep::TrackRemoveConfirm:
-    case CommandStep::StationBuildConfirm:
-    case CommandStep::StationRemoveConfirm:
-    case CommandStep::LandBuyConfirm:
-    case CommandStep::LandSellConfirm:
-    case CommandStep::TrainPurchase:
-        return true;
-    default: return false;
-    }
-}
-
-bool MainCanvas::isCursorStep(CommandStep cmd) {
-    switch (cmd) {
-    case CommandStep::TrackStart:
-    case CommandStep::TrackEnd:
-    case CommandStep::TrackRemove:
-    case CommandStep::StationBuild:
-    case CommandStep::StationRemove:
-    case CommandStep::LandBuyFirst:
-    case CommandStep::LandBuySecond:
-    case CommandStep::LandSellFirst:
-    case CommandStep::LandSellSecond:
-    case CommandStep::TrainPlaceCell:
-        return true;
-    default: return false;
-    }
-}
-
 void MainCanvas::renewCost() {
     if (m_iFY == -1) return;
     m_bPlanQuiet = 1;

@@ -46,6 +46,40 @@ enum class CommandStep : int32_t {
     SaveConfirm = 710,          // save the game?
 };
 
+// The steps that wait for the answer of the yes/no window (the purchase window's included);
+// the load and save questions are not among them.
+constexpr bool isConfirmStep(CommandStep s) {
+    switch (s) {
+    case CommandStep::TrackConfirm:
+    case CommandStep::TrackRemoveConfirm:
+    case CommandStep::StationBuildConfirm:
+    case CommandStep::StationRemoveConfirm:
+    case CommandStep::LandBuyConfirm:
+    case CommandStep::LandSellConfirm:
+    case CommandStep::TrainPurchase:
+        return true;
+    default: return false;
+    }
+}
+
+// The steps that move the map cursor to choose a cell.
+constexpr bool isCursorStep(CommandStep s) {
+    switch (s) {
+    case CommandStep::TrackStart:
+    case CommandStep::TrackEnd:
+    case CommandStep::TrackRemove:
+    case CommandStep::StationBuild:
+    case CommandStep::StationRemove:
+    case CommandStep::LandBuyFirst:
+    case CommandStep::LandBuySecond:
+    case CommandStep::LandSellFirst:
+    case CommandStep::LandSellSecond:
+    case CommandStep::TrainPlaceCell:
+        return true;
+    default: return false;
+    }
+}
+
 // The number of a state or step, as the dump prints it.
 constexpr int32_t ruleNumber(GameState s) { return static_cast<int32_t>(s); }
 constexpr int32_t ruleNumber(CommandStep s) { return static_cast<int32_t>(s); }

@@ -7,6 +7,23 @@
 #include "flow/GameStates.h"
 #include "support/J_String.h"
 
+// The mode that reads the input of an in-game frame. Several flags can be set at once (a
+// sub-menu over the command menu, the map cursor of a placement): the first mode of this
+// order that holds has the input.
+enum class InputMode {
+    Question,            // the load or save question (700, 710)
+    Confirmation,        // a command's confirmation or the purchase window
+    CommandMenu,         // the command menu and its sub-menus (m_bCmd)
+    JunctionTimetable,   // m_bPointDia
+    RoutePointTimetable, // m_bFormDia
+    TrainWindow,         // the train command window (m_bTrainCmd)
+    FollowTrain,         // the follow mode (m_bTrainLock)
+    MapCursor,           // m_bCursor, with the command step or none
+    TrainList,           // m_bTrain
+    Arrow,               // the direction arrow (m_iArrow != -1)
+    None,
+};
+
 class Session {
 public:
     // The game state (m_iState) and the in-game command step (m_iCmdNow).
@@ -14,6 +31,22 @@ public:
     void setState(GameState s) { m_iState = s; }
     CommandStep step() const { return m_iCmdNow; }
     void setStep(CommandStep s) { m_iCmdNow = s; }
+
+    // The mode with the input of an in-game frame, as the flags and the step stand.
+    InputMode inputMode() const {
+        const bool loadSave = m_iCmdNow == CommandStep::LoadConfirm || m_iCmdNow == CommandStep::SaveConfirm;
+        if (loadSave) return InputMode::Question;
+        if (isConfirmStep(m_iCmdNow)) return InputMode::Confirmation;
+        if (m_bCmd != 0) return InputMode::CommandMenu;
+        if (m_bPointDia != 0) return InputMode::JunctionTimetable;
+        if (m_bFormDia != 0) return InputMode::RoutePointTimetable;
+        if (m_bTrainCmd != 0) return InputMode::TrainWindow;
+        if (m_bTrainLock != 0) return InputMode::FollowTrain;
+        if (m_bCursor != 0) return InputMode::MapCursor;
+        if (m_bTrain != 0) return InputMode::TrainList;
+        if (m_iArrow != -1) return InputMode::Arrow;
+        return InputMode::None;
+    }
 
     // The message line: its text (m_sMsgText) and how long it shows in ms (m_iMsgWait):
     // 0 no message, -1 until dismissed.

@@ -22,25 +22,21 @@ void MainCanvas::runGame(int32_t e) {
         openInfo(isKeyFresh(KEY_GRAPH) ? INFO_GRAPH : INFO_HELP);
         return;
     }
-    if (m_session.step() == CommandStep::LoadConfirm || m_session.step() == CommandStep::SaveConfirm) {
+    switch (m_session.inputMode()) {
+    case InputMode::Question:
         runConfirmLoadSave();
         return;
-    }
-    if (isConfirmStep(m_session.step())) {
+    case InputMode::Confirmation:
         stepConfirm();
         return;
-    }
-    if (m_session.cmdMenu() != 0) {
+    case InputMode::CommandMenu:
         if (checkCmdMenu() == 0) return;  // a sub-menu had the input
-    } else if (m_session.pointDia() != 0) {
-        stepPointDia();
-    } else if (m_session.formDia() != 0) {
-        stepFormDia();
-    } else if (m_session.trainCmd() != 0) {
-        stepTrainCmd();
-    } else if (m_session.trainLock() != 0) {
-        stepTrainLock();
-    } else if (m_session.cursor() != 0) {
+        break;
+    case InputMode::JunctionTimetable: stepPointDia(); break;
+    case InputMode::RoutePointTimetable: stepFormDia(); break;
+    case InputMode::TrainWindow: stepTrainCmd(); break;
+    case InputMode::FollowTrain: stepTrainLock(); break;
+    case InputMode::MapCursor: {
         if (m_session.msgWait() == -1) {
             if (isKeyFresh(KEY_ENTER) || isKeyFresh(KEY_CANCEL)) {
                 m_session.clearMessage();
@@ -54,12 +50,16 @@ void MainCanvas::runGame(int32_t e) {
         } else if (m_session.step() == CommandStep::None) {
             runCursorNoCommand(k);
         }
-    } else if (m_session.trainList() != 0) {
+        break;
+    }
+    case InputMode::TrainList: {
         const bool small = m_session.trainListCmd() != 0;
         stepTrainList();
         if (small) return;  // the small "配置" / "売却" window had the input
-    } else if (m_session.arrow() != -1) {
-        stepArrow();
+        break;
+    }
+    case InputMode::Arrow: stepArrow(); break;
+    case InputMode::None: break;
     }
     runClock(e);
 }

@@ -1,5 +1,6 @@
-// The session's message line: a timed message counts down with the tick and asks for one
-// frame when it runs out; an untimed one stays until it is taken away.
+// The session: a timed message counts down with the tick and asks for one frame when it runs
+// out, an untimed one stays until it is taken away; the input of an in-game frame goes to one
+// mode by a fixed order.
 #include <gtest/gtest.h>
 
 #include "flow/Session.h"
@@ -28,6 +29,46 @@ TEST(Session, MessagesAgeOnlyWhileTimed) {
         if (c.gone) {
             EXPECT_FALSE(s.ageMessage(c.tick)) << c.what << ": it ends once";
         }
+    }
+}
+
+// Flags that stand together: the first mode of the in-game frame's order has the input.
+TEST(Session, TheFirstModeInOrderHasTheInput) {
+    struct Case {
+        const char* what;
+        CommandStep step;
+        void (*set)(Session&);
+        InputMode mode;
+    } cases[] = {
+        {"nothing open", CommandStep::None, [](Session&) {}, InputMode::None},
+        {"save question over the command menu", CommandStep::SaveConfirm,
+         [](Session& s) { s.setCmdMenu(true); }, InputMode::Question},
+        {"a confirmation with the cursor off", CommandStep::TrackConfirm, [](Session&) {},
+         InputMode::Confirmation},
+        {"the purchase window over the list", CommandStep::TrainPurchase,
+         [](Session& s) { s.setTrainList(true); }, InputMode::Confirmation},
+        {"a sub-menu over the command menu", CommandStep::None,
+         [](Session& s) { s.setCmdMenu(true); s.setFuncMenu(true); }, InputMode::CommandMenu},
+        {"both timetables", CommandStep::None,
+         [](Session& s) { s.setFormDia(true); s.setPointDia(true); }, InputMode::JunctionTimetable},
+        {"route-point timetable over the cursor", CommandStep::None,
+         [](Session& s) { s.setFormDia(true); s.setCursor(true); }, InputMode::RoutePointTimetable},
+        {"follow mode with the train window", CommandStep::None,
+         [](Session& s) { s.setTrainLock(true); s.setTrainCmd(true); }, InputMode::TrainWindow},
+        {"follow mode alone", CommandStep::None, [](Session& s) { s.setTrainLock(true); },
+         InputMode::FollowTrain},
+        {"placing a train", CommandStep::TrainPlaceCell,
+         [](Session& s) { s.setCursor(true); s.setTrainList(true); }, InputMode::MapCursor},
+        {"the list with the arrow", CommandStep::None,
+         [](Session& s) { s.setTrainList(true); s.setArrow(2); }, InputMode::TrainList},
+        {"the arrow alone", CommandStep::TrainPlaceDirection, [](Session& s) { s.setArrow(0); },
+         InputMode::Arrow},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        s.setStep(c.step);
+        c.set(s);
+        EXPECT_EQ(s.inputMode(), c.mode) << c.what;
     }
 }
 
