@@ -57,20 +57,20 @@ void BM_Develop(benchmark::State& state) {
     mc.RND_type = 12345;
     mc.RND_count = 0;
     mc.createMap();
-    Station::resize(0);
+    mc.m_world.stations.resize(0);
     for (int i = 0; i < 40; ++i) {
-        const int s = Station::add(20 + (i / 8) * 36, 20 + (i % 8) * 21);
-        mc.setMapTyp(Station::m_Y[s], Station::m_X[s], 6, s);
+        const int s = mc.m_world.stations.add(20 + (i / 8) * 36, 20 + (i % 8) * 21);
+        mc.setMapTyp(mc.m_world.stations.m_Y[s], mc.m_world.stations.m_X[s], 6, s);
     }
     for (auto _ : state) {
         for (int s = 0; s < 40; ++s) {
-            Station::m_PDH[s] = (s % 2) ? 5000 : 0;
-            Station::m_PDO[s] = (s % 2) ? 0 : 5000;
+            mc.m_world.stations.m_PDH[s] = (s % 2) ? 5000 : 0;
+            mc.m_world.stations.m_PDO[s] = (s % 2) ? 0 : 5000;
         }
         mc.develop();
         benchmark::DoNotOptimize(mc.m_sbaMapTyp.data());
     }
-    Station::resize(0);
+    mc.m_world.stations.resize(0);
 }
 BENCHMARK(BM_Develop);
 

@@ -38,8 +38,8 @@ void BM_Map2DFrame(benchmark::State& state) {
     mc.m_swa[3] = mc.m_swa[4] = 96 * 64;
     mc.renewBlockSize(0);
     for (int k = 0; busy && k < 8; ++k) {
-        Rail::add(64 * (80 + 4 * k) + 32, 64 * 60 + 32, 64 * (80 + 4 * k) + 32, 64 * 130 + 32);
-        Rail::add(64 * 60 + 32, 64 * (80 + 4 * k) + 32, 64 * 130 + 32, 64 * (80 + 4 * k) + 32);
+        mc.m_world.rails.add(64 * (80 + 4 * k) + 32, 64 * 60 + 32, 64 * (80 + 4 * k) + 32, 64 * 130 + 32);
+        mc.m_world.rails.add(64 * 60 + 32, 64 * (80 + 4 * k) + 32, 64 * 130 + 32, 64 * (80 + 4 * k) + 32);
     }
     Graphics g(mc.getHeight(), mc.getWidth());
     for (auto _ : state) {

@@ -59,20 +59,23 @@ int64_t simulate(Fixture& fx, int days) {
 // The fixture world at `speed` with the trains of its first `trains` loops (all when negative).
 void simDays(benchmark::State& state, int speed, int trains) {
     double days = 0;
-    int placed = 0;
+    int placed = 0, stations = 0, junctions = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Fixture fx(speed, trains);
         state.ResumeTiming();
         days += static_cast<double>(simulate(fx, kDays)) / kDayMs;
         placed = 0;
-        for (int n = 0; n < Train::size(); ++n) placed += Train::isArrange(n) ? 1 : 0;
+        const WorldState& world = fx.mc.m_world;
+        for (int n = 0; n < world.trains.size(); ++n) placed += world.trains.isArrange(n) ? 1 : 0;
+        stations = world.stations.size();
+        junctions = world.junctions.size();
         benchmark::DoNotOptimize(fx.mc.m_la[0]);
     }
     state.counters["game_days_per_cpu_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
     state.counters["trains_placed_at_end"] = placed;
-    state.counters["stations"] = Station::size();
-    state.counters["junctions"] = Bunki::size();
+    state.counters["stations"] = stations;
+    state.counters["junctions"] = junctions;
 }
 
 void BM_SimDays(benchmark::State& state) { simDays(state, kTopSpeed, -1); }

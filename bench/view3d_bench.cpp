@@ -54,38 +54,33 @@ struct BusyWorld {
                 if (y % 8 != 4 && x % 8 != 4 && next() % 4 != 0) mc->setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
         for (int line = 4; line < MainCanvas::MAP_SIZE; line += 8)
             for (int from = 4; from + 8 < MainCanvas::MAP_SIZE; from += 8) {
-                Rail::add(centre(line), centre(from), centre(line), centre(from + 8));
-                Rail::add(centre(from), centre(line), centre(from + 8), centre(line));
+                mc->m_world.rails.add(centre(line), centre(from), centre(line), centre(from + 8));
+                mc->m_world.rails.add(centre(from), centre(line), centre(from + 8), centre(line));
             }
         for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
             for (int x = 0; x < MainCanvas::MAP_SIZE; ++x)
                 if (y % 8 == 4 || x % 8 == 4) mc->setMapTyp(y, x, 4);
         for (int s = 0; s < 40; ++s) {
             const int y = 4 + 8 * (s % 8) * 3, x = 8 + 8 * (s / 8) * 4;
-            Station::add(y, x);
+            mc->m_world.stations.add(y, x);
             mc->setMapTyp(y, x, 6);
         }
         for (int n = 0; n < 200; ++n) {
-            const int r = n * 5 % Rail::size();
-            Train::resize(n + 1);
-            Train::m_n[static_cast<size_t>(n)] = static_cast<int16_t>(n);
-            Train::m_aRN[static_cast<size_t>(2 * n)] = static_cast<int16_t>(r);
-            Train::m_aRN[static_cast<size_t>(2 * n + 1)] = static_cast<int16_t>(r);
-            Train::m_aRP[static_cast<size_t>(2 * n)] = 400 * Rail::UM;
-            Train::m_aRP[static_cast<size_t>(2 * n + 1)] = 400 * Rail::UM - Train::LENGTH_UM;
-            Train::m_Clr[static_cast<size_t>(n)] = static_cast<int32_t>(0x40A0C0 + n * 0x030507) & 0xFFFFFF;
-            Train::renewMYX(n);
+            const int r = n * 5 % mc->m_world.rails.size();
+            mc->m_world.resizeTrains(n + 1);
+            mc->m_world.trains.m_n[static_cast<size_t>(n)] = static_cast<int16_t>(n);
+            mc->m_world.trains.m_aRN[static_cast<size_t>(2 * n)] = static_cast<int16_t>(r);
+            mc->m_world.trains.m_aRN[static_cast<size_t>(2 * n + 1)] = static_cast<int16_t>(r);
+            mc->m_world.trains.m_aRP[static_cast<size_t>(2 * n)] = 400 * Rail::UM;
+            mc->m_world.trains.m_aRP[static_cast<size_t>(2 * n + 1)] = 400 * Rail::UM - Train::LENGTH_UM;
+            mc->m_world.trains.m_Clr[static_cast<size_t>(n)] = static_cast<int32_t>(0x40A0C0 + n * 0x030507) & 0xFFFFFF;
+            mc->m_world.trains.renewMYX(mc->track(), n);
         }
         // Noon, cursor in the middle of the map.
         mc->m_la[0] = 90LL * 86400000 + 12LL * 3600000;
         mc->m_swa[1] = mc->m_swa[2] = 96;
         mc->m_sdwa[12] = mc->m_sdwa[13] = 96 * 1600 + 800;
         mc->m_sba[6] = 1;
-    }
-    ~BusyWorld() {
-        Rail::resize(0);
-        Station::resize(0);
-        Train::resize(0);
     }
     void frame() {
         gl.lock();

@@ -17,71 +17,71 @@ namespace {
 const char* const kLayerNames[] = {"mapTyp", "mapPrm", "mapPr2", "mapVal"};
 
 
-Json rails() {
+Json rails(const WorldState& w) {
     Json a = Json::array();
-    for (int32_t i = 0; i < Rail::size(); ++i) {
-        if (!Rail::isValid(i)) continue;
+    for (int32_t i = 0; i < w.rails.size(); ++i) {
+        if (!w.rails.isValid(i)) continue;
         Json r = Json::object();
         r.set("slot", i);
-        r.set("fy", Rail::m_iFY[i]);
-        r.set("fx", Rail::m_iFX[i]);
-        r.set("ty", Rail::m_iTY[i]);
-        r.set("tx", Rail::m_iTX[i]);
+        r.set("fy", w.rails.m_iFY[i]);
+        r.set("fx", w.rails.m_iFX[i]);
+        r.set("ty", w.rails.m_iTY[i]);
+        r.set("tx", w.rails.m_iTX[i]);
         a.push(std::move(r));
     }
     return a;
 }
 
-Json junctions() {
+Json junctions(const WorldState& w) {
     Json a = Json::array();
-    for (int32_t i = 0; i < Bunki::size(); ++i) {
-        if (Bunki::m_y[i] == -1) continue;
+    for (int32_t i = 0; i < w.junctions.size(); ++i) {
+        if (w.junctions.m_y[i] == -1) continue;
         Json b = Json::object();
         b.set("slot", i);
-        b.set("y", Bunki::m_y[i]);
-        b.set("x", Bunki::m_x[i]);
+        b.set("y", w.junctions.m_y[i]);
+        b.set("x", w.junctions.m_x[i]);
         // One character per timetable slot: 1 where the junction takes the curve.
         std::string dia;
         for (int32_t t = 0; t < Bunki::SLOTS_PER_DAY; ++t)
-            dia += WkJLib::toBitFromASB(Bunki::m_sbaDia, i * Bunki::SLOTS_PER_DAY + t) ? '1' : '0';
+            dia += WkJLib::toBitFromASB(w.junctions.m_sbaDia, i * Bunki::SLOTS_PER_DAY + t) ? '1' : '0';
         b.set("dia", dia);
         a.push(std::move(b));
     }
     return a;
 }
 
-Json stations() {
+Json stations(const WorldState& w) {
     Json a = Json::array();
-    for (int32_t i = 0; i < Station::size(); ++i) {
-        if (Station::m_Y[i] == -1) continue;
+    for (int32_t i = 0; i < w.stations.size(); ++i) {
+        if (w.stations.m_Y[i] == -1) continue;
         Json s = Json::object();
         s.set("slot", i);
-        s.set("y", Station::m_Y[i]);
-        s.set("x", Station::m_X[i]);
-        s.set("PDH", Station::m_PDH[i]);
-        s.set("PDO", Station::m_PDO[i]);
-        s.set("PLM", Station::m_PLM[i]);
-        s.set("PTM", Station::m_PTM[i]);
+        s.set("y", w.stations.m_Y[i]);
+        s.set("x", w.stations.m_X[i]);
+        s.set("PDH", w.stations.m_PDH[i]);
+        s.set("PDO", w.stations.m_PDO[i]);
+        s.set("PLM", w.stations.m_PLM[i]);
+        s.set("PTM", w.stations.m_PTM[i]);
         a.push(std::move(s));
     }
     return a;
 }
 
-Json forms() {
+Json forms(const WorldState& w) {
     Json a = Json::array();
-    for (int32_t i = 0; i < Form::size(); ++i) {
-        if (!Form::isValid(i)) continue;
+    for (int32_t i = 0; i < w.forms.size(); ++i) {
+        if (!w.forms.isValid(i)) continue;
         Json f = Json::object();
         f.set("slot", i);
-        f.set("station", Form::m_station[i]);
-        f.set("rail", Form::m_rail[i]);
-        f.set("rp", Form::m_rp[i]);
-        f.set("my", Form::m_my[i]);
-        f.set("mx", Form::m_mx[i]);
+        f.set("station", w.forms.m_station[i]);
+        f.set("rail", w.forms.m_rail[i]);
+        f.set("rp", w.forms.m_rp[i]);
+        f.set("my", w.forms.m_my[i]);
+        f.set("mx", w.forms.m_mx[i]);
         // One digit per timetable slot: the stop code.
         std::string dd;
         for (int32_t t = 0; t < Form::SLOTS_PER_DAY; ++t) {
-            const int c = Form::m_DD[static_cast<size_t>(i) * Form::SLOTS_PER_DAY + t];
+            const int c = w.forms.m_DD[static_cast<size_t>(i) * Form::SLOTS_PER_DAY + t];
             dd += c >= 0 && c <= 9 ? static_cast<char>('0' + c) : '?';
         }
         f.set("dd", dd);
@@ -90,30 +90,30 @@ Json forms() {
     return a;
 }
 
-Json trains() {
+Json trains(const WorldState& w) {
     Json a = Json::array();
-    for (int n = 0; n < Train::size(); ++n) {
-        if (!Train::isValid(n)) continue;
+    for (int n = 0; n < w.trains.size(); ++n) {
+        if (!w.trains.isValid(n)) continue;
         Json t = Json::object();
         t.set("slot", n);
-        t.set("no", Train::m_n[n]);
-        t.set("rn", Json::intsOf(std::vector<int16_t>{Train::m_aRN[2 * n], Train::m_aRN[2 * n + 1]}));
-        t.set("rp", Json::intsOf(std::vector<int64_t>{Train::m_aRP[2 * n], Train::m_aRP[2 * n + 1]}));
-        t.set("NF", Train::m_NF[n]);
-        t.set("NP", Train::m_NP[n]);
-        t.set("sp", Train::m_SP[n]);
-        t.set("typ", Train::m_Typ[n]);
-        t.set("clr", Train::m_Clr[n]);
-        t.set("my", Json::intsOf(std::vector<int32_t>{Train::m_aMY[2 * n], Train::m_aMY[2 * n + 1]}));
-        t.set("mx", Json::intsOf(std::vector<int32_t>{Train::m_aMX[2 * n], Train::m_aMX[2 * n + 1]}));
+        t.set("no", w.trains.m_n[n]);
+        t.set("rn", Json::intsOf(std::vector<int16_t>{w.trains.m_aRN[2 * n], w.trains.m_aRN[2 * n + 1]}));
+        t.set("rp", Json::intsOf(std::vector<int64_t>{w.trains.m_aRP[2 * n], w.trains.m_aRP[2 * n + 1]}));
+        t.set("NF", w.trains.m_NF[n]);
+        t.set("NP", w.trains.m_NP[n]);
+        t.set("sp", w.trains.m_SP[n]);
+        t.set("typ", w.trains.m_Typ[n]);
+        t.set("clr", w.trains.m_Clr[n]);
+        t.set("my", Json::intsOf(std::vector<int32_t>{w.trains.m_aMY[2 * n], w.trains.m_aMY[2 * n + 1]}));
+        t.set("mx", Json::intsOf(std::vector<int32_t>{w.trains.m_aMX[2 * n], w.trains.m_aMX[2 * n + 1]}));
         int64_t riders = 0;
         for (int g = 0; g < Train::GROUPS; ++g)
-            riders += Train::m_aPaH[static_cast<size_t>(n) * Train::GROUPS + g] +
-                      Train::m_aPaO[static_cast<size_t>(n) * Train::GROUPS + g];
+            riders += w.trains.m_aPaH[static_cast<size_t>(n) * Train::GROUPS + g] +
+                      w.trains.m_aPaO[static_cast<size_t>(n) * Train::GROUPS + g];
         t.set("passengers", riders);
-        t.set("incomeD", Train::m_IncomeD[n]);
-        t.set("incomeM", Train::m_IncomeM[n]);
-        t.set("incomeY", Train::m_IncomeY[n]);
+        t.set("incomeD", w.trains.m_IncomeD[n]);
+        t.set("incomeM", w.trains.m_IncomeM[n]);
+        t.set("incomeY", w.trains.m_IncomeY[n]);
         a.push(std::move(t));
     }
     return a;
@@ -227,10 +227,10 @@ Json dumpState(const MainCanvas& mc, bool layers) {
         d.set(kLayerNames[3], Json::intsOf(mc.m_sbaMapVal));
     }
     d.set("mapHash", hex64(mapHash(mc)));
-    d.set("rails", rails());
-    d.set("bunki", junctions());
-    d.set("stations", stations());
-    d.set("forms", forms());
-    d.set("trains", trains());
+    d.set("rails", rails(mc.m_world));
+    d.set("bunki", junctions(mc.m_world));
+    d.set("stations", stations(mc.m_world));
+    d.set("forms", forms(mc.m_world));
+    d.set("trains", trains(mc.m_world));
     return d;
 }

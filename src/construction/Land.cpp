@@ -5,7 +5,7 @@
 #include "world/MainCanvas.h"
 #include "world/Station.h"
 
-int32_t MainCanvas::searchStationIndex(int32_t y, int32_t x) const { return Station::searchIndex(y, x); }
+int32_t MainCanvas::searchStationIndex(int32_t y, int32_t x) const { return m_world.stations.searchIndex(y, x); }
 
 int64_t MainCanvas::getStationPrice(int32_t y, int32_t x) const {
     int64_t price = 20000;
@@ -15,7 +15,7 @@ int64_t MainCanvas::getStationPrice(int32_t y, int32_t x) const {
 
 int32_t MainCanvas::constructStation() {
     const int32_t y = m_swa[1], x = m_swa[2];
-    const int32_t n = Station::add(y, x);
+    const int32_t n = m_world.stations.add(y, x);
     if (n == -1) return -1;
     setRailForm(n);
     if (getMapTyp(y, x) != 0) {
@@ -35,9 +35,9 @@ int32_t MainCanvas::constructStation() {
 
 void MainCanvas::removeStation() {
     const int32_t y = m_swa[1], x = m_swa[2];
-    const int32_t n = Station::remove(y, x);
+    const int32_t n = m_world.stations.remove(y, x);
     if (n < 0) return;
-    Form::remove(n);
+    m_world.forms.remove(m_world.stations, n);
     setMapTyp(y, x, 0, 0);
     renewMapPr2(y - 1, x);
     renewMapPr2(y + 1, x);

@@ -40,11 +40,11 @@ int64_t MainCanvas::getRailPrice(int32_t t) {
     return b > 0 ? b : 36;
 }
 
-int32_t MainCanvas::countSplits(int32_t y, int32_t x) {
+int32_t MainCanvas::countSplits(int32_t y, int32_t x) const {
     const int32_t py = 64 * y + 32, px = 64 * x + 32;
     int32_t n = 0;
-    for (int32_t r : Rail::searchMP(y, x)) {
-        const bool atEnd = (Rail::m_iFY[r] == py && Rail::m_iFX[r] == px) || (Rail::m_iTY[r] == py && Rail::m_iTX[r] == px);
+    for (int32_t r : m_world.rails.searchMP(y, x)) {
+        const bool atEnd = (m_world.rails.m_iFY[r] == py && m_world.rails.m_iFX[r] == px) || (m_world.rails.m_iTY[r] == py && m_world.rails.m_iTX[r] == px);
         if (!atEnd) ++n;
     }
     return n;
@@ -67,19 +67,19 @@ int32_t MainCanvas::addPoint(int32_t y, int32_t x, int32_t s) {
     const int32_t py = 64 * y + 32, px = 64 * x + 32;
     // A record left behind when the junction lost its branch is taken again, so that one
     // cell never holds two junctions.
-    const int32_t old = Bunki::searchIndex(py, px);
+    const int32_t old = m_world.junctions.searchIndex(py, px);
     if (s == 0) {
         if (old >= 0) return old;
         // The slot that creating would take, found without growing the table: a plan
         // changes nothing.
-        for (int32_t i = 0; i < Bunki::size(); ++i)
-            if (Bunki::m_y[i] == -1) return i;
-        return Bunki::size() < Bunki::m_max ? Bunki::size() : -1;
+        for (int32_t i = 0; i < m_world.junctions.size(); ++i)
+            if (m_world.junctions.m_y[i] == -1) return i;
+        return m_world.junctions.size() < m_world.junctions.m_max ? m_world.junctions.size() : -1;
     }
-    if (old >= 0) Bunki::remove(py, px);
-    if (Bunki::addIndex() == -1) return -1;
-    Rail::division(py, px);
-    return Bunki::add(py, px);
+    if (old >= 0) m_world.junctions.remove(py, px);
+    if (m_world.junctions.addIndex() == -1) return -1;
+    m_world.rails.division(m_world.forms, py, px);
+    return m_world.junctions.add(py, px);
 }
 
 void MainCanvas::extendRail(int32_t d, int32_t s) {
@@ -90,7 +90,7 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
     // Slots of the track table the run uses: its own segment plus the splits of the
     // junctions at its ends.
     int32_t slots = 1;
-    if (Rail::freeSlots() < slots) {
+    if (m_world.rails.freeSlots() < slots) {
         if (s == 0 && !m_bPlanQuiet) putMsg(sj(kRailLimit), 2000);
         return;
     }
@@ -115,7 +115,7 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
                     if (step == 0) return;
                     break;
                 }
-                if (step == 0 && Rail::freeSlots() < slots + countSplits(cy, cx)) {
+                if (step == 0 && m_world.rails.freeSlots() < slots + countSplits(cy, cx)) {
                     if (s == 0 && !m_bPlanQuiet) putMsg(sj(kRailLimit), 2000);
                     return;
                 }
@@ -156,7 +156,7 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
                 } else if (addPoint(ny, nx, 0) == -1) {
                     if (s == 0 && !m_bPlanQuiet) putMsg(sj(kPointLimit), 2000);
                     end = true;
-                } else if (Rail::freeSlots() < slots + countSplits(ny, nx)) {
+                } else if (m_world.rails.freeSlots() < slots + countSplits(ny, nx)) {
                     if (s == 0 && !m_bPlanQuiet) putMsg(sj(kRailLimit), 2000);
                     end = true;
                 }
@@ -208,7 +208,7 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
         if (!m_bPlanQuiet) putRail(ay, ax, by, bx, 0xFFFF00);
         return;
     }
-    Rail::add(ay, ax, by, bx);
+    m_world.rails.add(ay, ax, by, bx);
     for (int32_t st : stations)
         if (st >= 0) setRailForm(st);
     m_iFY = ly;
@@ -235,14 +235,14 @@ void MainCanvas::removeRail_main(int32_t p, int32_t w, int32_t v) {
 bool MainCanvas::removeRail() {
     const int32_t y = m_swa[1], x = m_swa[2];
     if (getMapTyp(y, x) != 4) return false;
-    if (!Rail::canRemove(y, x)) return false;
-    Train::setNonPlacement_Rail(Rail::remove(y, x));
+    if (!m_world.rails.canRemove(m_world.forms, y, x)) return false;
+    m_world.trains.setNonPlacement_Rail(m_world.rails.remove(m_world.forms, y, x));
     const int32_t bits = getMapPrm(y, x) & 0xFF;
     for (int32_t d = 0; d < 8; ++d)
         if (bits & bit(d)) removeRail_main(bit(d + 4), getVY(d), getVX(d));
     setMapTyp(y, x, 0, 0);
     addFund(-100);
-    if (countBitByte(bits) == 3) Bunki::remove(64 * y + 32, 64 * x + 32);
+    if (countBitByte(bits) == 3) m_world.junctions.remove(64 * y + 32, 64 * x + 32);
     for (int32_t i = -1; i <= 1; ++i)
         for (int32_t j = -1; j <= 1; ++j) changeRailPr2(y + i, x + j);
     saveAuto();
@@ -252,7 +252,7 @@ bool MainCanvas::removeRail() {
 int32_t MainCanvas::searchStationNeighbor(int32_t y, int32_t x) const {
     const int32_t bits = getMapPrm(y, x) & 0xFF;
     if (countBitByte(bits) != 2 || (bits & (17 | 68)) == 0) return -1;
-    return Station::searchIndexNeighbor(y, x);
+    return m_world.stations.searchIndexNeighbor(y, x);
 }
 
 void MainCanvas::changeRailPr2(int32_t y, int32_t x) {
@@ -260,19 +260,19 @@ void MainCanvas::changeRailPr2(int32_t y, int32_t x) {
 }
 
 void MainCanvas::renewMapPr2(int32_t y, int32_t x) {
-    if (getMapTyp(y, x) == 4) setMapPr2(y, x, Station::searchIndexNeighbor(y, x));
+    if (getMapTyp(y, x) == 4) setMapPr2(y, x, m_world.stations.searchIndexNeighbor(y, x));
 }
 
 void MainCanvas::setRailForm_main(int32_t n, int32_t y, int32_t x, int32_t w, int32_t v) {
-    const std::vector<int32_t> rails = Rail::searchMP(y, x, w, v);
+    const std::vector<int32_t> rails = m_world.rails.searchMP(y, x, w, v);
     if (rails.empty()) return;
     const int32_t r = rails[0];
-    Form::add(n, r, getUfR(Rail::getPos(r, 64 * y + 32, 64 * x + 32)), y, x);
+    m_world.forms.add(n, r, getUfR(m_world.rails.getPos(r, 64 * y + 32, 64 * x + 32)), y, x);
 }
 
 void MainCanvas::setRailForm(int32_t n) {
-    if (n < 0 || n >= Station::size() || Station::m_Y[n] == -1) return;
-    const int32_t y = Station::m_Y[n], x = Station::m_X[n];
+    if (n < 0 || n >= m_world.stations.size() || m_world.stations.m_Y[n] == -1) return;
+    const int32_t y = m_world.stations.m_Y[n], x = m_world.stations.m_X[n];
     setRailForm_main(n, y - 1, x, 0, 1);
     setRailForm_main(n, y + 1, x, 0, 1);
     setRailForm_main(n, y, x - 1, 1, 0);

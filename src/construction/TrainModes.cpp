@@ -12,9 +12,9 @@ constexpr int32_t kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kEnter = 4, kCancel
 }  // namespace
 
 void MainCanvas::setCursorTrain(int32_t index) {
-    if (!Train::isArrange(index)) return;
-    Train::renewRYX(index);
-    const int32_t cy = Train::getRCY(index), cx = Train::getRCX(index);
+    if (!m_world.trains.isArrange(index)) return;
+    m_world.trains.renewRYX(track(), index);
+    const int32_t cy = m_world.trains.getRCY(index), cx = m_world.trains.getRCX(index);
     m_swa[3] = static_cast<int16_t>(cy);
     m_swa[4] = static_cast<int16_t>(cx);
     m_sdwa[12] = cy * 25;
@@ -108,14 +108,14 @@ void MainCanvas::stepTrainList_main(int32_t k) {
     }
     if (k == 0) return;
     const int32_t no = getSelectedTrainNo();
-    if (Train::isNonPurchaseFromNo(no)) {
+    if (m_world.trains.isNonPurchaseFromNo(no)) {
         openBuyTrain();
-    } else if (Train::isNonPlacementFromNo(no)) {
+    } else if (m_world.trains.isNonPlacementFromNo(no)) {
         m_session.setTrainListCmd(true);
         if (isWnd(m_iWndCTrain)) m_wkw.startCmd(m_iWndCTrain);
         repaint();
     } else {
-        const int32_t index = Train::toIndex(no);
+        const int32_t index = m_world.trains.toIndex(no);
         closeTrainList();
         setCursorTrain(index);
         openTrainCmd(index);
@@ -128,7 +128,7 @@ void MainCanvas::stepCTrain_main(int32_t k) {
     m_session.setTrainListCmd(false);
     repaint();
     if (k == 2) {
-        sellTrain(Train::toIndex(getSelectedTrainNo()));
+        sellTrain(m_world.trains.toIndex(getSelectedTrainNo()));
         putTrainList();
     } else if (k == 1) {
         closeTrainList();
@@ -233,25 +233,25 @@ void MainCanvas::stepArrow_main(int32_t k) {
             m_session.setCursor(true);
             return;
         }
-        const int32_t index = Train::toIndex(getSelectedTrainNo());
-        Train::setRail(index, 64 * m_swa[1] + 32, 64 * m_swa[2] + 32, getVY(d), getVX(d));
+        const int32_t index = m_world.trains.toIndex(getSelectedTrainNo());
+        m_world.trains.setRail(track(), index, 64 * m_swa[1] + 32, 64 * m_swa[2] + 32, getVY(d), getVX(d));
         // Placed on a cell centre, an end can sit exactly on a cell border, where its
         // snapshot cell is not renewed; such an end lies in the placement cell, so the list
         // shows that cell and no second train is placed there.
-        if (Train::isArrange(index)) {
+        if (m_world.trains.isArrange(index)) {
             for (int32_t i = 2 * index; i < 2 * index + 2; ++i) {
-                if (Train::m_aRY[i] % 64 != 0 && Train::m_aRX[i] % 64 != 0) continue;
-                Train::m_aMY[i] = m_swa[1];
-                Train::m_aMX[i] = m_swa[2];
+                if (m_world.trains.m_aRY[i] % 64 != 0 && m_world.trains.m_aRX[i] % 64 != 0) continue;
+                m_world.trains.m_aMY[i] = m_swa[1];
+                m_world.trains.m_aMX[i] = m_swa[2];
             }
         }
         m_session.setStep(CommandStep::None);
         openTrainList();
         // Only a train that found its track is placed and charged.
-        if (Train::isArrange(index)) addFund(-500);
+        if (m_world.trains.isArrange(index)) addFund(-500);
         return;
     }
-    if (k > 0 && Train::isArrange(m_iTrainNo)) Train::setArrow(m_iTrainNo, getVY(d), getVX(d));
+    if (k > 0 && m_world.trains.isArrange(m_iTrainNo)) m_world.trains.setArrow(track(), m_iTrainNo, getVY(d), getVX(d));
     m_session.setTrainCmd(true);
 }
 
@@ -272,18 +272,18 @@ void MainCanvas::stepTrainCmd_main(int32_t k) {
     m_session.setTrainCmd(false);
     repaint();
     const int32_t t = m_iTrainNo;
-    if (k == 1 && Train::isArrange(t)) {
+    if (k == 1 && m_world.trains.isArrange(t)) {
         m_session.setTrainLock(true);
         releaseClock();
         return;
     }
-    if (k == 2 && Train::isArrange(t)) {
-        Train::renewRYX(t);
-        m_session.setArrow(Train::getAngle8(t));
+    if (k == 2 && m_world.trains.isArrange(t)) {
+        m_world.trains.renewRYX(track(), t);
+        m_session.setArrow(m_world.trains.getAngle8(track(), t));
         return;
     }
-    if (k == 3 && Train::isArrange(t)) {
-        Train::setNonPlacement(t);
+    if (k == 3 && m_world.trains.isArrange(t)) {
+        m_world.trains.setNonPlacement(t);
         addFund(-500);
     }
     releaseClock();
@@ -307,8 +307,8 @@ void MainCanvas::stepTrainLock() {
 
 void MainCanvas::openAtCursor() {
     const int32_t y = m_swa[1], x = m_swa[2];
-    const int32_t t = Train::searchMYX(y, x);
-    if (t >= 0 && Train::isArrange(t)) {
+    const int32_t t = m_world.trains.searchMYX(y, x);
+    if (t >= 0 && m_world.trains.isArrange(t)) {
         openTrainCmd(t);
         return;
     }

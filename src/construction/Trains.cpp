@@ -17,33 +17,33 @@ bool MainCanvas::buyTrain() {
     m_la[3] += p * 8 / 10;
     addFund(-p);
     int32_t n = 0;
-    while (n < Train::size() && Train::m_aRN[2 * n] != -2) ++n;
-    if (n == Train::size()) Train::resize(n + 1);
-    Train::m_n[n] = static_cast<int16_t>(getSelectedTrainNo());
-    Train::m_aRN[2 * n] = -1;
-    Train::m_Typ[n] = static_cast<int8_t>(m_iBuyTrain);
-    Train::m_Clr[n] = BuyTrainClr[m_iBuyTrain];
-    Train::m_IncomeD[n] = 0;
-    Train::m_IncomeM[n] = 0;
-    Train::m_IncomeY[n] = 0;
+    while (n < m_world.trains.size() && m_world.trains.m_aRN[2 * n] != -2) ++n;
+    if (n == m_world.trains.size()) m_world.resizeTrains(n + 1);
+    m_world.trains.m_n[n] = static_cast<int16_t>(getSelectedTrainNo());
+    m_world.trains.m_aRN[2 * n] = -1;
+    m_world.trains.m_Typ[n] = static_cast<int8_t>(m_iBuyTrain);
+    m_world.trains.m_Clr[n] = BuyTrainClr[m_iBuyTrain];
+    m_world.trains.m_IncomeD[n] = 0;
+    m_world.trains.m_IncomeM[n] = 0;
+    m_world.trains.m_IncomeY[n] = 0;
     return true;
 }
 
 void MainCanvas::sellTrain(int32_t index) {
-    if (!Train::isValid(index)) return;
-    const int64_t p = getCostTrain(Train::m_Typ[index]);
+    if (!m_world.trains.isValid(index)) return;
+    const int64_t p = getCostTrain(m_world.trains.m_Typ[index]);
     m_la[3] -= p * 8 / 10;
     addFund(p * 7 / 10);
-    Train::m_aRN[2 * index] = -2;
+    m_world.trains.m_aRN[2 * index] = -2;
     // A freed slot keeps no number: the list shows the number as free again.
-    Train::m_n[index] = -1;
+    m_world.trains.m_n[index] = -1;
 }
 
 int32_t MainCanvas::searchPointIndex() const {
-    return Bunki::searchIndex(64 * m_swa[1] + 32, 64 * m_swa[2] + 32);
+    return m_world.junctions.searchIndex(64 * m_swa[1] + 32, 64 * m_swa[2] + 32);
 }
 
-int32_t MainCanvas::searchFormIndex() const { return Form::searchIndex(m_swa[1], m_swa[2]); }
+int32_t MainCanvas::searchFormIndex() const { return m_world.forms.searchIndex(m_swa[1], m_swa[2]); }
 
 void MainCanvas::moveDiaPos(int32_t dir) {
     const int32_t old = m_iDiaPos;
@@ -67,7 +67,7 @@ void MainCanvas::editPointDia(int32_t item) {
     const int32_t n = searchPointIndex();
     const int32_t to = m_iDiaPos < m_iDiaPF ? m_iDiaPos + 72 : m_iDiaPos;
     if (n >= 0)
-        for (int32_t k = m_iDiaPF; k <= to; ++k) setABit(Bunki::m_sbaDia, n * 72 + k % 72, item - 1);
+        for (int32_t k = m_iDiaPF; k <= to; ++k) setABit(m_world.junctions.m_sbaDia, n * 72 + k % 72, item - 1);
     m_iDiaPos %= 72;
     m_iDiaPF = -1;
 }
@@ -86,7 +86,7 @@ void MainCanvas::editFormDia(int32_t item) {
         for (int32_t k = 0; k <= to - from; ++k) {
             int32_t v = item - 1;
             if (item <= 2 && (k + 1) % m_iDiaPS == 0) v = item + 7;
-            Form::m_DD[static_cast<size_t>(n * 72 + (from + k) % 72)] = static_cast<int8_t>(v);
+            m_world.forms.m_DD[static_cast<size_t>(n * 72 + (from + k) % 72)] = static_cast<int8_t>(v);
         }
     }
     m_iDiaPF = std::max(m_iDiaPos, m_iDiaPF) + 1;

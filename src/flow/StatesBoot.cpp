@@ -93,10 +93,10 @@ void MainCanvas::startGame(int32_t bNet) {
         m_sdwa[14] = 0;
         m_la[2] = 0;
         createMap();
-        for (int n = 0; n < Train::size(); ++n) Train::m_aRN[static_cast<size_t>(2 * n)] = -2;
-        Bunki::freeAll();
-        Station::freeAll();
-        Form::resize(0);
+        for (int n = 0; n < m_world.trains.size(); ++n) m_world.trains.m_aRN[static_cast<size_t>(2 * n)] = -2;
+        m_world.junctions.freeAll();
+        m_world.stations.freeAll();
+        m_world.forms.resize(0);
         initBuyTrainClr();
         m_history.clear();
         m_lSavedContent = 0;

@@ -25,10 +25,10 @@ void MainCanvas::recordMonth() {
     // A trip counts at the station it starts from and at the one it ends at; a slot freed
     // during the month still holds its count until the rollover.
     int64_t both = 0;
-    for (int32_t i = 0; i < Station::size(); ++i) {
+    for (int32_t i = 0; i < m_world.stations.size(); ++i) {
         const size_t s = static_cast<size_t>(i);
-        both += Station::m_PTM[s];
-        if (Station::m_Y[s] != -1) e.stations.push_back({Station::m_Y[s], Station::m_X[s], Station::m_PTM[s]});
+        both += m_world.stations.m_PTM[s];
+        if (m_world.stations.m_Y[s] != -1) e.stations.push_back({m_world.stations.m_Y[s], m_world.stations.m_X[s], m_world.stations.m_PTM[s]});
     }
     e.passengers = both / 2;
     m_history.add(std::move(e));

@@ -126,11 +126,11 @@ void MainCanvas::putMap_tiles(Graphics& g) {
 
 void MainCanvas::putMap_track() {
     const int32_t bs = m_iBlockSize;
-    const int32_t n = Rail::size();
+    const int32_t n = m_world.rails.size();
     for (int32_t i = 0; i < n; ++i) {
-        if (!Rail::isValid(i)) continue;
-        const int32_t fy = Rail::m_iFY[static_cast<size_t>(i)], fx = Rail::m_iFX[static_cast<size_t>(i)];
-        const int32_t ty = Rail::m_iTY[static_cast<size_t>(i)], tx = Rail::m_iTX[static_cast<size_t>(i)];
+        if (!m_world.rails.isValid(i)) continue;
+        const int32_t fy = m_world.rails.m_iFY[static_cast<size_t>(i)], fx = m_world.rails.m_iFX[static_cast<size_t>(i)];
+        const int32_t ty = m_world.rails.m_iTY[static_cast<size_t>(i)], tx = m_world.rails.m_iTX[static_cast<size_t>(i)];
         putRail2D(fy, fx, ty, tx, kTrack);
         const int32_t ends[2][2] = {{getMYfromRY(fy), getMXfromRX(fx)}, {getMYfromRY(ty), getMXfromRX(tx)}};
         m_wkg.setColor(0x000000);
@@ -143,19 +143,19 @@ void MainCanvas::putMap_track() {
 
 void MainCanvas::putMap_trains() {
     const int32_t h = m_iSizeY, w = m_iSizeX, bs = m_iBlockSize;
-    const int32_t n = Train::size();
+    const int32_t n = m_world.trains.size();
     for (int32_t i = 0; i < n; ++i) {
-        if (!Train::isArrange(i)) continue;
-        const std::vector<int32_t> c = Train::getRCYX(i);
+        if (!m_world.trains.isArrange(i)) continue;
+        const std::vector<int32_t> c = m_world.trains.getRCYX(track(), i);
         const int32_t cy = getPYfromRY(c[0]) + 1;
         const int32_t cx = getSXfromRX(c[1]) + 1;
         if (cy < 0 || cy >= h || cx < 0 || cx >= w) continue;
-        m_wkg.setColor(Train::m_Clr[static_cast<size_t>(i)]);
-        m_wkg.fillPolygon(WkJLib::getPolygon_CenterVectorLenD(cy, cx, -Train::getVY(i), Train::getVX(i), bs / 2 + 1, bs / 2 + 1));
+        m_wkg.setColor(m_world.trains.m_Clr[static_cast<size_t>(i)]);
+        m_wkg.fillPolygon(WkJLib::getPolygon_CenterVectorLenD(cy, cx, -m_world.trains.getVY(track(), i), m_world.trains.getVX(track(), i), bs / 2 + 1, bs / 2 + 1));
         if (m_sba[7] == 1) {
             m_wkg.drawStringEx(IntToString(i + 1, 2, '0'), cx, cy, 0xFFFF, 0xFFFF, 0x000000, 0x1FFFFFF);
         } else if (m_sba[8] == 1) {
-            const int32_t p = Train::getTakeRate(i);
+            const int32_t p = m_world.trains.getTakeRate(i);
             m_wkg.drawStringEx(IntToString(p, 0, ' '), cx, cy, 0xFFFF, 0xFFFF, getTakeRateColor(p), 0x1000000);
         }
     }

@@ -208,21 +208,21 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
         }
     }
 
-    for (int i = 0; i < Station::size(); ++i) {
-        const int32_t sy = Station::m_Y[static_cast<size_t>(i)], sx = Station::m_X[static_cast<size_t>(i)];
+    for (int i = 0; i < m_world.stations.size(); ++i) {
+        const int32_t sy = m_world.stations.m_Y[static_cast<size_t>(i)], sx = m_world.stations.m_X[static_cast<size_t>(i)];
         if (sy < 0 || !inRange(sy, sx)) continue;
         Transform s;
         s.translate(static_cast<float>(sx * 64 + 32), static_cast<float>(sy * 64 + 32), 0);
         g3.renderObject3D(m_prPlatform.get(), &s);
     }
 
-    for (int n = 0; n < Train::size(); ++n) {
-        if (!Train::isArrange(n) || !inRange(Train::getMY(n, 0), Train::getMX(n, 0))) continue;
-        setPrimitiveTrainClr(Train::m_Clr[static_cast<size_t>(n)]);
-        Train::renewRYX(n);
+    for (int n = 0; n < m_world.trains.size(); ++n) {
+        if (!m_world.trains.isArrange(n) || !inRange(m_world.trains.getMY(n, 0), m_world.trains.getMX(n, 0))) continue;
+        setPrimitiveTrainClr(m_world.trains.m_Clr[static_cast<size_t>(n)]);
+        m_world.trains.renewRYX(track(), n);
         Transform s;
-        s.translate(static_cast<float>(Train::getRCX(n)), static_cast<float>(Train::getRCY(n)), 0);
-        s.rotate(0, 0, 1, static_cast<float>(WkJLib::getAngle360(Train::getVector(n))));
+        s.translate(static_cast<float>(m_world.trains.getRCX(n)), static_cast<float>(m_world.trains.getRCY(n)), 0);
+        s.rotate(0, 0, 1, static_cast<float>(WkJLib::getAngle360(m_world.trains.getVector(track(), n))));
         g3.renderObject3D(m_prTrain.get(), &s);
     }
 
@@ -250,10 +250,10 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
         }
     }
 
-    for (int i = 0; i < Rail::size(); ++i) {
-        if (!Rail::isValid(i)) continue;
-        rail(Rail::m_iFY[static_cast<size_t>(i)], Rail::m_iFX[static_cast<size_t>(i)],
-             Rail::m_iTY[static_cast<size_t>(i)], Rail::m_iTX[static_cast<size_t>(i)]);
+    for (int i = 0; i < m_world.rails.size(); ++i) {
+        if (!m_world.rails.isValid(i)) continue;
+        rail(m_world.rails.m_iFY[static_cast<size_t>(i)], m_world.rails.m_iFX[static_cast<size_t>(i)],
+             m_world.rails.m_iTY[static_cast<size_t>(i)], m_world.rails.m_iTX[static_cast<size_t>(i)]);
     }
 
     if (k.iArrow != -1) {

@@ -12,13 +12,13 @@ void MainCanvas::putTrainList() {
     for (int32_t i = 0; i < 6; ++i) {
         const int32_t n = m_iTrainS + i;
         J_String s = IntToString(n, 3, '0') + sj(" ");
-        if (Train::isNonPurchaseFromNo(n)) {
+        if (m_world.trains.isNonPurchaseFromNo(n)) {
             s += sj("-------- ");
-        } else if (Train::isNonPlacementFromNo(n)) {
+        } else if (m_world.trains.isNonPlacementFromNo(n)) {
             s += sj(" 未配置  ");
         } else {
-            const int32_t t = Train::toIndex(n);
-            s += sj("(") + IntToString(Train::getMX(t, 0), 3, ' ') + sj(",") + IntToString(Train::getMY(t, 0), 3, ' ') + sj(")");
+            const int32_t t = m_world.trains.toIndex(n);
+            s += sj("(") + IntToString(m_world.trains.getMX(t, 0), 3, ' ') + sj(",") + IntToString(m_world.trains.getMY(t, 0), 3, ' ') + sj(")");
         }
         m_wkw.setString(m_iWndTrainList, i, s);
     }
@@ -52,8 +52,8 @@ void MainCanvas::putBuyTrain() {
 void MainCanvas::putStationState() {
     const int32_t f = searchFormIndex();
     if (f < 0 || !isWnd(m_iWndStationState)) return;
-    const int32_t s = Form::m_station[static_cast<size_t>(f)];
-    if (s < 0 || s >= Station::size()) return;
-    m_wkw.setString(m_iWndStationState, 1, LongToFundString(Station::m_PLM[static_cast<size_t>(s)], 9));
-    m_wkw.setString(m_iWndStationState, 3, LongToFundString(Station::m_PTM[static_cast<size_t>(s)], 9));
+    const int32_t s = m_world.forms.m_station[static_cast<size_t>(f)];
+    if (s < 0 || s >= m_world.stations.size()) return;
+    m_wkw.setString(m_iWndStationState, 1, LongToFundString(m_world.stations.m_PLM[static_cast<size_t>(s)], 9));
+    m_wkw.setString(m_iWndStationState, 3, LongToFundString(m_world.stations.m_PTM[static_cast<size_t>(s)], 9));
 }

@@ -6,22 +6,22 @@
 
 void MainCanvas::putTrainState() {
     const int32_t t = m_iTrainNo;
-    if (!Train::isValid(t) || !isWnd(m_iWndTrainState) || !isWnd(m_iWndTrainStateB)) return;
-    const int32_t fill = Train::m_Clr[t] | 0x4000000;
+    if (!m_world.trains.isValid(t) || !isWnd(m_iWndTrainState) || !isWnd(m_iWndTrainStateB)) return;
+    const int32_t fill = m_world.trains.m_Clr[t] | 0x4000000;
     m_wkw.m_iaC[static_cast<size_t>(m_iWndTrainState)] = fill;
     m_wkw.m_iaC[static_cast<size_t>(m_iWndTrainStateB)] = fill;
-    m_wkw.setString(m_iWndTrainState, 0, IntToString(Train::m_n[t], 3, '0'));
-    if (Train::m_SP[t] < 0) {
+    m_wkw.setString(m_iWndTrainState, 0, IntToString(m_world.trains.m_n[t], 3, '0'));
+    if (m_world.trains.m_SP[t] < 0) {
         J_String time;
-        getTimeString(time, m_la[0] - Train::m_SP[t]);
+        getTimeString(time, m_la[0] - m_world.trains.m_SP[t]);
         m_wkw.setString(m_iWndTrainState, 1, time.substring(0, 5) + sj("発"));
     } else {
-        m_wkw.setString(m_iWndTrainState, 1, IntToString(Train::getTakeP(t), 4, ' ') + sj("名"));
+        m_wkw.setString(m_iWndTrainState, 1, IntToString(m_world.trains.getTakeP(t), 4, ' ') + sj("名"));
     }
-    const int64_t income = m_sba[9] == 0 ? Train::m_IncomeD[t] : m_sba[9] == 1 ? Train::m_IncomeM[t] : Train::m_IncomeY[t];
+    const int64_t income = m_sba[9] == 0 ? m_world.trains.m_IncomeD[t] : m_sba[9] == 1 ? m_world.trains.m_IncomeM[t] : m_world.trains.m_IncomeY[t];
     m_wkw.setString(m_iWndTrainState, 2, LongToFundString(income / 300000, 9));
     m_wkw.setTextFC(m_iWndTrainState, 2, income < 0 ? 0xFF0000 : 0xFFFFFF);
-    int32_t v = Train::m_SP[t] / 2000;
+    int32_t v = m_world.trains.m_SP[t] / 2000;
     if (v < 0) v = 0;
     m_wkw.setString(m_iWndTrainStateB, 1, IntToString(v / 10, 3, ' '));
     m_wkw.setString(m_iWndTrainStateB, 3, IntToString(v % 10, 1, ' '));

@@ -86,14 +86,14 @@ void MainCanvas::putDiaData(const std::vector<int8_t>& values, int32_t start) {
 void MainCanvas::putPointDia() {
     putDiaMain();
     const int32_t n = searchPointIndex();
-    if (n >= 0) putDiaData(toASBFromABit(Bunki::m_sbaDia, n * 9, 9), 0);
+    if (n >= 0) putDiaData(toASBFromABit(m_world.junctions.m_sbaDia, n * 9, 9), 0);
     if (m_session.pointCmd()) m_wkw.put(m_iWndPointCmd);
 }
 
 void MainCanvas::putFormDia() {
     putDiaMain();
     const int32_t n = searchFormIndex();
-    if (n >= 0) putDiaData(Form::m_DD, n * 72);
+    if (n >= 0) putDiaData(m_world.forms.m_DD, n * 72);
     putStationState();
     if (m_session.formCmd()) {
         m_wkw.put(m_iWndFormCmd);

@@ -137,14 +137,14 @@ void MainCanvas::putDT(SimEvents& events) {
 
 // Every train slot's income of the period that has ended starts again from 0.
 void MainCanvas::putDT_clearTrainIncome(int32_t period) {
-    std::vector<int64_t>& income = period == 0 ? Train::m_IncomeD : (period == 1 ? Train::m_IncomeM : Train::m_IncomeY);
+    std::vector<int64_t>& income = period == 0 ? m_world.trains.m_IncomeD : (period == 1 ? m_world.trains.m_IncomeM : m_world.trains.m_IncomeY);
     std::fill(income.begin(), income.end(), int64_t{0});
 }
 
 // Every slot, free or not: this month's passengers become last month's.
 void MainCanvas::putDT_rollStationPassengers() {
-    for (int32_t i = 0; i < Station::size(); ++i) {
-        Station::m_PLM[static_cast<size_t>(i)] = Station::m_PTM[static_cast<size_t>(i)];
-        Station::m_PTM[static_cast<size_t>(i)] = 0;
+    for (int32_t i = 0; i < m_world.stations.size(); ++i) {
+        m_world.stations.m_PLM[static_cast<size_t>(i)] = m_world.stations.m_PTM[static_cast<size_t>(i)];
+        m_world.stations.m_PTM[static_cast<size_t>(i)] = 0;
     }
 }

@@ -99,7 +99,7 @@ void MainCanvas::createMap() {
         ++built;
     }
 
-    Rail::resize(0);
+    m_world.rails.resize(0);
 
     for (int32_t i = 0; i < MAP_CELLS; ++i) RndMap[i] = i;
     for (int32_t i = 0; i < MAP_CELLS; ++i) {

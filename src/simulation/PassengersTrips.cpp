@@ -29,16 +29,16 @@ int32_t buildingKind(int32_t t) {
 
 int32_t levelIndex(int32_t t) { return t <= 18 ? t - 7 : t - 19; }
 
-void removeGroup(int32_t n, int32_t k) {
+void removeGroup(WorldState& world, int32_t n, int32_t k) {
     const int32_t base = n * kGroups;
     for (int32_t i = k; i < kGroups - 1; ++i) {
-        Train::m_aPaH[base + i] = Train::m_aPaH[base + i + 1];
-        Train::m_aPaO[base + i] = Train::m_aPaO[base + i + 1];
-        Station::m_aSS[base + i] = Station::m_aSS[base + i + 1];
+        world.trains.m_aPaH[base + i] = world.trains.m_aPaH[base + i + 1];
+        world.trains.m_aPaO[base + i] = world.trains.m_aPaO[base + i + 1];
+        world.stations.m_aSS[base + i] = world.stations.m_aSS[base + i + 1];
     }
-    Train::m_aPaH[base + kGroups - 1] = 0;
-    Train::m_aPaO[base + kGroups - 1] = 0;
-    Station::m_aSS[base + kGroups - 1] = 0;
+    world.trains.m_aPaH[base + kGroups - 1] = 0;
+    world.trains.m_aPaO[base + kGroups - 1] = 0;
+    world.stations.m_aSS[base + kGroups - 1] = 0;
 }
 
 // The cells of the rings around a station in the order boarding walks them: ring l from its
@@ -107,34 +107,32 @@ uint32_t ringsWith(const std::vector<int8_t>& typ, int32_t sy, int32_t sx, bool 
 }
 
 // ringsWith for station st, kept for the rest of the simulation frame.
-uint32_t stationRings(const std::vector<int8_t>& typ, int32_t st, bool roads) {
-    const int32_t sy = Station::m_Y[static_cast<size_t>(st)], sx = Station::m_X[static_cast<size_t>(st)];
-    if (!TrainRails::armed()) return ringsWith(typ, sy, sx, roads);
-    struct Kept {
-        uint32_t frame = 0, rings = 0;
-        int32_t y = -1, x = -1;
-    };
-    static std::vector<Kept> kept;
+uint32_t stationRings(const Station& stations, SimulationCache& cache, const std::vector<int8_t>& typ, int32_t st, bool roads) {
+    const int32_t sy = stations.m_Y[static_cast<size_t>(st)], sx = stations.m_X[static_cast<size_t>(st)];
+    const TrainRails& rails = cache.trainRails;
+    if (!rails.armed()) return ringsWith(typ, sy, sx, roads);
+    std::vector<SimulationCache::StationRings>& kept = cache.stationRings;
     const size_t k = 2 * static_cast<size_t>(st) + (roads ? 1 : 0);
     if (k >= kept.size()) kept.resize(k + 1);
-    Kept& e = kept[k];
-    if (e.frame != TrainRails::frame() || e.y != sy || e.x != sx) e = Kept{TrainRails::frame(), ringsWith(typ, sy, sx, roads), sy, sx};
+    SimulationCache::StationRings& e = kept[k];
+    if (e.frame != rails.frame() || e.y != sy || e.x != sx)
+        e = SimulationCache::StationRings{rails.frame(), ringsWith(typ, sy, sx, roads), sy, sx};
     return e.rings;
 }
 
 }  // namespace
 
 int32_t MainCanvas::searchStopStation(int32_t n) {
-    const int32_t a = Train::getAngle8(n);
+    const int32_t a = m_world.trains.getAngle8(track(), n);
     for (int32_t p = 0; p < 2; ++p) {
-        const int32_t y = Train::m_aMY[2 * n + p];
-        const int32_t x = Train::m_aMX[2 * n + p];
+        const int32_t y = m_world.trains.m_aMY[2 * n + p];
+        const int32_t x = m_world.trains.m_aMX[2 * n + p];
         for (int32_t d : {(a + 2) % 8, (a + 6) % 8}) {
             const int32_t sy = y + getVY(d);
             const int32_t sx = x + getVX(d);
             // A station cell naming no station slot (a damaged save) is passed over.
             const int32_t st = getMapPrm(sy, sx);
-            if (getMapTyp(sy, sx) == 6 && st >= 0 && st < Station::size()) return st;
+            if (getMapTyp(sy, sx) == 6 && st >= 0 && st < m_world.stations.size()) return st;
         }
     }
     return -1;
@@ -160,12 +158,12 @@ int32_t MainCanvas::takeTrain_building(int32_t y, int32_t x, int32_t l, int32_t 
 }
 
 void MainCanvas::takeTrain(int32_t n) {
-    const int32_t g = Train::searchTakeIndex(n);
+    const int32_t g = m_world.trains.searchTakeIndex(n);
     if (g == -1) return;
-    const int32_t cap = (255 - Train::getTakeP(n)) * 16;
+    const int32_t cap = (255 - m_world.trains.getTakeP(n)) * 16;
     const int32_t s = searchStopStation(n);
     if (s == -1) return;
-    Station::m_aSS[n * kGroups + g] = static_cast<int8_t>(s);
+    m_world.stations.m_aSS[n * kGroups + g] = static_cast<int8_t>(s);
 
     int32_t h = 0;
     int32_t o = 0;
@@ -185,14 +183,14 @@ void MainCanvas::takeTrain(int32_t n) {
     auto want = [&](int32_t y, int32_t x, int32_t l, int32_t pt, int32_t t) {
         return buildingKind(t) == pt ? takeTrain_building(y, x, l, pt, t, hour) : 0;
     };
-    const int32_t sy = Station::m_Y[s];
-    const int32_t sx = Station::m_X[s];
+    const int32_t sy = m_world.stations.m_Y[s];
+    const int32_t sx = m_world.stations.m_X[s];
     if (sy >= kRings && sy < MAP_SIZE - kRings && sx >= kRings && sx < MAP_SIZE - kRings) {
         // Every ring lies on the map: the cells are read straight from the type layer.
         const Rings& rings = ringCells();
         const int8_t* typ = m_sbaMapTyp.data() + sy * MAP_SIZE + sx;
         // Most rings hold no building at all.
-        const uint32_t withBuildings = stationRings(m_sbaMapTyp, s, false);
+        const uint32_t withBuildings = stationRings(m_world.stations, m_simCache, m_sbaMapTyp, s, false);
         for (int32_t l = 1; l <= kRings; ++l) {
             // A ring of no buildings answers 0 everywhere, which always fits while there is
             // room (with none, its first cell would end it).
@@ -222,8 +220,8 @@ void MainCanvas::takeTrain(int32_t n) {
             }
         }
     }
-    Train::m_aPaH[n * kGroups + g] = static_cast<int16_t>(h / 16);
-    Train::m_aPaO[n * kGroups + g] = static_cast<int16_t>(o / 16);
+    m_world.trains.m_aPaH[n * kGroups + g] = static_cast<int16_t>(h / 16);
+    m_world.trains.m_aPaO[n * kGroups + g] = static_cast<int16_t>(o / 16);
 }
 
 int32_t MainCanvas::trainGetOff_main_main(int32_t y, int32_t x, int32_t l, int32_t pt, int32_t pe) {
@@ -248,8 +246,8 @@ int32_t MainCanvas::trainGetOff_main(int32_t s, int32_t t, int32_t p) { return t
 
 int32_t MainCanvas::trainGetOff_rings(int32_t s, int32_t t, int32_t p, uint32_t rings) {
     int32_t r = p;
-    const int32_t sy = Station::m_Y[s];
-    const int32_t sx = Station::m_X[s];
+    const int32_t sy = m_world.stations.m_Y[s];
+    const int32_t sx = m_world.stations.m_X[s];
     for (int32_t l = 1; l <= kRings; ++l) {
         // Nobody gets off in a ring of no buildings (and no roads, for shoppers), and nothing
         // is drawn there; once everybody is off the answer is p whichever ring it ends in.
@@ -271,22 +269,22 @@ void MainCanvas::trainGetOff(int32_t n, int32_t st) {
     bool ringsKnown = false;
     uint32_t homes = 0, shops = 0;
     for (int32_t k = 0; k < kGroups;) {
-        const int32_t ph = Train::m_aPaH[base + k];
-        const int32_t po = Train::m_aPaO[base + k];
+        const int32_t ph = m_world.trains.m_aPaH[base + k];
+        const int32_t po = m_world.trains.m_aPaO[base + k];
         if (ph == 0 && po == 0) return;
-        const int32_t b = Station::m_aSS[base + k];
+        const int32_t b = m_world.stations.m_aSS[base + k];
         // A boarding station outside the table (a damaged save) cannot be matched or paid
         // for: such a group just stays on board.
-        if (b < 0 || b >= Station::size()) {
+        if (b < 0 || b >= m_world.stations.size()) {
             ++k;
             continue;
         }
         const int32_t dist = distance(b, st);
         if (b == st) {
             // Back where they boarded: they leave without paying and the trip is undone.
-            Station::m_PDH[b] = std::max(0, Station::m_PDH[b] - ph);
-            Station::m_PDO[b] = std::max(0, Station::m_PDO[b] - po);
-            removeGroup(n, k);
+            m_world.stations.m_PDH[b] = std::max(0, m_world.stations.m_PDH[b] - ph);
+            m_world.stations.m_PDO[b] = std::max(0, m_world.stations.m_PDO[b] - po);
+            removeGroup(m_world, n, k);
             continue;
         }
         if (dist < 6) {
@@ -294,28 +292,28 @@ void MainCanvas::trainGetOff(int32_t n, int32_t st) {
             continue;
         }
         if (!ringsKnown) {
-            homes = stationRings(m_sbaMapTyp, st, false);
-            shops = stationRings(m_sbaMapTyp, st, true);
+            homes = stationRings(m_world.stations, m_simCache, m_sbaMapTyp, st, false);
+            shops = stationRings(m_world.stations, m_simCache, m_sbaMapTyp, st, true);
             ringsKnown = true;
         }
         const int32_t h = trainGetOff_rings(st, 0, ph, homes);
         const int32_t o = trainGetOff_rings(st, 1, po, shops);
-        Train::m_aPaH[base + k] = static_cast<int16_t>(ph - h);
-        Train::m_aPaO[base + k] = static_cast<int16_t>(po - o);
-        Station::m_PTM[b] += h + o;
-        Station::m_PTM[st] += h + o;
-        Station::m_PDH[b] += h;
-        Station::m_PDO[b] += o;
-        Station::m_PDH[st] += o;
-        Station::m_PDO[st] += h;
+        m_world.trains.m_aPaH[base + k] = static_cast<int16_t>(ph - h);
+        m_world.trains.m_aPaO[base + k] = static_cast<int16_t>(po - o);
+        m_world.stations.m_PTM[b] += h + o;
+        m_world.stations.m_PTM[st] += h + o;
+        m_world.stations.m_PDH[b] += h;
+        m_world.stations.m_PDO[b] += o;
+        m_world.stations.m_PDH[st] += o;
+        m_world.stations.m_PDO[st] += h;
         const int64_t fare = static_cast<int64_t>(dist) * (h + o) / 5;
         addFund(fare);
-        Train::m_IncomeD[n] += fare * 300000;
-        Train::m_IncomeM[n] += fare * 300000;
-        Train::m_IncomeY[n] += fare * 300000;
+        m_world.trains.m_IncomeD[n] += fare * 300000;
+        m_world.trains.m_IncomeM[n] += fare * 300000;
+        m_world.trains.m_IncomeY[n] += fare * 300000;
         if (ph - h != 0 || po - o != 0)
             ++k;
         else
-            removeGroup(n, k);
+            removeGroup(m_world, n, k);
     }
 }

@@ -19,13 +19,13 @@ int32_t MainCanvas::advanceTrain(int32_t ms, const RealTimeBudget& budget, SimEv
     // missing slot, a tail on a missing one; a tail on a freed slot is normal, it catches up).
     // Run, such a train would read past the track table or turn on the spot for ever; it
     // leaves the track instead, as when its track is removed.
-    for (int n = 0; n < Train::size(); ++n) {
-        if (!Train::isArrange(n)) continue;
-        const int32_t tail = Train::m_aRN[2 * n + 1];
-        if (!Rail::isValid(Train::m_aRN[2 * n] & Rail::INDEX_MASK) || tail < 0 || (tail & Rail::INDEX_MASK) >= Rail::size())
-            Train::setNonPlacement(n);
+    for (int n = 0; n < m_world.trains.size(); ++n) {
+        if (!m_world.trains.isArrange(n)) continue;
+        const int32_t tail = m_world.trains.m_aRN[2 * n + 1];
+        if (!m_world.rails.isValid(m_world.trains.m_aRN[2 * n] & Rail::INDEX_MASK) || tail < 0 || (tail & Rail::INDEX_MASK) >= m_world.rails.size())
+            m_world.trains.setNonPlacement(n);
     }
-    TrainRails::begin();
+    m_simCache.trainRails.begin(m_world.rails, m_world.forms);
     TrainRunner& runner = TrainRunner::forFrame(*this, m_bTrainRunPlain == 0);
     int32_t done = 0;
     while (done < ms) {
@@ -42,6 +42,6 @@ int32_t MainCanvas::advanceTrain(int32_t ms, const RealTimeBudget& budget, SimEv
     // Charge the whole money units of the running costs; the rest stays accumulated.
     addFund(-(m_la[2] / kCostUnit));
     m_la[2] %= kCostUnit;
-    TrainRails::end();
+    m_simCache.trainRails.end();
     return done;
 }

@@ -45,7 +45,7 @@ int32_t Train::researchNextCount(int32_t ms) {
     return ms;
 }
 
-int32_t MainCanvas::advanceTrain_subStep(int32_t ms) { return Train::researchNextCount(ms); }
+int32_t MainCanvas::advanceTrain_subStep(int32_t ms) { return m_world.trains.researchNextCount(ms); }
 
 std::vector<int32_t> MainCanvas::advanceTrain_nextCount(int32_t ms) {
     std::vector<int32_t> result(1, 0);
@@ -63,33 +63,33 @@ std::vector<int32_t> MainCanvas::advanceTrain_nextCount(int32_t ms) {
 }
 
 void MainCanvas::advanceTrain_moveTrains(int32_t step, std::vector<int32_t>& events) {
-    const int nSize = Train::size();
+    const int nSize = m_world.trains.size();
     for (int n = 0; n < nSize; ++n) {
-        if (Train::m_aRN[2 * n] < 0) continue;
-        const int32_t v = Train::m_SP[n];
+        if (m_world.trains.m_aRN[2 * n] < 0) continue;
+        const int32_t v = m_world.trains.m_SP[n];
         if (v < 0) {
             // Standing: the wait runs down; when it is over, passengers board.
-            Train::m_SP[n] = v + step;
-            if (Train::m_SP[n] == 0) {
+            m_world.trains.m_SP[n] = v + step;
+            if (m_world.trains.m_SP[n] == 0) {
                 takeTrain(n);
                 events.push_back(n);
             }
             continue;
         }
-        int64_t c = Train::getMaxSP_km(n) / 10;
+        int64_t c = m_world.trains.getMaxSP_km(n) / 10;
         int64_t a = 0;
-        const int32_t top = Train::getMaxSP_um(n);
+        const int32_t top = m_world.trains.getMaxSP_um(n);
         if (v < top) {
             a = 20;
             c *= 3;
-            Train::m_SP[n] = static_cast<int32_t>(std::min<int64_t>(top, v + a * step));
+            m_world.trains.m_SP[n] = static_cast<int32_t>(std::min<int64_t>(top, v + a * step));
         }
         const int64_t l = static_cast<int64_t>(v) * step + a * step * step / 2;
-        if (Train::advance(n, l)) events.push_back(n);
+        if (m_world.trains.advance(track(), n, l)) events.push_back(n);
         const int64_t cost = c * step;
         m_la[2] += cost;
-        Train::m_IncomeD[n] -= cost;
-        Train::m_IncomeM[n] -= cost;
-        Train::m_IncomeY[n] -= cost;
+        m_world.trains.m_IncomeD[n] -= cost;
+        m_world.trains.m_IncomeM[n] -= cost;
+        m_world.trains.m_IncomeY[n] -= cost;
     }
 }

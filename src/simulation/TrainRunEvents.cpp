@@ -22,19 +22,19 @@ constexpr int32_t kNoRoomWait = 30000;
 }  // namespace
 
 void MainCanvas::advanceTrain_eventPass() {
-    const int nSize = Train::size();
+    const int nSize = m_world.trains.size();
     for (int n = 0; n < nSize; ++n) advanceTrain_eventPass(n);
 }
 
 void MainCanvas::advanceTrain_eventPass(int n) {
-    if (!Train::isArrange(n) || Train::m_SP[n] < 0) return;
-    if (Train::m_aRP[2 * n] > 0 && Train::m_NP[n] > 0) return;
-    if (Train::m_NF[n] == -2) {
-        Train::searchForm(n);
-        Train::checkStop(n);
-    } else if (Train::m_NF[n] >= 0 && Train::m_NP[n] <= 0) {
+    if (!m_world.trains.isArrange(n) || m_world.trains.m_SP[n] < 0) return;
+    if (m_world.trains.m_aRP[2 * n] > 0 && m_world.trains.m_NP[n] > 0) return;
+    if (m_world.trains.m_NF[n] == -2) {
+        m_world.trains.searchForm(track(), n);
+        m_world.trains.checkStop(track(), n);
+    } else if (m_world.trains.m_NF[n] >= 0 && m_world.trains.m_NP[n] <= 0) {
         advanceTrain_form(n);
-    } else if (Train::m_aRP[2 * n] > 0) {
+    } else if (m_world.trains.m_aRP[2 * n] > 0) {
         // The turning place one cell before a dead end.
         advanceTrain_turn(n);
     } else {
@@ -43,24 +43,24 @@ void MainCanvas::advanceTrain_eventPass(int n) {
 }
 
 void MainCanvas::advanceTrain_form(int n) {
-    const int f = Train::m_NF[n];
-    if (!Form::isValid(f)) {
+    const int f = m_world.trains.m_NF[n];
+    if (!m_world.forms.isValid(f)) {
         // The point went away with its station while the train was on its way.
-        Train::m_NF[n] = -2;
+        m_world.trains.m_NF[n] = -2;
         return;
     }
-    const int st = Form::m_station[f];
+    const int st = m_world.forms.m_station[f];
     const int32_t t = getDiaTime();
-    const int32_t c = Form::getDD(f, t);
+    const int32_t c = m_world.forms.getDD(f, t);
     if (c != 4) trainGetOff(n, st);
-    Train::m_NF[n] = -2;
+    m_world.trains.m_NF[n] = -2;
     if (c == 2) {
-        Train::m_SP[n] = -30000;
+        m_world.trains.m_SP[n] = -30000;
     } else if (c == 3) {
-        Train::m_SP[n] = -600000;
+        m_world.trains.m_SP[n] = -600000;
     } else if (c != 4) {
-        if ((c & 7) == 1) Train::reverse(n);
-        Train::m_SP[n] = departureWait(f, t);
+        if ((c & 7) == 1) m_world.trains.reverse(track(), n);
+        m_world.trains.m_SP[n] = departureWait(f, t);
     }
 }
 
@@ -68,7 +68,7 @@ int32_t MainCanvas::departureWait(int f, int32_t t) {
     // Every point the editor writes has a departure slot; a day without one only stands the
     // least time instead of searching for ever.
     for (int32_t s = t; s < t + 72; ++s) {
-        const int32_t code = Form::getDD(f, s % 72);
+        const int32_t code = m_world.forms.getDD(f, s % 72);
         if (code < 2) continue;
         int64_t dep;
         if (code == 4) dep = static_cast<int64_t>(s) * 1200000;
@@ -81,15 +81,15 @@ int32_t MainCanvas::departureWait(int f, int32_t t) {
 }
 
 void MainCanvas::advanceTrain_railEnd(int n) {
-    const int r = Train::m_aRN[2 * n];
+    const int r = m_world.trains.m_aRN[2 * n];
     // The way on from the start of r depends only on the track, so it is worked out once.
-    const TrainRails::Turn& w = TrainRails::turn(r);
+    const TrainRails::Turn& w = m_simCache.trainRails.turn(m_world.rails, r);
     if (w.kind == TrainRails::Turn::ON) {
-        Train::moveRail(n, w.a);
+        m_world.trains.moveRail(track(), n, w.a);
     } else if (w.kind == TrainRails::Turn::FORK) {
-        bool straight = Bunki::isStraight(Bunki::searchIndex(w.y, w.x), getDiaTime());
+        bool straight = m_world.junctions.isStraight(m_world.junctions.searchIndex(w.y, w.x), getDiaTime());
         if (w.aBends) straight = !straight;
-        Train::moveRail(n, straight ? w.a : w.b);
+        m_world.trains.moveRail(track(), n, straight ? w.a : w.b);
     } else {
         // A dead end, or a meeting of tracks with no way on within 47 degrees: turn back.
         advanceTrain_turn(n);
@@ -97,41 +97,40 @@ void MainCanvas::advanceTrain_railEnd(int n) {
 }
 
 void MainCanvas::advanceTrain_turn(int n) {
-    Train::reverse(n);
+    m_world.trains.reverse(track(), n);
     // Between two dead ends less than four cells apart the turning places meet or cross:
     // the train would turn back again at once, for ever, and the clock would stand still.
     // It stands as long as the shortest stop instead, then turns again.
-    if (Train::m_NF[n] == -1 && std::min(Train::m_aRP[2 * n], Train::m_NP[n]) <= 0) Train::m_SP[n] = -kNoRoomWait;
+    if (m_world.trains.m_NF[n] == -1 && std::min(m_world.trains.m_aRP[2 * n], m_world.trains.m_NP[n]) <= 0) m_world.trains.m_SP[n] = -kNoRoomWait;
 }
 
 // Whether any two placed trains have an end in the same snapshot cell; most checks find
 // none, and then no train of the list can collide.
-static bool anySharedCell() {
-    static SharedCells cells;
+static bool anySharedCell(SharedCells& cells, const Train& trains) {
     cells.clear();
     bool shared = false;
-    for (int n = 0; n < Train::size() && !shared; ++n) {
-        if (!Train::isArrange(n)) continue;
-        shared = cells.addTrain(Train::m_aMY[2 * n], Train::m_aMX[2 * n], Train::m_aMY[2 * n + 1], Train::m_aMX[2 * n + 1]);
+    for (int n = 0; n < trains.size() && !shared; ++n) {
+        if (!trains.isArrange(n)) continue;
+        shared = cells.addTrain(trains.m_aMY[2 * n], trains.m_aMX[2 * n], trains.m_aMY[2 * n + 1], trains.m_aMX[2 * n + 1]);
     }
     return shared;
 }
 
 bool MainCanvas::advanceTrain_collisionCheck(SimEvents& events) {
     if (m_la[0] % 10000 != 0) return false;
-    const std::vector<int32_t> changed = Train::renewMYX();
-    return !changed.empty() && anySharedCell() && advanceTrain_collision(changed, events);
+    const std::vector<int32_t> changed = m_world.trains.renewMYX(track());
+    return !changed.empty() && anySharedCell(m_simCache.cells, m_world.trains) && advanceTrain_collision(changed, events);
 }
 
 bool MainCanvas::advanceTrain_collision(const std::vector<int32_t>& changed, SimEvents& events) {
     for (int32_t k : changed) {
-        const int j = Train::checkCollision(k);
+        const int j = m_world.trains.checkCollision(k);
         if (j < 0) continue;
-        Train::setNonPlacement(k);
-        Train::setNonPlacement(j);
-        addFund(-static_cast<int64_t>(getCostTrain(Train::m_Typ[k])));
-        addFund(-static_cast<int64_t>(getCostTrain(Train::m_Typ[j])));
-        events.collisions.push_back({Train::m_aMX[2 * k], Train::m_aMY[2 * k], k, j});
+        m_world.trains.setNonPlacement(k);
+        m_world.trains.setNonPlacement(j);
+        addFund(-static_cast<int64_t>(getCostTrain(m_world.trains.m_Typ[k])));
+        addFund(-static_cast<int64_t>(getCostTrain(m_world.trains.m_Typ[j])));
+        events.collisions.push_back({m_world.trains.m_aMX[2 * k], m_world.trains.m_aMY[2 * k], k, j});
         return true;
     }
     return false;

@@ -65,7 +65,7 @@ void EventTimes::collect(int64_t t, std::vector<int>& out) const {
 }
 
 void TrainRunner::takeAll() {
-    const int nSize = Train::size();
+    const int nSize = m_world->trains.size();
     m_state.assign(static_cast<size_t>(nSize), State{});
     m_event.assign(nSize);
     m_fresh.assign(static_cast<size_t>(nSize), 0);
@@ -92,14 +92,14 @@ void TrainRunner::take(int n, int64_t t) {
     s.kind = OFF;
     m_standing[static_cast<size_t>(n)] = 0;
     int64_t e = INT64_MAX;
-    const bool placed = Train::m_aRN[2 * n] >= 0;
+    const bool placed = m_world->trains.m_aRN[2 * n] >= 0;
     if (placed) {
-        const int64_t v = Train::m_SP[n];
-        const int64_t top = Train::getMaxSP_um(n);
-        const int64_t d = std::min(Train::m_aRP[2 * n], Train::m_NP[n]);
+        const int64_t v = m_world->trains.m_SP[n];
+        const int64_t top = m_world->trains.getMaxSP_um(n);
+        const int64_t d = std::min(m_world->trains.m_aRP[2 * n], m_world->trains.m_NP[n]);
         // The tail switches rails at most once before the event: it cannot run past the whole
         // length of the head's rail (the last millisecond may overshoot by one ms of travel).
-        const int64_t tailRoom = Train::m_aRP[2 * n + 1] + TrainRails::length_um(Train::m_aRN[2 * n] & 4095);
+        const int64_t tailRoom = m_world->trains.m_aRP[2 * n + 1] + m_cache->length_um(m_world->rails, m_world->trains.m_aRN[2 * n] & 4095);
         if (v < 0) {
             s.kind = WAIT;
             e = t - v;
@@ -109,7 +109,7 @@ void TrainRunner::take(int n, int64_t t) {
         } else {
             s.v0 = v;
             s.top = top;
-            s.cost = Train::getMaxSP_km(n) / 10;
+            s.cost = m_world->trains.getMaxSP_km(n) / 10;
             if (v == top) {
                 s.kind = CRUISE;
                 e = t + (d + v - 1) / v;
@@ -145,8 +145,8 @@ bool TrainRunner::settle(int n, int64_t t) {
     if (dt <= 0 || s.kind == OFF) return false;
     s.t0 = t;
     if (s.kind == WAIT) {
-        Train::m_SP[n] = static_cast<int32_t>(Train::m_SP[n] + dt);
-        if (Train::m_SP[n] != 0) return false;
+        m_world->trains.m_SP[n] = static_cast<int32_t>(m_world->trains.m_SP[n] + dt);
+        if (m_world->trains.m_SP[n] != 0) return false;
         // The wait is over: passengers board.
         m_mc->takeTrain(n);
         return true;
@@ -159,18 +159,18 @@ bool TrainRunner::settle(int n, int64_t t) {
     } else if (t <= s.topAt) {
         l = covered(s.v0, dt);
         cost = 3 * s.cost * dt;
-        Train::m_SP[n] = static_cast<int32_t>(s.v0 + kAccel * dt);
+        m_world->trains.m_SP[n] = static_cast<int32_t>(s.v0 + kAccel * dt);
     } else {
         const int64_t rise = s.topAt - (t - dt);
         l = covered(s.v0, rise) + s.top * (t - s.topAt);
         cost = 3 * s.cost * rise + s.cost * (t - s.topAt);
-        Train::m_SP[n] = static_cast<int32_t>(s.top);
+        m_world->trains.m_SP[n] = static_cast<int32_t>(s.top);
     }
-    const bool hit = Train::advance(n, l);
+    const bool hit = m_world->trains.advance(m_mc->track(), n, l);
     // Booked when the frame's trains are all brought up to the clock; only sums of them
     // are ever read.
     s.costDue += cost;
-    s.v0 = Train::m_SP[n];
+    s.v0 = m_world->trains.m_SP[n];
     if (s.kind == ACCEL && s.v0 == s.top) s.kind = CRUISE;
     return hit;
 }
@@ -184,9 +184,9 @@ void TrainRunner::settleAll() {
         State& s = m_state[static_cast<size_t>(n)];
         if (s.costDue == 0) continue;
         m_mc->m_la[2] += s.costDue;
-        Train::m_IncomeD[n] -= s.costDue;
-        Train::m_IncomeM[n] -= s.costDue;
-        Train::m_IncomeY[n] -= s.costDue;
+        m_world->trains.m_IncomeD[n] -= s.costDue;
+        m_world->trains.m_IncomeM[n] -= s.costDue;
+        m_world->trains.m_IncomeY[n] -= s.costDue;
         s.costDue = 0;
     }
 }

@@ -26,8 +26,9 @@ inline bool cellOf(int32_t y, int32_t x, int32_t& cy, int32_t& cx) {
 }  // namespace
 
 TrainRunner& TrainRunner::forFrame(MainCanvas& mc, bool lazy) {
-    // The train tables are the program's one set: so is their runner.
-    static TrainRunner runner;
+    TrainRunner& runner = mc.m_simCache.runner;
+    runner.m_world = &mc.m_world;
+    runner.m_cache = &mc.m_simCache.trainRails;
     if (!lazy || !runner.m_kept.valid || !runner.unchanged(mc)) runner.start(mc, lazy);
     runner.m_kept.valid = false;
     runner.m_collided = false;
@@ -40,21 +41,21 @@ void TrainRunner::start(MainCanvas& mc, bool lazy) {
     m_mc = &mc;
     m_lazy = lazy;
     m_lastMark = INT64_MIN;
-    m_snapMark.assign(static_cast<size_t>(Train::size()), INT64_MIN);
+    m_snapMark.assign(static_cast<size_t>(m_world->trains.size()), INT64_MIN);
     if (!m_lazy) return;
     takeAll();
     if (m_ends.empty()) m_ends.assign(MainCanvas::MAP_CELLS, 0);
     m_counted.assign(2 * m_state.size(), -1);
     for (int n = 0; n < static_cast<int>(m_state.size()); ++n)
-        if (Train::isArrange(n)) count(n, 1);
+        if (m_world->trains.isArrange(n)) count(n, 1);
 }
 
 bool TrainRunner::unchanged(const MainCanvas& mc) const {
     const Kept& k = m_kept;
-    return k.mc == &mc && k.clock == mc.m_la[0] && k.tables == TrainRails::tables() && k.rn == Train::m_aRN &&
-           k.rp == Train::m_aRP && k.nf == Train::m_NF && k.np == Train::m_NP && k.sp == Train::m_SP &&
-           k.typ == Train::m_Typ && k.my == Train::m_aMY && k.mx == Train::m_aMX && k.ry == Train::m_aRY &&
-           k.rx == Train::m_aRX;
+    return k.mc == &mc && k.clock == mc.m_la[0] && k.tables == m_cache->tables() && k.rn == m_world->trains.m_aRN &&
+           k.rp == m_world->trains.m_aRP && k.nf == m_world->trains.m_NF && k.np == m_world->trains.m_NP && k.sp == m_world->trains.m_SP &&
+           k.typ == m_world->trains.m_Typ && k.my == m_world->trains.m_aMY && k.mx == m_world->trains.m_aMX && k.ry == m_world->trains.m_aRY &&
+           k.rx == m_world->trains.m_aRX;
 }
 
 void TrainRunner::endFrame() {
@@ -63,24 +64,24 @@ void TrainRunner::endFrame() {
     if (!k.valid) return;
     k.mc = m_mc;
     k.clock = m_mc->m_la[0];
-    k.tables = TrainRails::tables();
-    k.rn = Train::m_aRN;
-    k.rp = Train::m_aRP;
-    k.nf = Train::m_NF;
-    k.np = Train::m_NP;
-    k.sp = Train::m_SP;
-    k.typ = Train::m_Typ;
-    k.my = Train::m_aMY;
-    k.mx = Train::m_aMX;
-    k.ry = Train::m_aRY;
-    k.rx = Train::m_aRX;
+    k.tables = m_cache->tables();
+    k.rn = m_world->trains.m_aRN;
+    k.rp = m_world->trains.m_aRP;
+    k.nf = m_world->trains.m_NF;
+    k.np = m_world->trains.m_NP;
+    k.sp = m_world->trains.m_SP;
+    k.typ = m_world->trains.m_Typ;
+    k.my = m_world->trains.m_aMY;
+    k.mx = m_world->trains.m_aMX;
+    k.ry = m_world->trains.m_aRY;
+    k.rx = m_world->trains.m_aRX;
 }
 
 void TrainRunner::recount(int n) {
     // count(n, -1) then count(n, 1), touching only the ends whose cell changed.
     for (int i = 2 * n; i < 2 * n + 2; ++i) {
         int32_t& c = m_counted[static_cast<size_t>(i)];
-        const int32_t y = Train::m_aMY[i], x = Train::m_aMX[i];
+        const int32_t y = m_world->trains.m_aMY[i], x = m_world->trains.m_aMX[i];
         const int32_t now = MainCanvas::isOnMap(y, x) ? y * MainCanvas::MAP_SIZE + x : -2;
         if (now == c) continue;
         if (c >= 0) --m_ends[static_cast<size_t>(c)];
@@ -100,7 +101,7 @@ void TrainRunner::count(int n, int sign) {
             c = -1;
             continue;
         }
-        const int32_t y = Train::m_aMY[i], x = Train::m_aMX[i];
+        const int32_t y = m_world->trains.m_aMY[i], x = m_world->trains.m_aMX[i];
         if (MainCanvas::isOnMap(y, x)) {
             c = y * MainCanvas::MAP_SIZE + x;
             ++m_ends[static_cast<size_t>(c)];
@@ -126,10 +127,10 @@ bool TrainRunner::check(SimEvents& events) {
         // A standing train's wait is counted down when it is next looked at; nothing here
         // reads it, and its snapshot does not change.
         if (m_state[static_cast<size_t>(n)].kind != WAIT) settle(n, t);
-        if (m_fresh[static_cast<size_t>(n)] || !Train::isArrange(n)) continue;
+        if (m_fresh[static_cast<size_t>(n)] || !m_world->trains.isArrange(n)) continue;
         m_fresh[static_cast<size_t>(n)] = 1;
         const size_t before = m_changed.size();
-        if (!renew(n) && Train::renewMYX(n)) m_changed.push_back(n);
+        if (!renew(n) && m_world->trains.renewMYX(m_mc->track(), n)) m_changed.push_back(n);
         if (m_changed.size() != before) recount(n);
     }
     m_lastMark = t;
@@ -153,16 +154,16 @@ bool TrainRunner::renew(int n) {
     // Train::renewMYX(n), with the points of both ends taken straight from their rails;
     // false (nothing changed) when that cannot be done.
     const size_t i = 2 * static_cast<size_t>(n);
-    const int16_t* rn = Train::m_aRN.data() + i;
-    const int64_t* rp = Train::m_aRP.data() + i;
+    const int16_t* rn = m_world->trains.m_aRN.data() + i;
+    const int64_t* rp = m_world->trains.m_aRP.data() + i;
     int32_t y[2], x[2];
-    if (!TrainRails::pointFast(rn[0], static_cast<int32_t>(rp[0] / Train::UM_PER_RAIL), y[0], x[0]) ||
-        !TrainRails::pointFast(rn[1], static_cast<int32_t>(rp[1] / Train::UM_PER_RAIL), y[1], x[1]))
+    if (!m_cache->pointFast(rn[0], static_cast<int32_t>(rp[0] / Train::UM_PER_RAIL), y[0], x[0]) ||
+        !m_cache->pointFast(rn[1], static_cast<int32_t>(rp[1] / Train::UM_PER_RAIL), y[1], x[1]))
         return false;
-    int32_t* ry = Train::m_aRY.data() + i;
-    int32_t* rx = Train::m_aRX.data() + i;
-    int32_t* my = Train::m_aMY.data() + i;
-    int32_t* mx = Train::m_aMX.data() + i;
+    int32_t* ry = m_world->trains.m_aRY.data() + i;
+    int32_t* rx = m_world->trains.m_aRX.data() + i;
+    int32_t* my = m_world->trains.m_aMY.data() + i;
+    int32_t* mx = m_world->trains.m_aMX.data() + i;
     bool changed = false;
     for (int k = 0; k < 2; ++k) {
         ry[k] = y[k];
@@ -186,7 +187,7 @@ void TrainRunner::catchUp(int n) {
     // A train off the track keeps its last snapshot; one standing where its snapshot was
     // taken would get the same one again.
     char& standing = m_standing[static_cast<size_t>(n)];
-    if (!Train::isArrange(n) || standing) return;
+    if (!m_world->trains.isArrange(n) || standing) return;
     const State& s = m_state[static_cast<size_t>(n)];
     const bool moving = s.kind == CRUISE || s.kind == ACCEL;
     standing = s.kind == WAIT;
@@ -194,28 +195,28 @@ void TrainRunner::catchUp(int n) {
     // Where the ends stood at mark m (no event since the train's t0, so at most one change
     // of the tail's rail), and the snapshot point there.
     const auto pointAt = [&](int64_t l, int k, int32_t& y, int32_t& x) {
-        int32_t rn = Train::m_aRN[i + static_cast<size_t>(k)];
-        int64_t rp = Train::m_aRP[i + static_cast<size_t>(k)] - l;
+        int32_t rn = m_world->trains.m_aRN[i + static_cast<size_t>(k)];
+        int64_t rp = m_world->trains.m_aRP[i + static_cast<size_t>(k)] - l;
         if (k == 1 && rp <= 0) {
-            rn = Train::m_aRN[i];
-            rp += TrainRails::length_um(rn & 4095);
+            rn = m_world->trains.m_aRN[i];
+            rp += m_cache->length_um(m_world->rails, rn & 4095);
         }
-        return TrainRails::pointFast(rn, static_cast<int32_t>(rp / Train::UM_PER_RAIL), y, x);
+        return m_cache->pointFast(rn, static_cast<int32_t>(rp / Train::UM_PER_RAIL), y, x);
     };
     const int64_t last = coveredBy(n, m_lastMark);
     for (int k = 0; k < 2; ++k) {
         int32_t y, x;
         if (!pointAt(last, k, y, x)) continue;  // a far train's ends are always covered
-        Train::m_aRY[i + static_cast<size_t>(k)] = y;
-        Train::m_aRX[i + static_cast<size_t>(k)] = x;
+        m_world->trains.m_aRY[i + static_cast<size_t>(k)] = y;
+        m_world->trains.m_aRX[i + static_cast<size_t>(k)] = x;
         // On a border the cell is that of the latest mark before, since from, that was not.
         int32_t cy, cx;
         bool found = cellOf(y, x, cy, cx);
         for (int64_t m = m_lastMark - kCheckPeriod; !found && moving && m > from && m >= s.t0; m -= kCheckPeriod)
             found = pointAt(coveredBy(n, m), k, y, x) && cellOf(y, x, cy, cx);
         if (!found) continue;
-        Train::m_aMY[i + static_cast<size_t>(k)] = cy;
-        Train::m_aMX[i + static_cast<size_t>(k)] = cx;
+        m_world->trains.m_aMY[i + static_cast<size_t>(k)] = cy;
+        m_world->trains.m_aMX[i + static_cast<size_t>(k)] = cx;
     }
     recount(n);
 }
@@ -259,62 +260,48 @@ TrainRunner::Reach TrainRunner::reachOf(int n) const {
     if (s.kind == OFF) return Reach::everywhere();
     // Until its event the head runs towards the start of its rail, the tail towards the start
     // of its own and then on along the head's; neither runs past the start of the head's.
-    const int32_t rn0 = Train::m_aRN[i], rn1 = Train::m_aRN[i + 1];
+    const int32_t rn0 = m_world->trains.m_aRN[i], rn1 = m_world->trains.m_aRN[i + 1];
     Reach r;
-    const int64_t rp0 = Train::m_aRP[i], rp1 = Train::m_aRP[i + 1];
+    const int64_t rp0 = m_world->trains.m_aRP[i], rp1 = m_world->trains.m_aRP[i + 1];
     bool within[2];
     if (!railReach(rn0, rp0, r, within[0]) || !railReach(rn1, rp1, r, within[1])) return Reach::everywhere();
     // A train just placed can stand a little beyond the end of its rail.
     for (size_t k = i; k < i + 2; ++k) {
         if (within[k - i]) continue;
         int32_t y, x;
-        const int64_t rp = Train::m_aRP[k];
-        if (rp < 0 || !TrainRails::pointFast(Train::m_aRN[k], static_cast<int32_t>(rp / Train::UM_PER_RAIL), y, x) ||
+        const int64_t rp = m_world->trains.m_aRP[k];
+        if (rp < 0 || !m_cache->pointFast(m_world->trains.m_aRN[k], static_cast<int32_t>(rp / Train::UM_PER_RAIL), y, x) ||
             y <= 0 || x <= 0)
             return Reach::everywhere();
         r.cover(y / kCell, x / kCell);
     }
     // The snapshot keeps its cells while an end stands on a border.
-    r.cover(Train::m_aMY[i], Train::m_aMX[i]);
-    r.cover(Train::m_aMY[i + 1], Train::m_aMX[i + 1]);
+    r.cover(m_world->trains.m_aMY[i], m_world->trains.m_aMX[i]);
+    r.cover(m_world->trains.m_aMY[i + 1], m_world->trains.m_aMX[i + 1]);
     return r;
 }
 
-namespace {
-
-// The cells of each segment's points, kept while the track stays the same.
-struct RailCells {
-    bool known = false;
-    bool fast = false;  // every point of the segment has a fast point
-    int64_t length = 0; // fine units
-    int16_t y0 = 0, y1 = 0, x0 = 0, x1 = 0;
-};
-std::vector<RailCells> g_railCells;
-uint32_t g_railCellsOf = 0;  // TrainRails::tables() they were worked out for
-
-}  // namespace
-
-bool TrainRunner::railReach(int32_t rn, int64_t rp, Reach& r, bool& within) {
+bool TrainRunner::railReach(int32_t rn, int64_t rp, Reach& r, bool& within) const {
     const size_t seg = static_cast<size_t>(rn & 4095);
     if (rn < 0) return false;
-    if (g_railCellsOf != TrainRails::tables() || g_railCells.empty()) {
+    if (m_railCellsOf != m_cache->tables() || m_railCells.empty()) {
         // One entry per segment slot the track can have.
-        g_railCells.assign(4096, RailCells{});
-        g_railCellsOf = TrainRails::tables();
+        m_railCells.assign(4096, RailCells{});
+        m_railCellsOf = m_cache->tables();
     }
-    RailCells& c = g_railCells[seg];
+    RailCells& c = m_railCells[seg];
     if (!c.known) {
         c.known = true;
         // Rails are straight and their points run monotonically along them, either way: all
         // of them lie in the cells spanned by the ends of both ways.
-        c.length = TrainRails::length_um(static_cast<int32_t>(seg));
+        c.length = m_cache->length_um(m_world->rails, static_cast<int32_t>(seg));
         const int32_t last = static_cast<int32_t>(c.length / Train::UM_PER_RAIL);
         Reach cells;
         c.fast = true;
         for (int32_t way : {0, static_cast<int32_t>(Rail::REVERSE)}) {
             for (int32_t l : {0, last}) {
                 int32_t y, x;
-                if (!TrainRails::pointFast(static_cast<int32_t>(seg) | way, l, y, x) || y <= 0 || x <= 0) c.fast = false;
+                if (!m_cache->pointFast(static_cast<int32_t>(seg) | way, l, y, x) || y <= 0 || x <= 0) c.fast = false;
                 else cells.cover(y / kCell, x / kCell);
             }
         }

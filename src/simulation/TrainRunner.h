@@ -25,6 +25,8 @@
 struct SimEvents;
 
 class MainCanvas;
+class TrainRails;
+class WorldState;
 
 // The snapshot cells of the trains' ends at one check, as one bit per map cell (a few
 // kilobytes, which stay in the cache).
@@ -64,7 +66,9 @@ public:
     // The runner for the frame that starts now on mc's trains (lazy false: every run is the
     // plain one). It goes on from the state the last frame left when the trains, the track and
     // the clock are as that frame left them, and starts afresh otherwise.
+    // The runner is mc's own (one per game, in its simulation caches).
     static TrainRunner& forFrame(MainCanvas& mc, bool lazy);
+    TrainRunner() = default;
     // At the end of the frame, after settleAll(): remembers what its state was worked out from.
     void endFrame();
     TrainRunner(const TrainRunner&) = delete;
@@ -80,7 +84,6 @@ public:
     bool check(SimEvents& events);
 
 private:
-    TrainRunner() = default;
     // Forgets the state and works it out afresh from the trains.
     void start(MainCanvas& mc, bool lazy);
     // Whether the trains, the track and the clock are as the last frame left them.
@@ -134,13 +137,16 @@ private:
     Reach reachOf(int n) const;
     // Adds the cells of directed rail rn's points to r, and tells whether position rp is one
     // of them; false when they have no fast points.
-    static bool railReach(int32_t rn, int64_t rp, Reach& r, bool& within);
+    bool railReach(int32_t rn, int64_t rp, Reach& r, bool& within) const;
     void setReach(int n, const Reach& r);
     // Whether train n's snapshot must follow every mark: its reach meets another's, or
     // every run is the plain one.
     bool near(int n) const { return m_plain || m_near[static_cast<size_t>(n)] > 0; }
 
+    // The game whose trains run, its world and its track caches; set for every frame.
     MainCanvas* m_mc = nullptr;
+    WorldState* m_world = nullptr;
+    TrainRails* m_cache = nullptr;
     bool m_lazy = false;
     bool m_plain = false;  // some train needs the plain run
     std::vector<State> m_state;
@@ -178,4 +184,14 @@ private:
     };
     Kept m_kept;
     bool m_collided = false;  // a collision in this frame
+
+    // The cells of each segment's points, kept while the track stays the same.
+    struct RailCells {
+        bool known = false;
+        bool fast = false;   // every point of the segment has a fast point
+        int64_t length = 0;  // fine units
+        int16_t y0 = 0, y1 = 0, x0 = 0, x1 = 0;
+    };
+    mutable std::vector<RailCells> m_railCells;
+    mutable uint32_t m_railCellsOf = 0;  // TrainRails::tables() they were worked out for
 };

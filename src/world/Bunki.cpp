@@ -4,11 +4,6 @@
 
 #include "support/WkJLib.h"
 
-int32_t Bunki::m_max = 128;
-std::vector<int16_t> Bunki::m_y;
-std::vector<int16_t> Bunki::m_x;
-std::vector<int8_t> Bunki::m_sbaDia;
-
 void Bunki::init(int32_t m) {
     m_max = m;
     resize(1);
@@ -44,12 +39,12 @@ bool Bunki::remove(int32_t y, int32_t x) {
     return true;
 }
 
-int32_t Bunki::searchIndex(int32_t y, int32_t x) {
+int32_t Bunki::searchIndex(int32_t y, int32_t x) const {
     for (int32_t i = 0; i < size(); ++i)
         if (m_y[i] == y && m_x[i] == x) return i;
     return -1;
 }
 
-bool Bunki::isStraight(int32_t i) { return WkJLib::toBitFromASB(m_sbaDia, i) == 0; }
+bool Bunki::isStraight(int32_t i) const { return WkJLib::toBitFromASB(m_sbaDia, i) == 0; }
 
 void Bunki::freeAll() { std::fill(m_y.begin(), m_y.end(), int16_t{-1}); }

@@ -10,30 +10,30 @@ public:
     static constexpr int32_t SLOTS_PER_DAY = 72;
     static constexpr int32_t DIA_BYTES = 9;  // 72 bits per junction
 
-    static int32_t m_max;
-    static std::vector<int16_t> m_y;
-    static std::vector<int16_t> m_x;
-    static std::vector<int8_t> m_sbaDia;
+    int32_t m_max = 128;
+    std::vector<int16_t> m_y;
+    std::vector<int16_t> m_x;
+    std::vector<int8_t> m_sbaDia;
 
-    static int32_t size() { return static_cast<int32_t>(m_y.size()); }
+    int32_t size() const { return static_cast<int32_t>(m_y.size()); }
     // Sets the capacity and leaves one free slot.
-    static void init(int32_t m);
-    static void resize(int32_t i);
+    void init(int32_t m);
+    void resize(int32_t i);
 
     // The first free slot, appending one while below m_max; -1 when the table is full.
-    static int32_t addIndex();
+    int32_t addIndex();
     // Stores a junction at (y, x), straight in every slot; -1 when the table is full.
-    static int32_t add(int32_t y, int32_t x);
-    static bool remove(int32_t y, int32_t x);
-    static int32_t searchIndex(int32_t y, int32_t x);
-    static int32_t searchIndex(const std::vector<int32_t>& yx) { return searchIndex(yx[0], yx[1]); }
+    int32_t add(int32_t y, int32_t x);
+    bool remove(int32_t y, int32_t x);
+    int32_t searchIndex(int32_t y, int32_t x) const;
+    int32_t searchIndex(const std::vector<int32_t>& yx) const { return searchIndex(yx[0], yx[1]); }
 
     // Bit i of the timetables is clear; a bit outside them counts as the branch.
-    static bool isStraight(int32_t i);
-    static bool isStraight(int32_t n, int32_t t) { return isStraight(n * SLOTS_PER_DAY + t); }
+    bool isStraight(int32_t i) const;
+    bool isStraight(int32_t n, int32_t t) const { return isStraight(n * SLOTS_PER_DAY + t); }
     // A point that is no junction reads as the branch in every slot.
-    static bool isStraight(const std::vector<int32_t>& yx, int32_t t) { return isStraight(searchIndex(yx), t); }
+    bool isStraight(const std::vector<int32_t>& yx, int32_t t) const { return isStraight(searchIndex(yx), t); }
 
     // Frees every slot without shrinking the table (a new game).
-    static void freeAll();
+    void freeAll();
 };

@@ -5,13 +5,6 @@
 #include "support/WkJLib.h"
 #include "world/Station.h"
 
-std::vector<int16_t> Form::m_station;
-std::vector<int16_t> Form::m_rail;
-std::vector<int64_t> Form::m_rp;
-std::vector<int8_t> Form::m_DD;
-std::vector<int16_t> Form::m_my;
-std::vector<int16_t> Form::m_mx;
-
 void Form::resize(int32_t i) {
     m_station = WkJLib::arrayresize(m_station, i, -1);
     m_rail = WkJLib::arrayresize(m_rail, i, -1);
@@ -35,11 +28,11 @@ int32_t Form::add(int32_t st, int32_t rn, int64_t rp, int32_t my, int32_t mx) {
     return n;
 }
 
-void Form::remove(int32_t sn) {
+void Form::remove(const Station& stations, int32_t sn) {
     // A negative index names no station; free slots must not be handed to a neighbour.
     if (sn < 0) return;
     for (int32_t i = 0; i < size(); ++i)
-        if (m_station[i] == sn) m_station[i] = static_cast<int16_t>(Station::searchIndexNeighbor(m_my[i], m_mx[i]));
+        if (m_station[i] == sn) m_station[i] = static_cast<int16_t>(stations.searchIndexNeighbor(m_my[i], m_mx[i]));
 }
 
 void Form::checkRail(int32_t b, int64_t l, int32_t a) {
@@ -55,7 +48,7 @@ int32_t Form::getDD(int32_t n, int32_t t) {
     return m_DD[SLOTS_PER_DAY * n + t];
 }
 
-int32_t Form::searchIndex(int32_t y, int32_t x) {
+int32_t Form::searchIndex(int32_t y, int32_t x) const {
     for (int32_t i = 0; i < size(); ++i)
         if (isValid(i) && m_my[i] == y && m_mx[i] == x) return i;
     return -1;

@@ -21,6 +21,8 @@
 #include "support/HttpConnection.h"
 #include "flow/Session.h"
 #include "toolkit/WkWnd.h"
+#include "simulation/SimulationCache.h"
+#include "world/WorldState.h"
 
 class Calendar;
 struct RealTimeBudget;
@@ -32,6 +34,12 @@ public:
     ~MainCanvas() override;
 
     Settings m_settings;
+
+    // The world's tables, and what the simulation keeps worked out from them.
+    WorldState m_world;
+    mutable SimulationCache m_simCache;
+    // The track a train of this world runs on, for the train table's motion functions.
+    TrainTrack track() const { return {m_world.rails, m_world.forms, m_simCache.trainRails}; }
 
 #include "world/MainCanvasWorld.inc"
 #include "world/MainCanvasStations.inc"

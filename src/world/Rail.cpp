@@ -5,11 +5,6 @@
 #include "support/WkJLib.h"
 #include "world/Form.h"
 
-std::vector<int16_t> Rail::m_iFY;
-std::vector<int16_t> Rail::m_iFX;
-std::vector<int16_t> Rail::m_iTY;
-std::vector<int16_t> Rail::m_iTX;
-
 namespace {
 
 // Distance from a train's head back to its centre, in fine units.
@@ -44,83 +39,83 @@ int32_t Rail::add(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
     return n;
 }
 
-int32_t Rail::freeSlots() {
+int32_t Rail::freeSlots() const {
     int32_t n = size() < MAX_SLOTS ? MAX_SLOTS - size() : 0;
     for (int32_t i = 0; i < size(); ++i)
         if (!isValid(i)) ++n;
     return n;
 }
 
-int32_t Rail::length_cm(int32_t n) { return WkJLib::getLength(m_iFY[n], m_iFX[n], m_iTY[n], m_iTX[n]); }
+int32_t Rail::length_cm(int32_t n) const { return WkJLib::getLength(m_iFY[n], m_iFX[n], m_iTY[n], m_iTX[n]); }
 
-int64_t Rail::length_um(int32_t n) { return int64_t{length_cm(n)} * 250 * 1000 * 1152; }
+int64_t Rail::length_um(int32_t n) const { return int64_t{length_cm(n)} * 250 * 1000 * 1152; }
 
-std::vector<int32_t> Rail::getStartYX(int32_t r) { return getStartYX(r & INDEX_MASK, (r & REVERSE) != 0); }
+std::vector<int32_t> Rail::getStartYX(int32_t r) const { return getStartYX(r & INDEX_MASK, (r & REVERSE) != 0); }
 
-std::vector<int32_t> Rail::getStartYX(int32_t n, bool b) {
+std::vector<int32_t> Rail::getStartYX(int32_t n, bool b) const {
     if (!isValid(n)) return {};
     return b ? std::vector<int32_t>{m_iTY[n], m_iTX[n]} : std::vector<int32_t>{m_iFY[n], m_iFX[n]};
 }
 
-std::vector<int32_t> Rail::getEndYX(int32_t r) { return getEndYX(r & INDEX_MASK, (r & REVERSE) != 0); }
+std::vector<int32_t> Rail::getEndYX(int32_t r) const { return getEndYX(r & INDEX_MASK, (r & REVERSE) != 0); }
 
-std::vector<int32_t> Rail::getEndYX(int32_t n, bool b) {
+std::vector<int32_t> Rail::getEndYX(int32_t n, bool b) const {
     return b ? std::vector<int32_t>{m_iFY[n], m_iFX[n]} : std::vector<int32_t>{m_iTY[n], m_iTX[n]};
 }
 
-std::vector<int32_t> Rail::getVector(int32_t r) { return getVector(r & INDEX_MASK, (r & REVERSE) != 0); }
+std::vector<int32_t> Rail::getVector(int32_t r) const { return getVector(r & INDEX_MASK, (r & REVERSE) != 0); }
 
-std::vector<int32_t> Rail::getVector(int32_t n, bool b) {
+std::vector<int32_t> Rail::getVector(int32_t n, bool b) const {
     if (!isValid(n)) return {};
     const int32_t dy = m_iTY[n] - m_iFY[n], dx = m_iTX[n] - m_iFX[n];
     return b ? std::vector<int32_t>{-dy, -dx} : std::vector<int32_t>{dy, dx};
 }
 
-int32_t Rail::getAngle360(int32_t r) {
+int32_t Rail::getAngle360(int32_t r) const {
     const auto v = getVector(r);
     // A free slot has no direction, like a zero vector.
     return v.empty() ? -1 : WkJLib::getAngle360(v);
 }
 
-int32_t Rail::diffAngle360(int32_t n0, int32_t n1) { return WkJLib::diffAngle360(getAngle360(n0), getAngle360(n1)); }
+int32_t Rail::diffAngle360(int32_t n0, int32_t n1) const { return WkJLib::diffAngle360(getAngle360(n0), getAngle360(n1)); }
 
-bool Rail::isParallel(int32_t r, int32_t w, int32_t v) {
+bool Rail::isParallel(int32_t r, int32_t w, int32_t v) const {
     const auto vec = getVector(r);
     return !vec.empty() && WkJLib::isParallel(vec, {w, v});
 }
 
-int32_t Rail::getPos(int32_t r, int32_t y, int32_t x) {
+int32_t Rail::getPos(int32_t r, int32_t y, int32_t x) const {
     const auto s = getStartYX(r);
     if (s.empty()) return -1;
     return WkJLib::getLength(s[0], s[1], y, x);
 }
 
-std::vector<int32_t> Rail::getPos(int32_t r, int32_t l) {
+std::vector<int32_t> Rail::getPos(int32_t r, int32_t l) const {
     auto s = getStartYX(r);
     if (s.empty()) return {};
     const auto v = getVector(r);
     return WkJLib::addVector(s, WkJLib::getVector_Len(v[0], v[1], l));
 }
 
-int64_t Rail::getRP(int32_t r, int64_t rp) { return (r & REVERSE) ? length_um(r & INDEX_MASK) - rp : rp; }
+int64_t Rail::getRP(int32_t r, int64_t rp) const { return (r & REVERSE) ? length_um(r & INDEX_MASK) - rp : rp; }
 
-std::vector<int32_t> Rail::getRailAll(int32_t y, int32_t x) {
+std::vector<int32_t> Rail::getRailAll(int32_t y, int32_t x) const {
     std::vector<int32_t> out;
     for (int32_t i = 0; i < size() && out.size() < MAX_AT_POINT; ++i)
         if (isValid(i) && WkJLib::isPointOnLine(y, x, m_iFY[i], m_iFX[i], m_iTY[i], m_iTX[i])) out.push_back(i);
     return out;
 }
 
-std::vector<int32_t> Rail::searchMP(int32_t y, int32_t x) { return getRailAll(64 * y + 32, 64 * x + 32); }
+std::vector<int32_t> Rail::searchMP(int32_t y, int32_t x) const { return getRailAll(64 * y + 32, 64 * x + 32); }
 
-std::vector<int32_t> Rail::searchMP(int32_t y, int32_t x, int32_t w, int32_t v) {
+std::vector<int32_t> Rail::searchMP(int32_t y, int32_t x, int32_t w, int32_t v) const {
     std::vector<int32_t> out;
     for (int32_t n : searchMP(y, x))
         if (isParallel(n, w, v)) out.push_back(n);
     return out;
 }
 
-int32_t Rail::searchArrow(int32_t y, int32_t x, int32_t w, int32_t v) {
+int32_t Rail::searchArrow(int32_t y, int32_t x, int32_t w, int32_t v) const {
     const int32_t a = WkJLib::getAngle360(w, v);
     const int32_t back = (a + 180) % 360;
     for (int32_t n : getRailAll(y, x)) {
@@ -131,7 +126,7 @@ int32_t Rail::searchArrow(int32_t y, int32_t x, int32_t w, int32_t v) {
     return -1;
 }
 
-std::vector<int32_t> Rail::searchRailEnd(const std::vector<int32_t>& yx) {
+std::vector<int32_t> Rail::searchRailEnd(const std::vector<int32_t>& yx) const {
     std::vector<int32_t> out;
     for (int32_t i = 0; i < size() && out.size() < MAX_AT_POINT; ++i) {
         if (!isValid(i)) continue;
@@ -141,20 +136,20 @@ std::vector<int32_t> Rail::searchRailEnd(const std::vector<int32_t>& yx) {
     return out;
 }
 
-int32_t Rail::searchNext(int32_t r) {
+int32_t Rail::searchNext(int32_t r) const {
     const auto ends = searchRailEnd(getEndYX(r));
     if (ends.size() <= 1) return -2;
     if (ends.size() == 2) return (ends[0] & INDEX_MASK) != (r & INDEX_MASK) ? ends[0] : ends[1];
     return -1;
 }
 
-std::vector<int64_t> Rail::searchForm(int32_t r, int64_t rp) {
+std::vector<int64_t> Rail::searchForm(const Form& forms, int32_t r, int64_t rp) const {
     const int32_t n = r & INDEX_MASK;
     std::vector<int64_t> best{-1, length_um(n)};
     bool taken = false;
-    for (int32_t i = 0; i < Form::size(); ++i) {
-        if (Form::getRail(i) != n) continue;
-        const int64_t d = rp - getRP(r, Form::m_rp[i]) + HALF_TRAIN_UM;
+    for (int32_t i = 0; i < forms.size(); ++i) {
+        if (forms.getRail(i) != n) continue;
+        const int64_t d = rp - getRP(r, forms.m_rp[i]) + HALF_TRAIN_UM;
         if (d <= 0) continue;
         // Among equal distances the later point wins.
         if (!taken || d <= best[1]) {
@@ -165,31 +160,31 @@ std::vector<int64_t> Rail::searchForm(int32_t r, int64_t rp) {
     return best;
 }
 
-int32_t Rail::division(int32_t n, int32_t y, int32_t x) {
+int32_t Rail::division(Form& forms, int32_t n, int32_t y, int32_t x) {
     if ((m_iFY[n] == y && m_iFX[n] == x) || (m_iTY[n] == y && m_iTX[n] == x)) return -1;
     const int32_t a = add(y, x, m_iTY[n], m_iTX[n]);
     if (a < 0) return -2;
     m_iTY[n] = s16(y);
     m_iTX[n] = s16(x);
-    Form::checkRail(n, length_um(n), a);
+    forms.checkRail(n, length_um(n), a);
     return a;
 }
 
-bool Rail::division(int32_t y, int32_t x) {
+bool Rail::division(Form& forms, int32_t y, int32_t x) {
     bool ok = true;
     for (int32_t i = 0; i < size(); ++i)
         if (isValid(i) && WkJLib::isPointOnLine(y, x, m_iFY[i], m_iFX[i], m_iTY[i], m_iTX[i]))
-            if (division(i, y, x) == -2) ok = false;
+            if (division(forms, i, y, x) == -2) ok = false;
     return ok;
 }
 
-std::vector<int32_t> Rail::remove_main(int32_t y, int32_t x, bool& ok) {
+std::vector<int32_t> Rail::remove_main(Form& forms, int32_t y, int32_t x, bool& ok) {
     const int32_t py = 64 * y + 32, px = 64 * x + 32;
     std::vector<int32_t> out;
     ok = true;
     for (int32_t i = 0; i < size(); ++i) {
         if (!isValid(i) || !WkJLib::isPointOnLine(py, px, m_iFY[i], m_iFX[i], m_iTY[i], m_iTX[i])) continue;
-        const int32_t a = division(i, py, px);
+        const int32_t a = division(forms, i, py, px);
         if (a == -2) {
             ok = false;
             return out;
@@ -206,16 +201,18 @@ namespace {
 
 // The arrays a removal may change, to undo a removal that ran out of slots.
 struct Saved {
-    std::vector<int16_t> fy = Rail::m_iFY, fx = Rail::m_iFX, ty = Rail::m_iTY, tx = Rail::m_iTX;
-    std::vector<int16_t> formRail = Form::m_rail;
-    std::vector<int64_t> formRp = Form::m_rp;
-    void restore() const {
-        Rail::m_iFY = fy;
-        Rail::m_iFX = fx;
-        Rail::m_iTY = ty;
-        Rail::m_iTX = tx;
-        Form::m_rail = formRail;
-        Form::m_rp = formRp;
+    Saved(const Rail& rails, const Form& forms)
+        : fy(rails.m_iFY), fx(rails.m_iFX), ty(rails.m_iTY), tx(rails.m_iTX), formRail(forms.m_rail), formRp(forms.m_rp) {}
+    std::vector<int16_t> fy, fx, ty, tx;
+    std::vector<int16_t> formRail;
+    std::vector<int64_t> formRp;
+    void restore(Rail& rails, Form& forms) const {
+        rails.m_iFY = fy;
+        rails.m_iFX = fx;
+        rails.m_iTY = ty;
+        rails.m_iTX = tx;
+        forms.m_rail = formRail;
+        forms.m_rp = formRp;
     }
 };
 
@@ -223,34 +220,34 @@ struct Saved {
 
 // Each split takes at most one slot and shortening only frees slots, so a removal with at
 // least as many slots left as segments to split cannot run out.
-static bool enoughSlotsToRemove(int32_t y, int32_t x) {
+bool Rail::enoughSlotsToRemove(int32_t y, int32_t x) const {
     const int32_t py = 64 * y + 32, px = 64 * x + 32;
     int32_t splits = 0;
-    for (int32_t i = 0; i < Rail::size(); ++i) {
-        if (!Rail::isValid(i)) continue;
-        const bool atEnd = (Rail::m_iFY[i] == py && Rail::m_iFX[i] == px) || (Rail::m_iTY[i] == py && Rail::m_iTX[i] == px);
-        if (!atEnd && WkJLib::isPointOnLine(py, px, Rail::m_iFY[i], Rail::m_iFX[i], Rail::m_iTY[i], Rail::m_iTX[i]))
+    for (int32_t i = 0; i < size(); ++i) {
+        if (!isValid(i)) continue;
+        const bool atEnd = (m_iFY[i] == py && m_iFX[i] == px) || (m_iTY[i] == py && m_iTX[i] == px);
+        if (!atEnd && WkJLib::isPointOnLine(py, px, m_iFY[i], m_iFX[i], m_iTY[i], m_iTX[i]))
             ++splits;
     }
-    return Rail::freeSlots() >= splits;
+    return freeSlots() >= splits;
 }
 
-std::vector<int32_t> Rail::remove(int32_t y, int32_t x) {
+std::vector<int32_t> Rail::remove(Form& forms, int32_t y, int32_t x) {
     bool ok;
-    if (enoughSlotsToRemove(y, x)) return remove_main(y, x, ok);
-    const Saved saved;
-    auto out = remove_main(y, x, ok);
+    if (enoughSlotsToRemove(y, x)) return remove_main(forms, y, x, ok);
+    const Saved saved(*this, forms);
+    auto out = remove_main(forms, y, x, ok);
     if (ok) return out;
-    saved.restore();
+    saved.restore(*this, forms);
     return {};
 }
 
-bool Rail::canRemove(int32_t y, int32_t x) {
+bool Rail::canRemove(Form& forms, int32_t y, int32_t x) {
     if (enoughSlotsToRemove(y, x)) return true;
-    const Saved saved;
+    const Saved saved(*this, forms);
     bool ok;
-    remove_main(y, x, ok);
-    saved.restore();
+    remove_main(forms, y, x, ok);
+    saved.restore(*this, forms);
     return ok;
 }
 

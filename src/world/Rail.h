@@ -1,5 +1,5 @@
 #pragma once
-// The track segment table: straight segments between cell centres, in rail units, held as
+// The track segment table (one per world): straight segments between cell centres, in rail units, held as
 // four parallel arrays. A slot whose two ends are equal is free and is reused by add().
 //
 // A directed rail number packs a slot index (bits 0-11) and a reverse flag (16384): with
@@ -7,6 +7,8 @@
 // run from the end toward the start, so their position (distance from the start) shrinks.
 #include <cstdint>
 #include <vector>
+
+class Form;
 
 class Rail {
 public:
@@ -17,75 +19,76 @@ public:
     // Fine units per rail unit.
     static constexpr int64_t UM = 288000000LL;
 
-    static std::vector<int16_t> m_iFY;
-    static std::vector<int16_t> m_iFX;
-    static std::vector<int16_t> m_iTY;
-    static std::vector<int16_t> m_iTX;
+    std::vector<int16_t> m_iFY;
+    std::vector<int16_t> m_iFX;
+    std::vector<int16_t> m_iTY;
+    std::vector<int16_t> m_iTX;
 
-    static int32_t size() { return static_cast<int32_t>(m_iFY.size()); }
-    static void resize(int32_t i);
-    static bool isValid(int32_t i) {
+    int32_t size() const { return static_cast<int32_t>(m_iFY.size()); }
+    void resize(int32_t i);
+    bool isValid(int32_t i) const {
         return i >= 0 && i < size() && (m_iFY[i] != m_iTY[i] || m_iFX[i] != m_iTX[i]);
     }
 
     // The first free slot, or a new one at the end. -1 when all 4096 slots hold segments:
     // a further slot could not be named by a directed rail number.
-    static int32_t add(int32_t fy, int32_t fx, int32_t ty, int32_t tx);
+    int32_t add(int32_t fy, int32_t fx, int32_t ty, int32_t tx);
     // How many more segments add() can store (free slots plus room below 4096).
-    static int32_t freeSlots();
+    int32_t freeSlots() const;
 
-    static int32_t length_cm(int32_t n);
-    static int64_t length_um(int32_t n);
+    int32_t length_cm(int32_t n) const;
+    int64_t length_um(int32_t n) const;
 
     // Points and vectors of directed rails; empty for an invalid slot (getEndYX does not
     // check). The (n, b) forms take a plain index and the reverse flag as b.
-    static std::vector<int32_t> getStartYX(int32_t r);
-    static std::vector<int32_t> getStartYX(int32_t n, bool b);
-    static std::vector<int32_t> getEndYX(int32_t r);
-    static std::vector<int32_t> getEndYX(int32_t n, bool b);
-    static std::vector<int32_t> getVector(int32_t r);
-    static std::vector<int32_t> getVector(int32_t n, bool b);
-    static int32_t getAngle360(int32_t r);
-    static int32_t diffAngle360(int32_t n0, int32_t n1);
-    static bool isParallel(int32_t r, int32_t w, int32_t v);
+    std::vector<int32_t> getStartYX(int32_t r) const;
+    std::vector<int32_t> getStartYX(int32_t n, bool b) const;
+    std::vector<int32_t> getEndYX(int32_t r) const;
+    std::vector<int32_t> getEndYX(int32_t n, bool b) const;
+    std::vector<int32_t> getVector(int32_t r) const;
+    std::vector<int32_t> getVector(int32_t n, bool b) const;
+    int32_t getAngle360(int32_t r) const;
+    int32_t diffAngle360(int32_t n0, int32_t n1) const;
+    bool isParallel(int32_t r, int32_t w, int32_t v) const;
 
     // Distance in rail units from the start of r to (y, x), rounded; -1 for an invalid slot.
-    static int32_t getPos(int32_t r, int32_t y, int32_t x);
+    int32_t getPos(int32_t r, int32_t y, int32_t x) const;
     // The point l rail units from the start of r toward its end; empty for an invalid slot.
-    static std::vector<int32_t> getPos(int32_t r, int32_t l);
+    std::vector<int32_t> getPos(int32_t r, int32_t l) const;
     // A position measured from the from end, measured from the start of r instead.
-    static int64_t getRP(int32_t r, int64_t rp);
+    int64_t getRP(int32_t r, int64_t rp) const;
 
     // Valid segments through a point (rail units), in table order; empty when none.
-    static std::vector<int32_t> getRailAll(int32_t y, int32_t x);
-    static std::vector<int32_t> getRailAll(const std::vector<int32_t>& yx) { return getRailAll(yx[0], yx[1]); }
+    std::vector<int32_t> getRailAll(int32_t y, int32_t x) const;
+    std::vector<int32_t> getRailAll(const std::vector<int32_t>& yx) const { return getRailAll(yx[0], yx[1]); }
     // Segments through the centre of cell (y, x), optionally only those parallel to (w, v).
-    static std::vector<int32_t> searchMP(int32_t y, int32_t x);
-    static std::vector<int32_t> searchMP(int32_t y, int32_t x, int32_t w, int32_t v);
+    std::vector<int32_t> searchMP(int32_t y, int32_t x) const;
+    std::vector<int32_t> searchMP(int32_t y, int32_t x, int32_t w, int32_t v) const;
     // The directed rail on which a train at (y, x) runs in the direction (w, v), or -1.
-    static int32_t searchArrow(int32_t y, int32_t x, int32_t w, int32_t v);
+    int32_t searchArrow(int32_t y, int32_t x, int32_t w, int32_t v) const;
     // Directed rails whose end point is yx, in table order (may be empty).
-    static std::vector<int32_t> searchRailEnd(const std::vector<int32_t>& yx);
+    std::vector<int32_t> searchRailEnd(const std::vector<int32_t>& yx) const;
     // What follows the end of r: -2 a dead end, -1 a junction, else the one other rail.
-    static int32_t searchNext(int32_t r);
-    static bool isStop(int32_t r) { return searchNext(r) == -2; }
+    int32_t searchNext(int32_t r) const;
+    bool isStop(int32_t r) const { return searchNext(r) == -2; }
     // The next route point ahead of a head on r at rp: [index or -1, distance in fine units].
-    static std::vector<int64_t> searchForm(int32_t r, int64_t rp);
+    std::vector<int64_t> searchForm(const Form& forms, int32_t r, int64_t rp) const;
 
     // Splits n at (y, x): the index of the new second part; -1 when (y, x) is an end of n;
     // -2 when no slot is left for the second part (nothing changes).
-    static int32_t division(int32_t n, int32_t y, int32_t x);
+    int32_t division(Form& forms, int32_t n, int32_t y, int32_t x);
     // Splits every valid segment through (y, x); false when a split found no free slot.
-    static bool division(int32_t y, int32_t x);
+    bool division(Form& forms, int32_t y, int32_t x);
     // Cuts the track of cell (y, x) out of every segment; the affected slots, each split
     // giving the old index and the new one (-1 when there was no split). When the cut would
     // need a slot beyond 4096 nothing changes and the list is empty (see canRemove).
-    static std::vector<int32_t> remove(int32_t y, int32_t x);
+    std::vector<int32_t> remove(Form& forms, int32_t y, int32_t x);
     // Whether remove(y, x) finds the slots it needs.
-    static bool canRemove(int32_t y, int32_t x);
+    bool canRemove(Form& forms, int32_t y, int32_t x);
     // Moves the end of n that lies at (y, x) one cell toward the other end.
-    static void shortening(int32_t n, int32_t y, int32_t x);
+    void shortening(int32_t n, int32_t y, int32_t x);
 
 private:
-    static std::vector<int32_t> remove_main(int32_t y, int32_t x, bool& ok);
+    std::vector<int32_t> remove_main(Form& forms, int32_t y, int32_t x, bool& ok);
+    bool enoughSlotsToRemove(int32_t y, int32_t x) const;
 };

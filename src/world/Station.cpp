@@ -6,13 +6,6 @@
 #include "support/WkJLib.h"
 #include "world/MainCanvas.h"
 
-std::vector<int16_t> Station::m_Y;
-std::vector<int16_t> Station::m_X;
-std::vector<int32_t> Station::m_PDH;
-std::vector<int32_t> Station::m_PDO;
-std::vector<int32_t> Station::m_PLM;
-std::vector<int32_t> Station::m_PTM;
-
 void Station::resize(int32_t i) {
     m_Y = WkJLib::arrayresize(m_Y, i);
     m_X = WkJLib::arrayresize(m_X, i);
@@ -46,14 +39,14 @@ int32_t Station::remove(int32_t y, int32_t x) {
     return i;
 }
 
-int32_t Station::searchIndex(int32_t y, int32_t x) {
+int32_t Station::searchIndex(int32_t y, int32_t x) const {
     // A free slot keeps its old column; it must not answer for row -1 above the map.
     for (int32_t i = 0; i < size(); ++i)
         if (m_Y[i] != -1 && m_Y[i] == y && m_X[i] == x) return i;
     return -1;
 }
 
-int32_t Station::searchIndexNeighbor(int32_t y, int32_t x) {
+int32_t Station::searchIndexNeighbor(int32_t y, int32_t x) const {
     const int32_t dy[] = {-1, 1, 0, 0}, dx[] = {0, 0, -1, 1};
     for (int k = 0; k < 4; ++k) {
         const int32_t i = searchIndex(y + dy[k], x + dx[k]);
@@ -65,6 +58,7 @@ int32_t Station::searchIndexNeighbor(int32_t y, int32_t x) {
 void Station::freeAll() { std::fill(m_Y.begin(), m_Y.end(), int16_t{-1}); }
 
 int32_t MainCanvas::distance(int32_t a, int32_t b) {
-    const int32_t dy = Station::m_Y[a] - Station::m_Y[b], dx = Station::m_X[a] - Station::m_X[b];
+    const Station& st = m_world.stations;
+    const int32_t dy = st.m_Y[a] - st.m_Y[b], dx = st.m_X[a] - st.m_X[b];
     return Math::sqrt(dy * dy + dx * dx);
 }

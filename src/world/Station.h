@@ -8,27 +8,27 @@ class Station {
 public:
     static constexpr int32_t MAX_STATIONS = 40;
 
-    static std::vector<int16_t> m_Y;
-    static std::vector<int16_t> m_X;
-    static std::vector<int32_t> m_PDH;  // residential growth counter
-    static std::vector<int32_t> m_PDO;  // commercial growth counter
-    static std::vector<int32_t> m_PLM;  // passengers last month
-    static std::vector<int32_t> m_PTM;  // passengers this month
+    std::vector<int16_t> m_Y;
+    std::vector<int16_t> m_X;
+    std::vector<int32_t> m_PDH;  // residential growth counter
+    std::vector<int32_t> m_PDO;  // commercial growth counter
+    std::vector<int32_t> m_PLM;  // passengers last month
+    std::vector<int32_t> m_PTM;  // passengers this month
     // The boarding station of each passenger group on a train: 16 per train slot, not per
     // station; sized and defined with the train table (Train::resize).
-    static std::vector<int8_t> m_aSS;
+    std::vector<int8_t> m_aSS;
 
-    static int32_t size() { return static_cast<int32_t>(m_Y.size()); }
-    static void resize(int32_t i);
+    int32_t size() const { return static_cast<int32_t>(m_Y.size()); }
+    void resize(int32_t i);
 
     // The first free slot, or a new one at the end; -1 at the limit of 40.
-    static int32_t add(int32_t y, int32_t x);
-    static bool remove(int32_t i);
+    int32_t add(int32_t y, int32_t x);
+    bool remove(int32_t i);
     // The index of the freed station, or -1 when none is at (y, x).
-    static int32_t remove(int32_t y, int32_t x);
-    static int32_t searchIndex(int32_t y, int32_t x);
+    int32_t remove(int32_t y, int32_t x);
+    int32_t searchIndex(int32_t y, int32_t x) const;
     // The first station above, below, left of or right of (y, x), in that order; -1 if none.
-    static int32_t searchIndexNeighbor(int32_t y, int32_t x);
+    int32_t searchIndexNeighbor(int32_t y, int32_t x) const;
     // Frees every slot without shrinking the table (a new game).
-    static void freeAll();
+    void freeAll();
 };

@@ -5,10 +5,9 @@
 #include "world/Station.h"
 
 void MainCanvas::initTables() {
-    Rail::resize(0);
-    Station::resize(0);
-    Form::resize(0);
-    // Emptied first so that a second game object in one run also starts with one free slot.
-    Bunki::resize(0);
-    Bunki::init(128);
+    m_world.rails.resize(0);
+    m_world.stations.resize(0);
+    m_world.forms.resize(0);
+    m_world.junctions.resize(0);
+    m_world.junctions.init(128);
 }

@@ -5,30 +5,12 @@
 
 #include "support/WkJLib.h"
 #include "world/Rail.h"
+#include "world/Form.h"
 #include "world/Station.h"
 #include "world/TrainRails.h"
 
-std::vector<int16_t> Train::m_n;
-std::vector<int16_t> Train::m_aRN;
-std::vector<int64_t> Train::m_aRP;
-std::vector<int16_t> Train::m_NF;
-std::vector<int64_t> Train::m_NP;
-std::vector<int16_t> Train::m_aPaH;
-std::vector<int16_t> Train::m_aPaO;
-std::vector<int32_t> Train::m_SP;
-std::vector<int8_t> Train::m_Typ;
-std::vector<int32_t> Train::m_Clr;
-std::vector<int64_t> Train::m_IncomeD;
-std::vector<int64_t> Train::m_IncomeM;
-std::vector<int64_t> Train::m_IncomeY;
-std::vector<int32_t> Train::m_aMY;
-std::vector<int32_t> Train::m_aMX;
-std::vector<int32_t> Train::m_aRY;
-std::vector<int32_t> Train::m_aRX;
-// One boarding station per passenger group of a train slot, kept with the station table.
-std::vector<int8_t> Station::m_aSS;
 
-void Train::resize(int i) {
+void Train::resize(int i, Station& stations) {
     m_n = WkJLib::arrayresize(m_n, i, static_cast<int16_t>(-1));
     m_aRN = WkJLib::arrayresize(m_aRN, 2 * i, static_cast<int16_t>(-2));
     m_aRP = WkJLib::arrayresize(m_aRP, 2 * i);
@@ -46,15 +28,15 @@ void Train::resize(int i) {
     m_aMX = WkJLib::arrayresize(m_aMX, 2 * i);
     m_aRY = WkJLib::arrayresize(m_aRY, 2 * i);
     m_aRX = WkJLib::arrayresize(m_aRX, 2 * i);
-    Station::m_aSS = WkJLib::arrayresize(Station::m_aSS, GROUPS * i);
+    stations.m_aSS = WkJLib::arrayresize(stations.m_aSS, GROUPS * i);
 }
 
-void Train::fitPassengerStations() {
-    if (static_cast<int>(Station::m_aSS.size()) < GROUPS * size())
-        Station::m_aSS = WkJLib::arrayresize(Station::m_aSS, GROUPS * size());
+void Train::fitPassengerStations(Station& stations) const {
+    if (static_cast<int>(stations.m_aSS.size()) < GROUPS * size())
+        stations.m_aSS = WkJLib::arrayresize(stations.m_aSS, GROUPS * size());
 }
 
-int Train::toIndex(int no) {
+int Train::toIndex(int no) const {
     for (int i = 0; i < size(); ++i)
         if (m_n[i] == no) return i;
     return -1;
@@ -74,101 +56,96 @@ void Train::setNonPlacement_Rail(const std::vector<int32_t>& list) {
 // with the head's; the end then stays where it was last seen.
 namespace {
 
-// The last point worked out for each end, with everything it depends on: a standing train's
-// ends are not worked out again.
-struct LastPoint {
-    int32_t rn = -1, l = 0;
-    int16_t fy = 0, fx = 0, ty = 0, tx = 0;
-    int32_t y = 0, x = 0;
-};
-std::vector<LastPoint> g_lastPoint;
-
-}  // namespace
-
-static void pointOf(int i, int32_t& y, int32_t& x) {
-    const int32_t rn = Train::m_aRN[i];
+void pointOf(const Train& trains, const TrainTrack& t, int i, int32_t& y, int32_t& x) {
+    const Rail& rails = t.rails;
+    const int32_t rn = trains.m_aRN[i];
     // Truncating by 1152, 1000 and 250 in turn is truncating by their product.
-    const int32_t l = static_cast<int32_t>(Train::m_aRP[i] / (1152LL * 1000 * 250));
+    const int32_t l = static_cast<int32_t>(trains.m_aRP[i] / (1152LL * 1000 * 250));
     const int32_t s = rn & 4095;
-    if (rn >= 0 && TrainRails::pointFast(rn, l, y, x)) return;
-    if (rn >= 0 && s < Rail::size()) {
-        if (static_cast<size_t>(i) >= g_lastPoint.size()) g_lastPoint.resize(static_cast<size_t>(i) + 1);
-        LastPoint& c = g_lastPoint[static_cast<size_t>(i)];
-        if (c.rn == rn && c.l == l && c.fy == Rail::m_iFY[s] && c.fx == Rail::m_iFX[s] && c.ty == Rail::m_iTY[s] &&
-            c.tx == Rail::m_iTX[s]) {
+    if (rn >= 0 && t.cache.pointFast(rn, l, y, x)) return;
+    if (rn >= 0 && s < rails.size()) {
+        // The last point worked out for each end: a standing train's ends are not worked
+        // out again.
+        std::vector<TrainRails::LastPoint>& last = t.cache.lastPoint;
+        if (static_cast<size_t>(i) >= last.size()) last.resize(static_cast<size_t>(i) + 1);
+        TrainRails::LastPoint& c = last[static_cast<size_t>(i)];
+        if (c.rn == rn && c.l == l && c.fy == rails.m_iFY[s] && c.fx == rails.m_iFX[s] && c.ty == rails.m_iTY[s] &&
+            c.tx == rails.m_iTX[s]) {
             y = c.y;
             x = c.x;
             return;
         }
-        if (TrainRails::point(rn, l, y, x)) {
-            c = LastPoint{rn, l, Rail::m_iFY[s], Rail::m_iFX[s], Rail::m_iTY[s], Rail::m_iTX[s], y, x};
+        if (t.cache.point(rails, rn, l, y, x)) {
+            c = TrainRails::LastPoint{rn, l, rails.m_iFY[s], rails.m_iFX[s], rails.m_iTY[s], rails.m_iTX[s], y, x};
             return;
         }
-    } else if (TrainRails::point(rn, l, y, x)) {
+    } else if (t.cache.point(rails, rn, l, y, x)) {
         return;
     }
-    y = Train::m_aRY[i];
-    x = Train::m_aRX[i];
+    y = trains.m_aRY[i];
+    x = trains.m_aRX[i];
 }
 
-std::vector<int32_t> Train::getRYX(int n, int p) {
+}  // namespace
+
+std::vector<int32_t> Train::getRYX(const TrainTrack& t, int n, int p) {
     std::vector<int32_t> yx(2);
-    pointOf(2 * n + p, yx[0], yx[1]);
+    pointOf(*this, t, 2 * n + p, yx[0], yx[1]);
     return yx;
 }
 
-std::vector<int32_t> Train::getRCYX(int n) {
-    std::vector<int32_t> a = getRYX(n, 0);
-    std::vector<int32_t> b = getRYX(n, 1);
+std::vector<int32_t> Train::getRCYX(const TrainTrack& t, int n) {
+    std::vector<int32_t> a = getRYX(t, n, 0);
+    std::vector<int32_t> b = getRYX(t, n, 1);
     return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2};
 }
 
-std::vector<int32_t> Train::getVector(int n) {
-    std::vector<int32_t> a = getRYX(n, 0);
-    std::vector<int32_t> b = getRYX(n, 1);
+std::vector<int32_t> Train::getVector(const TrainTrack& t, int n) {
+    std::vector<int32_t> a = getRYX(t, n, 0);
+    std::vector<int32_t> b = getRYX(t, n, 1);
     return {a[0] - b[0], a[1] - b[1]};
 }
 
-int32_t Train::getAngle360(int n) {
+int32_t Train::getAngle360(const TrainTrack& t, int n) {
     int32_t hy, hx, ty, tx;
-    pointOf(2 * n, hy, hx);
-    pointOf(2 * n + 1, ty, tx);
+    pointOf(*this, t, 2 * n, hy, hx);
+    pointOf(*this, t, 2 * n + 1, ty, tx);
     int32_t a = WkJLib::getAngle360(hy - ty, hx - tx);
     // The plane angle can round up to 360 just below the +x axis; a train's heading is 0..359.
     return a == 360 ? 0 : a;
 }
 
-bool Train::isMYX(int n, int y, int x) {
+bool Train::isMYX(int n, int y, int x) const {
     return (m_aMY[2 * n] == y && m_aMX[2 * n] == x) || (m_aMY[2 * n + 1] == y && m_aMX[2 * n + 1] == x);
 }
 
-int Train::searchMYX(int y, int x) {
+int Train::searchMYX(int y, int x) const {
     for (int i = 0; i < size(); ++i)
         if (isArrange(i) && isMYX(i, y, x)) return i;
     return -1;
 }
 
-int32_t Train::getTakeP(int n) {
+int32_t Train::getTakeP(int n) const {
     int32_t s = 0;
     for (int g = 0; g < GROUPS; ++g) s += m_aPaH[GROUPS * n + g] + m_aPaO[GROUPS * n + g];
     return s;
 }
 
-int Train::searchTakeIndex(int n) {
+int Train::searchTakeIndex(int n) const {
     for (int g = 0; g < GROUPS; ++g)
         if (m_aPaH[GROUPS * n + g] == 0 && m_aPaO[GROUPS * n + g] == 0) return g;
     return -1;
 }
 
-bool Train::renewRYX(int n) {
+bool Train::renewRYX(const TrainTrack& t, int n) {
     if (!isArrange(n)) return false;
-    for (int i = 2 * n; i < 2 * n + 2; ++i) pointOf(i, m_aRY[i], m_aRX[i]);
+    for (int i = 2 * n; i < 2 * n + 2; ++i) pointOf(*this, t, i, m_aRY[i], m_aRX[i]);
     return true;
 }
 
-bool Train::renewMYX(int n) {
+bool Train::renewMYX(const TrainTrack& t, int n) {
     // A train off the track keeps its last snapshot.
-    if (!renewRYX(n)) return false;
+    if (!renewRYX(t, n)) return false;
     bool changed = false;
     for (int i = 2 * n; i < 2 * n + 2; ++i) {
         int32_t y = m_aRY[i];
@@ -184,91 +161,91 @@ bool Train::renewMYX(int n) {
     return changed;
 }
 
-std::vector<int32_t> Train::renewMYX() {
+std::vector<int32_t> Train::renewMYX(const TrainTrack& t) {
     std::vector<int32_t> list;
     for (int i = 0; i < size(); ++i)
-        if (isArrange(i) && renewMYX(i)) list.push_back(i);
+        if (isArrange(i) && renewMYX(t, i)) list.push_back(i);
     return list;
 }
 
-void Train::tailOnHeadRail(int n) {
+void Train::tailOnHeadRail(const TrainTrack& t, int n) {
     m_aRN[2 * n + 1] = m_aRN[2 * n];
-    m_aRP[2 * n + 1] += TrainRails::length_um(m_aRN[2 * n] & 4095);
+    m_aRP[2 * n + 1] += t.cache.length_um(t.rails, m_aRN[2 * n] & 4095);
 }
 
-void Train::moveRail(int n, int r) {
+void Train::moveRail(const TrainTrack& t, int n, int r) {
     m_aRN[2 * n] = static_cast<int16_t>(r);
-    m_aRP[2 * n] += TrainRails::length_um(r & 4095);
-    if (m_NF[n] < 0 || m_NP[n] <= 0) searchForm(n);
-    checkStop(n);
+    m_aRP[2 * n] += t.cache.length_um(t.rails, r & 4095);
+    if (m_NF[n] < 0 || m_NP[n] <= 0) searchForm(t, n);
+    checkStop(t, n);
 }
 
-void Train::searchForm(int n) {
+void Train::searchForm(const TrainTrack& t, int n) {
     int32_t f;
     int64_t d;
-    TrainRails::searchForm(m_aRN[2 * n], m_aRP[2 * n], f, d);
+    t.cache.searchForm(t.rails, t.forms, m_aRN[2 * n], m_aRP[2 * n], f, d);
     m_NF[n] = static_cast<int16_t>(f);
     m_NP[n] = d;
 }
 
-void Train::checkStop(int n) {
-    if (m_NF[n] == -1 && TrainRails::isStop(m_aRN[2 * n] ^ REVERSE)) m_NP[n] = m_aRP[2 * n] - STOP_UM;
+void Train::checkStop(const TrainTrack& t, int n) {
+    if (m_NF[n] == -1 && t.cache.isStop(t.rails, m_aRN[2 * n] ^ REVERSE)) m_NP[n] = m_aRP[2 * n] - STOP_UM;
 }
 
 void Train::swap_aRN(int n) { std::swap(m_aRN[2 * n], m_aRN[2 * n + 1]); }
 
 void Train::swap_aRP(int n) { std::swap(m_aRP[2 * n], m_aRP[2 * n + 1]); }
 
-void Train::reverse_main(int i) {
+void Train::reverse_main(const TrainTrack& t, int i) {
     m_aRN[i] = static_cast<int16_t>(m_aRN[i] ^ REVERSE);
-    m_aRP[i] = TrainRails::length_um(m_aRN[i] & 4095) - m_aRP[i];
+    m_aRP[i] = t.cache.length_um(t.rails, m_aRN[i] & 4095) - m_aRP[i];
 }
 
-void Train::reverse(int n) {
+void Train::reverse(const TrainTrack& t, int n) {
     if (m_aRP[2 * n] < 0) {
         m_aRP[2 * n + 1] -= m_aRP[2 * n];
         m_aRP[2 * n] = 0;
     }
     swap_aRN(n);
     swap_aRP(n);
-    reverse_main(2 * n);
-    reverse_main(2 * n + 1);
-    searchForm(n);
-    checkStop(n);
+    reverse_main(t, 2 * n);
+    reverse_main(t, 2 * n + 1);
+    searchForm(t, n);
+    checkStop(t, n);
     m_SP[n] = 0;
 }
 
-void Train::setArrow_main(int n, int r, int y, int x) {
+void Train::setArrow_main(const TrainTrack& t, int n, int r, int y, int x) {
     m_aRN[2 * n] = static_cast<int16_t>(r);
     m_aRN[2 * n + 1] = static_cast<int16_t>(r);
-    m_aRP[2 * n] = static_cast<int64_t>(Rail::getPos(r, y, x)) * 1152 * 1000 * 250 - HALF_UM;
+    m_aRP[2 * n] = static_cast<int64_t>(t.rails.getPos(r, y, x)) * 1152 * 1000 * 250 - HALF_UM;
     m_aRP[2 * n + 1] = m_aRP[2 * n] + LENGTH_UM;
     m_SP[n] = 0;
     for (int g = 0; g < GROUPS; ++g) {
         m_aPaH[GROUPS * n + g] = 0;
         m_aPaO[GROUPS * n + g] = 0;
     }
-    searchForm(n);
-    checkStop(n);
-    renewMYX(n);
+    searchForm(t, n);
+    checkStop(t, n);
+    renewMYX(t, n);
 }
 
-void Train::setRail(int n, int y, int x, int w, int v) {
-    int r = Rail::searchArrow(y, x, w, v);
+void Train::setRail(const TrainTrack& t, int n, int y, int x, int w, int v) {
+    int r = t.rails.searchArrow(y, x, w, v);
     // No track through the point in that direction: the train stays where it was.
     if (r < 0) return;
-    setArrow_main(n, r, y, x);
+    setArrow_main(t, n, r, y, x);
 }
 
-void Train::setArrow(int n, int w, int v) {
+void Train::setArrow(const TrainTrack& t, int n, int w, int v) {
     int32_t y = getRCY(n);
     int32_t x = getRCX(n);
-    int r = Rail::searchArrow(y, x, w, v);
+    int r = t.rails.searchArrow(y, x, w, v);
     if (r < 0 || r == m_aRN[2 * n]) return;
-    setArrow_main(n, r, y, x);
+    setArrow_main(t, n, r, y, x);
 }
 
-bool Train::isCollision(int a, int b) {
+bool Train::isCollision(int a, int b) const {
     if (a == b || !isArrange(a) || !isArrange(b)) return false;
     for (int i = 2 * a; i < 2 * a + 2; ++i)
         for (int j = 2 * b; j < 2 * b + 2; ++j)
@@ -276,7 +253,7 @@ bool Train::isCollision(int a, int b) {
     return false;
 }
 
-int Train::checkCollision(int n) {
+int Train::checkCollision(int n) const {
     for (int i = 0; i < size(); ++i)
         if (isCollision(n, i)) return i;
     return -1;

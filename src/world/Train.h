@@ -1,10 +1,23 @@
 #pragma once
-// The train table: one slot per owned train, held as static parallel arrays. A train is a
+// The train table: one slot per owned train, held as parallel arrays. A train is a
 // rigid body of two ends (head and tail) on directed rails; positions are fine units from
 // the start of the end's rail and shrink as the train runs.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+class Form;
+class Rail;
+class Station;
+class TrainRails;
+
+// What a train's motion reads besides its own table: the track and the route points, and the
+// simulation's caches over them. Made for a call from the tables of one world, never kept.
+struct TrainTrack {
+    const Rail& rails;
+    const Form& forms;
+    TrainRails& cache;
+};
 
 class Train {
 public:
@@ -17,71 +30,71 @@ public:
     static constexpr int32_t REVERSE = 16384;
     static constexpr int GROUPS = 16;
 
-    static std::vector<int16_t> m_n;       // train number in the list; -1 in a new slot
-    static std::vector<int16_t> m_aRN;     // x2: directed rail of each end; head: -2 free, -1 not placed
-    static std::vector<int64_t> m_aRP;     // x2: position on that rail (fine units)
-    static std::vector<int16_t> m_NF;      // next route point, -1 none ahead, -2 just dealt with
-    static std::vector<int64_t> m_NP;      // distance until the centre is over the next stop
-    static std::vector<int16_t> m_aPaH;    // x16: residential passengers per group
-    static std::vector<int16_t> m_aPaO;    // x16: commercial passengers per group
-    static std::vector<int32_t> m_SP;      // speed (fine units/ms), or minus the remaining wait (ms)
-    static std::vector<int8_t> m_Typ;
-    static std::vector<int32_t> m_Clr;
-    static std::vector<int64_t> m_IncomeD;
-    static std::vector<int64_t> m_IncomeM;
-    static std::vector<int64_t> m_IncomeY;
-    static std::vector<int32_t> m_aMY;     // x2: snapshot cell of each end
-    static std::vector<int32_t> m_aMX;
-    static std::vector<int32_t> m_aRY;     // x2: snapshot point of each end (rail units)
-    static std::vector<int32_t> m_aRX;
+    std::vector<int16_t> m_n;       // train number in the list; -1 in a new slot
+    std::vector<int16_t> m_aRN;     // x2: directed rail of each end; head: -2 free, -1 not placed
+    std::vector<int64_t> m_aRP;     // x2: position on that rail (fine units)
+    std::vector<int16_t> m_NF;      // next route point, -1 none ahead, -2 just dealt with
+    std::vector<int64_t> m_NP;      // distance until the centre is over the next stop
+    std::vector<int16_t> m_aPaH;    // x16: residential passengers per group
+    std::vector<int16_t> m_aPaO;    // x16: commercial passengers per group
+    std::vector<int32_t> m_SP;      // speed (fine units/ms), or minus the remaining wait (ms)
+    std::vector<int8_t> m_Typ;
+    std::vector<int32_t> m_Clr;
+    std::vector<int64_t> m_IncomeD;
+    std::vector<int64_t> m_IncomeM;
+    std::vector<int64_t> m_IncomeY;
+    std::vector<int32_t> m_aMY;     // x2: snapshot cell of each end
+    std::vector<int32_t> m_aMX;
+    std::vector<int32_t> m_aRY;     // x2: snapshot point of each end (rail units)
+    std::vector<int32_t> m_aRX;
 
     // Slot states.
-    static int size() { return static_cast<int>(m_n.size()); }
-    static void resize(int i);
+    int size() const { return static_cast<int>(m_n.size()); }
+    void resize(int i, Station& stations);
     // Brings Station::m_aSS up to 16 entries per slot (after a load of an older record).
-    static void fitPassengerStations();
-    static bool isValid(int n) { return n >= 0 && n < size() && m_aRN[2 * n] != -2; }
-    static bool isArrange(int n) { return isValid(n) && m_aRN[2 * n] >= 0; }
-    static bool isNonPlacement(int n) { return n >= 0 && n < size() && m_aRN[2 * n] == -1; }
-    static bool isNonPurchase(int n) { return n < 0 || n >= size() || m_aRN[2 * n] == -2; }
-    static int toIndex(int no);
-    static bool isNonPlacementFromNo(int no) { return isNonPlacement(toIndex(no)); }
-    static bool isNonPurchaseFromNo(int no) { return isNonPurchase(toIndex(no)); }
-    static void setNonPlacement(int n) { m_aRN[2 * n] = -1; }
-    static void setNonPlacement_Rail(int rn);
-    static void setNonPlacement_Rail(const std::vector<int32_t>& list);
+    void fitPassengerStations(Station& stations) const;
+    bool isValid(int n) const { return n >= 0 && n < size() && m_aRN[2 * n] != -2; }
+    bool isArrange(int n) const { return isValid(n) && m_aRN[2 * n] >= 0; }
+    bool isNonPlacement(int n) const { return n >= 0 && n < size() && m_aRN[2 * n] == -1; }
+    bool isNonPurchase(int n) const { return n < 0 || n >= size() || m_aRN[2 * n] == -2; }
+    int toIndex(int no) const;
+    bool isNonPlacementFromNo(int no) const { return isNonPlacement(toIndex(no)); }
+    bool isNonPurchaseFromNo(int no) const { return isNonPurchase(toIndex(no)); }
+    void setNonPlacement(int n) { m_aRN[2 * n] = -1; }
+    void setNonPlacement_Rail(int rn);
+    void setNonPlacement_Rail(const std::vector<int32_t>& list);
 
     // Speeds.
-    static int32_t getAcceleration(int) { return 20; }
-    static int32_t getMaxSP_km(int n) { return (m_Typ[n] + 8) * 50; }
-    static int32_t getMaxSP_um(int n) { return getMaxSP_km(n) * 2000; }
+    int32_t getAcceleration(int) const { return 20; }
+    int32_t getMaxSP_km(int n) const { return (m_Typ[n] + 8) * 50; }
+    int32_t getMaxSP_um(int n) const { return getMaxSP_km(n) * 2000; }
 
     // Geometry.
-    static std::vector<int32_t> getRYX(int n, int p);
-    static std::vector<int32_t> getRCYX(int n);
-    static int32_t getRCY(int n) { return (m_aRY[2 * n] + m_aRY[2 * n + 1]) / 2; }
-    static int32_t getRCX(int n) { return (m_aRX[2 * n] + m_aRX[2 * n + 1]) / 2; }
-    static std::vector<int32_t> getVector(int n);
-    static int32_t getVY(int n) { return getVector(n)[0]; }
-    static int32_t getVX(int n) { return getVector(n)[1]; }
-    static int32_t getAngle360(int n);
-    static int32_t getAngle8(int n) { return getAngle360(n) / 45; }
-    static int32_t getMY(int n, int p) { return m_aMY[2 * n + p]; }
-    static int32_t getMX(int n, int p) { return m_aMX[2 * n + p]; }
-    static bool isMYX(int n, int y, int x);
-    static int searchMYX(int y, int x);
-    static int32_t getTakeP(int n);
-    static int32_t getTakeRate(int n) { return getTakeP(n); }
-    static int searchTakeIndex(int n);
+    std::vector<int32_t> getRYX(const TrainTrack& t, int n, int p);
+    std::vector<int32_t> getRCYX(const TrainTrack& t, int n);
+    int32_t getRCY(int n) const { return (m_aRY[2 * n] + m_aRY[2 * n + 1]) / 2; }
+    int32_t getRCX(int n) const { return (m_aRX[2 * n] + m_aRX[2 * n + 1]) / 2; }
+    std::vector<int32_t> getVector(const TrainTrack& t, int n);
+    int32_t getVY(const TrainTrack& t, int n) { return getVector(t, n)[0]; }
+    int32_t getVX(const TrainTrack& t, int n) { return getVector(t, n)[1]; }
+    int32_t getAngle360(const TrainTrack& t, int n);
+    int32_t getAngle8(const TrainTrack& t, int n) { return getAngle360(t, n) / 45; }
+    int32_t getMY(int n, int p) const { return m_aMY[2 * n + p]; }
+    int32_t getMX(int n, int p) const { return m_aMX[2 * n + p]; }
+    bool isMYX(int n, int y, int x) const;
+    int searchMYX(int y, int x) const;
+    int32_t getTakeP(int n) const;
+    int32_t getTakeRate(int n) const { return getTakeP(n); }
+    int searchTakeIndex(int n) const;
 
     // Snapshot of the ends' points and cells.
-    static bool renewRYX(int n);
-    static bool renewMYX(int n);
-    static std::vector<int32_t> renewMYX();
+    bool renewRYX(const TrainTrack& t, int n);
+    bool renewMYX(const TrainTrack& t, int n);
+    std::vector<int32_t> renewMYX(const TrainTrack& t);
 
     // Motion primitives.
     // Inline: train movement calls it for every running train at every 10-second check.
-    static bool advance(int n, int64_t l) {
+    bool advance(const TrainTrack& t, int n, int64_t l) {
         int64_t* rp = m_aRP.data() + 2 * n;
         int64_t& np = m_NP[static_cast<size_t>(n)];
         rp[0] -= l;
@@ -93,28 +106,28 @@ public:
             rp[1] -= np;
             np = 0;
         }
-        if (rp[1] <= 0) tailOnHeadRail(n);
+        if (rp[1] <= 0) tailOnHeadRail(t, n);
         return rp[0] <= 0 || np == 0;
     }
     // The tail has run onto the head's rail.
-    static void tailOnHeadRail(int n);
-    static void moveRail(int n, int r);
-    static void searchForm(int n);
-    static void checkStop(int n);
-    static void reverse(int n);
-    static void swap_aRN(int n);
-    static void swap_aRP(int n);
-    static void reverse_main(int i);
+    void tailOnHeadRail(const TrainTrack& t, int n);
+    void moveRail(const TrainTrack& t, int n, int r);
+    void searchForm(const TrainTrack& t, int n);
+    void checkStop(const TrainTrack& t, int n);
+    void reverse(const TrainTrack& t, int n);
+    void swap_aRN(int n);
+    void swap_aRP(int n);
+    void reverse_main(const TrainTrack& t, int i);
 
     // Placement.
-    static void setArrow_main(int n, int r, int y, int x);
-    static void setRail(int n, int y, int x, int w, int v);
-    static void setArrow(int n, int w, int v);
+    void setArrow_main(const TrainTrack& t, int n, int r, int y, int x);
+    void setRail(const TrainTrack& t, int n, int y, int x, int w, int v);
+    void setArrow(const TrainTrack& t, int n, int w, int v);
 
     // Collision test on the snapshot cells.
-    static bool isCollision(int a, int b);
-    static int checkCollision(int n);
+    bool isCollision(int a, int b) const;
+    int checkCollision(int n) const;
 
     // Length of the next simulation sub-step, at most ms (the movement rules).
-    static int32_t researchNextCount(int32_t ms);
+    int32_t researchNextCount(int32_t ms);
 };

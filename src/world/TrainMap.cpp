@@ -3,12 +3,12 @@
 #include "world/Train.h"
 
 void MainCanvas::initTrains() {
-    Train::resize(0);
-    Station::m_aSS.clear();
+    m_world.resizeTrains(0);
+    m_world.stations.m_aSS.clear();
 }
 
 int32_t MainCanvas::getMapTrain(int32_t y, int32_t x) const {
-    for (int n = 0; n < Train::size(); ++n)
-        if (Train::isArrange(n) && Train::m_aMY[2 * n] == y && Train::m_aMX[2 * n] == x) return n;
+    for (int n = 0; n < m_world.trains.size(); ++n)
+        if (m_world.trains.isArrange(n) && m_world.trains.m_aMY[2 * n] == y && m_world.trains.m_aMX[2 * n] == x) return n;
     return -1;
 }

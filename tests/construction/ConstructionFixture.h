@@ -57,12 +57,12 @@ protected:
     }
     int32_t validRails() const {
         int32_t n = 0;
-        for (int32_t i = 0; i < Rail::size(); ++i) n += Rail::isValid(i) ? 1 : 0;
+        for (int32_t i = 0; i < mc.m_world.rails.size(); ++i) n += mc.m_world.rails.isValid(i) ? 1 : 0;
         return n;
     }
     int32_t junctions() const {
         int32_t n = 0;
-        for (int32_t i = 0; i < Bunki::size(); ++i) n += Bunki::m_y[i] != -1 ? 1 : 0;
+        for (int32_t i = 0; i < mc.m_world.junctions.size(); ++i) n += mc.m_world.junctions.m_y[i] != -1 ? 1 : 0;
         return n;
     }
     std::string msg() const { return mc.m_session.msgWait() != 0 ? cp932ToUtf8(mc.m_session.msgText()) : std::string(); }

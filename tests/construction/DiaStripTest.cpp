@@ -58,7 +58,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     cursor(20, 20);
     const int32_t n = mc.searchPointIndex();
     ASSERT_GE(n, 0);
-    for (int k : {70, 71, 0, 1, 2}) MainCanvas::setABit(Bunki::m_sbaDia, n * 72 + k, 1);
+    for (int k : {70, 71, 0, 1, 2}) MainCanvas::setABit(mc.m_world.junctions.m_sbaDia, n * 72 + k, 1);
     mc.m_iDiaPos = 9;
     mc.m_iDiaPF = -1;
     mc.putPointDia();
@@ -92,7 +92,7 @@ TEST_F(DiaStrip, RoutePointCodesAndDepartureSeparators) {
     const int32_t f = mc.searchFormIndex();
     ASSERT_GE(f, 0);
     const int8_t codes[] = {0, 1, 2, 3, 4, 8, 9, 10, 12, 5};
-    for (int i = 0; i < 10; ++i) Form::m_DD[static_cast<size_t>(f * 72 + 20 + i)] = codes[i];
+    for (int i = 0; i < 10; ++i) mc.m_world.forms.m_DD[static_cast<size_t>(f * 72 + 20 + i)] = codes[i];
     mc.m_iDiaPos = 60;
     mc.putFormDia();
     const uint32_t colour[] = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFF9900, 0x00FF00, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x00FF00};

@@ -19,7 +19,7 @@ TEST_F(Land, StationPricesAndAssets) {
     };
     for (const Case& k : cases) {
         SetUp();
-        Station::resize(0);
+        mc.m_world.stations.resize(0);
         mc.m_sbaMapTyp[10 * 192 + 10] = k.type;
         mc.m_sbaMapVal[10 * 192 + 10] = k.val;
         cursor(10, 10);
@@ -60,21 +60,21 @@ TEST_F(Land, StationBesideTrackGetsRoutePointsAndPlatforms) {
     cursor(21, 15);
     const int32_t st = mc.constructStation();
     EXPECT_EQ(mc.getMapPr2(20, 15), st);
-    const int32_t f = Form::searchIndex(20, 15);
+    const int32_t f = mc.m_world.forms.searchIndex(20, 15);
     ASSERT_GE(f, 0);
-    EXPECT_EQ(Form::m_station[f], st);
+    EXPECT_EQ(mc.m_world.forms.m_station[f], st);
     // A second station on the other side of the track; removing the first hands the route
     // point over.
     cursor(19, 15);
     const int32_t st2 = mc.constructStation();
     cursor(21, 15);
     mc.removeStation();
-    EXPECT_EQ(Form::m_station[f], st2);
+    EXPECT_EQ(mc.m_world.forms.m_station[f], st2);
     EXPECT_EQ(mc.getMapPr2(20, 15), st2);
     // Without a station beside it the point belongs to none and the platform mark goes.
     cursor(19, 15);
     mc.removeStation();
-    EXPECT_EQ(Form::searchIndex(20, 15), -1);
+    EXPECT_EQ(mc.m_world.forms.searchIndex(20, 15), -1);
     EXPECT_EQ(mc.getMapPr2(20, 15), -1);
 }
 

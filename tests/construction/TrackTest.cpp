@@ -13,10 +13,10 @@ TEST_F(Track, TwoFieldCellsGetOneSegmentAndBitsBothWays) {
     EXPECT_EQ(bits(10, 10), 1);
     EXPECT_EQ(bits(10, 11), 16);
     ASSERT_EQ(validRails(), 1);
-    EXPECT_EQ(Rail::m_iFY[0], c(10));
-    EXPECT_EQ(Rail::m_iFX[0], c(10));
-    EXPECT_EQ(Rail::m_iTY[0], c(10));
-    EXPECT_EQ(Rail::m_iTX[0], c(11));
+    EXPECT_EQ(mc.m_world.rails.m_iFY[0], c(10));
+    EXPECT_EQ(mc.m_world.rails.m_iFX[0], c(10));
+    EXPECT_EQ(mc.m_world.rails.m_iTY[0], c(10));
+    EXPECT_EQ(mc.m_world.rails.m_iTX[0], c(11));
     EXPECT_EQ(mc.m_la[1], funds - 2 * (36 + lv()));
     EXPECT_EQ(mc.m_la[3], 2 * lv());
     // The next plan goes on from the end of the run.
@@ -46,7 +46,7 @@ TEST_F(Track, PlanDrawsTheRunAndChangesNothing) {
     const int64_t funds = mc.m_la[1];
     EXPECT_EQ(plan(20, 20, 25, 25), 6 * (36 + lv()));
     EXPECT_EQ(mc.m_sbaMapTyp, typBefore);
-    EXPECT_EQ(Rail::size(), 0);
+    EXPECT_EQ(mc.m_world.rails.size(), 0);
     EXPECT_EQ(mc.m_la[1], funds);
     EXPECT_EQ(mc.m_iFY, 20);
     EXPECT_EQ(mc.m_iPutRailFY, c(20));
@@ -74,7 +74,7 @@ TEST_F(Track, EmptyPlans) {
     mc.m_sbaMapTyp[40 * 192 + 41] = 6;
     EXPECT_EQ(plan(40, 40, 40, 45), 0);
     EXPECT_EQ(plan(191, 5, 195, 5), 0);
-    EXPECT_EQ(Rail::size(), 0);
+    EXPECT_EQ(mc.m_world.rails.size(), 0);
 }
 
 TEST_F(Track, RunEndsBeforeAStationAndAtTheMapEdge) {
@@ -103,7 +103,7 @@ TEST_F(Track, StartingOnATrackEnd) {
     };
     for (const Case& k : cases) {
         SetUp();
-        Rail::resize(0);
+        mc.m_world.rails.resize(0);
         lay(10, 10, 10, 12);
         const int64_t cost = plan(10, 10, k.ty, k.tx);
         EXPECT_EQ(cost > 0, k.laid) << k.ty << "," << k.tx;
@@ -133,7 +133,7 @@ TEST_F(Track, RunningIntoAStraightTrack) {
     EXPECT_EQ(cost, 5 * (36 + lv()) + 500);
     EXPECT_EQ(bits(20, 20), 1 | 16 | 32);
     EXPECT_EQ(junctions(), 1);
-    EXPECT_EQ(Bunki::searchIndex(c(20), c(20)), 0);
+    EXPECT_EQ(mc.m_world.junctions.searchIndex(c(20), c(20)), 0);
     EXPECT_EQ(validRails(), before + 2);  // the split and the new run
     EXPECT_EQ(bits(19, 19), 2 | 32);
     // At 90 degrees the run stops one cell before the track.
@@ -146,7 +146,7 @@ TEST_F(Track, StartingInTheMiddleOfATrackMakesAJunctionThere) {
     const int64_t cost = lay(20, 20, 25, 25);
     EXPECT_EQ(cost, 500 + 18 + lv() + 5 * (36 + lv()));
     EXPECT_EQ(bits(20, 20), 1 | 16 | 2);
-    EXPECT_EQ(Bunki::searchIndex(c(20), c(20)), 0);
+    EXPECT_EQ(mc.m_world.junctions.searchIndex(c(20), c(20)), 0);
     // A junction refuses a further branch; a crossing at 90 degrees is refused too.
     EXPECT_EQ(plan(20, 20, 15, 15), 0);
     EXPECT_EQ(plan(20, 15, 25, 15), 0);
@@ -174,7 +174,7 @@ TEST_F(Track, JunctionTestTable) {
 
 TEST_F(Track, JunctionLimitEndsThePlanBeforeTheJunction) {
     lay(20, 10, 20, 30);
-    while (Bunki::add(1, 1) != -1) {
+    while (mc.m_world.junctions.add(1, 1) != -1) {
     }
     EXPECT_EQ(plan(15, 15, 25, 25), 5 * (36 + lv()));
     EXPECT_EQ(msg(), "ポイント数上限です");
@@ -192,15 +192,15 @@ TEST_F(Track, JunctionLimitEndsThePlanBeforeTheJunction) {
 
 TEST_F(Track, TrackSlotLimitEndsThePlanWithAMessage) {
     // Every slot but one holds a segment far away.
-    while (Rail::size() < Rail::MAX_SLOTS - 1) Rail::add(c(190), c(0), c(190), c(1));
+    while (mc.m_world.rails.size() < Rail::MAX_SLOTS - 1) mc.m_world.rails.add(c(190), c(0), c(190), c(1));
     lay(20, 10, 20, 30);
-    ASSERT_EQ(Rail::freeSlots(), 0);
+    ASSERT_EQ(mc.m_world.rails.freeSlots(), 0);
     mc.m_session.clearMessage();
     EXPECT_EQ(plan(10, 10, 10, 15), 0);
     EXPECT_EQ(msg(), "線路数上限です");
     // One slot free: a run alone fits, a run that splits a segment for a junction does not.
-    Rail::m_iTX[0] = Rail::m_iFX[0];
-    ASSERT_EQ(Rail::freeSlots(), 1);
+    mc.m_world.rails.m_iTX[0] = mc.m_world.rails.m_iFX[0];
+    ASSERT_EQ(mc.m_world.rails.freeSlots(), 1);
     EXPECT_EQ(plan(10, 10, 10, 15), 6 * (36 + lv()));
     mc.m_session.clearMessage();
     EXPECT_EQ(plan(15, 15, 25, 25), 5 * (36 + lv()));
@@ -209,15 +209,15 @@ TEST_F(Track, TrackSlotLimitEndsThePlanWithAMessage) {
     // Laying the shortened plan succeeds and leaves no junction.
     lay(15, 15, 25, 25);
     EXPECT_EQ(junctions(), 0);
-    EXPECT_EQ(Rail::freeSlots(), 0);
+    EXPECT_EQ(mc.m_world.rails.freeSlots(), 0);
 }
 
 TEST_F(Track, RemovingTheMiddleOfARun) {
     lay(10, 10, 10, 16);
-    Train::resize(1);
-    Train::m_n[0] = 0;
-    Train::m_aRN[0] = 0;
-    Train::m_aRN[1] = 0;
+    mc.m_world.resizeTrains(1);
+    mc.m_world.trains.m_n[0] = 0;
+    mc.m_world.trains.m_aRN[0] = 0;
+    mc.m_world.trains.m_aRN[1] = 0;
     const int64_t funds = mc.m_la[1];
     cursor(10, 13);
     EXPECT_TRUE(mc.removeRail());
@@ -226,7 +226,7 @@ TEST_F(Track, RemovingTheMiddleOfARun) {
     EXPECT_EQ(bits(10, 14), 1);
     EXPECT_EQ(mc.m_la[1], funds - 100);
     EXPECT_EQ(validRails(), 2);
-    EXPECT_TRUE(Train::isNonPlacement(0));
+    EXPECT_TRUE(mc.m_world.trains.isNonPlacement(0));
     // Removing an end cell leaves its neighbour as the new end.
     cursor(10, 16);
     EXPECT_TRUE(mc.removeRail());
@@ -250,7 +250,7 @@ TEST_F(Track, RemovingJunctionsAndTheirNeighbours) {
     EXPECT_EQ(bits(20, 20), 1 | 16 | 128);
     cursor(20, 20);
     EXPECT_TRUE(mc.removeRail());
-    EXPECT_EQ(Bunki::searchIndex(c(20), c(20)), -1);
+    EXPECT_EQ(mc.m_world.junctions.searchIndex(c(20), c(20)), -1);
     EXPECT_EQ(bits(20, 19), 16);
     EXPECT_EQ(bits(20, 21), 1);
     EXPECT_EQ(bits(19, 21), 128);
@@ -259,7 +259,7 @@ TEST_F(Track, RemovingJunctionsAndTheirNeighbours) {
 
 TEST_F(Track, RemovalThatWouldNeedASlotBeyondTheLimitChangesNothing) {
     lay(10, 10, 10, 16);
-    while (Rail::size() < Rail::MAX_SLOTS) Rail::add(c(190), c(0), c(190), c(1));
+    while (mc.m_world.rails.size() < Rail::MAX_SLOTS) mc.m_world.rails.add(c(190), c(0), c(190), c(1));
     const int64_t funds = mc.m_la[1];
     cursor(10, 13);
     EXPECT_FALSE(mc.removeRail());
@@ -268,18 +268,18 @@ TEST_F(Track, RemovalThatWouldNeedASlotBeyondTheLimitChangesNothing) {
 }
 
 TEST_F(Track, PlatformMarksAndRoutePointsBesideAStation) {
-    const int32_t st = Station::add(21, 15);
+    const int32_t st = mc.m_world.stations.add(21, 15);
     mc.m_sbaMapTyp[21 * 192 + 15] = 6;
     lay(20, 10, 20, 20);
     EXPECT_EQ(mc.getMapPr2(20, 15), st);
     EXPECT_EQ(mc.getMapPr2(20, 14), -1);
-    const int32_t f = Form::searchIndex(20, 15);
+    const int32_t f = mc.m_world.forms.searchIndex(20, 15);
     ASSERT_GE(f, 0);
-    EXPECT_EQ(Form::m_station[f], st);
-    EXPECT_EQ(Form::m_rp[f], MainCanvas::getUfR(5 * 64));
+    EXPECT_EQ(mc.m_world.forms.m_station[f], st);
+    EXPECT_EQ(mc.m_world.forms.m_rp[f], MainCanvas::getUfR(5 * 64));
     // A diagonal track cell beside a station is no platform.
     lay(30, 10, 35, 15);
-    ASSERT_GE(Station::add(32, 13), 0);
+    ASSERT_GE(mc.m_world.stations.add(32, 13), 0);
     EXPECT_EQ(mc.searchStationNeighbor(32, 12), -1);
     EXPECT_EQ(mc.searchStationNeighbor(33, 13), -1);
 }

@@ -69,8 +69,8 @@ TEST_F(TrainPanels, StationFiguresOfTheRoutePointUnderTheCursor) {
     lay(20, 10, 20, 20);
     cursor(21, 15);
     const int32_t s = mc.constructStation();
-    Station::m_PLM[static_cast<size_t>(s)] = 1234567;
-    Station::m_PTM[static_cast<size_t>(s)] = 89;
+    mc.m_world.stations.m_PLM[static_cast<size_t>(s)] = 1234567;
+    mc.m_world.stations.m_PTM[static_cast<size_t>(s)] = 89;
     cursor(20, 15);
     ASSERT_GE(mc.searchFormIndex(), 0);
     mc.putStationState();
@@ -86,17 +86,17 @@ namespace {
 TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     mc._wm_size(480, 480);
     mc.initFont();
-    Train::resize(1);
-    Train::m_n[0] = 7;
-    Train::m_aRN[0] = 0;
-    Train::m_Clr[0] = 0x336699;
-    Train::m_Typ[0] = 0;
+    mc.m_world.resizeTrains(1);
+    mc.m_world.trains.m_n[0] = 7;
+    mc.m_world.trains.m_aRN[0] = 0;
+    mc.m_world.trains.m_Clr[0] = 0x336699;
+    mc.m_world.trains.m_Typ[0] = 0;
     mc.m_iTrainNo = 0;
     mc.m_la[0] = 7776000000LL + 10 * 3600000 + 5 * 60000;  // 10:05
     mc.m_sba[9] = 1;
-    Train::m_IncomeM[0] = -3 * 300000LL - 5;
+    mc.m_world.trains.m_IncomeM[0] = -3 * 300000LL - 5;
     // Standing with 95 s left: departs 10:06.
-    Train::m_SP[0] = -95000;
+    mc.m_world.trains.m_SP[0] = -95000;
     mc.putTrainState();
     const int32_t s = mc.m_iWndTrainState, b = mc.m_iWndTrainStateB;
     EXPECT_EQ(mc.m_wkw.m_iaC[static_cast<size_t>(s)], 0x4336699);
@@ -108,16 +108,16 @@ TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     EXPECT_EQ(text(b, 1), "  0");
     EXPECT_EQ(text(b, 3), "0");
     // Running at 40.0 with nobody aboard; the day's income shown in white.
-    Train::m_SP[0] = 800000;
+    mc.m_world.trains.m_SP[0] = 800000;
     mc.m_sba[9] = 0;
-    Train::m_IncomeD[0] = 1234 * 300000LL;
+    mc.m_world.trains.m_IncomeD[0] = 1234 * 300000LL;
     mc.putTrainState();
     EXPECT_EQ(text(s, 1), "   0名");
     EXPECT_EQ(text(s, 2), "    1,234");
     EXPECT_EQ(fc(s, 2), 0xFFFFFF);
     EXPECT_EQ(text(b, 1), " 40");
     EXPECT_EQ(text(b, 3), "0");
-    Train::m_SP[0] = 812345;
+    mc.m_world.trains.m_SP[0] = 812345;
     mc.putTrainState();
     EXPECT_EQ(text(b, 1), " 40");
     EXPECT_EQ(text(b, 3), "6");

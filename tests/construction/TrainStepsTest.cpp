@@ -87,7 +87,7 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     EXPECT_EQ(mc.m_session.yesNo(), 1);
     EXPECT_EQ(msg(), "資金不足です");
     EXPECT_EQ(mc.m_session.msgWait(), 2000);
-    EXPECT_TRUE(Train::isNonPurchaseFromNo(5));
+    EXPECT_TRUE(mc.m_world.trains.isNonPurchaseFromNo(5));
     // While it shows, Enter only takes it away.
     mc.m_sbaKey[MainCanvas::KEY_ENTER] = 1;
     mc.stepBuyTrain();
@@ -100,8 +100,8 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     EXPECT_EQ(mc.m_session.buyTrain(), 0);
     EXPECT_EQ(mc.m_sba[4] & 4, 0);
     EXPECT_EQ(mc.m_session.trainList(), 1);
-    EXPECT_EQ(Train::toIndex(5), 0);
-    EXPECT_EQ(Train::m_Typ[0], 3);
+    EXPECT_EQ(mc.m_world.trains.toIndex(5), 0);
+    EXPECT_EQ(mc.m_world.trains.m_Typ[0], 3);
     EXPECT_EQ(row(5), "005  未配置  ");
     EXPECT_EQ(mc.m_la[1], 0);
     EXPECT_EQ(mc.m_la[3], 44800);
@@ -113,7 +113,7 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
         EXPECT_EQ(mc.m_session.step(), CommandStep::None);
         EXPECT_EQ(mc.m_session.buyTrain(), 0);
         EXPECT_EQ(mc.m_session.trainList(), 1);
-        EXPECT_TRUE(Train::isNonPurchaseFromNo(6));
+        EXPECT_TRUE(mc.m_world.trains.isNonPurchaseFromNo(6));
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     EXPECT_EQ(mc.m_session.step(), CommandStep::None);
     EXPECT_EQ(mc.m_session.arrow(), -1);
     EXPECT_EQ(mc.m_session.trainList(), 1);
-    ASSERT_TRUE(Train::isArrange(0));
+    ASSERT_TRUE(mc.m_world.trains.isArrange(0));
     EXPECT_EQ(mc.m_la[1], funds - 500);
     // A placed train shows the cell of its front end, also when its ends sit exactly on the
     // cell's borders; no second train goes onto that cell.
@@ -172,7 +172,7 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     EXPECT_EQ(mc.m_swa[1], 20);
     EXPECT_EQ(mc.m_sba[2], 2);
     // "方向": the arrow on the train's direction; Enter turns it round.
-    const int32_t before = Train::getAngle8(0);
+    const int32_t before = mc.m_world.trains.getAngle8(mc.track(), 0);
     mc.stepTrainCmd_main(2);
     EXPECT_EQ(mc.m_session.trainCmd(), 0);
     EXPECT_EQ(mc.m_session.arrow(), before);
@@ -181,7 +181,7 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     mc.stepArrow_main(arrowKey(MainCanvas::KEY_ENTER));
     EXPECT_EQ(mc.m_session.trainCmd(), 1);
     EXPECT_EQ(mc.m_session.arrow(), -1);
-    EXPECT_EQ(Train::getAngle8(0), (before + 4) % 8);
+    EXPECT_EQ(mc.m_world.trains.getAngle8(mc.track(), 0), (before + 4) % 8);
     // "ロック": the clock runs and the view follows until Enter or Cancel.
     mc.stepTrainCmd_main(1);
     EXPECT_EQ(mc.m_session.trainLock(), 1);
@@ -195,7 +195,7 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     // "撤去": off the map for 500; the clock runs and the cursor is back.
     const int64_t f2 = mc.m_la[1];
     mc.stepTrainCmd_main(3);
-    EXPECT_TRUE(Train::isNonPlacement(0));
+    EXPECT_TRUE(mc.m_world.trains.isNonPlacement(0));
     EXPECT_EQ(mc.m_la[1], f2 - 500);
     EXPECT_EQ(mc.m_sba[2], 0);
     EXPECT_EQ(mc.m_session.cursor(), 1);
@@ -217,7 +217,7 @@ TEST_F(TrainSteps, EnterOnTheMapOpensTheTrainOrATimetable) {
     cursor(21, 15);
     mc.constructStation();  // a route point at (20, 15)
     buy(0);
-    Train::setRail(0, 64 * 20 + 32, 64 * 12 + 32, 0, 1);
+    mc.m_world.trains.setRail(mc.track(), 0, 64 * 20 + 32, 64 * 12 + 32, 0, 1);
     mc.closeTrainList();
     mc.m_sba[2] = 0;
     mc.m_session.setCursor(true);

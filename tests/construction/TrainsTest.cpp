@@ -11,25 +11,25 @@ TEST_F(Trains, BuyingUnderANumberTakesTheFirstFreeSlot) {
     mc.m_iBuyTrain = 4;
     const int64_t funds = mc.m_la[1];
     ASSERT_TRUE(mc.buyTrain());
-    EXPECT_EQ(Train::toIndex(5), 0);
-    EXPECT_TRUE(Train::isNonPlacementFromNo(5));
-    EXPECT_EQ(Train::m_Typ[0], 4);
-    EXPECT_EQ(Train::m_Clr[0], mc.BuyTrainClr[4]);
+    EXPECT_EQ(mc.m_world.trains.toIndex(5), 0);
+    EXPECT_TRUE(mc.m_world.trains.isNonPlacementFromNo(5));
+    EXPECT_EQ(mc.m_world.trains.m_Typ[0], 4);
+    EXPECT_EQ(mc.m_world.trains.m_Clr[0], mc.BuyTrainClr[4]);
     EXPECT_EQ(mc.m_la[1], funds - 80000);
     EXPECT_EQ(mc.m_la[3], 64000);
     // Another number goes into the next slot; selling the first frees slot 0 for the next.
     mc.m_iTrainC = 0;
     ASSERT_TRUE(mc.buyTrain());
-    EXPECT_EQ(Train::toIndex(2), 1);
+    EXPECT_EQ(mc.m_world.trains.toIndex(2), 1);
     mc.sellTrain(0);
     EXPECT_EQ(mc.m_la[1], funds - 160000 + 56000);
     EXPECT_EQ(mc.m_la[3], 64000);
-    EXPECT_TRUE(Train::isNonPurchaseFromNo(5));
+    EXPECT_TRUE(mc.m_world.trains.isNonPurchaseFromNo(5));
     mc.m_iTrainC = 4;  // number 6
     mc.m_iBuyTrain = 0;
     ASSERT_TRUE(mc.buyTrain());
-    EXPECT_EQ(Train::toIndex(6), 0);
-    EXPECT_TRUE(Train::isNonPurchaseFromNo(5));
+    EXPECT_EQ(mc.m_world.trains.toIndex(6), 0);
+    EXPECT_TRUE(mc.m_world.trains.isNonPurchaseFromNo(5));
 }
 
 TEST_F(Trains, PurchaseTestsFundsPlusAssets) {
@@ -39,12 +39,12 @@ TEST_F(Trains, PurchaseTestsFundsPlusAssets) {
     };
     const Case cases[] = {{20000, 0, true}, {19999, 0, false}, {-5000, 25000, true}, {0, 19999, false}};
     for (const Case& k : cases) {
-        Train::resize(0);
+        mc.m_world.resizeTrains(0);
         mc.setFund(k.funds);
         mc.m_la[3] = k.assets;
         mc.m_iBuyTrain = 0;
         EXPECT_EQ(mc.buyTrain(), k.bought) << k.funds << " " << k.assets;
-        EXPECT_EQ(Train::size(), k.bought ? 1 : 0);
+        EXPECT_EQ(mc.m_world.trains.size(), k.bought ? 1 : 0);
     }
 }
 
@@ -67,7 +67,7 @@ protected:
     }
     int pointSlot(int k) const {
         const int n = mc.searchPointIndex();
-        return (Bunki::m_sbaDia[n * 9 + k / 8] >> (k % 8)) & 1;
+        return (mc.m_world.junctions.m_sbaDia[n * 9 + k / 8] >> (k % 8)) & 1;
     }
 };
 
@@ -126,7 +126,7 @@ protected:
         cursor(20, 15);
         f = mc.searchFormIndex();
     }
-    int dd(int k) const { return Form::m_DD[f * 72 + k]; }
+    int dd(int k) const { return mc.m_world.forms.m_DD[f * 72 + k]; }
 };
 
 TEST_F(FormDia, StopBlockWritesTheDepartureFlagAndPreselectsTheNext) {

@@ -87,24 +87,24 @@ TEST_F(FlowTest, PauseDiscardsTheAccumulatedTime) {
 
 TEST_F(FlowTest, ACollisionInPlayIsShownUntilDismissedAndPausesTheGame) {
     newGame(0);
-    Rail::add(224, 32, 224, 12256);  // row 3
-    Train::resize(2);
+    mc->m_world.rails.add(224, 32, 224, 12256);  // row 3
+    mc->m_world.resizeTrains(2);
     for (int n = 0; n < 2; ++n) {
-        Train::m_n[n] = static_cast<int16_t>(n);
-        Train::m_Typ[n] = 0;
+        mc->m_world.trains.m_n[n] = static_cast<int16_t>(n);
+        mc->m_world.trains.m_Typ[n] = 0;
     }
-    Train::setRail(0, 224, 288, 0, 1);
-    Train::setRail(1, 224, 800, 0, -1);
+    mc->m_world.trains.setRail(mc->track(), 0, 224, 288, 0, 1);
+    mc->m_world.trains.setRail(mc->track(), 1, 224, 800, 0, -1);
     int ticks = 0;
     while (mc->m_sba[2] == 0 && ticks < 20000) {
         tick();
         ++ticks;
     }
     ASSERT_EQ(mc->m_sba[2], 1);
-    EXPECT_TRUE(Train::isNonPlacement(0));
-    EXPECT_TRUE(Train::isNonPlacement(1));
+    EXPECT_TRUE(mc->m_world.trains.isNonPlacement(0));
+    EXPECT_TRUE(mc->m_world.trains.isNonPlacement(1));
     EXPECT_EQ(mc->m_session.msgWait(), -1);
-    EXPECT_EQ(msg(), "衝突事故(" + std::to_string(Train::m_aMX[0]) + ",3)");
+    EXPECT_EQ(msg(), "衝突事故(" + std::to_string(mc->m_world.trains.m_aMX[0]) + ",3)");
     EXPECT_EQ(mc->m_session.repaintWanted(), 0) << "the frame it asked for was drawn";
     const int64_t at = mc->m_la[0];
     EXPECT_EQ(at % 10000, 0);
@@ -247,12 +247,12 @@ TEST_F(FlowTest, ContinueFromAnUnreadableRecordSaysItIsDamaged) {
 
 TEST_F(FlowTest, NewGameAfterAPlayedOneStartsWithEmptyTables) {
     newGame(0);
-    Rail::add(64 * 10 + 32, 64 * 10 + 32, 64 * 10 + 32, 64 * 20 + 32);
-    Bunki::add(10, 10);
-    Station::add(11, 11);
-    Form::add(0, 0, 0, 10, 11);
-    Train::resize(3);
-    Train::m_aRN[2] = -1;
+    mc->m_world.rails.add(64 * 10 + 32, 64 * 10 + 32, 64 * 10 + 32, 64 * 20 + 32);
+    mc->m_world.junctions.add(10, 10);
+    mc->m_world.stations.add(11, 11);
+    mc->m_world.forms.add(0, 0, 0, 10, 11);
+    mc->m_world.resizeTrains(3);
+    mc->m_world.trains.m_aRN[2] = -1;
     mc->m_sba[2] = 2;  // left through the function menu
     mc->m_session.setState(GameState::Title);
     newGame(0);
@@ -261,11 +261,12 @@ TEST_F(FlowTest, NewGameAfterAPlayedOneStartsWithEmptyTables) {
         for (int i = 0; i < n; ++i) c += pred(i) ? 1 : 0;
         return c;
     };
-    EXPECT_EQ(valid(Rail::size(), Rail::isValid), 0);
-    EXPECT_EQ(valid(Bunki::size(), [](int i) { return Bunki::m_y[static_cast<size_t>(i)] != -1; }), 0);
-    EXPECT_EQ(valid(Station::size(), [](int i) { return Station::m_Y[static_cast<size_t>(i)] != -1; }), 0);
-    EXPECT_EQ(valid(Form::size(), Form::isValid), 0);
-    EXPECT_EQ(valid(Train::size(), Train::isValid), 0);
+    const WorldState& w = mc->m_world;
+    EXPECT_EQ(valid(w.rails.size(), [&](int i) { return w.rails.isValid(i); }), 0);
+    EXPECT_EQ(valid(w.junctions.size(), [&](int i) { return w.junctions.m_y[static_cast<size_t>(i)] != -1; }), 0);
+    EXPECT_EQ(valid(w.stations.size(), [&](int i) { return w.stations.m_Y[static_cast<size_t>(i)] != -1; }), 0);
+    EXPECT_EQ(valid(w.forms.size(), [&](int i) { return w.forms.isValid(i); }), 0);
+    EXPECT_EQ(valid(w.trains.size(), [&](int i) { return w.trains.isValid(i); }), 0);
     EXPECT_EQ(mc->m_la[0], MainCanvas::START_DATE);
     EXPECT_EQ(mc->m_la[1], 100000);
     // The clock runs: no menu is open.

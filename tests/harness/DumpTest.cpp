@@ -65,28 +65,28 @@ TEST(Dump, HoldsTheStateAndTheValidTableEntries) {
     mc.m_session.setArrow(3);
 
     // A segment, a removed one (both ends equal) and another.
-    Rail::add(10, 10, 10, 20);
-    const int32_t gone = Rail::add(11, 10, 11, 20);
-    Rail::add(12, 10, 14, 12);
-    Rail::m_iTY[gone] = Rail::m_iFY[gone];
-    Rail::m_iTX[gone] = Rail::m_iFX[gone];
-    const int32_t b = Bunki::add(10, 15);
+    mc.m_world.rails.add(10, 10, 10, 20);
+    const int32_t gone = mc.m_world.rails.add(11, 10, 11, 20);
+    mc.m_world.rails.add(12, 10, 14, 12);
+    mc.m_world.rails.m_iTY[gone] = mc.m_world.rails.m_iFY[gone];
+    mc.m_world.rails.m_iTX[gone] = mc.m_world.rails.m_iFX[gone];
+    const int32_t b = mc.m_world.junctions.add(10, 15);
     ASSERT_GE(b, 0);
-    Bunki::m_sbaDia[static_cast<size_t>(b) * Bunki::DIA_BYTES] = 0x05;  // slots 0 and 2 curve
-    const int32_t st = Station::add(30, 31);
+    mc.m_world.junctions.m_sbaDia[static_cast<size_t>(b) * Bunki::DIA_BYTES] = 0x05;  // slots 0 and 2 curve
+    const int32_t st = mc.m_world.stations.add(30, 31);
     ASSERT_GE(st, 0);
-    Station::m_PTM[st] = 77;
-    const int32_t f = Form::add(st, 2, 288000000LL * 40, 30, 30);
+    mc.m_world.stations.m_PTM[st] = 77;
+    const int32_t f = mc.m_world.forms.add(st, 2, 288000000LL * 40, 30, 30);
     ASSERT_GE(f, 0);
-    Form::m_DD[static_cast<size_t>(f) * 72 + 71] = 4;
-    Train::resize(2);
-    Train::m_n[1] = 5;
-    Train::m_aRN[2] = -1;  // bought, not placed
-    Train::m_aRN[3] = 0;
-    Train::m_SP[1] = -300;
-    Train::m_aPaH[16 + 3] = 12;
-    Train::m_aPaO[16 + 15] = 8;
-    Train::m_IncomeM[1] = 999;
+    mc.m_world.forms.m_DD[static_cast<size_t>(f) * 72 + 71] = 4;
+    mc.m_world.resizeTrains(2);
+    mc.m_world.trains.m_n[1] = 5;
+    mc.m_world.trains.m_aRN[2] = -1;  // bought, not placed
+    mc.m_world.trains.m_aRN[3] = 0;
+    mc.m_world.trains.m_SP[1] = -300;
+    mc.m_world.trains.m_aPaH[16 + 3] = 12;
+    mc.m_world.trains.m_aPaO[16 + 15] = 8;
+    mc.m_world.trains.m_IncomeM[1] = 999;
 
     const Json d = dumpState(mc);
     EXPECT_EQ(num(d, "state"), 0);

@@ -84,133 +84,133 @@ inline void fillPlayableWorld(MainCanvas& mc, int seed, TableSizes n) {
         for (size_t i = 0; i < count; ++i) a[i] = v8(i * 3);
         return a;
     };
-    Bunki::m_sbaDia = s8(9 * b);
-    Bunki::m_y.assign(b, -1);
-    Bunki::m_x.assign(b, 0);
+    mc.m_world.junctions.m_sbaDia = s8(9 * b);
+    mc.m_world.junctions.m_y.assign(b, -1);
+    mc.m_world.junctions.m_x.assign(b, 0);
     for (size_t i = 0; i < b; ++i) {
-        Bunki::m_x[i] = static_cast<int16_t>(-1000 - static_cast<int>(i));  // a free slot's column is any
+        mc.m_world.junctions.m_x[i] = static_cast<int16_t>(-1000 - static_cast<int>(i));  // a free slot's column is any
         if (i == 0) continue;
-        Bunki::m_y[i] = centre(static_cast<int>((i * 7 + static_cast<size_t>(seed)) % 192));
-        Bunki::m_x[i] = centre(static_cast<int>((i * 11) % 192));
+        mc.m_world.junctions.m_y[i] = centre(static_cast<int>((i * 7 + static_cast<size_t>(seed)) % 192));
+        mc.m_world.junctions.m_x[i] = centre(static_cast<int>((i * 11) % 192));
     }
 
-    Station::m_Y.assign(s, -1);
-    Station::m_X.assign(s, 0);
-    Station::m_PDH.assign(s, 0);
-    Station::m_PDO.assign(s, 0);
-    Station::m_PLM.assign(s, 0);
-    Station::m_PTM.assign(s, 0);
+    mc.m_world.stations.m_Y.assign(s, -1);
+    mc.m_world.stations.m_X.assign(s, 0);
+    mc.m_world.stations.m_PDH.assign(s, 0);
+    mc.m_world.stations.m_PDO.assign(s, 0);
+    mc.m_world.stations.m_PLM.assign(s, 0);
+    mc.m_world.stations.m_PTM.assign(s, 0);
     for (size_t i = 0; i < s; ++i) {
         const int k = static_cast<int>(i);
-        if (i + 1 < s) Station::m_Y[i] = static_cast<int16_t>((k * 13 + seed) % 192);
-        Station::m_X[i] = static_cast<int16_t>((k * 29 + seed) % 192);
-        Station::m_PDH[i] = 1000 + k * 77777 + seed;
-        Station::m_PDO[i] = 2000 + k * 7777 + seed;
-        Station::m_PLM[i] = 3000 + k * 777 + seed;
-        Station::m_PTM[i] = 4000 + k * 77 + seed;
+        if (i + 1 < s) mc.m_world.stations.m_Y[i] = static_cast<int16_t>((k * 13 + seed) % 192);
+        mc.m_world.stations.m_X[i] = static_cast<int16_t>((k * 29 + seed) % 192);
+        mc.m_world.stations.m_PDH[i] = 1000 + k * 77777 + seed;
+        mc.m_world.stations.m_PDO[i] = 2000 + k * 7777 + seed;
+        mc.m_world.stations.m_PLM[i] = 3000 + k * 777 + seed;
+        mc.m_world.stations.m_PTM[i] = 4000 + k * 77 + seed;
     }
 
-    Rail::m_iFY.assign(r, 0);
-    Rail::m_iFX.assign(r, 0);
-    Rail::m_iTY.assign(r, 0);
-    Rail::m_iTX.assign(r, 0);
+    mc.m_world.rails.m_iFY.assign(r, 0);
+    mc.m_world.rails.m_iFX.assign(r, 0);
+    mc.m_world.rails.m_iTY.assign(r, 0);
+    mc.m_world.rails.m_iTX.assign(r, 0);
     for (size_t i = 0; i < r; ++i) {
         const int k = static_cast<int>(i);
         if (!railInUse(k)) {
             // Freed: both ends equal, wherever they were left.
-            Rail::m_iFY[i] = Rail::m_iTY[i] = static_cast<int16_t>(-3 * k);
-            Rail::m_iFX[i] = Rail::m_iTX[i] = static_cast<int16_t>(k);
+            mc.m_world.rails.m_iFY[i] = mc.m_world.rails.m_iTY[i] = static_cast<int16_t>(-3 * k);
+            mc.m_world.rails.m_iFX[i] = mc.m_world.rails.m_iTX[i] = static_cast<int16_t>(k);
             continue;
         }
         const int y0 = k % 96, x0 = (k / 96 + seed) % 96, len = 1 + k % 90;
         const int dir = k % 3;  // along x, along y, diagonal
-        Rail::m_iFY[i] = centre(y0);
-        Rail::m_iFX[i] = centre(x0);
-        Rail::m_iTY[i] = centre(dir == 0 ? y0 : y0 + len);
-        Rail::m_iTX[i] = centre(dir == 1 ? x0 : x0 + len);
+        mc.m_world.rails.m_iFY[i] = centre(y0);
+        mc.m_world.rails.m_iFX[i] = centre(x0);
+        mc.m_world.rails.m_iTY[i] = centre(dir == 0 ? y0 : y0 + len);
+        mc.m_world.rails.m_iTX[i] = centre(dir == 1 ? x0 : x0 + len);
     }
 
-    Train::m_n.assign(t, -1);
-    Train::m_aRN.assign(2 * t, -2);
-    Train::m_aRP.assign(2 * t, 0);
-    Train::m_NF.assign(t, -2);
-    Train::m_NP.assign(t, 0);
-    Train::m_aPaH.assign(16 * t, 0);
-    Train::m_aPaO.assign(16 * t, 0);
-    Station::m_aSS = s8(16 * t);  // the boarding station of an empty group is any
-    Train::m_SP.assign(t, 0);
-    Train::m_Typ.assign(t, 0);
-    Train::m_Clr.assign(t, 0);
-    Train::m_IncomeD.assign(t, 0);
-    Train::m_IncomeM.assign(t, 0);
-    Train::m_IncomeY.assign(t, 0);
-    Train::m_aMY.assign(2 * t, 0);
-    Train::m_aMX.assign(2 * t, 0);
-    Train::m_aRY.assign(2 * t, 0);
-    Train::m_aRX.assign(2 * t, 0);
+    mc.m_world.trains.m_n.assign(t, -1);
+    mc.m_world.trains.m_aRN.assign(2 * t, -2);
+    mc.m_world.trains.m_aRP.assign(2 * t, 0);
+    mc.m_world.trains.m_NF.assign(t, -2);
+    mc.m_world.trains.m_NP.assign(t, 0);
+    mc.m_world.trains.m_aPaH.assign(16 * t, 0);
+    mc.m_world.trains.m_aPaO.assign(16 * t, 0);
+    mc.m_world.stations.m_aSS = s8(16 * t);  // the boarding station of an empty group is any
+    mc.m_world.trains.m_SP.assign(t, 0);
+    mc.m_world.trains.m_Typ.assign(t, 0);
+    mc.m_world.trains.m_Clr.assign(t, 0);
+    mc.m_world.trains.m_IncomeD.assign(t, 0);
+    mc.m_world.trains.m_IncomeM.assign(t, 0);
+    mc.m_world.trains.m_IncomeY.assign(t, 0);
+    mc.m_world.trains.m_aMY.assign(2 * t, 0);
+    mc.m_world.trains.m_aMX.assign(2 * t, 0);
+    mc.m_world.trains.m_aRY.assign(2 * t, 0);
+    mc.m_world.trains.m_aRX.assign(2 * t, 0);
     for (size_t i = 0; i < t; ++i) {
         const int k = static_cast<int>(i);
         for (size_t e = 2 * i; e < 2 * i + 2; ++e) {
             const int64_t ke = static_cast<int64_t>(e);
-            Train::m_aRP[e] = 101260800000LL - (ke % 300) * 18432000000LL + seed;
-            Train::m_aMY[e] = static_cast<int32_t>(191 - e % 192);
-            Train::m_aMX[e] = static_cast<int32_t>(e % 192);
-            Train::m_aRY[e] = static_cast<int32_t>(12287 - (e * 37) % 12288);
-            Train::m_aRX[e] = static_cast<int32_t>(32 + e);
+            mc.m_world.trains.m_aRP[e] = 101260800000LL - (ke % 300) * 18432000000LL + seed;
+            mc.m_world.trains.m_aMY[e] = static_cast<int32_t>(191 - e % 192);
+            mc.m_world.trains.m_aMX[e] = static_cast<int32_t>(e % 192);
+            mc.m_world.trains.m_aRY[e] = static_cast<int32_t>(12287 - (e * 37) % 12288);
+            mc.m_world.trains.m_aRX[e] = static_cast<int32_t>(32 + e);
         }
-        Train::m_NP[i] = 9331200000LL - (k % 300) * 18432000000LL + seed;
-        Train::m_Typ[i] = static_cast<int8_t>(k % 25);
-        Train::m_Clr[i] = (0xFFFFFF - k * 0x10203 - seed) & 0xFFFFFF;
-        Train::m_IncomeD[i] = 300000LL * 5000000LL - k + seed;
-        Train::m_IncomeM[i] = -4294967297LL - k;
-        Train::m_IncomeY[i] = (1LL << 40) + k + seed;
+        mc.m_world.trains.m_NP[i] = 9331200000LL - (k % 300) * 18432000000LL + seed;
+        mc.m_world.trains.m_Typ[i] = static_cast<int8_t>(k % 25);
+        mc.m_world.trains.m_Clr[i] = (0xFFFFFF - k * 0x10203 - seed) & 0xFFFFFF;
+        mc.m_world.trains.m_IncomeD[i] = 300000LL * 5000000LL - k + seed;
+        mc.m_world.trains.m_IncomeM[i] = -4294967297LL - k;
+        mc.m_world.trains.m_IncomeY[i] = (1LL << 40) + k + seed;
         // Slot 0 free, slot 1 bought but not placed, the others placed; 40 trains at most.
         if (i == 0 || i >= 40) continue;
-        Train::m_n[i] = static_cast<int16_t>((k * 7) % 40);
+        mc.m_world.trains.m_n[i] = static_cast<int16_t>((k * 7) % 40);
         if (i == 1 || n.nR == 0) {
-            Train::m_aRN[2 * i] = -1;
-            Train::m_aRN[2 * i + 1] = static_cast<int16_t>(-1 - k);
+            mc.m_world.trains.m_aRN[2 * i] = -1;
+            mc.m_world.trains.m_aRN[2 * i + 1] = static_cast<int16_t>(-1 - k);
         } else {
             const int rail = usedRail(k, n.nR);
             const int16_t rn = static_cast<int16_t>(rail + (k % 2 ? Rail::REVERSE : 0));
-            Train::m_aRN[2 * i] = rn;
-            Train::m_aRN[2 * i + 1] = rn;
+            mc.m_world.trains.m_aRN[2 * i] = rn;
+            mc.m_world.trains.m_aRN[2 * i + 1] = rn;
         }
-        Train::m_NF[i] = static_cast<int16_t>(k % 3 == 0 || n.nF == 0 ? -1 - k % 2 : k % n.nF);
-        if (k % 3 == 0) Train::m_SP[i] = -30000 - k * 1000 - seed;
-        if (k % 3 == 1) Train::m_SP[i] = 20 * ((k * 997 + seed) % 40000);
+        mc.m_world.trains.m_NF[i] = static_cast<int16_t>(k % 3 == 0 || n.nF == 0 ? -1 - k % 2 : k % n.nF);
+        if (k % 3 == 0) mc.m_world.trains.m_SP[i] = -30000 - k * 1000 - seed;
+        if (k % 3 == 1) mc.m_world.trains.m_SP[i] = 20 * ((k * 997 + seed) % 40000);
         const int groups = nS > 0 ? k % 5 : 0;
         for (int g = 0; g < groups; ++g) {
             const size_t at = 16 * i + static_cast<size_t>(g);
-            Train::m_aPaH[at] = static_cast<int16_t>(10 + g + seed % 3);
-            Train::m_aPaO[at] = static_cast<int16_t>(5 + g);
-            Station::m_aSS[at] = static_cast<int8_t>((k + g) % nS);
+            mc.m_world.trains.m_aPaH[at] = static_cast<int16_t>(10 + g + seed % 3);
+            mc.m_world.trains.m_aPaO[at] = static_cast<int16_t>(5 + g);
+            mc.m_world.stations.m_aSS[at] = static_cast<int8_t>((k + g) % nS);
         }
     }
 
-    Form::m_station.assign(f, -1);
-    Form::m_rail.assign(f, 0);
-    Form::m_rp.assign(f, 0);
-    Form::m_DD.assign(72 * f, 2);
-    Form::m_my.assign(f, 0);
-    Form::m_mx.assign(f, 0);
+    mc.m_world.forms.m_station.assign(f, -1);
+    mc.m_world.forms.m_rail.assign(f, 0);
+    mc.m_world.forms.m_rp.assign(f, 0);
+    mc.m_world.forms.m_DD.assign(72 * f, 2);
+    mc.m_world.forms.m_my.assign(f, 0);
+    mc.m_world.forms.m_mx.assign(f, 0);
     static constexpr int8_t kCodes[] = {0, 1, 2, 3, 4, 8, 9};
-    for (size_t i = 0; i < 72 * f; ++i) Form::m_DD[i] = kCodes[(i * 3 + static_cast<size_t>(seed)) % 7];
+    for (size_t i = 0; i < 72 * f; ++i) mc.m_world.forms.m_DD[i] = kCodes[(i * 3 + static_cast<size_t>(seed)) % 7];
     for (size_t i = 0; i < f; ++i) {
         const int k = static_cast<int>(i);
-        Form::m_rp[i] = 92160000000LL - (k % 300) * 18432000000LL + seed;
+        mc.m_world.forms.m_rp[i] = 92160000000LL - (k % 300) * 18432000000LL + seed;
         if (i == 0 || nS == 0 || n.nR == 0) {
             // A free slot keeps what it held.
-            Form::m_rail[i] = static_cast<int16_t>(-5 - k);
-            Form::m_my[i] = static_cast<int16_t>(-7 - k);
-            Form::m_mx[i] = static_cast<int16_t>(300 + k);
+            mc.m_world.forms.m_rail[i] = static_cast<int16_t>(-5 - k);
+            mc.m_world.forms.m_my[i] = static_cast<int16_t>(-7 - k);
+            mc.m_world.forms.m_mx[i] = static_cast<int16_t>(300 + k);
             continue;
         }
-        Form::m_station[i] = static_cast<int16_t>(k % nS);
-        Form::m_rail[i] = static_cast<int16_t>(usedRail(k, n.nR));
+        mc.m_world.forms.m_station[i] = static_cast<int16_t>(k % nS);
+        mc.m_world.forms.m_rail[i] = static_cast<int16_t>(usedRail(k, n.nR));
         const int cell = (k + seed) % MainCanvas::MAP_CELLS;
-        Form::m_my[i] = static_cast<int16_t>(cell / 192);
-        Form::m_mx[i] = static_cast<int16_t>(cell % 192);
+        mc.m_world.forms.m_my[i] = static_cast<int16_t>(cell / 192);
+        mc.m_world.forms.m_mx[i] = static_cast<int16_t>(cell % 192);
     }
 }
 

@@ -106,48 +106,48 @@ inline void fillWorld(MainCanvas& mc, int seed, TableSizes n) {
     };
     size_t b = static_cast<size_t>(n.nB), s = static_cast<size_t>(n.nS), t = static_cast<size_t>(n.nT),
            r = static_cast<size_t>(n.nR), f = static_cast<size_t>(n.nF);
-    Bunki::m_sbaDia = s8(9 * b);
-    Bunki::m_y = s16(b, 5000);
-    if (b > 0) Bunki::m_y[0] = -1;
-    Bunki::m_x = s16(b, 4000);
-    Station::m_Y = s16(s, 100);
-    if (s > 0) Station::m_Y[s - 1] = -1;
-    Station::m_X = s16(s, 90);
-    Station::m_PDH = s32(s, 1000);
-    Station::m_PDO = s32(s, 2000);
-    Station::m_PLM = s32(s, 3000);
-    Station::m_PTM = s32(s, 4000);
-    Station::m_aSS = s8(16 * t);
-    Train::m_n = s16(t, 39);
-    Train::m_aRN = s16(2 * t, 16384 + 5);
-    if (t > 0) Train::m_aRN[0] = -2;
-    if (t > 1) Train::m_aRN[2] = -1;
-    Train::m_aRP = s64(2 * t, 101260800000LL);
-    Train::m_NF = s16(t, -2);
-    Train::m_NP = s64(t, 9331200000LL);
-    Train::m_aPaH = s16(16 * t, 255);
-    Train::m_aPaO = s16(16 * t, 128);
-    Train::m_SP = s32(t, -30000);
-    Train::m_Typ = s8(t);
-    Train::m_Clr = s32(t, 0xFFFFFF);
-    Train::m_IncomeD = s64(t, 300000LL * 5000000LL);
-    Train::m_IncomeM = s64(t, -4294967297LL);
-    Train::m_IncomeY = s64(t, 1LL << 40);
-    Train::m_aMY = s32(2 * t, 191);
-    Train::m_aMX = s32(2 * t, 0);
-    Train::m_aRY = s32(2 * t, 12287);
-    Train::m_aRX = s32(2 * t, 32);
-    Rail::m_iFY = s16(r, 32);
-    Rail::m_iFX = s16(r, 352);
-    Rail::m_iTY = s16(r, -32);
-    Rail::m_iTX = s16(r, 12000);
-    Form::m_station = s16(f, 3);
-    if (f > 0) Form::m_station[0] = -1;
-    Form::m_rail = s16(f, 4095);
-    Form::m_rp = s64(f, 92160000000LL);
-    Form::m_DD = s8(72 * f);
-    Form::m_my = s16(f, 10);
-    Form::m_mx = s16(f, 11);
+    mc.m_world.junctions.m_sbaDia = s8(9 * b);
+    mc.m_world.junctions.m_y = s16(b, 5000);
+    if (b > 0) mc.m_world.junctions.m_y[0] = -1;
+    mc.m_world.junctions.m_x = s16(b, 4000);
+    mc.m_world.stations.m_Y = s16(s, 100);
+    if (s > 0) mc.m_world.stations.m_Y[s - 1] = -1;
+    mc.m_world.stations.m_X = s16(s, 90);
+    mc.m_world.stations.m_PDH = s32(s, 1000);
+    mc.m_world.stations.m_PDO = s32(s, 2000);
+    mc.m_world.stations.m_PLM = s32(s, 3000);
+    mc.m_world.stations.m_PTM = s32(s, 4000);
+    mc.m_world.stations.m_aSS = s8(16 * t);
+    mc.m_world.trains.m_n = s16(t, 39);
+    mc.m_world.trains.m_aRN = s16(2 * t, 16384 + 5);
+    if (t > 0) mc.m_world.trains.m_aRN[0] = -2;
+    if (t > 1) mc.m_world.trains.m_aRN[2] = -1;
+    mc.m_world.trains.m_aRP = s64(2 * t, 101260800000LL);
+    mc.m_world.trains.m_NF = s16(t, -2);
+    mc.m_world.trains.m_NP = s64(t, 9331200000LL);
+    mc.m_world.trains.m_aPaH = s16(16 * t, 255);
+    mc.m_world.trains.m_aPaO = s16(16 * t, 128);
+    mc.m_world.trains.m_SP = s32(t, -30000);
+    mc.m_world.trains.m_Typ = s8(t);
+    mc.m_world.trains.m_Clr = s32(t, 0xFFFFFF);
+    mc.m_world.trains.m_IncomeD = s64(t, 300000LL * 5000000LL);
+    mc.m_world.trains.m_IncomeM = s64(t, -4294967297LL);
+    mc.m_world.trains.m_IncomeY = s64(t, 1LL << 40);
+    mc.m_world.trains.m_aMY = s32(2 * t, 191);
+    mc.m_world.trains.m_aMX = s32(2 * t, 0);
+    mc.m_world.trains.m_aRY = s32(2 * t, 12287);
+    mc.m_world.trains.m_aRX = s32(2 * t, 32);
+    mc.m_world.rails.m_iFY = s16(r, 32);
+    mc.m_world.rails.m_iFX = s16(r, 352);
+    mc.m_world.rails.m_iTY = s16(r, -32);
+    mc.m_world.rails.m_iTX = s16(r, 12000);
+    mc.m_world.forms.m_station = s16(f, 3);
+    if (f > 0) mc.m_world.forms.m_station[0] = -1;
+    mc.m_world.forms.m_rail = s16(f, 4095);
+    mc.m_world.forms.m_rp = s64(f, 92160000000LL);
+    mc.m_world.forms.m_DD = s8(72 * f);
+    mc.m_world.forms.m_my = s16(f, 10);
+    mc.m_world.forms.m_mx = s16(f, 11);
 }
 
 inline int64_t recordSize(TableSizes n) {
@@ -169,20 +169,6 @@ protected:
     }
     std::string headerPath() const { return data.path + "/saves/savedata_0.bin"; }
     std::string recordPath() const { return data.path + "/saves/savedata_256.bin"; }
-    // The tables are static: every test starts from empty ones.
-    void SetUp() override {
-        for (auto* a : {&Bunki::m_sbaDia, &Station::m_aSS, &Train::m_Typ, &Form::m_DD}) a->clear();
-        for (auto* a : {&Bunki::m_y, &Bunki::m_x, &Station::m_Y, &Station::m_X, &Train::m_n, &Train::m_aRN,
-                        &Train::m_NF, &Train::m_aPaH, &Train::m_aPaO, &Rail::m_iFY, &Rail::m_iFX, &Rail::m_iTY,
-                        &Rail::m_iTX, &Form::m_station, &Form::m_rail, &Form::m_my, &Form::m_mx})
-            a->clear();
-        for (auto* a : {&Station::m_PDH, &Station::m_PDO, &Station::m_PLM, &Station::m_PTM, &Train::m_SP,
-                        &Train::m_Clr, &Train::m_aMY, &Train::m_aMX, &Train::m_aRY, &Train::m_aRX})
-            a->clear();
-        for (auto* a : {&Train::m_aRP, &Train::m_NP, &Train::m_IncomeD, &Train::m_IncomeM, &Train::m_IncomeY,
-                        &Form::m_rp})
-            a->clear();
-    }
 };
 
 }  // namespace savetest

@@ -48,7 +48,7 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
     EXPECT_EQ(a.m_lSaveDT, a.m_la[0]);
     EXPECT_EQ(static_cast<int64_t>(readFile(recordPath()).size()), recordSize(FULL));
     const std::vector<int8_t> saved = a.writeSaveRecord();
-    const std::vector<int16_t> trainRN = Train::m_aRN;
+    const std::vector<int16_t> trainRN = a.m_world.trains.m_aRN;
 
     MainCanvas b(host, settings());
     fillPlayableWorld(b, 9, {1, 1, 1, 1, 1});
@@ -59,17 +59,17 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
     b.m_sba[2] = 3;
     EXPECT_EQ(b.writeSaveRecord(), saved);
     // The values that are easy to get wrong, by name.
-    EXPECT_EQ(Train::m_aRN, trainRN);
-    EXPECT_EQ(Train::m_aRN[0], -2);
-    EXPECT_EQ(Train::m_aRN[2], -1);
-    EXPECT_EQ(Bunki::m_y[0], -1);
-    EXPECT_EQ(Form::m_station[0], -1);
-    EXPECT_EQ(Rail::m_iTY[3], -9);  // a freed slot keeps its ends where they were
-    EXPECT_EQ(Train::m_IncomeY[0], (1LL << 40) + 3);
+    EXPECT_EQ(b.m_world.trains.m_aRN, trainRN);
+    EXPECT_EQ(b.m_world.trains.m_aRN[0], -2);
+    EXPECT_EQ(b.m_world.trains.m_aRN[2], -1);
+    EXPECT_EQ(b.m_world.junctions.m_y[0], -1);
+    EXPECT_EQ(b.m_world.forms.m_station[0], -1);
+    EXPECT_EQ(b.m_world.rails.m_iTY[3], -9);  // a freed slot keeps its ends where they were
+    EXPECT_EQ(b.m_world.trains.m_IncomeY[0], (1LL << 40) + 3);
     EXPECT_EQ(b.m_la[1], -5000000003LL);
     EXPECT_EQ(b.m_swa[4], -303);
-    EXPECT_EQ(Train::size(), 3);
-    EXPECT_EQ(Rail::size(), 5);
+    EXPECT_EQ(b.m_world.trains.size(), 3);
+    EXPECT_EQ(b.m_world.rails.size(), 5);
 }
 
 TEST_F(Saves, ATableThatGrewInTheRecordTakesTheRecordsSize) {
@@ -79,9 +79,9 @@ TEST_F(Saves, ATableThatGrewInTheRecordTakesTheRecordsSize) {
     const std::vector<int8_t> saved = a.writeSaveRecord();
     fillPlayableWorld(a, 4, {1, 1, 1, 1, 1});
     ASSERT_TRUE(a.loadGame(1, 0));
-    EXPECT_EQ(Train::size(), 7);
-    EXPECT_EQ(Bunki::size(), 5);
-    EXPECT_EQ(Form::size(), 6);
+    EXPECT_EQ(a.m_world.trains.size(), 7);
+    EXPECT_EQ(a.m_world.junctions.size(), 5);
+    EXPECT_EQ(a.m_world.forms.size(), 6);
     EXPECT_EQ(a.writeSaveRecord(), saved);
 }
 
@@ -95,7 +95,7 @@ TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
     MainCanvas b(host, settings());
     fillPlayableWorld(b, 5, {1, 1, 1, 1, 1});
     const std::vector<int8_t> pr2 = b.m_sbaMapPr2;
-    const std::vector<int16_t> rails = Rail::m_iFY;
+    const std::vector<int16_t> rails = b.m_world.rails.m_iFY;
     EXPECT_FALSE(b.loadGame(0, 0));
     EXPECT_EQ(b.m_sba, a.m_sba);
     EXPECT_EQ(b.m_swa, a.m_swa);
@@ -105,7 +105,7 @@ TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
     EXPECT_EQ(b.m_sbaMapTyp, a.m_sbaMapTyp);
     EXPECT_EQ(b.m_sbaMapPrm, a.m_sbaMapPrm);
     EXPECT_EQ(b.m_sbaMapPr2, pr2);
-    EXPECT_EQ(Rail::m_iFY, rails);
+    EXPECT_EQ(b.m_world.rails.m_iFY, rails);
 }
 
 TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {
@@ -135,14 +135,14 @@ TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {
 TEST_F(Saves, AShortBoardingChunkIsExtendedWithZeros) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
-    Station::m_aSS.resize(16 * 3 - 20);
+    a.m_world.stations.m_aSS.resize(16 * 3 - 20);
     ASSERT_TRUE(a.saveGame(2, 0));
-    const std::vector<int8_t> shortSS = Station::m_aSS;
+    const std::vector<int8_t> shortSS = a.m_world.stations.m_aSS;
     fillPlayableWorld(a, 4, FULL);
     ASSERT_TRUE(a.loadGame(1, 0));
-    ASSERT_EQ(Station::m_aSS.size(), 48u);
-    EXPECT_TRUE(std::equal(shortSS.begin(), shortSS.end(), Station::m_aSS.begin()));
-    for (size_t i = shortSS.size(); i < 48; ++i) EXPECT_EQ(Station::m_aSS[i], 0) << i;
+    ASSERT_EQ(a.m_world.stations.m_aSS.size(), 48u);
+    EXPECT_TRUE(std::equal(shortSS.begin(), shortSS.end(), a.m_world.stations.m_aSS.begin()));
+    for (size_t i = shortSS.size(); i < 48; ++i) EXPECT_EQ(a.m_world.stations.m_aSS[i], 0) << i;
 }
 
 TEST_F(Saves, ChunkNamesAreNotCompared) {

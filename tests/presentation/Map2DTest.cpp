@@ -118,7 +118,7 @@ TEST_F(Presentation, TrainBarInItsColourWithTheNumberLabel) {
     const int32_t r = track(96, 90, 96, 102);
     train(r, 3 * 64 * Train::UM_PER_RAIL, 0xFF00FF);
     mc.putMap(g);
-    const std::vector<int32_t> c = Train::getRCYX(0);
+    const std::vector<int32_t> c = mc.m_world.trains.getRCYX(mc.track(), 0);
     const int cy = mc.getPYfromRY(c[0]) + 1, cx = mc.getSXfromRX(c[1]) + 1;
     // Left of the label, on the bar: the train's colour.
     EXPECT_EQ(px(cx - 4, cy), 0xFF00FFu);
@@ -141,7 +141,7 @@ TEST_F(Presentation, TrainJustOutsideTheWindowIsNotDrawn) {
     const int32_t r = track(96, 80, 96, 102);
     // Put the view so that the train's centre pixel lands one column left of the window.
     train(r, 5 * 64 * Train::UM_PER_RAIL, 0xFF00FF);
-    const std::vector<int32_t> c = Train::getRCYX(0);
+    const std::vector<int32_t> c = mc.m_world.trains.getRCYX(mc.track(), 0);
     mc.m_swa[4] = static_cast<int16_t>(c[1] + 240 * 64 / mc.m_iBlockSize);
     for (int k = 0; k < 64 && mc.getSXfromRX(c[1]) + 1 >= 0; ++k) ++mc.m_swa[4];
     while (mc.getSXfromRX(c[1]) + 1 < -1) --mc.m_swa[4];

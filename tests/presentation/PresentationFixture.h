@@ -50,7 +50,7 @@ protected:
 
     // A straight segment between the centres of two cells, with the track bits of its cells.
     int32_t track(int y0, int x0, int y1, int x1) {
-        const int32_t r = Rail::add(64 * y0 + 32, 64 * x0 + 32, 64 * y1 + 32, 64 * x1 + 32);
+        const int32_t r = mc.m_world.rails.add(64 * y0 + 32, 64 * x0 + 32, 64 * y1 + 32, 64 * x1 + 32);
         const int dy = (y1 > y0) - (y1 < y0), dx = (x1 > x0) - (x1 < x0);
         const int32_t fwd = bitOf(dy, dx);
         const int32_t back = bitOf(-dy, -dx);
@@ -71,12 +71,12 @@ protected:
     }
     // Places train slot 0 on rail r with its head hd fine units from the rail's start.
     void train(int32_t r, int64_t hd, int32_t colour) {
-        Train::resize(1);
-        Train::m_aRN[0] = static_cast<int16_t>(r);
-        Train::m_aRN[1] = static_cast<int16_t>(r);
-        Train::m_aRP[0] = hd;
-        Train::m_aRP[1] = hd + Train::LENGTH_UM;
-        Train::m_Clr[0] = colour;
-        Train::m_n[0] = 0;
+        mc.m_world.resizeTrains(1);
+        mc.m_world.trains.m_aRN[0] = static_cast<int16_t>(r);
+        mc.m_world.trains.m_aRN[1] = static_cast<int16_t>(r);
+        mc.m_world.trains.m_aRP[0] = hd;
+        mc.m_world.trains.m_aRP[1] = hd + Train::LENGTH_UM;
+        mc.m_world.trains.m_Clr[0] = colour;
+        mc.m_world.trains.m_n[0] = 0;
     }
 };

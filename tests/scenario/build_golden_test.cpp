@@ -134,7 +134,7 @@ TEST_F(BuildGolden, RunningRailwayLabelsAndMoney) {
     // funds are the starting 100000 plus this month's sales less its expenses.
     ASSERT_EQ(mc.m_sdwa[1], mc.m_sdwa[2]);
     EXPECT_GT(mc.m_sdwa[1], 0);
-    EXPECT_GT(Station::m_PTM[0], 0);
+    EXPECT_GT(mc.m_world.stations.m_PTM[0], 0);
     EXPECT_EQ(mc.m_la[1], 100000 + mc.m_sdwa[1] - mc.m_sdwa[7]);
     // The fund panel's figures follow them.
     EXPECT_EQ(cp932ToUtf8(mc.m_saFundText[1]), cp932ToUtf8(MainCanvas::LongToFundString(mc.m_la[1], 14)));

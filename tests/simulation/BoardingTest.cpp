@@ -16,36 +16,30 @@ protected:
 
     void SetUp() override {
         blankMap();
-        Rail::resize(0);
-        Form::resize(0);
-        Station::resize(0);
-        Train::resize(0);
-        Train::resize(1);
+        mc.m_world.rails.resize(0);
+        mc.m_world.forms.resize(0);
+        mc.m_world.stations.resize(0);
+        mc.m_world.resizeTrains(0);
+        mc.m_world.resizeTrains(1);
         mc.m_la[0] = kEight;
     }
-    // The tables are one per program: leave them empty for whoever runs next.
-    void TearDown() override {
-        Train::resize(0);
-        Station::resize(0);
-        Rail::resize(0);
-    }
     int station(int y, int x) {
-        const int st = Station::add(y, x);
+        const int st = mc.m_world.stations.add(y, x);
         put(y, x, 6, st);
         return st;
     }
     // Train 0 standing in cell (row, 100) heading +x on a straight track along that row.
     void standingTrain(int row) {
         for (int x = 95; x <= 105; ++x) put(row, x, 4, 17, -1);
-        Rail::add(64 * row + 32, 64 * 95 + 32, 64 * row + 32, 64 * 105 + 32);
-        Train::m_aRN[0] = -1;
+        mc.m_world.rails.add(64 * row + 32, 64 * 95 + 32, 64 * row + 32, 64 * 105 + 32);
+        mc.m_world.trains.m_aRN[0] = -1;
         // The head stops on the cell border and keeps the cell it came through.
-        Train::m_aMY[0] = row;
-        Train::m_aMX[0] = 100;
-        Train::setRail(0, 64 * row + 32, 64 * 100 + 32, 0, 1);
-        ASSERT_EQ(Train::getMY(0, 1), row);
-        ASSERT_EQ(Train::getMX(0, 1), 100);
-        ASSERT_EQ(Train::getAngle8(0), 0);
+        mc.m_world.trains.m_aMY[0] = row;
+        mc.m_world.trains.m_aMX[0] = 100;
+        mc.m_world.trains.setRail(mc.track(), 0, 64 * row + 32, 64 * 100 + 32, 0, 1);
+        ASSERT_EQ(mc.m_world.trains.getMY(0, 1), row);
+        ASSERT_EQ(mc.m_world.trains.getMX(0, 1), 100);
+        ASSERT_EQ(mc.m_world.trains.getAngle8(mc.track(), 0), 0);
     }
 };
 
@@ -80,9 +74,9 @@ TEST_F(Boarding, ALevelOneHouseNextToTheStationAtEight) {
     put(101, 100, 7);
     nextDrawGives(50, 0);
     mc.takeTrain(0);
-    EXPECT_EQ(Train::m_aPaH[0], 2);  // 46 sixteenths
-    EXPECT_EQ(Train::m_aPaO[0], 0);
-    EXPECT_EQ(Station::m_aSS[0], s);
+    EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 2);  // 46 sixteenths
+    EXPECT_EQ(mc.m_world.trains.m_aPaO[0], 0);
+    EXPECT_EQ(mc.m_world.stations.m_aSS[0], s);
     EXPECT_EQ(mc.getMapPrm(101, 100), 46);
 }
 
@@ -92,25 +86,25 @@ TEST_F(Boarding, NobodyWantsToGoAtNoonAndTheGroupStaysEmpty) {
     put(101, 100, 7);
     mc.m_la[0] = kEight + 4 * 3600000LL;
     mc.takeTrain(0);
-    EXPECT_EQ(Train::m_aPaH[0], 0);
-    EXPECT_EQ(Train::searchTakeIndex(0), 0);
+    EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 0);
+    EXPECT_EQ(mc.m_world.trains.searchTakeIndex(0), 0);
 }
 
 TEST_F(Boarding, ANearlyFullTrainTakesOnlyWhatFits) {
     const int other = station(100, 130);
     s = station(100, 100);
     standingTrain(99);
-    Train::m_aPaH[0] = 250;
-    Station::m_aSS[0] = static_cast<int8_t>(other);
+    mc.m_world.trains.m_aPaH[0] = 250;
+    mc.m_world.stations.m_aSS[0] = static_cast<int8_t>(other);
     // Ring 1 in scan order: (99,100) is the track, then (100,99), (100,101), (101,100).
     put(100, 99, 8);   // 184 sixteenths or more: fills the 80 left
     put(100, 101, 8);  // rest of ring 1: not asked
     put(98, 100, 8);   // first cell of ring 2: asked, finds no room
     put(99, 99, 8);    // after it in ring 2: not asked
     mc.takeTrain(0);
-    EXPECT_EQ(Train::m_aPaH[1], 5);
-    EXPECT_EQ(Station::m_aSS[1], s);
-    EXPECT_EQ(Train::getTakeP(0), 255);
+    EXPECT_EQ(mc.m_world.trains.m_aPaH[1], 5);
+    EXPECT_EQ(mc.m_world.stations.m_aSS[1], s);
+    EXPECT_EQ(mc.m_world.trains.getTakeP(0), 255);
     EXPECT_GT(mc.getMapPrm(100, 99), 0);
     EXPECT_EQ(mc.getMapPrm(100, 101), 0);
     EXPECT_GT(mc.getMapPrm(98, 100), 0);
@@ -130,13 +124,13 @@ TEST_F(Boarding, NoRoomForAnotherGroupOrNoStation) {
         standingTrain(99);
         put(101, 100, 7);
         if (c.full)
-            for (int k = 0; k < 16; ++k) Train::m_aPaO[k] = 1;
+            for (int k = 0; k < 16; ++k) mc.m_world.trains.m_aPaO[k] = 1;
         const int32_t count = mc.RND_count, type = mc.RND_type;
         mc.takeTrain(0);
         EXPECT_EQ(mc.RND_count, count);
         EXPECT_EQ(mc.RND_type, type);
         EXPECT_EQ(mc.getMapPrm(101, 100), 0);
-        EXPECT_EQ(Train::getTakeP(0), c.full ? 16 : 0);
+        EXPECT_EQ(mc.m_world.trains.getTakeP(0), c.full ? 16 : 0);
     }
 }
 

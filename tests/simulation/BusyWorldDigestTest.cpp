@@ -30,7 +30,7 @@ std::vector<uint64_t> run(bool plain) {
         EXPECT_EQ(mc.m_sba[2], 0) << "no collision in the busy world";
         if (mc.m_la[0] - start >= static_cast<int64_t>(days.size() + 1) * 86400000) days.push_back(digest(mc));
     }
-    clearTables();
+    clearTables(mc);
     return days;
 }
 

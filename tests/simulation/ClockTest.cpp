@@ -323,30 +323,30 @@ TEST_F(Clock, ClearedMemorySuppressesItsRollover) {
 }
 
 TEST_F(Clock, MonthRolloverMovesEveryStationSlotsPassengers) {
-    Station::resize(0);
-    ASSERT_EQ(Station::add(10, 10), 0);
-    ASSERT_EQ(Station::add(20, 20), 1);
-    ASSERT_TRUE(Station::remove(1));  // a free slot rolls over too
-    Station::m_PTM[0] = 77;
-    Station::m_PLM[0] = 5;
-    Station::m_PTM[1] = 9;
+    mc.m_world.stations.resize(0);
+    ASSERT_EQ(mc.m_world.stations.add(10, 10), 0);
+    ASSERT_EQ(mc.m_world.stations.add(20, 20), 1);
+    ASSERT_TRUE(mc.m_world.stations.remove(1));  // a free slot rolls over too
+    mc.m_world.stations.m_PTM[0] = 77;
+    mc.m_world.stations.m_PLM[0] = 5;
+    mc.m_world.stations.m_PTM[1] = 9;
     mc.m_la[0] = at(0, 23, 0, 0);  // 1 April, 23:00: the day rolls, the month does not
     mc.updateDate();
     mc.runFrame(static_cast<int32_t>(kHour));
-    EXPECT_EQ(Station::m_PLM[0], 5);
-    EXPECT_EQ(Station::m_PTM[0], 77);
+    EXPECT_EQ(mc.m_world.stations.m_PLM[0], 5);
+    EXPECT_EQ(mc.m_world.stations.m_PTM[0], 77);
     mc.m_la[0] = at(29, 23, 0, 0);  // 30 April, 23:00
     mc.updateDate();
     mc.runFrame(static_cast<int32_t>(kHour));
-    EXPECT_EQ(Station::m_PLM[0], 77);
-    EXPECT_EQ(Station::m_PTM[0], 0);
-    EXPECT_EQ(Station::m_PLM[1], 9);
-    EXPECT_EQ(Station::m_PTM[1], 0);
-    Station::resize(0);
+    EXPECT_EQ(mc.m_world.stations.m_PLM[0], 77);
+    EXPECT_EQ(mc.m_world.stations.m_PTM[0], 0);
+    EXPECT_EQ(mc.m_world.stations.m_PLM[1], 9);
+    EXPECT_EQ(mc.m_world.stations.m_PTM[1], 0);
+    mc.m_world.stations.resize(0);
 }
 
 TEST_F(Clock, RolloversClearTheTrainIncomeOfTheirPeriod) {
-    Train::resize(2);
+    mc.m_world.resizeTrains(2);
     struct Case {
         int64_t before;  // the clock of the previous update, 23:00 of that day
         bool day, month, year;
@@ -357,21 +357,21 @@ TEST_F(Clock, RolloversClearTheTrainIncomeOfTheirPeriod) {
     };
     for (const Case& c : cases) {
         for (int n = 0; n < 2; ++n) {
-            Train::m_IncomeD[n] = 11 + n;
-            Train::m_IncomeM[n] = 22 + n;
-            Train::m_IncomeY[n] = -33 - n;
+            mc.m_world.trains.m_IncomeD[n] = 11 + n;
+            mc.m_world.trains.m_IncomeM[n] = 22 + n;
+            mc.m_world.trains.m_IncomeY[n] = -33 - n;
         }
         mc.m_la[0] = c.before;
         mc.updateDate();
         mc.runFrame(static_cast<int32_t>(kHour));
         for (int n = 0; n < 2; ++n) {
             SCOPED_TRACE(::testing::Message() << c.before << " train " << n);
-            EXPECT_EQ(Train::m_IncomeD[n], c.day ? 0 : 11 + n);
-            EXPECT_EQ(Train::m_IncomeM[n], c.month ? 0 : 22 + n);
-            EXPECT_EQ(Train::m_IncomeY[n], c.year ? 0 : -33 - n);
+            EXPECT_EQ(mc.m_world.trains.m_IncomeD[n], c.day ? 0 : 11 + n);
+            EXPECT_EQ(mc.m_world.trains.m_IncomeM[n], c.month ? 0 : 22 + n);
+            EXPECT_EQ(mc.m_world.trains.m_IncomeY[n], c.year ? 0 : -33 - n);
         }
     }
-    Train::resize(0);
+    mc.m_world.resizeTrains(0);
 }
 
 }  // namespace

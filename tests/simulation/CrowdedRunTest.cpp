@@ -28,10 +28,10 @@ int32_t frameLength(uint32_t& state) {
 
 // A second train on every loop, on its top side, heading east: against the loop's own
 // train on some loops, behind it on others once either has turned at the siding.
-void crowd(int rows) {
+void crowd(MainCanvas& mc, int rows) {
     for (int row = 0; row < rows; ++row) {
         const int r0 = 38 * row + 6;
-        for (int k = 0; k < 8; ++k) train((row * 8 + k) * 11 % 25, r0, 3 + 23 * k + 12, 0, 1, 0xFF6633);
+        for (int k = 0; k < 8; ++k) train(mc, (row * 8 + k) * 11 % 25, r0, 3 + 23 * k + 12, 0, 1, 0xFF6633);
     }
 }
 
@@ -44,7 +44,7 @@ std::vector<uint64_t> play(const Pattern& p, bool plain, int& collisions) {
     VirtualHost host;
     MainCanvas mc(host, Settings{{}, {}, {}, p.mapSeed});
     loopWorld(mc, p.rows);
-    crowd(p.rows);
+    crowd(mc, p.rows);
     mc.m_bTrainRunPlain = plain;
     uint32_t frames = p.frameSeed;
     std::vector<uint64_t> digests;
@@ -52,11 +52,11 @@ std::vector<uint64_t> play(const Pattern& p, bool plain, int& collisions) {
     for (int frame = 0; mc.m_la[0] < end; ++frame) {
         // Between frames, as the player would: a train taken off the track, another set
         // back at the start point of its loop, a third sent the other way round.
-        const int n = frame % Train::size();
-        if (frame % 37 == 5) Train::setNonPlacement(n);
+        const int n = frame % mc.m_world.trains.size();
+        if (frame % 37 == 5) mc.m_world.trains.setNonPlacement(n);
         const int loop = n % (8 * p.rows);
-        if (frame % 53 == 7 && Train::isNonPlacement(n)) Train::setRail(n, c(38 * (loop / 8) + 31), c(3 + 23 * (loop % 8) + 4), 0, 1);
-        if (frame % 29 == 11 && Train::isArrange(n)) Train::setArrow(n, 0, -1);
+        if (frame % 53 == 7 && mc.m_world.trains.isNonPlacement(n)) mc.m_world.trains.setRail(mc.track(), n, c(38 * (loop / 8) + 31), c(3 + 23 * (loop % 8) + 4), 0, 1);
+        if (frame % 29 == 11 && mc.m_world.trains.isArrange(n)) mc.m_world.trains.setArrow(mc.track(), n, 0, -1);
         mc.runFrame(frameLength(frames));
         // A collision pauses the game; play on as the player would.
         if (mc.m_sba[2] != 0) {
@@ -65,7 +65,7 @@ std::vector<uint64_t> play(const Pattern& p, bool plain, int& collisions) {
         }
         digests.push_back(worlddigest::digest(mc));
     }
-    clearTables();
+    clearTables(mc);
     return digests;
 }
 

@@ -13,19 +13,17 @@ protected:
 
     void SetUp() override {
         blankMap();
-        Station::resize(0);
+        mc.m_world.stations.resize(0);
         for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) mc.RndMap[i] = kFar;
         mc.m_sdwa[14] = 0;
         mc.RND_type = 1;
         mc.RND_count = 0;
     }
-    // The station table is one per program: leave it empty for whoever runs next.
-    void TearDown() override { Station::resize(0); }
     int station(int y, int x, int32_t pdh = 0, int32_t pdo = 0, int32_t plm = 0) {
-        const int s = Station::add(y, x);
-        Station::m_PDH[s] = pdh;
-        Station::m_PDO[s] = pdo;
-        Station::m_PLM[s] = plm;
+        const int s = mc.m_world.stations.add(y, x);
+        mc.m_world.stations.m_PDH[s] = pdh;
+        mc.m_world.stations.m_PDO[s] = pdo;
+        mc.m_world.stations.m_PLM[s] = plm;
         put(y, x, 6, s);
         return s;
     }
@@ -185,9 +183,9 @@ Built growUntilBuilt(MainCanvas& mc, int s, bool residential, int32_t demand, in
     const std::vector<int8_t> before = mc.m_sbaMapTyp;
     for (int h = 0; h < hours; ++h) {
         if (residential)
-            Station::m_PDH[s] = demand;
+            mc.m_world.stations.m_PDH[s] = demand;
         else
-            Station::m_PDO[s] = demand;
+            mc.m_world.stations.m_PDO[s] = demand;
         mc.develop();
         for (int i = 0; i < MainCanvas::MAP_CELLS; ++i)
             if (mc.m_sbaMapTyp[i] != before[i]) return {i / 192, i % 192, mc.m_sbaMapTyp[i]};
@@ -204,7 +202,7 @@ TEST_F(Develop, HousesGrowNearTheStation) {
     EXPECT_LE(b.typ, 18);
     EXPECT_LE(std::abs(b.y - 96), 15);
     EXPECT_LE(std::abs(b.x - 96), 15);
-    EXPECT_EQ(Station::m_PDH[s], 0);
+    EXPECT_EQ(mc.m_world.stations.m_PDH[s], 0);
     EXPECT_EQ(mc.getMapPrm(b.y, b.x), 0);
     EXPECT_EQ(mc.getMapPr2(b.y, b.x), 33);
     EXPECT_EQ(mc.getMapTyp(96, 96), 6);
@@ -218,7 +216,7 @@ TEST_F(Develop, ShopsGrowCloseToTheStation) {
     EXPECT_LE(b.typ, 30);
     EXPECT_LE(std::abs(b.y - 96), 3);
     EXPECT_LE(std::abs(b.x - 96), 3);
-    EXPECT_EQ(Station::m_PDO[s], 0);
+    EXPECT_EQ(mc.m_world.stations.m_PDO[s], 0);
 }
 
 TEST_F(Develop, OnlyLargerBuildingsReplaceSmallerOnes) {
@@ -242,7 +240,7 @@ TEST_F(Develop, OnlyLargerBuildingsReplaceSmallerOnes) {
         const Built b = growUntilBuilt(mc, s, true, 2863311, 300);
         if (!c.replaced) {
             EXPECT_EQ(b.typ, -1);
-            EXPECT_EQ(Station::m_PDH[s], 2863311);
+            EXPECT_EQ(mc.m_world.stations.m_PDH[s], 2863311);
         } else {
             ASSERT_NE(b.typ, -1);
             EXPECT_GE(b.typ, c.minTyp);
@@ -265,10 +263,10 @@ TEST_F(Develop, ForestGivesWayToTheSmallestHouse) {
                 m->m_sbaMapVal[i] = 0;
                 m->RndMap[i] = kFar;
             }
-            Station::resize(0);
-            const int s = Station::add(96, 96);
-            Station::m_PDH[s] = 4000;
-            Station::m_PDO[s] = 0;
+            m->m_world.stations.resize(0);
+            const int s = m->m_world.stations.add(96, 96);
+            m->m_world.stations.m_PDH[s] = 4000;
+            m->m_world.stations.m_PDO[s] = 0;
             m->m_sbaMapTyp[at(96, 96)] = 6;
             m->RND_type = type;
             m->RND_count = 0;

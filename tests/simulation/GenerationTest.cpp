@@ -63,11 +63,11 @@ TEST_P(Composition, FieldForestVillagesAndShops) {
         mc.m_sbaMapPr2[i] = 77;
         mc.m_sbaMapVal[i] = 40;
     }
-    Rail::resize(0);
-    Rail::add(32, 32, 32, 352);
+    mc.m_world.rails.resize(0);
+    mc.m_world.rails.add(32, 32, 32, 352);
     mc.createMap();
 
-    EXPECT_EQ(Rail::size(), 0);
+    EXPECT_EQ(mc.m_world.rails.size(), 0);
     int count[31] = {};
     for (int y = 0; y < 192; ++y) {
         for (int x = 0; x < 192; ++x) {

@@ -23,19 +23,19 @@ inline int c(int cell) { return 64 * cell + 32; }
 inline int sign(int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // Empties every table, as a new game does.
-inline void clearTables() {
-    Rail::resize(0);
-    Form::resize(0);
-    Station::resize(0);
-    Train::resize(0);
-    Station::m_aSS.clear();
-    Bunki::resize(0);
-    Bunki::init(128);
+inline void clearTables(MainCanvas& mc) {
+    mc.m_world.rails.resize(0);
+    mc.m_world.forms.resize(0);
+    mc.m_world.stations.resize(0);
+    mc.m_world.resizeTrains(0);
+    mc.m_world.stations.m_aSS.clear();
+    mc.m_world.junctions.resize(0);
+    mc.m_world.junctions.init(128);
 }
 
 // Track from cell (y0, x0) to (y1, x1) along one of the eight directions, as one segment.
 inline int lay(MainCanvas& mc, int y0, int x0, int y1, int x1) {
-    const int r = Rail::add(c(y0), c(x0), c(y1), c(x1));
+    const int r = mc.m_world.rails.add(c(y0), c(x0), c(y1), c(x1));
     const int dy = sign(y1 - y0), dx = sign(x1 - x0);
     static const int kDir[3][3] = {{5, 6, 7}, {4, -1, 0}, {3, 2, 1}};
     const int d = kDir[dy + 1][dx + 1];
@@ -51,12 +51,12 @@ inline int lay(MainCanvas& mc, int y0, int x0, int y1, int x1) {
     return r;
 }
 
-inline int junction(int y, int x) { return Bunki::add(c(y), c(x)); }
+inline int junction(MainCanvas& mc, int y, int x) { return mc.m_world.junctions.add(c(y), c(x)); }
 
 // A station at cell (y, x) with a route point on each neighbouring track cell whose
 // segment runs along that side of the station; returns the station and appends its points.
 inline int station(MainCanvas& mc, int y, int x, std::vector<int>* points = nullptr) {
-    const int s = Station::add(y, x);
+    const int s = mc.m_world.stations.add(y, x);
     mc.setMapTyp(y, x, 6, s);
     struct Side {
         int dy, dx, w, v;
@@ -64,11 +64,11 @@ inline int station(MainCanvas& mc, int y, int x, std::vector<int>* points = null
     for (const Side& side : sides) {
         const int ny = y + side.dy, nx = x + side.dx;
         if (mc.getMapTyp(ny, nx) != 4) continue;
-        std::vector<int32_t> segs = Rail::searchMP(ny, nx, side.w, side.v);
+        std::vector<int32_t> segs = mc.m_world.rails.searchMP(ny, nx, side.w, side.v);
         if (segs.empty()) continue;
         const int r = segs[0];
-        const int64_t rp = WkJLib::getLength(Rail::m_iFY[r], Rail::m_iFX[r], c(ny), c(nx)) * U;
-        const int f = Form::add(s, r, rp, ny, nx);
+        const int64_t rp = WkJLib::getLength(mc.m_world.rails.m_iFY[r], mc.m_world.rails.m_iFX[r], c(ny), c(nx)) * U;
+        const int f = mc.m_world.forms.add(s, r, rp, ny, nx);
         if (f < 0) continue;
         mc.setMapPr2(ny, nx, s);
         if (points) points->push_back(f);
@@ -78,22 +78,22 @@ inline int station(MainCanvas& mc, int y, int x, std::vector<int>* points = null
 
 // A bought train of the given type with the next number, placed at the centre of cell
 // (y, x) heading (w, v).
-inline int train(int type, int y, int x, int w, int v, int32_t colour = 0xFFFFFF) {
-    const int n = Train::size();
-    Train::resize(n + 1);
-    Train::m_n[n] = static_cast<int16_t>(n);
-    Train::m_aRN[2 * n] = -1;
-    Train::m_Typ[n] = static_cast<int8_t>(type);
-    Train::m_Clr[n] = colour;
-    Train::setRail(n, c(y), c(x), w, v);
+inline int train(MainCanvas& mc, int type, int y, int x, int w, int v, int32_t colour = 0xFFFFFF) {
+    const int n = mc.m_world.trains.size();
+    mc.m_world.resizeTrains(n + 1);
+    mc.m_world.trains.m_n[n] = static_cast<int16_t>(n);
+    mc.m_world.trains.m_aRN[2 * n] = -1;
+    mc.m_world.trains.m_Typ[n] = static_cast<int8_t>(type);
+    mc.m_world.trains.m_Clr[n] = colour;
+    mc.m_world.trains.setRail(mc.track(), n, c(y), c(x), w, v);
     return n;
 }
 
-inline void code(int f, int slot, int value) { Form::m_DD[72 * f + slot] = static_cast<int8_t>(value); }
+inline void code(MainCanvas& mc, int f, int slot, int value) { mc.m_world.forms.m_DD[72 * f + slot] = static_cast<int8_t>(value); }
 
-inline void curve(int j, int slot, bool on) {
+inline void curve(MainCanvas& mc, int j, int slot, bool on) {
     const int bit = j * 72 + slot;
-    int8_t& b = Bunki::m_sbaDia[bit / 8];
+    int8_t& b = mc.m_world.junctions.m_sbaDia[bit / 8];
     b = static_cast<int8_t>(on ? (b | (1 << (bit % 8))) : (b & ~(1 << (bit % 8))));
 }
 
@@ -111,7 +111,7 @@ inline void loop(MainCanvas& mc, int r0, int r1, int c0, int c1) {
     lay(mc, r1 - 1, c0, r0 + 1, c0);
     lay(mc, r0 + 1, c0, r0, c0 + 1);
     lay(mc, r0, cm, r0 - 3, cm + 3);
-    junction(r0, cm);
+    junction(mc, r0, cm);
 }
 
 // The busy world: a generated map with `rows` rows of eight loops, one train of its own on
@@ -119,7 +119,7 @@ inline void loop(MainCanvas& mc, int r0, int r1, int c0, int c1) {
 // each side, and timetables on every point and junction. Starts the clock at the first
 // day at speed 22. With `trains` at 0 or more only the first that many loops get their train.
 inline void loopWorld(MainCanvas& mc, int rows, int trains = -1) {
-    clearTables();
+    clearTables(mc);
     mc.m_sba[3] = 22;
     mc.m_sba[10] = 4;  // 100 ms refresh interval, the game's default
     mc.m_la[0] = MainCanvas::START_DATE;
@@ -133,7 +133,7 @@ inline void loopWorld(MainCanvas& mc, int rows, int trains = -1) {
         for (int k = 0; k < 8; ++k) {
             const int c0 = 3 + 23 * k, c1 = c0 + 21;
             loop(mc, r0, r1, c0, c1);
-            if (trains < 0 || loops < trains) train((loops * 7) % 25, r1, c0 + 4, 0, 1, 0x3366FF);
+            if (trains < 0 || loops < trains) train(mc, (loops * 7) % 25, r1, c0 + 4, 0, 1, 0x3366FF);
             ++loops;
         }
         // Stations between neighbouring loops, on the middle row of their sides.
@@ -149,11 +149,11 @@ inline void loopWorld(MainCanvas& mc, int rows, int trains = -1) {
             if (s >= 18 && s < 27) v = s % 3 == 2 ? 8 : 0;
             else if (s >= 51 && s < 57) v = i % 2 ? 3 : 4;
             else if (i % 5 == 0 && s >= 36 && s < 40) v = s == 39 ? 9 : 1;
-            code(f, s, v);
+            code(mc, f, s, v);
         }
     }
-    for (int j = 0; j < Bunki::size(); ++j)
-        for (int s = j % 3; s < 72; s += 3) curve(j, s, true);
+    for (int j = 0; j < mc.m_world.junctions.size(); ++j)
+        for (int s = j % 3; s < 72; s += 3) curve(mc, j, s, true);
     mc.updateDate();
 }
 

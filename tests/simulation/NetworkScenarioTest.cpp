@@ -21,7 +21,7 @@ struct World {
 };
 
 World build(MainCanvas& mc) {
-    clearTables();
+    clearTables(mc);
     for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
         mc.m_sbaMapTyp[i] = 2;
         mc.m_sbaMapPrm[i] = 0;
@@ -43,11 +43,11 @@ World build(MainCanvas& mc) {
     lay(mc, 10, 5, 10, 20);
     lay(mc, 10, 20, 10, 40);
     lay(mc, 10, 20, 6, 24);
-    w.junction1 = junction(10, 20);
+    w.junction1 = junction(mc, 10, 20);
     lay(mc, 12, 5, 12, 22);
     lay(mc, 12, 22, 12, 40);
     lay(mc, 12, 22, 16, 26);
-    w.junction2 = junction(12, 22);
+    w.junction2 = junction(mc, 12, 22);
     // The stations stand between the lines: a point on each.
     w.stationA = station(mc, 11, 12, &w.pointsA);
     w.stationB = station(mc, 11, 30, &w.pointsB);
@@ -56,18 +56,18 @@ World build(MainCanvas& mc) {
     // the day and stands ten minutes at noon; each junction sends trains into its siding in
     // every third slot.
     for (int f : w.pointsA)
-        for (int s = 18; s < 27; ++s) code(f, s, s % 3 == 2 ? 8 : 0);
+        for (int s = 18; s < 27; ++s) code(mc, f, s, s % 3 == 2 ? 8 : 0);
     for (int f : w.pointsB) {
-        for (int s = 30; s < 42; ++s) code(f, s, s % 4 == 3 ? 9 : 1);
-        code(f, 36, 3);
-        code(f, 50, 4);
+        for (int s = 30; s < 42; ++s) code(mc, f, s, s % 4 == 3 ? 9 : 1);
+        code(mc, f, 36, 3);
+        code(mc, f, 50, 4);
     }
     for (int s = 0; s < 72; s += 3) {
-        curve(w.junction1, s, true);
-        curve(w.junction2, s + 1, true);
+        curve(mc, w.junction1, s, true);
+        curve(mc, w.junction2, s + 1, true);
     }
-    train(0, 10, 8, 0, 1, 0xFF0000);
-    train(6, 12, 36, 0, -1, 0x00FF00);
+    train(mc, 0, 10, 8, 0, 1, 0xFF0000);
+    train(mc, 6, 12, 36, 0, -1, 0x00FF00);
     return w;
 }
 
@@ -102,7 +102,7 @@ TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
         SCOPED_TRACE(h);
         ASSERT_EQ(mc.runFrame(HOUR), HOUR);
         ASSERT_EQ(mc.m_sba[2], 0) << "no collision on this network";
-        ASSERT_EQ(Train::isArrange(0) && Train::isArrange(1), true);
+        ASSERT_EQ(mc.m_world.trains.isArrange(0) && mc.m_world.trains.isArrange(1), true);
         // A rollover happened at the end of this frame; anything booked after it (the
         // interest on debt at a new month) already counts for the new period.
         if (mc.m_iBeforeDay != day) {
@@ -114,7 +114,7 @@ TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
             interestToday = mc.m_sdwa[6];
             pendingAtDayStart = mc.m_la[2];
             day = mc.m_iBeforeDay;
-            EXPECT_EQ(trainIncome(Train::m_IncomeD), 0);
+            EXPECT_EQ(trainIncome(mc.m_world.trains.m_IncomeD), 0);
         }
         if (mc.m_iBeforeMonth != month) {
             const int64_t atRollover = mc.m_la[1] - (static_cast<int64_t>(mc.m_sdwa[1]) - mc.m_sdwa[7]);
@@ -129,14 +129,14 @@ TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
         EXPECT_EQ(mc.m_la[1] - monthStart, static_cast<int64_t>(mc.m_sdwa[1]) - mc.m_sdwa[7]);
         // The trains' takings less their running costs, in 1/300000 units: the fares booked
         // today, less today's charged running costs and what is still pending.
-        EXPECT_EQ(trainIncome(Train::m_IncomeD),
+        EXPECT_EQ(trainIncome(mc.m_world.trains.m_IncomeD),
                   300000 * static_cast<int64_t>(mc.m_sdwa[0]) -
                       (300000 * (static_cast<int64_t>(mc.m_sdwa[6]) - interestToday) + mc.m_la[2] - pendingAtDayStart));
     }
     // People rode, and the running costs were charged.
     EXPECT_GT(sales, 0);
     EXPECT_GT(mc.m_sdwa[10], 0);
-    EXPECT_GT(Station::m_PTM[w.stationA] + Station::m_PLM[w.stationA], 0);
+    EXPECT_GT(mc.m_world.stations.m_PTM[w.stationA] + mc.m_world.stations.m_PLM[w.stationA], 0);
 }
 
 // Everything a game carries from one moment to the next, as bytes.
@@ -148,10 +148,10 @@ std::string state(const MainCanvas& mc) {
     };
     add(mc.m_sba), add(mc.m_swa), add(mc.m_sdwa), add(mc.m_la);
     add(mc.m_sbaMapTyp), add(mc.m_sbaMapPrm), add(mc.m_sbaMapPr2), add(mc.m_sbaMapVal);
-    add(Train::m_aRN), add(Train::m_aRP), add(Train::m_NF), add(Train::m_NP), add(Train::m_SP);
-    add(Train::m_aPaH), add(Train::m_aPaO), add(Station::m_aSS), add(Train::m_aMY), add(Train::m_aMX);
-    add(Train::m_IncomeD), add(Train::m_IncomeM), add(Train::m_IncomeY);
-    add(Station::m_PDH), add(Station::m_PDO), add(Station::m_PTM), add(Station::m_PLM);
+    add(mc.m_world.trains.m_aRN), add(mc.m_world.trains.m_aRP), add(mc.m_world.trains.m_NF), add(mc.m_world.trains.m_NP), add(mc.m_world.trains.m_SP);
+    add(mc.m_world.trains.m_aPaH), add(mc.m_world.trains.m_aPaO), add(mc.m_world.stations.m_aSS), add(mc.m_world.trains.m_aMY), add(mc.m_world.trains.m_aMX);
+    add(mc.m_world.trains.m_IncomeD), add(mc.m_world.trains.m_IncomeM), add(mc.m_world.trains.m_IncomeY);
+    add(mc.m_world.stations.m_PDH), add(mc.m_world.stations.m_PDO), add(mc.m_world.stations.m_PTM), add(mc.m_world.stations.m_PLM);
     s += std::to_string(mc.RND_type) + "," + std::to_string(mc.RND_count);
     return s;
 }
@@ -167,7 +167,6 @@ TEST(NetworkScenario, OneSeedGivesTheSameWorldTwice) {
         run = state(mc);
     }
     EXPECT_TRUE(runs[0] == runs[1]);
-    clearTables();
 }
 
 }  // namespace
@@ -188,7 +187,6 @@ TEST(NetworkScenario, FastRunsMatchPlainSteps) {
         EXPECT_EQ(mc.m_sba[2], 0);
     }
     EXPECT_TRUE(runs[0] == runs[1]);
-    clearTables();
 }
 
 }  // namespace

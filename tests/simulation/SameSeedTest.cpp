@@ -24,24 +24,23 @@ World play(uint32_t seed, int hours) {
     s.seed = seed;
     auto mc = std::make_unique<MainCanvas>(host, s);
     mc->createMap();
-    Station::resize(0);
+    mc->m_world.stations.resize(0);
     const int at[][2] = {{40, 40}, {40, 120}, {120, 80}, {150, 150}};
     for (const auto& c : at) {
-        const int st = Station::add(c[0], c[1]);
+        const int st = mc->m_world.stations.add(c[0], c[1]);
         mc->setMapTyp(c[0], c[1], 6, st);
-        Station::m_PLM[st] = 50 * (st + 1);
+        mc->m_world.stations.m_PLM[st] = 50 * (st + 1);
     }
     for (int h = 0; h < hours; ++h) {
-        for (int st = 0; st < Station::size(); ++st) {
-            Station::m_PDH[st] += (st % 2) ? 40 : 7;
-            Station::m_PDO[st] += (st % 2) ? 3 : 60;
+        for (int st = 0; st < mc->m_world.stations.size(); ++st) {
+            mc->m_world.stations.m_PDH[st] += (st % 2) ? 40 : 7;
+            mc->m_world.stations.m_PDO[st] += (st % 2) ? 3 : 60;
         }
         mc->renewPassenger(h % 24);
         mc->develop();
     }
     World w{mc->m_sbaMapTyp, mc->m_sbaMapPrm, mc->m_sbaMapPr2, mc->m_sbaMapVal, mc->RndMap,
-            Station::m_PDH, Station::m_PDO, mc->RND_type, mc->RND_count, mc->m_sdwa[14], mc->m_la[3]};
-    Station::resize(0);
+            mc->m_world.stations.m_PDH, mc->m_world.stations.m_PDO, mc->RND_type, mc->RND_count, mc->m_sdwa[14], mc->m_la[3]};
     return w;
 }
 

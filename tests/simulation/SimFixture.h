@@ -30,7 +30,7 @@ protected:
     static int at(int y, int x) { return y * MainCanvas::MAP_SIZE + x; }
 
     // Sets the generator so that its next RND_get(n) gives `want`: walks the real sequence
-    // from a fixed start on mc itself (another game object would empty the shared tables).
+    // from a fixed start on mc itself.
     void nextDrawGives(int32_t n, int32_t want) {
         mc.RND_type = 1;
         mc.RND_count = 1;

@@ -25,32 +25,25 @@ protected:
     MainCanvas mc{host};
 
     void SetUp() override {
-        Rail::resize(0);
-        Form::resize(0);
-        Station::resize(0);
-        Train::resize(0);
-        Station::m_aSS.clear();
-        Bunki::resize(0);
-        Bunki::init(128);
+        mc.m_world.rails.resize(0);
+        mc.m_world.forms.resize(0);
+        mc.m_world.stations.resize(0);
+        mc.m_world.resizeTrains(0);
+        mc.m_world.stations.m_aSS.clear();
+        mc.m_world.junctions.resize(0);
+        mc.m_world.junctions.init(128);
         mc.m_la[0] = MainCanvas::START_DATE;
         mc.m_sba[3] = 9;
         mc.m_sba[10] = 4;
         mc.setFund(100000);
     }
-    void TearDown() override {
-        Rail::resize(0);
-        Form::resize(0);
-        Station::resize(0);
-        Train::resize(0);
-        Station::m_aSS.clear();
-    }
 
-    static int buy(int type) {
-        const int n = Train::size();
-        Train::resize(n + 1);
-        Train::m_n[n] = static_cast<int16_t>(n);
-        Train::m_aRN[2 * n] = -1;
-        Train::m_Typ[n] = static_cast<int8_t>(type);
+    int buy(int type) {
+        const int n = mc.m_world.trains.size();
+        mc.m_world.resizeTrains(n + 1);
+        mc.m_world.trains.m_n[n] = static_cast<int16_t>(n);
+        mc.m_world.trains.m_aRN[2 * n] = -1;
+        mc.m_world.trains.m_Typ[n] = static_cast<int8_t>(type);
         return n;
     }
     // The train run's loop with a bound on its runs (the game's has none): false when
@@ -80,10 +73,10 @@ protected:
 
 TEST_F(TrainMotion, TypeZeroAccelerationAndRunningCosts) {
     // The whole of row 0; the train starts at cell 1 heading +x, far from the dead end.
-    Rail::add(32, 32, 32, 12256);
+    mc.m_world.rails.add(32, 32, 32, 12256);
     const int n = buy(0);
-    Train::setRail(n, 32, 96, 0, 1);
-    const int64_t start = Train::m_aRP[0];
+    mc.m_world.trains.setRail(mc.track(), n, 32, 96, 0, 1);
+    const int64_t start = mc.m_world.trains.m_aRP[0];
     // Off the 10-second marks, so that reaching top speed ends a sub-step of its own.
     mc.m_la[0] += 3000;
     struct Phase {
@@ -103,20 +96,20 @@ TEST_F(TrainMotion, TypeZeroAccelerationAndRunningCosts) {
     for (const Phase& p : phases) {
         SCOPED_TRACE(p.ms);
         EXPECT_EQ(advance(p.ms), p.ms);
-        EXPECT_EQ(Train::m_SP[n], p.speed);
-        EXPECT_EQ(start - Train::m_aRP[0], p.run);
+        EXPECT_EQ(mc.m_world.trains.m_SP[n], p.speed);
+        EXPECT_EQ(start - mc.m_world.trains.m_aRP[0], p.run);
         EXPECT_EQ(mc.m_la[1], 100000 - p.charged);
         EXPECT_EQ(mc.m_sdwa[6], p.charged);
         EXPECT_EQ(mc.m_la[2], p.pending);
-        EXPECT_EQ(Train::m_IncomeD[n], p.income);
-        EXPECT_EQ(Train::m_IncomeY[n], p.income);
+        EXPECT_EQ(mc.m_world.trains.m_IncomeD[n], p.income);
+        EXPECT_EQ(mc.m_world.trains.m_IncomeY[n], p.income);
     }
 }
 
 TEST_F(TrainMotion, PartialCostsStayAccumulated) {
-    Rail::add(32, 32, 32, 12256);
+    mc.m_world.rails.add(32, 32, 32, 12256);
     const int n = buy(0);
-    Train::setRail(n, 32, 96, 0, 1);
+    mc.m_world.trains.setRail(mc.track(), n, 32, 96, 0, 1);
     // 2500 ms accelerating cost 300000 units: exactly one money unit.
     struct Phase {
         int32_t ms;
@@ -135,18 +128,18 @@ protected:
     int seg = -1, f = -1, n = -1;
     void SetUp() override {
         TrainMotion::SetUp();
-        seg = Rail::add(32, 32, 32, 672);
-        Station::add(1, 4);
+        seg = mc.m_world.rails.add(32, 32, 32, 672);
+        mc.m_world.stations.add(1, 4);
         mc.setMapTyp(1, 4, 6, 0);
-        f = Form::add(0, seg, 256 * U, 0, 4);
+        f = mc.m_world.forms.add(0, seg, 256 * U, 0, 4);
         n = buy(0);
-        Train::setRail(n, 32, 352, 0, -1);
-        Train::m_SP[n] = 50000;
-        EXPECT_TRUE(Train::advance(n, 64 * U));
-        EXPECT_EQ(Train::m_NF[n], f);
-        EXPECT_EQ(Train::m_NP[n], 0);
+        mc.m_world.trains.setRail(mc.track(), n, 32, 352, 0, -1);
+        mc.m_world.trains.m_SP[n] = 50000;
+        EXPECT_TRUE(mc.m_world.trains.advance(mc.track(), n, 64 * U));
+        EXPECT_EQ(mc.m_world.trains.m_NF[n], f);
+        EXPECT_EQ(mc.m_world.trains.m_NP[n], 0);
     }
-    void code(int slot, int c) { Form::m_DD[72 * f + slot] = static_cast<int8_t>(c); }
+    void code(int slot, int c) { mc.m_world.forms.m_DD[72 * f + slot] = static_cast<int8_t>(c); }
 };
 
 TEST_F(RoutePoint, DepartureTimes) {
@@ -166,97 +159,97 @@ TEST_F(RoutePoint, DepartureTimes) {
         {"a pass slot departs at its start", at(6, 5), {{18, 0}, {19, 4}}, -15 * 60000 + 0, false},
         {"turn back, then wait like a stop", at(6, 5), {{18, 1}, {19, 1}, {20, 9}}, -3300000, true},
     };
-    const int16_t rn = Train::m_aRN[0];
-    const int64_t head = Train::m_aRP[0];
-    const int64_t tail = Train::m_aRP[1];
+    const int16_t rn = mc.m_world.trains.m_aRN[0];
+    const int64_t head = mc.m_world.trains.m_aRP[0];
+    const int64_t tail = mc.m_world.trains.m_aRP[1];
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int s = 0; s < 72; ++s) code(s, 2);
         for (auto [slot, value] : c.codes) code(slot, value);
-        Train::m_aRN[0] = Train::m_aRN[1] = rn;
-        Train::m_aRP[0] = head;
-        Train::m_aRP[1] = tail;
-        Train::m_NF[n] = static_cast<int16_t>(f);
-        Train::m_NP[n] = 0;
-        Train::m_SP[n] = 50000;
+        mc.m_world.trains.m_aRN[0] = mc.m_world.trains.m_aRN[1] = rn;
+        mc.m_world.trains.m_aRP[0] = head;
+        mc.m_world.trains.m_aRP[1] = tail;
+        mc.m_world.trains.m_NF[n] = static_cast<int16_t>(f);
+        mc.m_world.trains.m_NP[n] = 0;
+        mc.m_world.trains.m_SP[n] = 50000;
         mc.m_la[0] = c.now;
         mc.advanceTrain_eventPass();
-        EXPECT_EQ(Train::m_SP[n], c.sp);
-        EXPECT_EQ(Train::m_aRN[0] != rn, c.reversed);
+        EXPECT_EQ(mc.m_world.trains.m_SP[n], c.sp);
+        EXPECT_EQ(mc.m_world.trains.m_aRN[0] != rn, c.reversed);
         if (!c.reversed) {
-            EXPECT_EQ(Train::m_NF[n], -2);
+            EXPECT_EQ(mc.m_world.trains.m_NF[n], -2);
         }
     }
 }
 
 TEST_F(RoutePoint, APassPointKeepsSpeedAndPassengers) {
     code(0, 4);
-    Train::m_aPaH[0] = 7;
-    Station::m_aSS[0] = 0;
+    mc.m_world.trains.m_aPaH[0] = 7;
+    mc.m_world.stations.m_aSS[0] = 0;
     mc.advanceTrain_eventPass();
-    EXPECT_EQ(Train::m_SP[n], 50000);
-    EXPECT_EQ(Train::m_aPaH[0], 7);
-    EXPECT_EQ(Train::m_NF[n], -2);
+    EXPECT_EQ(mc.m_world.trains.m_SP[n], 50000);
+    EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 7);
+    EXPECT_EQ(mc.m_world.trains.m_NF[n], -2);
     // The next pass looks up what lies ahead: nothing on this rail but the dead end.
     mc.advanceTrain_eventPass();
-    EXPECT_EQ(Train::m_NF[n], -1);
-    EXPECT_EQ(Train::m_NP[n], Train::m_aRP[0] - 9331200000LL);
+    EXPECT_EQ(mc.m_world.trains.m_NF[n], -1);
+    EXPECT_EQ(mc.m_world.trains.m_NP[n], mc.m_world.trains.m_aRP[0] - 9331200000LL);
 }
 
 TEST_F(RoutePoint, AllStopSlotsStillDepart) {
     // A point with no departure slot at all (not something the editor writes) must not hang.
     for (int s = 0; s < 72; ++s) code(s, 0);
     mc.advanceTrain_eventPass();
-    EXPECT_EQ(Train::m_SP[n], -30000);
+    EXPECT_EQ(mc.m_world.trains.m_SP[n], -30000);
 }
 
 TEST_F(RoutePoint, APointRemovedWithItsStationIsPassedOver) {
-    Form::m_station[f] = -1;
+    mc.m_world.forms.m_station[f] = -1;
     mc.advanceTrain_eventPass();
-    EXPECT_EQ(Train::m_SP[n], 50000);
-    EXPECT_EQ(Train::m_NF[n], -2);
+    EXPECT_EQ(mc.m_world.trains.m_SP[n], 50000);
+    EXPECT_EQ(mc.m_world.trains.m_NF[n], -2);
 }
 
 TEST_F(TrainMotion, ThirtySecondStopThenLeaveFromRest) {
-    const int seg = Rail::add(32, 32, 32, 672);
-    Station::add(1, 4);
+    const int seg = mc.m_world.rails.add(32, 32, 32, 672);
+    mc.m_world.stations.add(1, 4);
     mc.setMapTyp(1, 4, 6, 0);
-    const int f = Form::add(0, seg, 256 * U, 0, 4);
+    const int f = mc.m_world.forms.add(0, seg, 256 * U, 0, 4);
     const int n = buy(0);
-    Train::setRail(n, 32, 352, 0, -1);
-    ASSERT_TRUE(runUntil([&] { return Train::m_SP[n] < 0; }, 200000));
+    mc.m_world.trains.setRail(mc.track(), n, 32, 352, 0, -1);
+    ASSERT_TRUE(runUntil([&] { return mc.m_world.trains.m_SP[n] < 0; }, 200000));
     // Stopped with its centre exactly over the point.
-    EXPECT_EQ(Train::m_aRP[0], 256 * U - 9100800000LL);
-    EXPECT_EQ(Train::m_SP[n], -30000);
-    EXPECT_EQ(Train::m_NF[n], -2);
+    EXPECT_EQ(mc.m_world.trains.m_aRP[0], 256 * U - 9100800000LL);
+    EXPECT_EQ(mc.m_world.trains.m_SP[n], -30000);
+    EXPECT_EQ(mc.m_world.trains.m_NF[n], -2);
     const int64_t stoppedAt = mc.m_la[0];
-    const int64_t head = Train::m_aRP[0];
+    const int64_t head = mc.m_world.trains.m_aRP[0];
     advance(29999);
-    EXPECT_EQ(Train::m_SP[n], -1);
-    EXPECT_EQ(Train::m_aRP[0], head);
+    EXPECT_EQ(mc.m_world.trains.m_SP[n], -1);
+    EXPECT_EQ(mc.m_world.trains.m_aRP[0], head);
     advance(1);
     EXPECT_EQ(mc.m_la[0] - stoppedAt, 30000);
-    EXPECT_EQ(Train::m_SP[n], 0);
+    EXPECT_EQ(mc.m_world.trains.m_SP[n], 0);
     // Nothing ahead but the dead end at (32, 32).
-    EXPECT_EQ(Train::m_NF[n], -1);
+    EXPECT_EQ(mc.m_world.trains.m_NF[n], -1);
     advance(1000);
-    EXPECT_EQ(Train::m_SP[n], 20000);
+    EXPECT_EQ(mc.m_world.trains.m_SP[n], 20000);
     (void)f;
 }
 
 TEST_F(TrainMotion, DeadEndTurnsOneCellBeforeTheEnd) {
-    const int seg = Rail::add(32, 32, 32, 672);
+    const int seg = mc.m_world.rails.add(32, 32, 32, 672);
     const int n = buy(3);
-    Train::setRail(n, 32, 416, 0, 1);  // heading for the end at (32, 672)
-    ASSERT_EQ(Train::m_aRN[0], seg + 16384);
-    ASSERT_TRUE(runUntil([&] { return Train::m_aRN[0] == seg; }, 400000));
+    mc.m_world.trains.setRail(mc.track(), n, 32, 416, 0, 1);  // heading for the end at (32, 672)
+    ASSERT_EQ(mc.m_world.trains.m_aRN[0], seg + 16384);
+    ASSERT_TRUE(runUntil([&] { return mc.m_world.trains.m_aRN[0] == seg; }, 400000));
     // The old head stood 9331200000 from the end: the centre one cell short of it.
-    EXPECT_EQ(Train::m_aRP[1], 640 * U - 9331200000LL);
-    EXPECT_EQ(Train::m_aRP[0], 640 * U - 9331200000LL - 18201600000LL);
-    EXPECT_EQ(Train::m_SP[n], 0);
+    EXPECT_EQ(mc.m_world.trains.m_aRP[1], 640 * U - 9331200000LL);
+    EXPECT_EQ(mc.m_world.trains.m_aRP[0], 640 * U - 9331200000LL - 18201600000LL);
+    EXPECT_EQ(mc.m_world.trains.m_SP[n], 0);
     // It sets off at once, without a timetable.
     advance(100);
-    EXPECT_GT(Train::m_SP[n], 0);
+    EXPECT_GT(mc.m_world.trains.m_SP[n], 0);
 }
 
 TEST_F(TrainMotion, ASpeedOffTheAccelerationStepsStillReachesTopSpeed) {
@@ -266,18 +259,18 @@ TEST_F(TrainMotion, ASpeedOffTheAccelerationStepsStillReachesTopSpeed) {
     for (int32_t v : speeds) {
         for (int32_t plain : {0, 1}) {
             SCOPED_TRACE(testing::Message() << v << (plain ? " plain" : " lazy"));
-            Rail::resize(0);
-            Train::resize(0);
-            Rail::add(32, 32, 32, 12256);
+            mc.m_world.rails.resize(0);
+            mc.m_world.resizeTrains(0);
+            mc.m_world.rails.add(32, 32, 32, 12256);
             const int n = buy(0);
-            Train::setRail(n, 32, 96, 0, 1);
-            Train::m_SP[n] = v;
+            mc.m_world.trains.setRail(mc.track(), n, 32, 96, 0, 1);
+            mc.m_world.trains.m_SP[n] = v;
             mc.m_bTrainRunPlain = plain;
             ASSERT_TRUE(runsThrough(60000, 1000));
-            EXPECT_EQ(Train::m_SP[n], Train::getMaxSP_um(n));
-            Train::m_SP[n] = v;
+            EXPECT_EQ(mc.m_world.trains.m_SP[n], mc.m_world.trains.getMaxSP_um(n));
+            mc.m_world.trains.m_SP[n] = v;
             EXPECT_EQ(advance(60000), 60000);
-            EXPECT_EQ(Train::m_SP[n], Train::getMaxSP_um(n));
+            EXPECT_EQ(mc.m_world.trains.m_SP[n], mc.m_world.trains.getMaxSP_um(n));
         }
     }
 }
@@ -291,84 +284,84 @@ TEST_F(TrainMotion, ATrainWithNoRoomToRunBetweenDeadEndsStandsAndTurns) {
     for (const Case& c : cases) {
         for (int32_t plain : {0, 1}) {
             SCOPED_TRACE(testing::Message() << c.cells << " cells, at " << c.at << (plain ? " plain" : " lazy"));
-            Rail::resize(0);
-            Train::resize(0);
+            mc.m_world.rails.resize(0);
+            mc.m_world.resizeTrains(0);
             mc.m_la[0] = MainCanvas::START_DATE;
-            Rail::add(32, 32, 32, 32 + 64 * (c.cells - 1));
+            mc.m_world.rails.add(32, 32, 32, 32 + 64 * (c.cells - 1));
             const int n = buy(0);
-            Train::setRail(n, 32, 32 + 64 * c.at, 0, c.dir);
-            ASSERT_TRUE(Train::isArrange(n));
+            mc.m_world.trains.setRail(mc.track(), n, 32, 32 + 64 * c.at, 0, c.dir);
+            ASSERT_TRUE(mc.m_world.trains.isArrange(n));
             mc.m_bTrainRunPlain = plain;
             ASSERT_TRUE(runsThrough(600000, 1000));
             // It stands (as long as the shortest stop), then turns and stands again.
-            EXPECT_LT(Train::m_SP[n], 0);
-            EXPECT_GE(Train::m_SP[n], -30000);
+            EXPECT_LT(mc.m_world.trains.m_SP[n], 0);
+            EXPECT_GE(mc.m_world.trains.m_SP[n], -30000);
             EXPECT_EQ(mc.runFrame(600000), 600000);
-            EXPECT_TRUE(Train::isArrange(n));
+            EXPECT_TRUE(mc.m_world.trains.isArrange(n));
             EXPECT_EQ(mc.m_la[0], MainCanvas::START_DATE + 1200000);
         }
     }
     // Four cells leave room: the train runs to and fro.
-    Rail::resize(0);
-    Train::resize(0);
-    Rail::add(32, 32, 32, 224);
+    mc.m_world.rails.resize(0);
+    mc.m_world.resizeTrains(0);
+    mc.m_world.rails.add(32, 32, 32, 224);
     const int n = buy(0);
-    Train::setRail(n, 32, 96, 0, 1);
+    mc.m_world.trains.setRail(mc.track(), n, 32, 96, 0, 1);
     ASSERT_TRUE(runsThrough(10000, 1000));
-    EXPECT_GT(Train::m_SP[n], 0);
+    EXPECT_GT(mc.m_world.trains.m_SP[n], 0);
 }
 
 TEST_F(TrainMotion, HeadOnAFreedSlotLeavesTheTrack) {
     // Only a damaged save can hold this: a train whose head segment's slot is free. The
     // train leaves the track, as it does when its track is removed.
-    const int seg = Rail::add(32, 32, 32, 672);
+    const int seg = mc.m_world.rails.add(32, 32, 32, 672);
     const int n = buy(3);
-    Train::setRail(n, 32, 416, 0, 1);
-    ASSERT_TRUE(Train::isArrange(n));
-    Rail::m_iTY[seg] = Rail::m_iFY[seg];
-    Rail::m_iTX[seg] = Rail::m_iFX[seg];
-    ASSERT_FALSE(Rail::isValid(seg));
-    EXPECT_TRUE(runUntil([&] { return !Train::isArrange(n); }, 400000));
+    mc.m_world.trains.setRail(mc.track(), n, 32, 416, 0, 1);
+    ASSERT_TRUE(mc.m_world.trains.isArrange(n));
+    mc.m_world.rails.m_iTY[seg] = mc.m_world.rails.m_iFY[seg];
+    mc.m_world.rails.m_iTX[seg] = mc.m_world.rails.m_iFX[seg];
+    ASSERT_FALSE(mc.m_world.rails.isValid(seg));
+    EXPECT_TRUE(runUntil([&] { return !mc.m_world.trains.isArrange(n); }, 400000));
     advance(1000);
-    EXPECT_FALSE(Train::isArrange(n));
+    EXPECT_FALSE(mc.m_world.trains.isArrange(n));
 }
 
 TEST_F(TrainMotion, TrainsOnMissingTrackLeaveItAndOthersRunOn) {
     // Damaged saves again: rail numbers past the end of the track table. A tail on a freed
     // slot is normal (track removed right behind a train) and keeps its train on the track.
-    const int seg = Rail::add(32, 32, 32, 672);
-    const int spare = Rail::add(64, 32, 64, 672);
+    const int seg = mc.m_world.rails.add(32, 32, 32, 672);
+    const int spare = mc.m_world.rails.add(64, 32, 64, 672);
     struct Case {
         const char* what;
         int16_t head, tail;
         bool stays;
     } cases[] = {
-        {"head past the table", static_cast<int16_t>(Rail::size() + 3), static_cast<int16_t>(seg), false},
-        {"tail past the table", static_cast<int16_t>(seg), static_cast<int16_t>(Rail::size() + 3 + Rail::REVERSE), false},
+        {"head past the table", static_cast<int16_t>(mc.m_world.rails.size() + 3), static_cast<int16_t>(seg), false},
+        {"tail past the table", static_cast<int16_t>(seg), static_cast<int16_t>(mc.m_world.rails.size() + 3 + Rail::REVERSE), false},
         {"tail on a freed slot", static_cast<int16_t>(seg), static_cast<int16_t>(spare), true},
     };
     for (const Case& c : cases) {
-        Rail::m_iTX[spare] = 672;  // in use again for each case
+        mc.m_world.rails.m_iTX[spare] = 672;  // in use again for each case
         const int n = buy(3);
-        Train::setRail(n, 32, 416, 0, 1);
-        ASSERT_TRUE(Train::isArrange(n)) << c.what;
-        Train::m_aRN[2 * n] = c.head;
-        Train::m_aRN[2 * n + 1] = c.tail;
-        Rail::m_iTX[spare] = Rail::m_iFX[spare];  // both ends equal: freed
-        ASSERT_FALSE(Rail::isValid(spare));
+        mc.m_world.trains.setRail(mc.track(), n, 32, 416, 0, 1);
+        ASSERT_TRUE(mc.m_world.trains.isArrange(n)) << c.what;
+        mc.m_world.trains.m_aRN[2 * n] = c.head;
+        mc.m_world.trains.m_aRN[2 * n + 1] = c.tail;
+        mc.m_world.rails.m_iTX[spare] = mc.m_world.rails.m_iFX[spare];  // both ends equal: freed
+        ASSERT_FALSE(mc.m_world.rails.isValid(spare));
         advance(1000);
-        EXPECT_EQ(Train::isArrange(n), c.stays) << c.what;
-        Train::resize(0);
+        EXPECT_EQ(mc.m_world.trains.isArrange(n), c.stays) << c.what;
+        mc.m_world.resizeTrains(0);
     }
 }
 
 TEST_F(TrainMotion, JunctionFollowsItsTimetable) {
     // Straight line along row 0 through the junction J = (32, 352), with a branch leaving
     // it toward +y+x.
-    const int s1 = Rail::add(32, 32, 32, 352);
-    const int s2 = Rail::add(32, 352, 32, 672);
-    const int br = Rail::add(32, 352, 352, 672);
-    const int j = Bunki::add(32, 352);
+    const int s1 = mc.m_world.rails.add(32, 32, 32, 352);
+    const int s2 = mc.m_world.rails.add(32, 352, 32, 672);
+    const int br = mc.m_world.rails.add(32, 352, 352, 672);
+    const int j = mc.m_world.junctions.add(32, 352);
     struct Case {
         const char* name;
         int y, x, w, v;  // placement
@@ -382,30 +375,30 @@ TEST_F(TrainMotion, JunctionFollowsItsTimetable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Train::resize(0);
+        mc.m_world.resizeTrains(0);
         const int n = buy(0);
         mc.m_la[0] = MainCanvas::START_DATE;
-        for (int i = 0; i < 9; ++i) Bunki::m_sbaDia[9 * j + i] = 0;
-        if (c.curve) Bunki::m_sbaDia[9 * j] = 1;  // slot 0
-        Train::setRail(n, c.y, c.x, c.w, c.v);
-        const int from = Train::m_aRN[0] & 4095;
-        ASSERT_TRUE(runUntil([&] { return (Train::m_aRN[0] & 4095) != from; }, 300000));
-        EXPECT_EQ(Train::m_aRN[0] & 4095, c.rail);
+        for (int i = 0; i < 9; ++i) mc.m_world.junctions.m_sbaDia[9 * j + i] = 0;
+        if (c.curve) mc.m_world.junctions.m_sbaDia[9 * j] = 1;  // slot 0
+        mc.m_world.trains.setRail(mc.track(), n, c.y, c.x, c.w, c.v);
+        const int from = mc.m_world.trains.m_aRN[0] & 4095;
+        ASSERT_TRUE(runUntil([&] { return (mc.m_world.trains.m_aRN[0] & 4095) != from; }, 300000));
+        EXPECT_EQ(mc.m_world.trains.m_aRN[0] & 4095, c.rail);
         EXPECT_LT(mc.m_la[0], MainCanvas::START_DATE + SLOT);
     }
 }
 
 TEST_F(TrainMotion, HeadOnTrainsCollideAtATenSecondMark) {
-    Rail::add(224, 32, 224, 12256);  // row 3
+    mc.m_world.rails.add(224, 32, 224, 12256);  // row 3
     const int a = buy(0);
     const int b = buy(2);
-    Train::setRail(a, 224, 288, 0, 1);
-    Train::setRail(b, 224, 800, 0, -1);
+    mc.m_world.trains.setRail(mc.track(), a, 224, 288, 0, 1);
+    mc.m_world.trains.setRail(mc.track(), b, 224, 800, 0, -1);
     const int32_t done = advance(600000);
     EXPECT_LT(done, 600000);
     EXPECT_EQ(mc.m_la[0] % 10000, 0);
-    EXPECT_TRUE(Train::isNonPlacement(a));
-    EXPECT_TRUE(Train::isNonPlacement(b));
+    EXPECT_TRUE(mc.m_world.trains.isNonPlacement(a));
+    EXPECT_TRUE(mc.m_world.trains.isNonPlacement(b));
     // Both prices are expenses, on top of the running costs charged at the end.
     const int64_t running = mc.m_sdwa[6] - 20000 - 40000;
     EXPECT_GT(running, 0);
@@ -416,8 +409,8 @@ TEST_F(TrainMotion, HeadOnTrainsCollideAtATenSecondMark) {
     const SimEvents::Collision& c = events.collisions[0];
     EXPECT_EQ(c.train, a);
     EXPECT_EQ(c.other, b);
-    EXPECT_EQ(c.x, Train::m_aMX[2 * a]);
-    EXPECT_EQ(c.y, Train::m_aMY[2 * a]);
+    EXPECT_EQ(c.x, mc.m_world.trains.m_aMX[2 * a]);
+    EXPECT_EQ(c.y, mc.m_world.trains.m_aMY[2 * a]);
     EXPECT_EQ(c.y, 3);
     EXPECT_GT(c.x, 4);
     EXPECT_LT(c.x, 12);
@@ -434,18 +427,18 @@ TEST_F(TrainMotion, HeadOnTrainsCollideAtATenSecondMark) {
     EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), "衝突事故(" + std::to_string(c.x) + ",3)");
     EXPECT_EQ(cp932ToUtf8(MainCanvas::collisionMessage(40, 12)), "衝突事故(40,12)");
     // Both are off the track now: the rest of the frame moves nothing.
-    EXPECT_EQ(Train::checkCollision(a), -1);
+    EXPECT_EQ(mc.m_world.trains.checkCollision(a), -1);
 }
 
 TEST_F(TrainMotion, TrainsApartDoNotCollide) {
-    Rail::add(224, 32, 224, 12256);
+    mc.m_world.rails.add(224, 32, 224, 12256);
     const int a = buy(0);
     const int b = buy(0);
-    Train::setRail(a, 224, 288, 0, 1);
-    Train::setRail(b, 224, 800, 0, 1);  // same way, same speed, eight cells ahead
+    mc.m_world.trains.setRail(mc.track(), a, 224, 288, 0, 1);
+    mc.m_world.trains.setRail(mc.track(), b, 224, 800, 0, 1);  // same way, same speed, eight cells ahead
     EXPECT_EQ(advance(600000), 600000);
-    EXPECT_TRUE(Train::isArrange(a));
-    EXPECT_TRUE(Train::isArrange(b));
+    EXPECT_TRUE(mc.m_world.trains.isArrange(a));
+    EXPECT_TRUE(mc.m_world.trains.isArrange(b));
     EXPECT_TRUE(events.collisions.empty());
     EXPECT_EQ(mc.m_sba[2], 0);
 }

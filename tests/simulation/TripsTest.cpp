@@ -14,28 +14,22 @@ class Trips : public SimTest {
 protected:
     void SetUp() override {
         blankMap();
-        Station::resize(0);
-        Train::resize(0);
-        Train::resize(1);
+        mc.m_world.stations.resize(0);
+        mc.m_world.resizeTrains(0);
+        mc.m_world.resizeTrains(1);
         mc.m_la[0] = kStart + 8 * kHour;
         mc.m_la[1] = 100000;
     }
-    // The tables are one per program: leave them empty for whoever runs next.
-    void TearDown() override {
-        Train::resize(0);
-        Station::resize(0);
-        Rail::resize(0);
-    }
     int station(int y, int x) {
-        const int s = Station::add(y, x);
-        Station::m_PDH[s] = Station::m_PDO[s] = Station::m_PTM[s] = 0;
+        const int s = mc.m_world.stations.add(y, x);
+        mc.m_world.stations.m_PDH[s] = mc.m_world.stations.m_PDO[s] = mc.m_world.stations.m_PTM[s] = 0;
         put(y, x, 6, s);
         return s;
     }
     void group(int k, int from, int residential, int commercial) {
-        Train::m_aPaH[k] = static_cast<int16_t>(residential);
-        Train::m_aPaO[k] = static_cast<int16_t>(commercial);
-        Station::m_aSS[k] = static_cast<int8_t>(from);
+        mc.m_world.trains.m_aPaH[k] = static_cast<int16_t>(residential);
+        mc.m_world.trains.m_aPaO[k] = static_cast<int16_t>(commercial);
+        mc.m_world.stations.m_aSS[k] = static_cast<int8_t>(from);
     }
 };
 
@@ -164,25 +158,25 @@ TEST_F(Trips, GroupsTooCloseStayAndFarOnesAlightAndPay) {
         mc.trainGetOff(0, b);
         const int dist = c.dx < 0 ? -c.dx : c.dx;
         if (!c.alight) {
-            EXPECT_EQ(Train::m_aPaH[0], 10);
+            EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 10);
             EXPECT_EQ(mc.m_la[1], funds);
-            EXPECT_EQ(Station::m_PTM[b], 0);
+            EXPECT_EQ(mc.m_world.stations.m_PTM[b], 0);
             continue;
         }
         const int64_t fare = dist * 10 / 5;
-        EXPECT_EQ(Train::m_aPaH[0], 0);
+        EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 0);
         EXPECT_EQ(mc.m_la[1], funds + fare);
         EXPECT_EQ(mc.m_sdwa[0], sales + fare);
-        EXPECT_EQ(Train::m_IncomeD[0], fare * 300000);
-        EXPECT_EQ(Train::m_IncomeM[0], fare * 300000);
-        EXPECT_EQ(Train::m_IncomeY[0], fare * 300000);
-        EXPECT_EQ(Station::m_PTM[a], 10);
-        EXPECT_EQ(Station::m_PTM[b], 10);
+        EXPECT_EQ(mc.m_world.trains.m_IncomeD[0], fare * 300000);
+        EXPECT_EQ(mc.m_world.trains.m_IncomeM[0], fare * 300000);
+        EXPECT_EQ(mc.m_world.trains.m_IncomeY[0], fare * 300000);
+        EXPECT_EQ(mc.m_world.stations.m_PTM[a], 10);
+        EXPECT_EQ(mc.m_world.stations.m_PTM[b], 10);
         // Houses' people raise the homes' counter where they boarded and the shops' where they went.
-        EXPECT_EQ(Station::m_PDH[a], 10);
-        EXPECT_EQ(Station::m_PDO[b], 10);
-        EXPECT_EQ(Station::m_PDO[a], 0);
-        EXPECT_EQ(Station::m_PDH[b], 0);
+        EXPECT_EQ(mc.m_world.stations.m_PDH[a], 10);
+        EXPECT_EQ(mc.m_world.stations.m_PDO[b], 10);
+        EXPECT_EQ(mc.m_world.stations.m_PDO[a], 0);
+        EXPECT_EQ(mc.m_world.stations.m_PDH[b], 0);
     }
 }
 
@@ -190,22 +184,22 @@ TEST_F(Trips, BackAtTheBoardingStationNobodyPays) {
     const int a = station(100, 100);
     const int b = station(100, 130);
     put(99, 100, 30);
-    Station::m_PDH[a] = 10;
-    Station::m_PDO[a] = 2;
+    mc.m_world.stations.m_PDH[a] = 10;
+    mc.m_world.stations.m_PDO[a] = 2;
     group(0, a, 4, 3);
     group(1, b, 5, 0);
     const int64_t funds = mc.m_la[1];
     mc.trainGetOff(0, a);
     // The first group left, lowering a's counters (not below 0); the second moved down,
     // alighted and paid 30 * 5 / 5, raising a's shop counter by its 5 house people.
-    EXPECT_EQ(Station::m_PDH[a], 6);
-    EXPECT_EQ(Station::m_PDO[a], 5);
-    EXPECT_EQ(Station::m_PDH[b], 5);
+    EXPECT_EQ(mc.m_world.stations.m_PDH[a], 6);
+    EXPECT_EQ(mc.m_world.stations.m_PDO[a], 5);
+    EXPECT_EQ(mc.m_world.stations.m_PDH[b], 5);
     EXPECT_EQ(mc.m_la[1], funds + 30);
-    EXPECT_EQ(Station::m_PTM[a], 5);
+    EXPECT_EQ(mc.m_world.stations.m_PTM[a], 5);
     for (int k = 0; k < 16; ++k) {
-        EXPECT_EQ(Train::m_aPaH[k], 0) << k;
-        EXPECT_EQ(Train::m_aPaO[k], 0) << k;
+        EXPECT_EQ(mc.m_world.trains.m_aPaH[k], 0) << k;
+        EXPECT_EQ(mc.m_world.trains.m_aPaO[k], 0) << k;
     }
 }
 
@@ -221,15 +215,15 @@ TEST_F(Trips, EmptiedGroupsCloseUpAndTheRestKeepTheirOrder) {
     mc.trainGetOff(0, c);
     // Every house person alights at the one shop; shoppers hardly go to a shop (1/16), so
     // the groups with shoppers stay, closed up in their old order.
-    EXPECT_EQ(Train::m_aPaH[0], 0);
-    EXPECT_EQ(Train::m_aPaO[0], 1);
-    EXPECT_EQ(Station::m_aSS[0], b);
-    EXPECT_EQ(Train::m_aPaH[1], 0);
-    EXPECT_EQ(Train::m_aPaO[1], 2);
-    EXPECT_EQ(Station::m_aSS[1], a);
-    EXPECT_EQ(Train::m_aPaH[2], 0);
-    EXPECT_EQ(Train::m_aPaO[2], 0);
-    EXPECT_EQ(Station::m_PTM[c], 3 + 7 + 9);
+    EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 0);
+    EXPECT_EQ(mc.m_world.trains.m_aPaO[0], 1);
+    EXPECT_EQ(mc.m_world.stations.m_aSS[0], b);
+    EXPECT_EQ(mc.m_world.trains.m_aPaH[1], 0);
+    EXPECT_EQ(mc.m_world.trains.m_aPaO[1], 2);
+    EXPECT_EQ(mc.m_world.stations.m_aSS[1], a);
+    EXPECT_EQ(mc.m_world.trains.m_aPaH[2], 0);
+    EXPECT_EQ(mc.m_world.trains.m_aPaO[2], 0);
+    EXPECT_EQ(mc.m_world.stations.m_PTM[c], 3 + 7 + 9);
     // Fares: 10 * 3 / 5 + 7 * 7 / 5 + 7 * 9 / 5.
     EXPECT_EQ(mc.m_la[1], 100000 + 6 + 9 + 12);
 }
@@ -243,9 +237,9 @@ TEST_F(Trips, AGroupFromAStationNotInTheTableStaysOnBoard) {
     group(2, a, 6, 0);
     const int64_t funds = mc.m_la[1];
     mc.trainGetOff(0, c);
-    EXPECT_EQ(Train::m_aPaH[0], 4);
-    EXPECT_EQ(Train::m_aPaH[1], 5);
-    EXPECT_EQ(Train::m_aPaH[2], 0);  // the valid group still alights: 10 * 6 / 5
+    EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 4);
+    EXPECT_EQ(mc.m_world.trains.m_aPaH[1], 5);
+    EXPECT_EQ(mc.m_world.trains.m_aPaH[2], 0);  // the valid group still alights: 10 * 6 / 5
     EXPECT_EQ(mc.m_la[1], funds + 12);
 }
 
@@ -256,8 +250,8 @@ TEST_F(Trips, AlightingStopsAtTheFirstEmptyGroup) {
     group(0, a, 0, 0);
     group(1, a, 8, 0);  // behind an empty group: not looked at
     mc.trainGetOff(0, c);
-    EXPECT_EQ(Train::m_aPaH[1], 8);
-    EXPECT_EQ(Station::m_PTM[c], 0);
+    EXPECT_EQ(mc.m_world.trains.m_aPaH[1], 8);
+    EXPECT_EQ(mc.m_world.stations.m_PTM[c], 0);
 }
 
 }  // namespace

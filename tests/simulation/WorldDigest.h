@@ -37,15 +37,15 @@ inline uint64_t digest(const MainCanvas& mc) {
     d.add(mc.m_sbaMapTyp), d.add(mc.m_sbaMapPrm), d.add(mc.m_sbaMapPr2), d.add(mc.m_sbaMapVal), d.add(mc.RndMap);
     d.add(mc.RND_type), d.add(mc.RND_count), d.add(mc.m_session.repaintWanted());
     d.add(mc.m_iBeforeHour), d.add(mc.m_iBeforeDay), d.add(mc.m_iBeforeMonth), d.add(mc.m_iBeforeYear);
-    d.add(Train::m_n), d.add(Train::m_aRN), d.add(Train::m_aRP), d.add(Train::m_NF), d.add(Train::m_NP);
-    d.add(Train::m_aPaH), d.add(Train::m_aPaO), d.add(Train::m_SP), d.add(Train::m_Typ), d.add(Train::m_Clr);
-    d.add(Train::m_IncomeD), d.add(Train::m_IncomeM), d.add(Train::m_IncomeY);
-    d.add(Train::m_aMY), d.add(Train::m_aMX), d.add(Train::m_aRY), d.add(Train::m_aRX);
-    d.add(Station::m_Y), d.add(Station::m_X), d.add(Station::m_PDH), d.add(Station::m_PDO);
-    d.add(Station::m_PLM), d.add(Station::m_PTM), d.add(Station::m_aSS);
-    d.add(Form::m_station), d.add(Form::m_rail), d.add(Form::m_rp), d.add(Form::m_DD), d.add(Form::m_my), d.add(Form::m_mx);
-    d.add(Rail::m_iFY), d.add(Rail::m_iFX), d.add(Rail::m_iTY), d.add(Rail::m_iTX);
-    d.add(Bunki::m_y), d.add(Bunki::m_x), d.add(Bunki::m_sbaDia);
+    d.add(mc.m_world.trains.m_n), d.add(mc.m_world.trains.m_aRN), d.add(mc.m_world.trains.m_aRP), d.add(mc.m_world.trains.m_NF), d.add(mc.m_world.trains.m_NP);
+    d.add(mc.m_world.trains.m_aPaH), d.add(mc.m_world.trains.m_aPaO), d.add(mc.m_world.trains.m_SP), d.add(mc.m_world.trains.m_Typ), d.add(mc.m_world.trains.m_Clr);
+    d.add(mc.m_world.trains.m_IncomeD), d.add(mc.m_world.trains.m_IncomeM), d.add(mc.m_world.trains.m_IncomeY);
+    d.add(mc.m_world.trains.m_aMY), d.add(mc.m_world.trains.m_aMX), d.add(mc.m_world.trains.m_aRY), d.add(mc.m_world.trains.m_aRX);
+    d.add(mc.m_world.stations.m_Y), d.add(mc.m_world.stations.m_X), d.add(mc.m_world.stations.m_PDH), d.add(mc.m_world.stations.m_PDO);
+    d.add(mc.m_world.stations.m_PLM), d.add(mc.m_world.stations.m_PTM), d.add(mc.m_world.stations.m_aSS);
+    d.add(mc.m_world.forms.m_station), d.add(mc.m_world.forms.m_rail), d.add(mc.m_world.forms.m_rp), d.add(mc.m_world.forms.m_DD), d.add(mc.m_world.forms.m_my), d.add(mc.m_world.forms.m_mx);
+    d.add(mc.m_world.rails.m_iFY), d.add(mc.m_world.rails.m_iFX), d.add(mc.m_world.rails.m_iTY), d.add(mc.m_world.rails.m_iTX);
+    d.add(mc.m_world.junctions.m_y), d.add(mc.m_world.junctions.m_x), d.add(mc.m_world.junctions.m_sbaDia);
     return d.h;
 }
 

@@ -142,7 +142,7 @@ TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
     ASSERT_TRUE(saved.open(480, 480, 12, s));
     saved.mc->createMap();
     // Every cell type, with what the loader asks of track, road and station cells.
-    Station::add(80, 80);
+    saved.mc->m_world.stations.add(80, 80);
     for (int y = 80; y < 112; ++y)
         for (int x = 80; x < 112; ++x) {
             const int t = (x * 7 + y * 3) % 31;
@@ -162,7 +162,6 @@ TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
     long differ = 0;
     for (size_t i = 0; i < expected.size(); ++i) differ += after[i] != expected[i];
     EXPECT_EQ(differ, 0);
-    Station::resize(0);
     std::filesystem::remove_all(dir);
 }
 

@@ -108,7 +108,7 @@ void buildBusyTown(World3D& w) {
         w.track(72, line, 120, line);
     }
     for (int s = 0; s < 6; ++s) w.station(72 + 6 * s, 78 + 6 * s);
-    for (int n = 0; n < 12; ++n) w.train(n * 3 % Rail::size(), 200 + 40 * n, 0x3060C0 + n * 0x101010);
+    for (int n = 0; n < 12; ++n) w.train(n * 3 % w.mc->m_world.rails.size(), 200 + 40 * n, 0x3060C0 + n * 0x101010);
 }
 
 // Leaving hidden triangles out changes no pixel: the same frames drawn with and without.
@@ -138,9 +138,6 @@ TEST(HiddenFaces, FramesLookTheSameWithHiddenTrianglesLeftOut) {
         int differ = 0;
         for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
         EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " zoom " << c.zoom;
-        Rail::resize(0);
-        Station::resize(0);
-        Train::resize(0);
     }
 }
 

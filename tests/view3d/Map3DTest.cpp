@@ -208,7 +208,7 @@ TEST(Ground3D, FollowsTheMapOfALoadedGame) {
         MainCanvas saved(host, s);
         saved.createMap();
         // Every cell type, with what the loader asks of track, road and station cells.
-        Station::add(100, 46);
+        saved.m_world.stations.add(100, 46);
         for (int i = 0; i < 31; ++i) saved.setMapTyp(100, 40 + i, i, i == 4 ? 17 : i == 5 ? 68 : 0);
         ASSERT_TRUE(saved.saveGame(2, 0));
     }
@@ -226,7 +226,7 @@ TEST(Ground3D, FollowsTheMapOfALoadedGame) {
         }
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(mc.m_sbaMapTyp[100 * MainCanvas::MAP_SIZE + 46], 6);
-    Station::resize(0);
+    mc.m_world.stations.resize(0);
     std::filesystem::remove_all(dir);
 }
 

@@ -22,7 +22,7 @@ void buildCrowdedMap(World3D& w) {
         w.track(line, 4, line, 188);
         w.track(4, line, 188, line);
     }
-    for (int n = 0; n < 8; ++n) w.train(n * 5 % Rail::size(), 300 + 200 * n, 0x3060C0 + n * 0x101010);
+    for (int n = 0; n < 8; ++n) w.train(n * 5 % w.mc->m_world.rails.size(), 300 + 200 * n, 0x3060C0 + n * 0x101010);
 }
 
 TEST(PassOver3D, FramesLookTheSameWithWhatIsOutsideLeftOut) {
@@ -48,9 +48,6 @@ TEST(PassOver3D, FramesLookTheSameWithWhatIsOutsideLeftOut) {
         long differ = 0;
         for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
         EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " zoom " << c.zoom << " at " << c.y << "," << c.x;
-        Rail::resize(0);
-        Station::resize(0);
-        Train::resize(0);
     }
 }
 

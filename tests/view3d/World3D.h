@@ -42,26 +42,26 @@ struct World3D {
     // Rail units of a cell's centre.
     static int32_t c(int cell) { return cell * 64 + 32; }
     void track(int fy, int fx, int ty, int tx) {
-        Rail::add(c(fy), c(fx), c(ty), c(tx));
+        mc->m_world.rails.add(c(fy), c(fx), c(ty), c(tx));
         const int n = std::max(std::abs(ty - fy), std::abs(tx - fx));
         for (int i = 0; i <= n; ++i)
             mc->setMapTyp(fy + (ty - fy) * i / n, fx + (tx - fx) * i / n, 4);
     }
     void station(int y, int x) {
-        Station::add(y, x);
+        mc->m_world.stations.add(y, x);
         mc->setMapTyp(y, x, 6);
     }
     // A train on segment r with its front end at `ahead` rail units from the segment's start.
     void train(int r, int ahead, int32_t colour) {
-        const int n = Train::size();
-        Train::resize(n + 1);
-        Train::m_n[static_cast<size_t>(n)] = static_cast<int16_t>(n);
-        Train::m_aRN[static_cast<size_t>(2 * n)] = static_cast<int16_t>(r);
-        Train::m_aRN[static_cast<size_t>(2 * n + 1)] = static_cast<int16_t>(r);
-        Train::m_aRP[static_cast<size_t>(2 * n)] = ahead * Rail::UM;
-        Train::m_aRP[static_cast<size_t>(2 * n + 1)] = ahead * Rail::UM - Train::LENGTH_UM;
-        Train::m_Clr[static_cast<size_t>(n)] = colour;
-        Train::renewMYX(n);
+        const int n = mc->m_world.trains.size();
+        mc->m_world.resizeTrains(n + 1);
+        mc->m_world.trains.m_n[static_cast<size_t>(n)] = static_cast<int16_t>(n);
+        mc->m_world.trains.m_aRN[static_cast<size_t>(2 * n)] = static_cast<int16_t>(r);
+        mc->m_world.trains.m_aRN[static_cast<size_t>(2 * n + 1)] = static_cast<int16_t>(r);
+        mc->m_world.trains.m_aRP[static_cast<size_t>(2 * n)] = ahead * Rail::UM;
+        mc->m_world.trains.m_aRP[static_cast<size_t>(2 * n + 1)] = ahead * Rail::UM - Train::LENGTH_UM;
+        mc->m_world.trains.m_Clr[static_cast<size_t>(n)] = colour;
+        mc->m_world.trains.renewMYX(mc->track(), n);
     }
     // Track with a station, a town of every building level around it and two trains.
     void buildTown() {

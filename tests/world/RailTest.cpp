@@ -11,20 +11,20 @@ constexpr int64_t HALF = 9100800000LL;     // head to centre of a train
 
 class RailTest : public TablesTest {
 protected:
-    static void lay(const std::vector<Seg>& segs) {
-        for (const auto& s : segs) Rail::add(s.fy, s.fx, s.ty, s.tx);
+    void lay(const std::vector<Seg>& segs) {
+        for (const auto& s : segs) world.rails.add(s.fy, s.fx, s.ty, s.tx);
     }
-    static std::vector<Seg> all() {
+    std::vector<Seg> all() const {
         std::vector<Seg> out;
-        for (int32_t i = 0; i < Rail::size(); ++i) out.push_back(seg(i));
+        for (int32_t i = 0; i < world.rails.size(); ++i) out.push_back(seg(i));
         return out;
     }
 };
 
 TEST_F(RailTest, StraightSegmentGeometryInBothDirections) {
-    ASSERT_EQ(Rail::add(32, 32, 32, 352), 0);
-    EXPECT_EQ(Rail::length_cm(0), 320);
-    EXPECT_EQ(Rail::length_um(0), 92160000000LL);
+    ASSERT_EQ(world.rails.add(32, 32, 32, 352), 0);
+    EXPECT_EQ(world.rails.length_cm(0), 320);
+    EXPECT_EQ(world.rails.length_um(0), 92160000000LL);
     struct Case {
         int32_t r;
         IA start, end, vec;
@@ -39,60 +39,60 @@ TEST_F(RailTest, StraightSegmentGeometryInBothDirections) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.r);
-        EXPECT_EQ(Rail::getStartYX(c.r), c.start);
-        EXPECT_EQ(Rail::getStartYX(0, c.r == R), c.start);
-        EXPECT_EQ(Rail::getEndYX(c.r), c.end);
-        EXPECT_EQ(Rail::getVector(c.r), c.vec);
-        EXPECT_EQ(Rail::getAngle360(c.r), c.angle);
-        EXPECT_EQ(Rail::getPos(c.r, 64), c.at64);
-        EXPECT_EQ(Rail::getPos(c.r, 32, 160), c.posOf160);
-        EXPECT_EQ(Rail::getRP(c.r, 1000), c.rpOf1000);
+        EXPECT_EQ(world.rails.getStartYX(c.r), c.start);
+        EXPECT_EQ(world.rails.getStartYX(0, c.r == R), c.start);
+        EXPECT_EQ(world.rails.getEndYX(c.r), c.end);
+        EXPECT_EQ(world.rails.getVector(c.r), c.vec);
+        EXPECT_EQ(world.rails.getAngle360(c.r), c.angle);
+        EXPECT_EQ(world.rails.getPos(c.r, 64), c.at64);
+        EXPECT_EQ(world.rails.getPos(c.r, 32, 160), c.posOf160);
+        EXPECT_EQ(world.rails.getRP(c.r, 1000), c.rpOf1000);
     }
-    EXPECT_EQ(Rail::diffAngle360(0, R), 180);
-    EXPECT_TRUE(Rail::isParallel(0, 0, -1));
-    EXPECT_FALSE(Rail::isParallel(0, 1, 1));
+    EXPECT_EQ(world.rails.diffAngle360(0, R), 180);
+    EXPECT_TRUE(world.rails.isParallel(0, 0, -1));
+    EXPECT_FALSE(world.rails.isParallel(0, 1, 1));
 }
 
 TEST_F(RailTest, DiagonalSegmentRoundsLengthsAndPoints) {
-    Rail::add(32, 32, 160, 160);
-    EXPECT_EQ(Rail::length_cm(0), 181);
-    EXPECT_EQ(Rail::length_um(0), 181 * U);
-    EXPECT_EQ(Rail::getPos(0, 64), (IA{77, 77}));
-    EXPECT_EQ(Rail::getAngle360(0), 45);
-    EXPECT_EQ(Rail::getAngle360(R), 225);
+    world.rails.add(32, 32, 160, 160);
+    EXPECT_EQ(world.rails.length_cm(0), 181);
+    EXPECT_EQ(world.rails.length_um(0), 181 * U);
+    EXPECT_EQ(world.rails.getPos(0, 64), (IA{77, 77}));
+    EXPECT_EQ(world.rails.getAngle360(0), 45);
+    EXPECT_EQ(world.rails.getAngle360(R), 225);
 }
 
 TEST_F(RailTest, FreeSlotsAnswerNothing) {
-    Rail::resize(2);
-    Rail::m_iFY[1] = Rail::m_iTY[1] = 96;
-    Rail::m_iFX[1] = Rail::m_iTX[1] = 160;
+    world.rails.resize(2);
+    world.rails.m_iFY[1] = world.rails.m_iTY[1] = 96;
+    world.rails.m_iFX[1] = world.rails.m_iTX[1] = 160;
     for (int32_t n : {0, 1, 2, 5}) {
         SCOPED_TRACE(n);
-        EXPECT_FALSE(Rail::isValid(n));
-        EXPECT_TRUE(Rail::getStartYX(n).empty());
-        EXPECT_TRUE(Rail::getVector(n + R).empty());
-        EXPECT_EQ(Rail::getPos(n, 96, 160), -1);
-        EXPECT_TRUE(Rail::getPos(n, 10).empty());
-        EXPECT_EQ(Rail::getAngle360(n), -1);
-        EXPECT_FALSE(Rail::isParallel(n, 0, 1));
+        EXPECT_FALSE(world.rails.isValid(n));
+        EXPECT_TRUE(world.rails.getStartYX(n).empty());
+        EXPECT_TRUE(world.rails.getVector(n + R).empty());
+        EXPECT_EQ(world.rails.getPos(n, 96, 160), -1);
+        EXPECT_TRUE(world.rails.getPos(n, 10).empty());
+        EXPECT_EQ(world.rails.getAngle360(n), -1);
+        EXPECT_FALSE(world.rails.isParallel(n, 0, 1));
     }
-    EXPECT_FALSE(Rail::isValid(-1));
+    EXPECT_FALSE(world.rails.isValid(-1));
 }
 
 TEST_F(RailTest, AddTakesTheFirstFreeSlotAndGrowsOneAtATime) {
-    Rail::resize(2);  // two free slots
-    EXPECT_EQ(Rail::add(32, 32, 32, 96), 0);
-    EXPECT_EQ(Rail::add(96, 32, 96, 96), 1);
-    EXPECT_EQ(Rail::size(), 2);
-    EXPECT_EQ(Rail::add(160, 32, 160, 96), 2);
-    EXPECT_EQ(Rail::size(), 3);
-    Rail::m_iTX[1] = 32;  // ends equal: free
-    EXPECT_EQ(Rail::add(224, 32, 224, 96), 1);
+    world.rails.resize(2);  // two free slots
+    EXPECT_EQ(world.rails.add(32, 32, 32, 96), 0);
+    EXPECT_EQ(world.rails.add(96, 32, 96, 96), 1);
+    EXPECT_EQ(world.rails.size(), 2);
+    EXPECT_EQ(world.rails.add(160, 32, 160, 96), 2);
+    EXPECT_EQ(world.rails.size(), 3);
+    world.rails.m_iTX[1] = 32;  // ends equal: free
+    EXPECT_EQ(world.rails.add(224, 32, 224, 96), 1);
     EXPECT_EQ(seg(1), (Seg{224, 32, 224, 96}));
-    EXPECT_EQ(Rail::size(), 3);
-    Rail::resize(0);
-    EXPECT_EQ(Rail::size(), 0);
-    Rail::resize(1);
+    EXPECT_EQ(world.rails.size(), 3);
+    world.rails.resize(0);
+    EXPECT_EQ(world.rails.size(), 0);
+    world.rails.resize(1);
     EXPECT_EQ(seg(0), (Seg{0, 0, 0, 0}));  // lost on shrinking to 0
 }
 
@@ -111,31 +111,31 @@ TEST_F(RailTest, SplittingASegment) {
         SCOPED_TRACE(c.what);
         emptyTables();
         lay({{32, 32, 32, 352}});
-        EXPECT_EQ(Rail::division(0, c.y, c.x), c.result);
+        EXPECT_EQ(world.rails.division(world.forms, 0, c.y, c.x), c.result);
         EXPECT_EQ(all(), c.after);
     }
 }
 
 TEST_F(RailTest, SplitReusesAFreeSlotAndMovesRoutePointsBeyondTheCut) {
-    Rail::resize(3);
+    world.rails.resize(3);
     lay({{32, 32, 32, 352}});
     // Points at 100 (before), 128 (exactly at the cut) and 200 rail units from the from end.
-    Form::add(0, 0, 100 * U, 1, 1);
-    Form::add(0, 0, 128 * U, 1, 2);
-    Form::add(0, 0, 200 * U, 1, 3);
-    EXPECT_EQ(Rail::division(0, 32, 160), 1);
-    EXPECT_EQ(Rail::size(), 3);
+    world.forms.add(0, 0, 100 * U, 1, 1);
+    world.forms.add(0, 0, 128 * U, 1, 2);
+    world.forms.add(0, 0, 200 * U, 1, 3);
+    EXPECT_EQ(world.rails.division(world.forms, 0, 32, 160), 1);
+    EXPECT_EQ(world.rails.size(), 3);
     EXPECT_EQ(seg(1), (Seg{32, 160, 32, 352}));
     const std::pair<int, int64_t> want[] = {{0, 100 * U}, {0, 128 * U}, {1, 72 * U}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Form::m_rail[i], want[i].first) << i;
-        EXPECT_EQ(Form::m_rp[i], want[i].second) << i;
+        EXPECT_EQ(world.forms.m_rail[i], want[i].first) << i;
+        EXPECT_EQ(world.forms.m_rp[i], want[i].second) << i;
     }
 }
 
 TEST_F(RailTest, SplittingEverySegmentThroughAPoint) {
     lay({{32, 32, 32, 352}, {224, 160, 32, 160}, {96, 32, 96, 352}});
-    EXPECT_TRUE(Rail::division(32, 160));
+    EXPECT_TRUE(world.rails.division(world.forms, 32, 160));
     EXPECT_EQ(all(), (std::vector<Seg>{{32, 32, 32, 160},
                                        {224, 160, 32, 160},
                                        {96, 32, 96, 352},
@@ -166,22 +166,22 @@ TEST_F(RailTest, RemovingTheTrackOfACell) {
         SCOPED_TRACE(c.what);
         emptyTables();
         lay(c.before);
-        EXPECT_EQ(Rail::remove(c.y, c.x), c.list);
+        EXPECT_EQ(world.rails.remove(world.forms, c.y, c.x), c.list);
         EXPECT_EQ(all(), c.after);
-        for (size_t i = 0; i < c.valid.size(); ++i) EXPECT_EQ(Rail::isValid(static_cast<int32_t>(i)), c.valid[i]) << i;
+        for (size_t i = 0; i < c.valid.size(); ++i) EXPECT_EQ(world.rails.isValid(static_cast<int32_t>(i)), c.valid[i]) << i;
     }
 }
 
 TEST_F(RailTest, SegmentsThroughAPoint) {
     lay({{32, 32, 32, 160}, {32, 160, 32, 352}, {32, 160, 224, 160}, {96, 32, 96, 352}});
-    EXPECT_EQ(Rail::getRailAll(32, 160), (IA{0, 1, 2}));
-    EXPECT_EQ(Rail::getRailAll(IA{32, 96}), (IA{0}));
-    EXPECT_TRUE(Rail::getRailAll(33, 161).empty());
-    EXPECT_EQ(Rail::searchMP(0, 2), (IA{0, 1, 2}));
-    EXPECT_EQ(Rail::searchMP(0, 2, 0, 1), (IA{0, 1}));
-    EXPECT_EQ(Rail::searchMP(0, 2, 1, 0), (IA{2}));
-    EXPECT_TRUE(Rail::searchMP(0, 2, 1, 1).empty());
-    EXPECT_TRUE(Rail::searchMP(5, 5).empty());
+    EXPECT_EQ(world.rails.getRailAll(32, 160), (IA{0, 1, 2}));
+    EXPECT_EQ(world.rails.getRailAll(IA{32, 96}), (IA{0}));
+    EXPECT_TRUE(world.rails.getRailAll(33, 161).empty());
+    EXPECT_EQ(world.rails.searchMP(0, 2), (IA{0, 1, 2}));
+    EXPECT_EQ(world.rails.searchMP(0, 2, 0, 1), (IA{0, 1}));
+    EXPECT_EQ(world.rails.searchMP(0, 2, 1, 0), (IA{2}));
+    EXPECT_TRUE(world.rails.searchMP(0, 2, 1, 1).empty());
+    EXPECT_TRUE(world.rails.searchMP(5, 5).empty());
 }
 
 TEST_F(RailTest, DirectionOfTravelAtAPoint) {
@@ -202,18 +202,18 @@ TEST_F(RailTest, DirectionOfTravelAtAPoint) {
         SCOPED_TRACE(c.what);
         emptyTables();
         lay({c.s});
-        EXPECT_EQ(Rail::searchArrow(c.y, c.x, c.w, c.v), c.want);
+        EXPECT_EQ(world.rails.searchArrow(c.y, c.x, c.w, c.v), c.want);
     }
 }
 
 TEST_F(RailTest, RailsEndingAtAPointSkipFreeSlots) {
     lay({{32, 32, 32, 96}});
-    Rail::resize(2);
-    Rail::m_iFY[1] = Rail::m_iTY[1] = 32;  // a freed segment whose ends coincide at (32, 96)
-    Rail::m_iFX[1] = Rail::m_iTX[1] = 96;
-    EXPECT_EQ(Rail::searchRailEnd({32, 96}), (IA{0}));
-    EXPECT_EQ(Rail::searchRailEnd({32, 32}), (IA{R}));
-    EXPECT_TRUE(Rail::searchRailEnd({32, 160}).empty());
+    world.rails.resize(2);
+    world.rails.m_iFY[1] = world.rails.m_iTY[1] = 32;  // a freed segment whose ends coincide at (32, 96)
+    world.rails.m_iFX[1] = world.rails.m_iTX[1] = 96;
+    EXPECT_EQ(world.rails.searchRailEnd({32, 96}), (IA{0}));
+    EXPECT_EQ(world.rails.searchRailEnd({32, 32}), (IA{R}));
+    EXPECT_TRUE(world.rails.searchRailEnd({32, 160}).empty());
 }
 
 TEST_F(RailTest, WhatFollowsTheEndOfARail) {
@@ -235,8 +235,8 @@ TEST_F(RailTest, WhatFollowsTheEndOfARail) {
         SCOPED_TRACE(c.what);
         emptyTables();
         lay(c.segs);
-        EXPECT_EQ(Rail::searchNext(c.r), c.next);
-        EXPECT_EQ(Rail::isStop(c.r), c.next == -2);
+        EXPECT_EQ(world.rails.searchNext(c.r), c.next);
+        EXPECT_EQ(world.rails.isStop(c.r), c.next == -2);
     }
 }
 
@@ -267,16 +267,16 @@ TEST_F(RailTest, RoutePointAheadOfATrain) {
         emptyTables();
         lay({{32, 32, 32, 352}, {96, 32, 96, 352}});
         int32_t cell = 0;
-        for (const auto& p : c.points) Form::add(0, p.rail, p.rp, 5, cell++);
-        EXPECT_EQ(Rail::searchForm(c.r, c.rp), (std::vector<int64_t>{c.index, c.dist}));
+        for (const auto& p : c.points) world.forms.add(0, p.rail, p.rp, 5, cell++);
+        EXPECT_EQ(world.rails.searchForm(world.forms, c.r, c.rp), (std::vector<int64_t>{c.index, c.dist}));
     }
 }
 
 TEST_F(RailTest, RoutePointsOfFreeSlotsAreNotSeen) {
     lay({{32, 32, 32, 352}});
-    Form::add(0, 0, 20 * U, 5, 5);
-    Form::m_station[0] = -1;
-    EXPECT_EQ(Rail::searchForm(0, 50 * U), (std::vector<int64_t>{-1, 320 * U}));
+    world.forms.add(0, 0, 20 * U, 5, 5);
+    world.forms.m_station[0] = -1;
+    EXPECT_EQ(world.rails.searchForm(world.forms, 0, 50 * U), (std::vector<int64_t>{-1, 320 * U}));
 }
 
 TEST_F(RailTest, ShorteningMovesTheEndAtThePoint) {
@@ -294,11 +294,11 @@ TEST_F(RailTest, ShorteningMovesTheEndAtThePoint) {
     for (const auto& c : cases) {
         emptyTables();
         lay({c.s});
-        Rail::shortening(0, c.y, c.x);
+        world.rails.shortening(0, c.y, c.x);
         EXPECT_EQ(seg(0), c.after);
     }
-    Rail::shortening(-1, 32, 32);  // no segment: nothing to do
-    EXPECT_EQ(Rail::size(), 1);
+    world.rails.shortening(-1, 32, 32);  // no segment: nothing to do
+    EXPECT_EQ(world.rails.size(), 1);
 }
 
 // The table holds 4096 slots at most: the index field of a directed rail number has 12 bits.
@@ -307,64 +307,64 @@ protected:
     void SetUp() override {
         RailTest::SetUp();
         lay({{32, 32, 32, 352}});
-        Rail::resize(Rail::MAX_SLOTS);
+        world.rails.resize(Rail::MAX_SLOTS);
         for (int32_t i = 1; i < Rail::MAX_SLOTS; ++i) {
-            Rail::m_iFY[i] = Rail::m_iTY[i] = static_cast<int16_t>(c(10 + i % 100));
-            Rail::m_iFX[i] = 32;
-            Rail::m_iTX[i] = 96;
+            world.rails.m_iFY[i] = world.rails.m_iTY[i] = static_cast<int16_t>(c(10 + i % 100));
+            world.rails.m_iFX[i] = 32;
+            world.rails.m_iTX[i] = 96;
         }
-        Form::add(0, 0, 200 * U, 1, 3);
+        world.forms.add(0, 0, 200 * U, 1, 3);
     }
 };
 
 TEST_F(FullRailTest, ANewSegmentIsRefused) {
-    EXPECT_EQ(Rail::freeSlots(), 0);
-    EXPECT_EQ(Rail::add(32, 32, 96, 96), -1);
-    EXPECT_EQ(Rail::size(), Rail::MAX_SLOTS);
-    Rail::m_iTX[7] = 32;  // frees slot 7
-    EXPECT_EQ(Rail::freeSlots(), 1);
-    EXPECT_EQ(Rail::add(32, 32, 96, 96), 7);
+    EXPECT_EQ(world.rails.freeSlots(), 0);
+    EXPECT_EQ(world.rails.add(32, 32, 96, 96), -1);
+    EXPECT_EQ(world.rails.size(), Rail::MAX_SLOTS);
+    world.rails.m_iTX[7] = 32;  // frees slot 7
+    EXPECT_EQ(world.rails.freeSlots(), 1);
+    EXPECT_EQ(world.rails.add(32, 32, 96, 96), 7);
 }
 
 TEST_F(FullRailTest, ASplitIsRefusedAndChangesNothing) {
-    EXPECT_EQ(Rail::division(0, 32, 160), -2);
-    EXPECT_FALSE(Rail::division(32, 160));
+    EXPECT_EQ(world.rails.division(world.forms, 0, 32, 160), -2);
+    EXPECT_FALSE(world.rails.division(world.forms, 32, 160));
     EXPECT_EQ(seg(0), (Seg{32, 32, 32, 352}));
-    EXPECT_EQ(Form::m_rail[0], 0);
-    EXPECT_EQ(Form::m_rp[0], 200 * U);
+    EXPECT_EQ(world.forms.m_rail[0], 0);
+    EXPECT_EQ(world.forms.m_rp[0], 200 * U);
 }
 
 TEST_F(FullRailTest, ACutThatNeedsASplitIsRefusedAndChangesNothing) {
-    EXPECT_FALSE(Rail::canRemove(0, 2));
-    EXPECT_TRUE(Rail::remove(0, 2).empty());
+    EXPECT_FALSE(world.rails.canRemove(world.forms, 0, 2));
+    EXPECT_TRUE(world.rails.remove(world.forms, 0, 2).empty());
     EXPECT_EQ(seg(0), (Seg{32, 32, 32, 352}));
-    EXPECT_EQ(Rail::size(), Rail::MAX_SLOTS);
+    EXPECT_EQ(world.rails.size(), Rail::MAX_SLOTS);
 }
 
 TEST_F(FullRailTest, ACutAtATrackEndNeedsNoSlot) {
-    EXPECT_TRUE(Rail::canRemove(0, 0));
+    EXPECT_TRUE(world.rails.canRemove(world.forms, 0, 0));
     EXPECT_EQ(seg(0), (Seg{32, 32, 32, 352}));  // asking changes nothing
-    EXPECT_EQ(Rail::remove(0, 0), (IA{0, -1}));
+    EXPECT_EQ(world.rails.remove(world.forms, 0, 0), (IA{0, -1}));
     EXPECT_EQ(seg(0), (Seg{32, 96, 32, 352}));
 }
 
 TEST_F(FullRailTest, ACutIsUndoneWhenALaterSplitFindsNoSlot) {
     // One free slot, but two segments to split through the same cell.
-    Rail::m_iTX[7] = 32;
-    Rail::m_iFY[8] = Rail::m_iTY[8] = 32;
-    Rail::m_iFX[8] = 96;
-    Rail::m_iTX[8] = 352;
+    world.rails.m_iTX[7] = 32;
+    world.rails.m_iFY[8] = world.rails.m_iTY[8] = 32;
+    world.rails.m_iFX[8] = 96;
+    world.rails.m_iTX[8] = 352;
     const auto before = all();
-    EXPECT_FALSE(Rail::canRemove(0, 3));
+    EXPECT_FALSE(world.rails.canRemove(world.forms, 0, 3));
     EXPECT_EQ(all(), before);
-    EXPECT_TRUE(Rail::remove(0, 3).empty());
+    EXPECT_TRUE(world.rails.remove(world.forms, 0, 3).empty());
     EXPECT_EQ(all(), before);
-    EXPECT_EQ(Form::m_rail[0], 0);
-    EXPECT_EQ(Form::m_rp[0], 200 * U);
+    EXPECT_EQ(world.forms.m_rail[0], 0);
+    EXPECT_EQ(world.forms.m_rp[0], 200 * U);
     // With a second slot free the same cut goes through.
-    Rail::m_iTX[9] = 32;
-    EXPECT_TRUE(Rail::canRemove(0, 3));
-    EXPECT_EQ(Rail::remove(0, 3), (IA{0, 7, 8, 9}));
+    world.rails.m_iTX[9] = 32;
+    EXPECT_TRUE(world.rails.canRemove(world.forms, 0, 3));
+    EXPECT_EQ(world.rails.remove(world.forms, 0, 3), (IA{0, 7, 8, 9}));
     EXPECT_EQ(seg(0), (Seg{32, 32, 32, 160}));
     EXPECT_EQ(seg(7), (Seg{32, 288, 32, 352}));
 }

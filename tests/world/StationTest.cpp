@@ -9,38 +9,38 @@ namespace {
 class StationTest : public TablesTest {};
 
 TEST_F(StationTest, The41stStationIsRefusedAndAFreedSlotIsReused) {
-    for (int32_t i = 0; i < 40; ++i) ASSERT_EQ(Station::add(10 + i, 20), i);
-    EXPECT_EQ(Station::add(100, 100), -1);
-    EXPECT_EQ(Station::size(), 40);
-    EXPECT_EQ(Station::searchIndex(100, 100), -1);
-    Station::m_PDH[5] = 11;
-    Station::m_PDO[5] = 12;
-    Station::m_PLM[5] = 13;
-    Station::m_PTM[5] = 14;
-    EXPECT_TRUE(Station::remove(5));
-    EXPECT_EQ(Station::add(100, 100), 5);
-    EXPECT_EQ(Station::m_Y[5], 100);
-    EXPECT_EQ(Station::m_X[5], 100);
-    EXPECT_EQ(Station::m_PLM[5], 0);
-    EXPECT_EQ(Station::m_PTM[5], 0);
-    EXPECT_EQ(Station::m_PDH[5], 11);  // growth counters stay
-    EXPECT_EQ(Station::m_PDO[5], 12);
+    for (int32_t i = 0; i < 40; ++i) ASSERT_EQ(world.stations.add(10 + i, 20), i);
+    EXPECT_EQ(world.stations.add(100, 100), -1);
+    EXPECT_EQ(world.stations.size(), 40);
+    EXPECT_EQ(world.stations.searchIndex(100, 100), -1);
+    world.stations.m_PDH[5] = 11;
+    world.stations.m_PDO[5] = 12;
+    world.stations.m_PLM[5] = 13;
+    world.stations.m_PTM[5] = 14;
+    EXPECT_TRUE(world.stations.remove(5));
+    EXPECT_EQ(world.stations.add(100, 100), 5);
+    EXPECT_EQ(world.stations.m_Y[5], 100);
+    EXPECT_EQ(world.stations.m_X[5], 100);
+    EXPECT_EQ(world.stations.m_PLM[5], 0);
+    EXPECT_EQ(world.stations.m_PTM[5], 0);
+    EXPECT_EQ(world.stations.m_PDH[5], 11);  // growth counters stay
+    EXPECT_EQ(world.stations.m_PDO[5], 12);
 }
 
 TEST_F(StationTest, RemoveByIndexOrCell) {
-    Station::add(3, 4);
-    Station::add(5, 6);
+    world.stations.add(3, 4);
+    world.stations.add(5, 6);
     struct Case {
         int32_t i;
         bool ok;
     };
     const Case cases[] = {{-1, false}, {2, false}, {1, true}};
-    for (const auto& c : cases) EXPECT_EQ(Station::remove(c.i), c.ok) << c.i;
-    EXPECT_EQ(Station::m_Y[1], -1);
-    EXPECT_EQ(Station::remove(5, 6), -1);  // already freed
-    EXPECT_EQ(Station::remove(3, 4), 0);
-    EXPECT_EQ(Station::m_Y[0], -1);
-    EXPECT_EQ(Station::size(), 2);
+    for (const auto& c : cases) EXPECT_EQ(world.stations.remove(c.i), c.ok) << c.i;
+    EXPECT_EQ(world.stations.m_Y[1], -1);
+    EXPECT_EQ(world.stations.remove(5, 6), -1);  // already freed
+    EXPECT_EQ(world.stations.remove(3, 4), 0);
+    EXPECT_EQ(world.stations.m_Y[0], -1);
+    EXPECT_EQ(world.stations.size(), 2);
 }
 
 TEST_F(StationTest, NeighbourSearchOrder) {
@@ -61,26 +61,26 @@ TEST_F(StationTest, NeighbourSearchOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         emptyTables();
-        for (auto [y, x] : c.stations) Station::add(y, x);
-        EXPECT_EQ(Station::searchIndexNeighbor(10, 10), c.want);
+        for (auto [y, x] : c.stations) world.stations.add(y, x);
+        EXPECT_EQ(world.stations.searchIndexNeighbor(10, 10), c.want);
     }
 }
 
 TEST_F(StationTest, AFreedSlotIsNoNeighbourAboveTheTopRow) {
     // A freed slot keeps its column with row -1; a cell of row 0 looks at row -1 first.
-    Station::add(7, 4);
-    Station::remove(0);
-    EXPECT_EQ(Station::searchIndex(-1, 4), -1);
-    EXPECT_EQ(Station::searchIndexNeighbor(0, 4), -1);
+    world.stations.add(7, 4);
+    world.stations.remove(0);
+    EXPECT_EQ(world.stations.searchIndex(-1, 4), -1);
+    EXPECT_EQ(world.stations.searchIndexNeighbor(0, 4), -1);
 }
 
 TEST_F(StationTest, FreeingAllKeepsTheSize) {
-    Station::add(1, 1);
-    Station::add(2, 2);
-    Station::freeAll();
-    EXPECT_EQ(Station::size(), 2);
-    EXPECT_EQ(Station::searchIndex(1, 1), -1);
-    EXPECT_EQ(Station::add(3, 3), 0);
+    world.stations.add(1, 1);
+    world.stations.add(2, 2);
+    world.stations.freeAll();
+    EXPECT_EQ(world.stations.size(), 2);
+    EXPECT_EQ(world.stations.searchIndex(1, 1), -1);
+    EXPECT_EQ(world.stations.add(3, 3), 0);
 }
 
 TEST_F(StationTest, DistanceInWholeCells) {
@@ -91,28 +91,26 @@ TEST_F(StationTest, DistanceInWholeCells) {
     };
     const Case cases[] = {{0, 0, 3, 4, 5}, {0, 0, 1, 1, 1}, {10, 10, 10, 10, 0}, {5, 2, 0, 0, 5}, {0, 0, 2, 3, 4}};
     for (const auto& c : cases) {
-        Station::resize(0);
-        Station::add(c.y0, c.x0);
-        Station::add(c.y1, c.x1);
+        mc.m_world.stations.resize(0);
+        mc.m_world.stations.add(c.y0, c.x0);
+        mc.m_world.stations.add(c.y1, c.x1);
         EXPECT_EQ(mc.distance(0, 1), c.d) << c.y1 - c.y0 << " " << c.x1 - c.x0;
         EXPECT_EQ(mc.distance(1, 0), c.d);
     }
 }
 
 TEST_F(StationTest, ANewGameObjectStartsWithEmptyTables) {
-    Rail::add(32, 32, 32, 96);
-    Station::add(1, 1);
-    Form::add(0, 0, 0, 1, 2);
-    Bunki::add(32, 32);
-    Bunki::addIndex();
     VirtualHost host;
     MainCanvas mc(host);
-    EXPECT_EQ(Rail::size(), 0);
-    EXPECT_EQ(Station::size(), 0);
-    EXPECT_EQ(Form::size(), 0);
-    EXPECT_EQ(Bunki::size(), 1);
-    EXPECT_EQ(Bunki::m_y[0], -1);
-    EXPECT_EQ(Bunki::m_max, 128);
+    const WorldState& w = mc.m_world;
+    EXPECT_EQ(w.rails.size(), 0);
+    EXPECT_EQ(w.stations.size(), 0);
+    EXPECT_EQ(w.forms.size(), 0);
+    EXPECT_EQ(w.trains.size(), 0);
+    // The junction table starts with one free slot and its limit.
+    EXPECT_EQ(w.junctions.size(), 1);
+    EXPECT_EQ(w.junctions.m_y[0], -1);
+    EXPECT_EQ(w.junctions.m_max, 128);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #pragma once
-// Empties the static track, junction, station and route-point tables around every test.
+// A world of empty track, junction, station and route-point tables for every test.
 #include <gtest/gtest.h>
 
 #include "world/Bunki.h"
 #include "world/Form.h"
 #include "world/Rail.h"
 #include "world/Station.h"
+#include "world/TrainRails.h"
+#include "world/WorldState.h"
 
 // A segment's two ends, for comparing table contents.
 struct Seg {
@@ -19,19 +21,19 @@ inline std::ostream& operator<<(std::ostream& os, const Seg& s) {
 
 class TablesTest : public testing::Test {
 protected:
-    static void emptyTables() {
-        Rail::resize(0);
-        Form::resize(0);
-        Station::resize(0);
-        Bunki::resize(0);
-        Bunki::init(128);
+    void emptyTables() {
+        world = WorldState{};
+        world.junctions.init(128);
     }
     void SetUp() override { emptyTables(); }
-    void TearDown() override { emptyTables(); }
+
+    WorldState world;
+    TrainRails cache;
+    TrainTrack track() { return {world.rails, world.forms, cache}; }
 
     // Rail units of the centre of a cell row or column.
     static int32_t c(int32_t cell) { return 64 * cell + 32; }
 
-    static Seg seg(int32_t n) { return {Rail::m_iFY[n], Rail::m_iFX[n], Rail::m_iTY[n], Rail::m_iTX[n]}; }
+    Seg seg(int32_t n) const { return {world.rails.m_iFY[n], world.rails.m_iFX[n], world.rails.m_iTY[n], world.rails.m_iTX[n]}; }
 };
 

@@ -7,74 +7,70 @@
 #include "world/Station.h"
 #include "world/Train.h"
 #include "world/TrainRails.h"
+#include "world/WorldState.h"
 
 namespace {
 
 constexpr int64_t U = 288000000LL;  // fine units per rail unit
 
-// Empty tables for every case: the tables are static, one set per program.
+// Empty tables for every case.
 class TrainTable : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Rail::resize(0);
-        Form::resize(0);
-        Station::resize(0);
-        Train::resize(0);
-        Station::m_aSS.clear();
-    }
-    void TearDown() override { SetUp(); }
+    WorldState world;
+    TrainRails cache;
+    TrainTrack track() { return {world.rails, world.forms, cache}; }
 
     // A bought train of type 0 in a new slot.
-    static int buy(int no) {
-        int n = Train::size();
-        Train::resize(n + 1);
-        Train::m_n[n] = static_cast<int16_t>(no);
-        Train::m_aRN[2 * n] = -1;
-        Train::m_Typ[n] = 0;
+    int buy(int no) {
+        int n = world.trains.size();
+        world.resizeTrains(n + 1);
+        world.trains.m_n[n] = static_cast<int16_t>(no);
+        world.trains.m_aRN[2 * n] = -1;
+        world.trains.m_Typ[n] = 0;
         return n;
     }
 };
 
 TEST_F(TrainTable, NewSlotsAreFreeWithNoNumber) {
-    Train::resize(3);
-    EXPECT_EQ(Train::size(), 3);
-    EXPECT_EQ(static_cast<int>(Station::m_aSS.size()), 48);
-    EXPECT_EQ(static_cast<int>(Train::m_aPaH.size()), 48);
-    EXPECT_EQ(static_cast<int>(Train::m_aRP.size()), 6);
+    world.resizeTrains(3);
+    EXPECT_EQ(world.trains.size(), 3);
+    EXPECT_EQ(static_cast<int>(world.stations.m_aSS.size()), 48);
+    EXPECT_EQ(static_cast<int>(world.trains.m_aPaH.size()), 48);
+    EXPECT_EQ(static_cast<int>(world.trains.m_aRP.size()), 6);
     for (int n = 0; n < 3; ++n) {
-        EXPECT_EQ(Train::m_n[n], -1);
-        EXPECT_EQ(Train::m_aRN[2 * n], -2);
-        EXPECT_EQ(Train::m_aRN[2 * n + 1], -2);
-        EXPECT_EQ(Train::m_SP[n], 0);
+        EXPECT_EQ(world.trains.m_n[n], -1);
+        EXPECT_EQ(world.trains.m_aRN[2 * n], -2);
+        EXPECT_EQ(world.trains.m_aRN[2 * n + 1], -2);
+        EXPECT_EQ(world.trains.m_SP[n], 0);
     }
     // Growing keeps what is there.
-    Train::m_n[1] = 7;
-    Train::m_aRN[2] = 5;
-    Station::m_aSS[20] = 9;
-    Train::resize(4);
-    EXPECT_EQ(Train::m_n[1], 7);
-    EXPECT_EQ(Train::m_aRN[2], 5);
-    EXPECT_EQ(Station::m_aSS[20], 9);
-    EXPECT_EQ(Train::m_n[3], -1);
+    world.trains.m_n[1] = 7;
+    world.trains.m_aRN[2] = 5;
+    world.stations.m_aSS[20] = 9;
+    world.resizeTrains(4);
+    EXPECT_EQ(world.trains.m_n[1], 7);
+    EXPECT_EQ(world.trains.m_aRN[2], 5);
+    EXPECT_EQ(world.stations.m_aSS[20], 9);
+    EXPECT_EQ(world.trains.m_n[3], -1);
 }
 
 TEST_F(TrainTable, PassengerStationsAreExtendedToTheTable) {
-    Train::resize(2);
-    Station::m_aSS.assign(5, 3);
-    Train::fitPassengerStations();
-    ASSERT_EQ(static_cast<int>(Station::m_aSS.size()), 32);
-    EXPECT_EQ(Station::m_aSS[4], 3);
-    EXPECT_EQ(Station::m_aSS[5], 0);
+    world.resizeTrains(2);
+    world.stations.m_aSS.assign(5, 3);
+    world.fitPassengerStations();
+    ASSERT_EQ(static_cast<int>(world.stations.m_aSS.size()), 32);
+    EXPECT_EQ(world.stations.m_aSS[4], 3);
+    EXPECT_EQ(world.stations.m_aSS[5], 0);
 }
 
 TEST_F(TrainTable, SlotStates) {
-    Rail::add(32, 32, 32, 672);
-    Train::resize(3);
-    Train::m_aRN[0] = -2;  // free
-    Train::m_aRN[2] = -1;  // bought
-    Train::m_aRN[4] = 16384;  // placed
-    Train::m_n[1] = 4;
-    Train::m_n[2] = 9;
+    world.rails.add(32, 32, 32, 672);
+    world.resizeTrains(3);
+    world.trains.m_aRN[0] = -2;  // free
+    world.trains.m_aRN[2] = -1;  // bought
+    world.trains.m_aRN[4] = 16384;  // placed
+    world.trains.m_n[1] = 4;
+    world.trains.m_n[2] = 9;
     struct Case {
         int n;
         bool valid, arrange, nonPlacement, nonPurchase;
@@ -84,29 +80,29 @@ TEST_F(TrainTable, SlotStates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
-        EXPECT_EQ(Train::isValid(c.n), c.valid);
-        EXPECT_EQ(Train::isArrange(c.n), c.arrange);
-        EXPECT_EQ(Train::isNonPlacement(c.n), c.nonPlacement);
-        EXPECT_EQ(Train::isNonPurchase(c.n), c.nonPurchase);
+        EXPECT_EQ(world.trains.isValid(c.n), c.valid);
+        EXPECT_EQ(world.trains.isArrange(c.n), c.arrange);
+        EXPECT_EQ(world.trains.isNonPlacement(c.n), c.nonPlacement);
+        EXPECT_EQ(world.trains.isNonPurchase(c.n), c.nonPurchase);
     }
-    EXPECT_EQ(Train::toIndex(9), 2);
-    EXPECT_EQ(Train::toIndex(5), -1);
-    EXPECT_TRUE(Train::isNonPlacementFromNo(4));
-    EXPECT_FALSE(Train::isNonPurchaseFromNo(9));
-    EXPECT_TRUE(Train::isNonPurchaseFromNo(39));
+    EXPECT_EQ(world.trains.toIndex(9), 2);
+    EXPECT_EQ(world.trains.toIndex(5), -1);
+    EXPECT_TRUE(world.trains.isNonPlacementFromNo(4));
+    EXPECT_FALSE(world.trains.isNonPurchaseFromNo(9));
+    EXPECT_TRUE(world.trains.isNonPurchaseFromNo(39));
 }
 
 TEST_F(TrainTable, NoNumberBeyondTheListIsEverFound) {
     // The list offers numbers 0 to 39: with all forty bought, number 40 has no train.
     for (int no = 0; no < 40; ++no) buy(no);
-    for (int no = 0; no < 40; ++no) EXPECT_EQ(Train::toIndex(no), no);
-    EXPECT_TRUE(Train::isNonPurchaseFromNo(40));
-    EXPECT_FALSE(Train::isNonPlacementFromNo(40));
+    for (int no = 0; no < 40; ++no) EXPECT_EQ(world.trains.toIndex(no), no);
+    EXPECT_TRUE(world.trains.isNonPurchaseFromNo(40));
+    EXPECT_FALSE(world.trains.isNonPlacementFromNo(40));
 }
 
 TEST_F(TrainTable, PlacementOnAStraightSegment) {
     // One segment from cell (0, 0) to (0, 10); the train's centre goes to (32, 352).
-    const int seg = Rail::add(32, 32, 32, 672);
+    const int seg = world.rails.add(32, 32, 32, 672);
     struct Case {
         int w, v;
         int rn;
@@ -121,50 +117,50 @@ TEST_F(TrainTable, PlacementOnAStraightSegment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
-        Train::resize(0);
+        world.resizeTrains(0);
         const int n = buy(0);
-        Train::m_SP[n] = -500;
-        Train::m_aPaH[16 * n + 3] = 12;
-        Train::setRail(n, 32, 352, c.w, c.v);
-        EXPECT_EQ(Train::m_aRN[2 * n], c.rn);
-        EXPECT_EQ(Train::m_aRN[2 * n + 1], c.rn);
-        EXPECT_EQ(Train::m_aRP[2 * n], 83059200000LL);
-        EXPECT_EQ(Train::m_aRP[2 * n + 1], 101260800000LL);
-        EXPECT_EQ(Train::getRYX(n, 0), (std::vector<int32_t>{c.headY, c.headX}));
-        EXPECT_EQ(Train::getRYX(n, 1), (std::vector<int32_t>{c.tailY, c.tailX}));
-        EXPECT_EQ(Train::m_aRY[2 * n], c.headY);
-        EXPECT_EQ(Train::m_aRX[2 * n], c.headX);
-        EXPECT_EQ(Train::m_aMX[2 * n], c.headCellX);
-        EXPECT_EQ(Train::m_aMX[2 * n + 1], c.tailCellX);
-        EXPECT_EQ(Train::m_SP[n], 0);
-        EXPECT_EQ(Train::getTakeP(n), 0);
+        world.trains.m_SP[n] = -500;
+        world.trains.m_aPaH[16 * n + 3] = 12;
+        world.trains.setRail(track(), n, 32, 352, c.w, c.v);
+        EXPECT_EQ(world.trains.m_aRN[2 * n], c.rn);
+        EXPECT_EQ(world.trains.m_aRN[2 * n + 1], c.rn);
+        EXPECT_EQ(world.trains.m_aRP[2 * n], 83059200000LL);
+        EXPECT_EQ(world.trains.m_aRP[2 * n + 1], 101260800000LL);
+        EXPECT_EQ(world.trains.getRYX(track(), n, 0), (std::vector<int32_t>{c.headY, c.headX}));
+        EXPECT_EQ(world.trains.getRYX(track(), n, 1), (std::vector<int32_t>{c.tailY, c.tailX}));
+        EXPECT_EQ(world.trains.m_aRY[2 * n], c.headY);
+        EXPECT_EQ(world.trains.m_aRX[2 * n], c.headX);
+        EXPECT_EQ(world.trains.m_aMX[2 * n], c.headCellX);
+        EXPECT_EQ(world.trains.m_aMX[2 * n + 1], c.tailCellX);
+        EXPECT_EQ(world.trains.m_SP[n], 0);
+        EXPECT_EQ(world.trains.getTakeP(n), 0);
         // Both ways the far end is a dead end: the centre is to stop one cell before it.
-        EXPECT_EQ(Train::m_NF[n], -1);
-        EXPECT_EQ(Train::m_NP[n], 83059200000LL - 9331200000LL);
-        EXPECT_TRUE(Train::isArrange(n));
+        EXPECT_EQ(world.trains.m_NF[n], -1);
+        EXPECT_EQ(world.trains.m_NP[n], 83059200000LL - 9331200000LL);
+        EXPECT_TRUE(world.trains.isArrange(n));
     }
 }
 
 TEST_F(TrainTable, PlacementWithNoTrackThatWayLeavesTheTrain) {
-    Rail::add(32, 32, 32, 672);
+    world.rails.add(32, 32, 32, 672);
     const int n = buy(0);
-    Train::setRail(n, 32, 352, 1, 0);
-    EXPECT_TRUE(Train::isNonPlacement(n));
+    world.trains.setRail(track(), n, 32, 352, 1, 0);
+    EXPECT_TRUE(world.trains.isNonPlacement(n));
 }
 
 TEST_F(TrainTable, PlacementFindsTheRoutePointAhead) {
-    const int seg = Rail::add(32, 32, 32, 672);
-    Station::add(1, 4);
+    const int seg = world.rails.add(32, 32, 32, 672);
+    world.stations.add(1, 4);
     // A point at the centre of cell (0, 4), 256 units from the from end.
-    const int f = Form::add(0, seg, 256 * U, 0, 4);
+    const int f = world.forms.add(0, seg, 256 * U, 0, 4);
     const int n = buy(0);
-    Train::setRail(n, 32, 352, 0, -1);  // heading -x, centre 320 units from the start
-    EXPECT_EQ(Train::m_NF[n], f);
-    EXPECT_EQ(Train::m_NP[n], (320 - 256) * U);
+    world.trains.setRail(track(), n, 32, 352, 0, -1);  // heading -x, centre 320 units from the start
+    EXPECT_EQ(world.trains.m_NF[n], f);
+    EXPECT_EQ(world.trains.m_NP[n], (320 - 256) * U);
 }
 
 TEST_F(TrainTable, Advance) {
-    const int seg = Rail::add(32, 32, 32, 672);  // 640 units
+    const int seg = world.rails.add(32, 32, 32, 672);  // 640 units
     const int64_t len = 640 * U;
     struct Case {
         const char* name;
@@ -186,27 +182,27 @@ TEST_F(TrainTable, Advance) {
         // A tail reaching exactly 0 moves onto the head's rail at that rail's full length.
         {"tail at zero", 300 * U, 10 * U, 100 * U, 10 * U, 290 * U, len, 90 * U, 2, false},
     };
-    const int other = Rail::add(32, 672, 32, 992);  // the tail's rail in the last case
+    const int other = world.rails.add(32, 672, 32, 992);  // the tail's rail in the last case
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Train::resize(0);
+        world.resizeTrains(0);
         const int n = buy(0);
-        Train::m_aRN[0] = static_cast<int16_t>(seg);
-        Train::m_aRN[1] = static_cast<int16_t>(c.tailRn == 2 ? other : seg);
-        Train::m_aRP[0] = c.head;
-        Train::m_aRP[1] = c.tail;
-        Train::m_NP[n] = c.np;
-        EXPECT_EQ(Train::advance(n, c.l), c.event);
-        EXPECT_EQ(Train::m_aRP[0], c.headAfter);
-        EXPECT_EQ(Train::m_aRP[1], c.tailAfter);
-        EXPECT_EQ(Train::m_NP[n], c.npAfter);
-        EXPECT_EQ(Train::m_aRN[1], seg);
+        world.trains.m_aRN[0] = static_cast<int16_t>(seg);
+        world.trains.m_aRN[1] = static_cast<int16_t>(c.tailRn == 2 ? other : seg);
+        world.trains.m_aRP[0] = c.head;
+        world.trains.m_aRP[1] = c.tail;
+        world.trains.m_NP[n] = c.np;
+        EXPECT_EQ(world.trains.advance(track(), n, c.l), c.event);
+        EXPECT_EQ(world.trains.m_aRP[0], c.headAfter);
+        EXPECT_EQ(world.trains.m_aRP[1], c.tailAfter);
+        EXPECT_EQ(world.trains.m_NP[n], c.npAfter);
+        EXPECT_EQ(world.trains.m_aRN[1], seg);
     }
 }
 
 TEST_F(TrainTable, ReverseTakesBackTheOvershoot) {
-    const int a = Rail::add(32, 32, 32, 672);   // 640 units
-    const int b = Rail::add(32, 672, 32, 992);  // 320 units
+    const int a = world.rails.add(32, 32, 32, 672);   // 640 units
+    const int b = world.rails.add(32, 672, 32, 992);  // 320 units
     struct Case {
         const char* name;
         int headRn, tailRn;
@@ -224,44 +220,44 @@ TEST_F(TrainTable, ReverseTakesBackTheOvershoot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Train::resize(0);
+        world.resizeTrains(0);
         const int n = buy(0);
-        Train::m_aRN[0] = static_cast<int16_t>(c.headRn);
-        Train::m_aRN[1] = static_cast<int16_t>(c.tailRn);
-        Train::m_aRP[0] = c.head;
-        Train::m_aRP[1] = c.tail;
-        Train::m_SP[n] = 40000;
-        Train::reverse(n);
-        EXPECT_EQ(Train::m_aRN[0], c.newHeadRn);
-        EXPECT_EQ(Train::m_aRN[1], c.newTailRn);
-        EXPECT_EQ(Train::m_aRP[0], c.newHead);
-        EXPECT_EQ(Train::m_aRP[1], c.newTail);
-        EXPECT_EQ(Train::m_SP[n], 0);
+        world.trains.m_aRN[0] = static_cast<int16_t>(c.headRn);
+        world.trains.m_aRN[1] = static_cast<int16_t>(c.tailRn);
+        world.trains.m_aRP[0] = c.head;
+        world.trains.m_aRP[1] = c.tail;
+        world.trains.m_SP[n] = 40000;
+        world.trains.reverse(track(), n);
+        EXPECT_EQ(world.trains.m_aRN[0], c.newHeadRn);
+        EXPECT_EQ(world.trains.m_aRN[1], c.newTailRn);
+        EXPECT_EQ(world.trains.m_aRP[0], c.newHead);
+        EXPECT_EQ(world.trains.m_aRP[1], c.newTail);
+        EXPECT_EQ(world.trains.m_SP[n], 0);
     }
 }
 
 TEST_F(TrainTable, MoveRailCarriesTheOvershoot) {
-    const int a = Rail::add(32, 32, 32, 672);
-    const int b = Rail::add(32, 672, 32, 992);  // 320 units, its far end a dead end
+    const int a = world.rails.add(32, 32, 32, 672);
+    const int b = world.rails.add(32, 672, 32, 992);  // 320 units, its far end a dead end
     const int n = buy(0);
-    Train::m_aRN[0] = static_cast<int16_t>(a + 16384);
-    Train::m_aRN[1] = static_cast<int16_t>(a + 16384);
-    Train::m_aRP[0] = -500;
-    Train::m_NF[n] = -1;
-    Train::m_NP[n] = 10 * U;
-    Train::moveRail(n, b + 16384);
-    EXPECT_EQ(Train::m_aRN[0], b + 16384);
-    EXPECT_EQ(Train::m_aRP[0], 320 * U - 500);
+    world.trains.m_aRN[0] = static_cast<int16_t>(a + 16384);
+    world.trains.m_aRN[1] = static_cast<int16_t>(a + 16384);
+    world.trains.m_aRP[0] = -500;
+    world.trains.m_NF[n] = -1;
+    world.trains.m_NP[n] = 10 * U;
+    world.trains.moveRail(track(), n, b + 16384);
+    EXPECT_EQ(world.trains.m_aRN[0], b + 16384);
+    EXPECT_EQ(world.trains.m_aRP[0], 320 * U - 500);
     // No point ahead, so the next stop is the turning place before the dead end.
-    EXPECT_EQ(Train::m_NF[n], -1);
-    EXPECT_EQ(Train::m_NP[n], 320 * U - 500 - 9331200000LL);
+    EXPECT_EQ(world.trains.m_NF[n], -1);
+    EXPECT_EQ(world.trains.m_NP[n], 320 * U - 500 - 9331200000LL);
 }
 
 TEST_F(TrainTable, SnapshotCellsOnACellBorderStay) {
-    const int seg = Rail::add(32, 32, 32, 672);
+    const int seg = world.rails.add(32, 32, 32, 672);
     const int n = buy(0);
-    Train::m_aRN[0] = static_cast<int16_t>(seg);
-    Train::m_aRN[1] = static_cast<int16_t>(seg);
+    world.trains.m_aRN[0] = static_cast<int16_t>(seg);
+    world.trains.m_aRN[1] = static_cast<int16_t>(seg);
     struct Case {
         int64_t head, tail;
         int headCellX, tailCellX;
@@ -274,54 +270,54 @@ TEST_F(TrainTable, SnapshotCellsOnACellBorderStay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.head / U);
-        Train::m_aRP[0] = c.head;
-        Train::m_aRP[1] = c.tail;
-        EXPECT_EQ(Train::renewMYX(n), c.changed);
-        EXPECT_EQ(Train::m_aMX[0], c.headCellX);
-        EXPECT_EQ(Train::m_aMX[1], c.tailCellX);
-        EXPECT_EQ(Train::m_aMY[0], 0);
+        world.trains.m_aRP[0] = c.head;
+        world.trains.m_aRP[1] = c.tail;
+        EXPECT_EQ(world.trains.renewMYX(track(), n), c.changed);
+        EXPECT_EQ(world.trains.m_aMX[0], c.headCellX);
+        EXPECT_EQ(world.trains.m_aMX[1], c.tailCellX);
+        EXPECT_EQ(world.trains.m_aMY[0], 0);
     }
 }
 
 TEST_F(TrainTable, SnapshotListHoldsOnlyPlacedTrainsThatChanged) {
-    const int seg = Rail::add(32, 32, 32, 672);
+    const int seg = world.rails.add(32, 32, 32, 672);
     for (int no = 0; no < 3; ++no) buy(no);
-    Train::setRail(0, 32, 160, 0, 1);
-    Train::setRail(2, 32, 480, 0, 1);
-    EXPECT_TRUE(Train::renewMYX().empty());
-    Train::m_aRP[4] -= 40 * U;
-    Train::m_aRP[5] -= 40 * U;
-    EXPECT_EQ(Train::renewMYX(), std::vector<int32_t>{2});
-    EXPECT_FALSE(Train::renewRYX(1));
+    world.trains.setRail(track(), 0, 32, 160, 0, 1);
+    world.trains.setRail(track(), 2, 32, 480, 0, 1);
+    EXPECT_TRUE(world.trains.renewMYX(track()).empty());
+    world.trains.m_aRP[4] -= 40 * U;
+    world.trains.m_aRP[5] -= 40 * U;
+    EXPECT_EQ(world.trains.renewMYX(track()), std::vector<int32_t>{2});
+    EXPECT_FALSE(world.trains.renewRYX(track(), 1));
     (void)seg;
 }
 
 TEST_F(TrainTable, AnEndOnAFreedSegmentKeepsItsLastPoint) {
     // Cell (0, 5) to (0, 6), then on to (0, 10); the head has just crossed onto the second.
-    const int a = Rail::add(32, 352, 32, 416);
-    const int b = Rail::add(32, 416, 32, 672);
+    const int a = world.rails.add(32, 352, 32, 416);
+    const int b = world.rails.add(32, 416, 32, 672);
     const int n = buy(0);
-    Train::m_aRN[0] = static_cast<int16_t>(b + 16384);
-    Train::m_aRN[1] = static_cast<int16_t>(a + 16384);
-    Train::m_aRP[0] = 250 * U;
-    Train::m_aRP[1] = 40 * U;
-    ASSERT_TRUE(Train::renewRYX(n));
-    EXPECT_EQ(Train::m_aRX[1], 376);
+    world.trains.m_aRN[0] = static_cast<int16_t>(b + 16384);
+    world.trains.m_aRN[1] = static_cast<int16_t>(a + 16384);
+    world.trains.m_aRP[0] = 250 * U;
+    world.trains.m_aRP[1] = 40 * U;
+    ASSERT_TRUE(world.trains.renewRYX(track(), n));
+    EXPECT_EQ(world.trains.m_aRX[1], 376);
     // The track of the short segment goes away: its slot is freed.
-    Rail::m_iTX[a] = Rail::m_iFX[a];
-    ASSERT_FALSE(Rail::isValid(a));
-    Train::m_aRP[0] -= 10 * U;
-    Train::m_aRP[1] -= 10 * U;
-    EXPECT_TRUE(Train::renewRYX(n));
-    EXPECT_EQ(Train::m_aRX[0], 432);
-    EXPECT_EQ(Train::m_aRX[1], 376);
-    EXPECT_EQ(Train::getRYX(n, 1), (std::vector<int32_t>{32, 376}));
+    world.rails.m_iTX[a] = world.rails.m_iFX[a];
+    ASSERT_FALSE(world.rails.isValid(a));
+    world.trains.m_aRP[0] -= 10 * U;
+    world.trains.m_aRP[1] -= 10 * U;
+    EXPECT_TRUE(world.trains.renewRYX(track(), n));
+    EXPECT_EQ(world.trains.m_aRX[0], 432);
+    EXPECT_EQ(world.trains.m_aRX[1], 376);
+    EXPECT_EQ(world.trains.getRYX(track(), n, 1), (std::vector<int32_t>{32, 376}));
 }
 
 TEST_F(TrainTable, Heading) {
     // Joint J = (96, 352): rail a runs along x into J, rail b leaves J diagonally up-right.
-    const int a = Rail::add(96, 32, 96, 352);
-    const int b = Rail::add(96, 352, 32, 416);
+    const int a = world.rails.add(96, 32, 96, 352);
+    const int b = world.rails.add(96, 352, 32, 416);
     const int n = buy(0);
     struct Case {
         int headRn;
@@ -339,21 +335,21 @@ TEST_F(TrainTable, Heading) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle360);
-        Train::m_aRN[0] = static_cast<int16_t>(c.headRn);
-        Train::m_aRN[1] = static_cast<int16_t>(c.tailRn);
-        Train::m_aRP[0] = c.head;
-        Train::m_aRP[1] = c.tail;
-        EXPECT_EQ(Train::getAngle360(n), c.angle360);
-        EXPECT_EQ(Train::getAngle8(n), c.angle8);
+        world.trains.m_aRN[0] = static_cast<int16_t>(c.headRn);
+        world.trains.m_aRN[1] = static_cast<int16_t>(c.tailRn);
+        world.trains.m_aRP[0] = c.head;
+        world.trains.m_aRP[1] = c.tail;
+        EXPECT_EQ(world.trains.getAngle360(track(), n), c.angle360);
+        EXPECT_EQ(world.trains.getAngle8(track(), n), c.angle8);
     }
 }
 
 TEST_F(TrainTable, SetArrowTurnsOnlyOntoExistingTrack) {
-    const int seg = Rail::add(32, 32, 32, 672);
+    const int seg = world.rails.add(32, 32, 32, 672);
     const int n = buy(0);
-    Train::setRail(n, 32, 352, 0, 1);
-    Train::m_SP[n] = 1000;
-    const int64_t head = Train::m_aRP[0];
+    world.trains.setRail(track(), n, 32, 352, 0, 1);
+    world.trains.m_SP[n] = 1000;
+    const int64_t head = world.trains.m_aRP[0];
     struct Case {
         int w, v;
         int rn;
@@ -365,28 +361,28 @@ TEST_F(TrainTable, SetArrowTurnsOnlyOntoExistingTrack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w * 10 + c.v);
-        Train::setArrow(n, c.w, c.v);
-        EXPECT_EQ(Train::m_aRN[0], c.rn);
-        EXPECT_EQ(Train::m_SP[n], c.sp);
+        world.trains.setArrow(track(), n, c.w, c.v);
+        EXPECT_EQ(world.trains.m_aRN[0], c.rn);
+        EXPECT_EQ(world.trains.m_SP[n], c.sp);
     }
     // Re-placed around the snapshot centre (32, 352): centre 320 from the start (32, 32).
-    EXPECT_EQ(Train::m_aRP[0], head);
+    EXPECT_EQ(world.trains.m_aRP[0], head);
 }
 
 TEST_F(TrainTable, CollisionAndMapQueriesUseTheSnapshot) {
     VirtualHost host;
-    MainCanvas mc(host);  // built first: a new game object starts with empty tables
-    const int seg = Rail::add(32, 32, 32, 672);
+    MainCanvas mc(host);
+    const int seg = world.rails.add(32, 32, 32, 672);
     for (int no = 0; no < 4; ++no) buy(no);
     struct Snap {
         int headY, headX, tailY, tailX;
     } snaps[] = {{0, 2, 0, 1}, {0, 7, 0, 6}, {0, 3, 0, 2}, {0, 3, 0, 2}};
     for (int n = 0; n < 4; ++n) {
-        Train::m_aMY[2 * n] = snaps[n].headY;
-        Train::m_aMX[2 * n] = snaps[n].headX;
-        Train::m_aMY[2 * n + 1] = snaps[n].tailY;
-        Train::m_aMX[2 * n + 1] = snaps[n].tailX;
-        if (n < 3) Train::m_aRN[2 * n] = static_cast<int16_t>(seg);
+        world.trains.m_aMY[2 * n] = snaps[n].headY;
+        world.trains.m_aMX[2 * n] = snaps[n].headX;
+        world.trains.m_aMY[2 * n + 1] = snaps[n].tailY;
+        world.trains.m_aMX[2 * n + 1] = snaps[n].tailX;
+        if (n < 3) world.trains.m_aRN[2 * n] = static_cast<int16_t>(seg);
     }
     // Train 3 is bought but not placed; its stale snapshot matches train 2's.
     struct Case {
@@ -395,53 +391,54 @@ TEST_F(TrainTable, CollisionAndMapQueriesUseTheSnapshot) {
     } cases[] = {{0, 2, true}, {2, 0, true}, {0, 1, false}, {0, 0, false}, {2, 3, false}, {3, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a * 10 + c.b);
-        EXPECT_EQ(Train::isCollision(c.a, c.b), c.hit);
+        EXPECT_EQ(world.trains.isCollision(c.a, c.b), c.hit);
     }
-    EXPECT_EQ(Train::checkCollision(2), 0);
-    EXPECT_EQ(Train::checkCollision(1), -1);
-    EXPECT_EQ(Train::searchMYX(0, 2), 0);
-    EXPECT_EQ(Train::searchMYX(0, 6), 1);
-    EXPECT_EQ(Train::searchMYX(0, 9), -1);
+    EXPECT_EQ(world.trains.checkCollision(2), 0);
+    EXPECT_EQ(world.trains.checkCollision(1), -1);
+    EXPECT_EQ(world.trains.searchMYX(0, 2), 0);
+    EXPECT_EQ(world.trains.searchMYX(0, 6), 1);
+    EXPECT_EQ(world.trains.searchMYX(0, 9), -1);
 
     // The map query looks at head cells only, and only of placed trains.
     struct MapCase {
         int y, x, train;
     } mapCases[] = {{0, 2, 0}, {0, 1, -1}, {0, 7, 1}, {0, 3, 2}, {1, 3, -1}};
+    mc.m_world.trains = world.trains;
     for (const MapCase& c : mapCases) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(mc.getMapTrain(c.y, c.x), c.train);
     }
-    Train::setNonPlacement(2);
+    mc.m_world.trains.setNonPlacement(2);
     EXPECT_EQ(mc.getMapTrain(0, 3), -1);
 }
 
 TEST_F(TrainTable, TrackRemovalTakesTrainsOff) {
-    const int a = Rail::add(32, 32, 32, 672);
-    const int b = Rail::add(96, 32, 96, 672);
+    const int a = world.rails.add(32, 32, 32, 672);
+    const int b = world.rails.add(96, 32, 96, 672);
     for (int no = 0; no < 3; ++no) buy(no);
-    Train::setRail(0, 32, 352, 0, 1);
-    Train::setRail(1, 96, 352, 0, 1);
-    Train::setNonPlacement_Rail(std::vector<int32_t>{-1, b});
-    EXPECT_TRUE(Train::isArrange(0));
-    EXPECT_TRUE(Train::isNonPlacement(1));
-    EXPECT_TRUE(Train::isNonPlacement(2));
-    Train::setNonPlacement_Rail(a);
-    EXPECT_TRUE(Train::isNonPlacement(0));
+    world.trains.setRail(track(), 0, 32, 352, 0, 1);
+    world.trains.setRail(track(), 1, 96, 352, 0, 1);
+    world.trains.setNonPlacement_Rail(std::vector<int32_t>{-1, b});
+    EXPECT_TRUE(world.trains.isArrange(0));
+    EXPECT_TRUE(world.trains.isNonPlacement(1));
+    EXPECT_TRUE(world.trains.isNonPlacement(2));
+    world.trains.setNonPlacement_Rail(a);
+    EXPECT_TRUE(world.trains.isNonPlacement(0));
 }
 
 TEST_F(TrainTable, PassengerGroups) {
     const int n = buy(0);
-    EXPECT_EQ(Train::searchTakeIndex(n), 0);
+    EXPECT_EQ(world.trains.searchTakeIndex(n), 0);
     for (int g = 0; g < 16; ++g) {
-        Train::m_aPaH[16 * n + g] = static_cast<int16_t>(g);
-        Train::m_aPaO[16 * n + g] = 1;
+        world.trains.m_aPaH[16 * n + g] = static_cast<int16_t>(g);
+        world.trains.m_aPaO[16 * n + g] = 1;
     }
-    EXPECT_EQ(Train::searchTakeIndex(n), -1);
-    EXPECT_EQ(Train::getTakeP(n), 120 + 16);
-    EXPECT_EQ(Train::getTakeRate(n), 136);
-    Train::m_aPaH[16 * n + 5] = 0;
-    Train::m_aPaO[16 * n + 5] = 0;
-    EXPECT_EQ(Train::searchTakeIndex(n), 5);
+    EXPECT_EQ(world.trains.searchTakeIndex(n), -1);
+    EXPECT_EQ(world.trains.getTakeP(n), 120 + 16);
+    EXPECT_EQ(world.trains.getTakeRate(n), 136);
+    world.trains.m_aPaH[16 * n + 5] = 0;
+    world.trains.m_aPaO[16 * n + 5] = 0;
+    EXPECT_EQ(world.trains.searchTakeIndex(n), 5);
 }
 
 }  // namespace
@@ -449,31 +446,31 @@ TEST_F(TrainTable, PassengerGroups) {
 namespace {
 
 TEST(TrainRailsTest, PointsAreThoseOfTheRailTable) {
-    Rail::resize(0);
+    WorldState world;
+    TrainRails cache;
     struct Seg {
         int fy, fx, ty, tx;
     } segs[] = {{32, 32, 32, 672},   {32, 672, 32, 32},     {96, 96, 736, 736},  {736, 96, 96, 736},
                 {32, 32, 12256, 32}, {12256, 96, 96, 12256}, {160, 416, 160, 480}};
-    for (const Seg& g : segs) Rail::add(g.fy, g.fx, g.ty, g.tx);
-    for (int n = 0; n < Rail::size(); ++n) {
+    for (const Seg& g : segs) world.rails.add(g.fy, g.fx, g.ty, g.tx);
+    for (int n = 0; n < world.rails.size(); ++n) {
         for (int flag : {0, 16384}) {
             const int r = n + flag;
-            const int len = Rail::length_cm(n);
+            const int len = world.rails.length_cm(n);
             for (int l = 0; l <= len + 80; ++l) {
                 int32_t y = 0, x = 0;
-                ASSERT_TRUE(TrainRails::point(r, l, y, x));
-                ASSERT_EQ((std::vector<int32_t>{y, x}), Rail::getPos(r, l)) << r << " at " << l;
+                ASSERT_TRUE(cache.point(world.rails, r, l, y, x));
+                ASSERT_EQ((std::vector<int32_t>{y, x}), world.rails.getPos(r, l)) << r << " at " << l;
             }
         }
     }
     // A segment that changes keeps no stale points.
-    Rail::m_iTX[6] = 544;
+    world.rails.m_iTX[6] = 544;
     int32_t y = 0, x = 0;
-    ASSERT_TRUE(TrainRails::point(6, 50, y, x));
-    EXPECT_EQ((std::vector<int32_t>{y, x}), Rail::getPos(6, 50));
-    Rail::m_iTX[6] = 416;
-    EXPECT_FALSE(TrainRails::point(6, 10, y, x));
-    Rail::resize(0);
+    ASSERT_TRUE(cache.point(world.rails, 6, 50, y, x));
+    EXPECT_EQ((std::vector<int32_t>{y, x}), world.rails.getPos(6, 50));
+    world.rails.m_iTX[6] = 416;
+    EXPECT_FALSE(cache.point(world.rails, 6, 10, y, x));
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// What the simulation keeps between calls and frames, worked out from the world's tables:
+// one per game, never saved (a fresh one gives the same results, only slower).
+#include <cstdint>
+#include <vector>
+
+#include "simulation/TrainRunner.h"
+#include "world/TrainRails.h"
+
+struct SimulationCache {
+    TrainRails trainRails;
+    TrainRunner runner;
+    // The snapshot cells of the trains at a collision check.
+    SharedCells cells;
+    // Which rings around a station hold buildings (and roads), per station and kind, for
+    // the simulation frame they were worked out in.
+    struct StationRings {
+        uint32_t frame = 0, rings = 0;
+        int32_t y = -1, x = -1;
+    };
+    std::vector<StationRings> stationRings;
+};
