@@ -56,8 +56,7 @@ constexpr bool isConfirmStep(CommandStep s) {
     case CommandStep::StationRemoveConfirm:
     case CommandStep::LandBuyConfirm:
     case CommandStep::LandSellConfirm:
-    case CommandStep::TrainPurchase:
-        return true;
+    case CommandStep::TrainPurchase: return true;
     default: return false;
     }
 }
@@ -74,8 +73,7 @@ constexpr bool isCursorStep(CommandStep s) {
     case CommandStep::LandBuySecond:
     case CommandStep::LandSellFirst:
     case CommandStep::LandSellSecond:
-    case CommandStep::TrainPlaceCell:
-        return true;
+    case CommandStep::TrainPlaceCell: return true;
     default: return false;
     }
 }

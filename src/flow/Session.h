@@ -11,16 +11,16 @@
 // sub-menu over the command menu, the map cursor of a placement): the first mode of this
 // order that holds has the input.
 enum class InputMode {
-    Question,            // the load or save question (700, 710)
-    Confirmation,        // a command's confirmation or the purchase window
-    CommandMenu,         // the command menu and its sub-menus (m_bCmd)
-    JunctionTimetable,   // m_bPointDia
-    RoutePointTimetable, // m_bFormDia
-    TrainWindow,         // the train command window (m_bTrainCmd)
-    FollowTrain,         // the follow mode (m_bTrainLock)
-    MapCursor,           // m_bCursor, with the command step or none
-    TrainList,           // m_bTrain
-    Arrow,               // the direction arrow (m_iArrow != -1)
+    Question,             // the load or save question (700, 710)
+    Confirmation,         // a command's confirmation or the purchase window
+    CommandMenu,          // the command menu and its sub-menus (m_bCmd)
+    JunctionTimetable,    // m_bPointDia
+    RoutePointTimetable,  // m_bFormDia
+    TrainWindow,          // the train command window (m_bTrainCmd)
+    FollowTrain,          // the follow mode (m_bTrainLock)
+    MapCursor,            // m_bCursor, with the command step or none
+    TrainList,            // m_bTrain
+    Arrow,                // the direction arrow (m_iArrow != -1)
     None,
 };
 

@@ -23,12 +23,8 @@ void MainCanvas::runGame(int32_t e) {
         return;
     }
     switch (m_session.inputMode()) {
-    case InputMode::Question:
-        runConfirmLoadSave();
-        return;
-    case InputMode::Confirmation:
-        stepConfirm();
-        return;
+    case InputMode::Question: runConfirmLoadSave(); return;
+    case InputMode::Confirmation: stepConfirm(); return;
     case InputMode::CommandMenu:
         if (checkCmdMenu() == 0) return;  // a sub-menu had the input
         break;

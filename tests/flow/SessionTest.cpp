@@ -3,6 +3,8 @@
 // mode by a fixed order.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "flow/Session.h"
 
 namespace {
@@ -34,40 +36,33 @@ TEST(Session, MessagesAgeOnlyWhileTimed) {
 
 // Flags that stand together: the first mode of the in-game frame's order has the input.
 TEST(Session, TheFirstModeInOrderHasTheInput) {
+    using S = Session;
+    using Set = void (S::*)(bool);
     struct Case {
         const char* what;
         CommandStep step;
-        void (*set)(Session&);
+        std::vector<Set> on;
+        int32_t arrow;
         InputMode mode;
     } cases[] = {
-        {"nothing open", CommandStep::None, [](Session&) {}, InputMode::None},
-        {"save question over the command menu", CommandStep::SaveConfirm,
-         [](Session& s) { s.setCmdMenu(true); }, InputMode::Question},
-        {"a confirmation with the cursor off", CommandStep::TrackConfirm, [](Session&) {},
-         InputMode::Confirmation},
-        {"the purchase window over the list", CommandStep::TrainPurchase,
-         [](Session& s) { s.setTrainList(true); }, InputMode::Confirmation},
-        {"a sub-menu over the command menu", CommandStep::None,
-         [](Session& s) { s.setCmdMenu(true); s.setFuncMenu(true); }, InputMode::CommandMenu},
-        {"both timetables", CommandStep::None,
-         [](Session& s) { s.setFormDia(true); s.setPointDia(true); }, InputMode::JunctionTimetable},
-        {"route-point timetable over the cursor", CommandStep::None,
-         [](Session& s) { s.setFormDia(true); s.setCursor(true); }, InputMode::RoutePointTimetable},
-        {"follow mode with the train window", CommandStep::None,
-         [](Session& s) { s.setTrainLock(true); s.setTrainCmd(true); }, InputMode::TrainWindow},
-        {"follow mode alone", CommandStep::None, [](Session& s) { s.setTrainLock(true); },
-         InputMode::FollowTrain},
-        {"placing a train", CommandStep::TrainPlaceCell,
-         [](Session& s) { s.setCursor(true); s.setTrainList(true); }, InputMode::MapCursor},
-        {"the list with the arrow", CommandStep::None,
-         [](Session& s) { s.setTrainList(true); s.setArrow(2); }, InputMode::TrainList},
-        {"the arrow alone", CommandStep::TrainPlaceDirection, [](Session& s) { s.setArrow(0); },
-         InputMode::Arrow},
+        {"nothing open", CommandStep::None, {}, -1, InputMode::None},
+        {"save question over the menu", CommandStep::SaveConfirm, {&S::setCmdMenu}, -1, InputMode::Question},
+        {"a confirmation, cursor off", CommandStep::TrackConfirm, {}, -1, InputMode::Confirmation},
+        {"purchase over the list", CommandStep::TrainPurchase, {&S::setTrainList}, -1, InputMode::Confirmation},
+        {"sub-menu over the menu", CommandStep::None, {&S::setCmdMenu, &S::setFuncMenu}, -1, InputMode::CommandMenu},
+        {"both timetables", CommandStep::None, {&S::setFormDia, &S::setPointDia}, -1, InputMode::JunctionTimetable},
+        {"over the cursor", CommandStep::None, {&S::setFormDia, &S::setCursor}, -1, InputMode::RoutePointTimetable},
+        {"follow, train window", CommandStep::None, {&S::setTrainLock, &S::setTrainCmd}, -1, InputMode::TrainWindow},
+        {"follow mode alone", CommandStep::None, {&S::setTrainLock}, -1, InputMode::FollowTrain},
+        {"placing", CommandStep::TrainPlaceCell, {&S::setCursor, &S::setTrainList}, -1, InputMode::MapCursor},
+        {"the list with the arrow", CommandStep::None, {&S::setTrainList}, 2, InputMode::TrainList},
+        {"the arrow alone", CommandStep::TrainPlaceDirection, {}, 0, InputMode::Arrow},
     };
     for (const Case& c : cases) {
         Session s;
         s.setStep(c.step);
-        c.set(s);
+        for (Set set : c.on) (s.*set)(true);
+        s.setArrow(c.arrow);
         EXPECT_EQ(s.inputMode(), c.mode) << c.what;
     }
 }
