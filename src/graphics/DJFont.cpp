@@ -9,7 +9,6 @@
 #include <cstring>
 #include <map>
 
-
 namespace {
 
 constexpr const char* FAMILY = "IPAGothic";
@@ -146,10 +145,10 @@ bool DJFont::lookUpFace(const char* family, std::string& path, std::string& erro
 
 DJFont::DJFont(int size, int32_t scr) {
     switch (size) {
-        case SIZE_MEDIUM: m_iSize = 2 * (scr / 20); break;
-        case SIZE_SMALL: m_iSize = 2 * (scr / 30); break;
-        case SIZE_TINY: m_iSize = 2 * (scr / 40); break;
-        default: m_iSize = 0; break;
+    case SIZE_MEDIUM: m_iSize = 2 * (scr / 20); break;
+    case SIZE_SMALL: m_iSize = 2 * (scr / 30); break;
+    case SIZE_TINY: m_iSize = 2 * (scr / 40); break;
+    default: m_iSize = 0; break;
     }
     FontLibrary& l = checkedLibrary();
     if (m_iSize <= 0) return;

@@ -85,7 +85,8 @@ TEST(MessageTest, TheBrowserFailureIsShownInTheGameWindowInItsFontAndTheWindowSt
     J_String text = sj("ブラウザを開けませんでした\n");
     text += J_String::fromBytes(url + "\nno web browser was found (xdg-open)");
     std::unique_ptr<DJFont> m = DJFont::getFont(DJFont::SIZE_MEDIUM, kSide),
-                            s = DJFont::getFont(DJFont::SIZE_SMALL, kSide), t = DJFont::getFont(DJFont::SIZE_TINY, kSide);
+                            s = DJFont::getFont(DJFont::SIZE_SMALL, kSide),
+                            t = DJFont::getFont(DJFont::SIZE_TINY, kSide);
     MessagePanel panel;
     panel.draw(text, {m.get(), s.get(), t.get()}, kSide, kSide);
     Picture inside;
