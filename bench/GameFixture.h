@@ -24,7 +24,7 @@ struct BenchGame {
         mc->m_sba[5] = 0;
         mc->startGame(0);
         tick();
-        mc->paint(g);
+        mc->wm_paint(g);
     }
     void tick() {
         ++host.now;

@@ -58,7 +58,7 @@ void BM_IdleTick(benchmark::State& state) {
     game.mc->m_sba[2] = 1;
     // Let the pause message run out and its repaint be drawn.
     for (int i = 0; i < 1000; ++i) game.tick();
-    game.mc->paint(game.g);
+    game.mc->wm_paint(game.g);
     game.tick();
     const uint64_t before = g_allocations.load(std::memory_order_relaxed);
     for (auto _ : state) game.tick();
@@ -76,7 +76,7 @@ void BM_GameFrame2D(benchmark::State& state) {
     BenchGame game(h, w);
     for (auto _ : state) {
         game.mc->m_session.requestRepaint();
-        game.mc->paint(game.g);
+        game.mc->wm_paint(game.g);
         benchmark::DoNotOptimize(game.g.pixels());
     }
     state.counters["state"] = ruleNumber(game.mc->m_session.state());

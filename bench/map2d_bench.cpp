@@ -43,7 +43,7 @@ void BM_Map2DFrame(benchmark::State& state) {
     }
     Graphics g(mc.getHeight(), mc.getWidth());
     for (auto _ : state) {
-        mc.paint(g);
+        mc.wm_paint(g);
         benchmark::DoNotOptimize(g.pixels());
     }
 }

@@ -68,7 +68,7 @@ void BM_WindowFrame2D(benchmark::State& state) {
     auto frame = [&](double* compose, double* draw, double* swap) {
         auto t0 = Clock::now();
         mc.m_session.requestRepaint();
-        mc.paint(g);
+        mc.wm_paint(g);
         auto t1 = Clock::now();
         presentSetViewport(w, h);
         const bool drawn = presentPixels(g.pixels(), g.bufferWidth(), g.bufferHeight(), 0, 0, h);

@@ -79,7 +79,7 @@ void Runner::paint() {
     ++m_paints;
     if (!threeD()) {
         m_lastPaintGL = false;
-        m_game->paint(m_g);
+        m_game->wm_paint(m_g);
         return;
     }
     if (!m_gl && !m_glFailed) {
@@ -95,7 +95,7 @@ void Runner::paint() {
     if (!m_gl) return;
     sharedGL().makeCurrent();
     m_lastPaintGL = true;
-    m_game->paint(*m_gl);
+    m_game->wm_paint(*m_gl);
 }
 
 const Graphics& Runner::picture() {

@@ -1,5 +1,6 @@
-// What the game flow makes of the simulation's events: the messages, the pause and the
-// repaints that the simulation itself never writes.
+// The clock's side of the game flow: what it makes of the simulation's events (the
+// messages, the pause and the repaints that the simulation itself never writes), and the
+// frame pacing that gives the simulation its real-time budget.
 #include "simulation/SimEvents.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
@@ -22,7 +23,12 @@ void MainCanvas::updateDate() {
 }
 
 RealTimeBudget MainCanvas::refreshBudget() {
-    return RealTimeBudget{m_host, m_dwLastRefresh, static_cast<uint32_t>(getRRate())};
+    return RealTimeBudget{m_host, m_pacer.lastRefresh(), static_cast<uint32_t>(getRRate())};
+}
+
+void MainCanvas::wm_paint(Graphics& g) {
+    if (drawsFrame()) m_pacer.frameShown(m_host.timeGetTime(), static_cast<uint32_t>(getRRate()));
+    paint(g);
 }
 
 void MainCanvas::takeSimEvents(const SimEvents& events) {

@@ -111,7 +111,7 @@ void MainCanvas::startGame(int32_t bNet) {
     m_session.setState(GameState::Game);
     m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
     m_iNextCount = 0;
-    m_dwLastRefresh = m_host.timeGetTime();
+    m_pacer.restart(m_host.timeGetTime());
 
     if (m_la[0] == END_DATE && m_sba[5] == 1 && m_sba[1] == 0) endScoreAttack();
     m_session.repaintDone();

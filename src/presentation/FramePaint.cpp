@@ -1,6 +1,4 @@
-// Frame composition: what each game state draws, in which order, and the refresh pacing.
-#include <algorithm>
-
+// Frame composition: what each game state draws, and in which order.
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
 
@@ -29,18 +27,16 @@ void MainCanvas::putWndAt(int32_t n, int32_t y) {
     m_wkw.put(n);
 }
 
-void MainCanvas::paint(Graphics& g) {
+bool MainCanvas::drawsFrame() const {
     // Nothing is drawn while the entry line is asked for or open. Once its text has come
     // (m_b2IME 3) frames are drawn again: a frame asked for then must clear m_bRepaint, or the
     // tick would wait for it forever and never take the text.
-    if (m_session.state() < GameState::Title || m_b2IME == 1 || m_b2IME == 2) return;
-    m_bPaint = 1;
+    return !(m_session.state() < GameState::Title || m_b2IME == 1 || m_b2IME == 2);
+}
 
-    // At most one refresh interval is consumed per frame, and the backlog stays under ten.
-    const uint32_t now = m_host.timeGetTime();
-    const uint32_t r = static_cast<uint32_t>(getRRate());
-    m_dwLastRefresh += std::min(r, now - m_dwLastRefresh);
-    if (now - m_dwLastRefresh > 10 * r) m_dwLastRefresh = now;
+void MainCanvas::paint(Graphics& g) {
+    if (!drawsFrame()) return;
+    m_bPaint = 1;
 
     g.lock();
     bindSurface(g);

@@ -425,10 +425,10 @@ void GameWindow::paintFrame() {
         m_editLine.draw(m_entry, m_g.m_font ? m_g.m_font : mc.getDJFont(), m_w, m_h);
         presentPixels(m_editLine.pixels(), m_editLine.width(), m_editLine.height(), 0, 0, m_h);
     } else if (mc.m_session.state() == GameState::Game && mc.m_sba[6] != 0) {
-        mc.paint(m_gl);
+        mc.wm_paint(m_gl);
         m_last3D = true;
     } else {
-        mc.paint(m_g);
+        mc.wm_paint(m_g);
         m_last3D = false;
         presentSurface(m_g, m_h);
         updateShape();

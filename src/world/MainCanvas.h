@@ -24,6 +24,8 @@
 #include "simulation/SimulationCache.h"
 #include "world/WorldState.h"
 
+#include "flow/FramePacer.h"
+
 class Calendar;
 struct RealTimeBudget;
 struct SimEvents;

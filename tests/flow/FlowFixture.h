@@ -56,7 +56,7 @@ protected:
         }
     }
     // A frame, as the shell draws it when asked.
-    void frame() { mc->paint(surface); }
+    void frame() { mc->wm_paint(surface); }
     void run(int ms) {
         for (int i = 0; i < ms; ++i) tick();
     }

@@ -50,11 +50,11 @@ TEST_F(FlowTest, RefreshOf100MsAtSpeed9Advances25600) {
     run(99);
     EXPECT_EQ(mc->m_la[0], start);
     // The frames have kept up, so the simulation's real-time budget is not used up.
-    mc->m_dwLastRefresh = host.now;
+    mc->m_pacer.restart(host.now);
     tick();
     EXPECT_EQ(mc->m_la[0], start + 25600);
     run(99);
-    mc->m_dwLastRefresh = host.now;
+    mc->m_pacer.restart(host.now);
     tick();
     EXPECT_EQ(mc->m_la[0], start + 2 * 25600);
 }
@@ -76,7 +76,7 @@ TEST_F(FlowTest, PauseDiscardsTheAccumulatedTime) {
     // A full refresh interval from the resume, not the 60 ms from before the pause.
     int ticks = 2;
     while (mc->m_la[0] == at && ticks < 1000) {
-        mc->m_dwLastRefresh = host.now + 1;
+        mc->m_pacer.restart(host.now + 1);
         tick();
         ++ticks;
     }

@@ -27,7 +27,7 @@ struct Game {
         host.now += 1;
         const int before = host.repaints;
         mc->wm_timer();
-        if (host.repaints != before) mc->paint(surface);
+        if (host.repaints != before) mc->wm_paint(surface);
     }
     void press(int sc) {
         mc->keyDown(sc);

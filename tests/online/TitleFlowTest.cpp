@@ -25,7 +25,7 @@ public:
             ++m_host.now;
             const int before = m_host.repaints;
             m_mc.wm_timer();
-            if (m_host.repaints != before) m_mc.paint(m_surface);
+            if (m_host.repaints != before) m_mc.wm_paint(m_surface);
         }
     }
     void press(int key) {

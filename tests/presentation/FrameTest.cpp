@@ -42,17 +42,17 @@ TEST_F(Frame, NothingIsDrawnBeforeTheTitleOrDuringTextEntry) {
     for (GameState st : {GameState::None, GameState::Boot}) {
         mc.m_session.setState(st);
         mc.m_session.requestRepaint();
-        mc.paint(fresh);
+        mc.wm_paint(fresh);
         EXPECT_FALSE(fresh.hasBuffer()) << ruleNumber(st);  // never locked
         EXPECT_EQ(fresh.m_dwFrames, 0u);
         EXPECT_EQ(mc.m_session.repaintWanted(), 1);
     }
     mc.m_session.setState(GameState::Title);
     mc.m_b2IME = 2;
-    mc.paint(fresh);
+    mc.wm_paint(fresh);
     mc.m_b2IME = 0;
     EXPECT_FALSE(fresh.hasBuffer());
-    mc.paint(fresh);
+    mc.wm_paint(fresh);
     EXPECT_EQ(fresh.m_dwFrames, 1u);
     EXPECT_EQ(mc.m_session.repaintWanted(), 0);
     EXPECT_EQ(mc.m_bPaint, 0);
@@ -60,7 +60,7 @@ TEST_F(Frame, NothingIsDrawnBeforeTheTitleOrDuringTextEntry) {
 
 TEST_F(Frame, TitleScreenShowsTheTitleAndTheMenuOnBlack) {
     mc.m_session.setState(GameState::Title);
-    mc.paint(g);
+    mc.wm_paint(g);
     EXPECT_EQ(px(2, 2), 0x000000u);
     // The game title in green and the three menu items in white.
     EXPECT_GT(count(0, 0, 480, 240, 0x00FF00), 50);
@@ -69,22 +69,22 @@ TEST_F(Frame, TitleScreenShowsTheTitleAndTheMenuOnBlack) {
     const int greyBefore = count(0, 208, 480, 64, 0x666666);
     EXPECT_LT(greyBefore, 10);
     mc.putMsg(sj("データがありません"), -1);
-    mc.paint(g);
+    mc.wm_paint(g);
     EXPECT_EQ(item(mc.m_iWndMsg, 0), "データがありません");
     EXPECT_GT(count(0, 208, 480, 64, 0x666666), greyBefore + 50);  // its grey shadow
 }
 
 TEST_F(Frame, StartStateIsBlackAndTransferStatesDrawOnlyTheMessage) {
     mc.m_session.setState(GameState::Start);
-    mc.paint(g);
+    mc.wm_paint(g);
     EXPECT_EQ(count(0, 0, 480, 480, 0x000000), 480 * 480);
     mc.m_session.setState(GameState::Game);
     mc.m_session.setCursor(true);
-    mc.paint(g);
+    mc.wm_paint(g);
     ASSERT_EQ(px(10, 100), 0x66EE33u);
     mc.m_session.setState(GameState::Sending);
     mc.putMsg(sj("データ送信中……"), -1);
-    mc.paint(g);
+    mc.wm_paint(g);
     EXPECT_EQ(px(10, 100), 0x66EE33u);   // the previous picture stays
     EXPECT_EQ(px(10, 230), 0x000000u);   // the message window is black
 }
@@ -94,7 +94,7 @@ TEST_F(Frame, LoginFormShowsTheIdAndAMaskedPassword) {
     const std::string id = "player1", pass = "secret";
     std::copy(id.begin(), id.end(), mc.LoginID.begin());
     std::copy(pass.begin(), pass.end(), mc.LoginPass.begin());
-    mc.paint(g);
+    mc.wm_paint(g);
     EXPECT_EQ(item(mc.m_iWndTitleLogin, 4), "player1");
     EXPECT_EQ(item(mc.m_iWndTitleLogin, 5), "******");
     EXPECT_EQ(mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 3 * 480 / 5);
@@ -115,16 +115,16 @@ TEST_F(Frame, UnderAnOpenMenuAFullRefreshKeepsTheMapAndAKeyFrameRedrawsIt) {
     g.fillRect(0, 0, 480, 480);
     const uint32_t marker = px(x, y);
     mc.m_session.requestRepaint();
-    mc.paint(g);
+    mc.wm_paint(g);
     EXPECT_EQ(px(x, y), marker);
     EXPECT_EQ(mc.m_session.repaintWanted(), 0);
-    mc.paint(g);  // asked for by a key handler, without m_bRepaint
+    mc.wm_paint(g);  // asked for by a key handler, without m_bRepaint
     EXPECT_NE(px(x, y), marker);
     // After a load the map is drawn once even for a full refresh.
     g.fillRect(0, 0, 480, 480);
     mc.m_bPutMap = 1;
     mc.m_session.requestRepaint();
-    mc.paint(g);
+    mc.wm_paint(g);
     EXPECT_NE(px(x, y), marker);
     EXPECT_EQ(mc.m_bPutMap, 0);
 }
@@ -139,7 +139,7 @@ TEST_F(Frame, FundPanelShowsItsRowPairsAtTheBottom) {
     for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 1}, Case{5, 1}}) {
         mc.m_sba[4] = c.setting;
         mc.m_wkw.setY(mc.m_iWndFund, -999);
-        mc.paint(g);
+        mc.wm_paint(g);
         const int y = mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndFund)];
         if (c.pairs == 0)
             EXPECT_EQ(y, -999) << int(c.setting);
@@ -155,7 +155,7 @@ TEST_F(Frame, CommandMenuAndTheTrainSubMenuOnTop) {
     inGame();
     mc.m_session.setCmdMenu(false);
     mc.m_session.setTrainListCmd(true);  // drawn also with the command menu closed
-    mc.paint(g);
+    mc.wm_paint(g);
     const size_t w = static_cast<size_t>(mc.m_iWndCTrain);
     const int x = mc.m_wkw.m_iaX[w], y = mc.m_wkw.m_iaY[w];
     EXPECT_EQ(px(x + 4, y + 4), 0x000000u);  // its black fill
@@ -166,7 +166,7 @@ TEST_F(Frame, MessageAndYesNoWindowsInGame) {
     inGame();
     mc.putMsg(sj(" 敷設費用:1,000"), -1);
     mc.m_session.setYesNo(true);
-    mc.paint(g);
+    mc.wm_paint(g);
     EXPECT_EQ(item(mc.m_iWndMsg, 0), " 敷設費用:1,000");
     EXPECT_EQ(mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 288);
     EXPECT_EQ(px(240, 300), 0x000000u);
@@ -186,11 +186,37 @@ TEST_F(Frame, RefreshBookkeepingConsumesAtMostOneInterval) {
         {0xFFFFFFC0u, 0x40, 0x24},
     };
     for (const Case& c : cases) {
-        mc.m_dwLastRefresh = c.last;
+        mc.m_pacer.restart(c.last);
         host.now = c.now;
+        // Painting alone leaves the pacing alone; the frame the shell shows steps it.
         mc.paint(g);
-        EXPECT_EQ(mc.m_dwLastRefresh, c.want) << c.last << " " << c.now;
+        EXPECT_EQ(mc.m_pacer.lastRefresh(), c.last) << c.last << " " << c.now;
+        mc.wm_paint(g);
+        EXPECT_EQ(mc.m_pacer.lastRefresh(), c.want) << c.last << " " << c.now;
     }
+}
+
+TEST_F(Frame, NoFrameShownNoRefreshStep) {
+    inGame();
+    struct Case {
+        const char* what;
+        GameState state;
+        int32_t ime;
+        bool steps;
+    } cases[] = {
+        {"in play", GameState::Game, 0, true},     {"entry asked for", GameState::Game, 1, false},
+        {"entry open", GameState::Game, 2, false}, {"entry text delivered", GameState::Game, 3, true},
+        {"starting", GameState::Boot, 0, false},
+    };
+    for (const Case& c : cases) {
+        mc.m_session.setState(c.state);
+        mc.m_b2IME = c.ime;
+        mc.m_pacer.restart(1000);
+        host.now = 1050;
+        mc.wm_paint(g);
+        EXPECT_EQ(mc.m_pacer.lastRefresh(), c.steps ? 1050u : 1000u) << c.what;
+    }
+    mc.m_b2IME = 0;
 }
 
 TEST_F(Frame, TitleScreensUseTheMediumFontWhateverTheSetting) {
@@ -233,7 +259,7 @@ TEST_F(Frame, SmallWindowsAreLaidOutAsEightyByEighty) {
     Graphics tiny(30, 10);
     mc.m_wkw._wm_size(80, 80, mc.getFontSize());
     mc.m_session.setCursor(true);
-    mc.paint(tiny);
+    mc.wm_paint(tiny);
     EXPECT_EQ(tiny.bufferHeight(), 30);
     EXPECT_EQ(tiny.bufferWidth(), 10);
 }
@@ -266,7 +292,7 @@ TEST_F(Frame, CursorFramesAndReadOut) {
     centre(96, 96);
     mc.m_swa[1] = 97;
     mc.m_swa[2] = 95;
-    mc.paint(g);
+    mc.wm_paint(g);
     const int bs = mc.m_iBlockSize;
     const int v = py(97) - bs, u = sx(95);
     EXPECT_EQ(px(u - 2, v - 2), 0x000000u);
@@ -281,7 +307,7 @@ TEST_F(Frame, CursorFramesAndReadOut) {
     EXPECT_EQ(mc.m_wkw.m_iaX[w], 480 - f * 7 / 2);
     EXPECT_EQ(mc.m_wkw.m_iaY[w], 480 - f * 6 / 6);
     mc.m_sba[4] = 2;
-    mc.paint(g);
+    mc.wm_paint(g);
     EXPECT_EQ(mc.m_wkw.m_iaY[w], 480 - f * (2 * 13 + 6) / 6);
 }
 

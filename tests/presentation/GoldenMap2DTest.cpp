@@ -48,7 +48,7 @@ protected:
 
 TEST_F(GoldenMap2D, TownTrackAndTrainsAtStartUpZoom) {
     mc.m_sba[8] = 1;  // passenger labels
-    mc.paint(g);
+    mc.wm_paint(g);
     EXPECT_TRUE(matchesGolden(g, "map2d_town"));
 }
 
@@ -57,6 +57,6 @@ TEST_F(GoldenMap2D, SmallTilesWithTrainNumbers) {
     mc.m_swa[0] = 30;
     mc.renewBlockSize(0);
     ASSERT_LE(mc.m_iBlockSize, 6);
-    mc.paint(g);
+    mc.wm_paint(g);
     EXPECT_TRUE(matchesGolden(g, "map2d_small"));
 }

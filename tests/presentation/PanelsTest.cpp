@@ -46,7 +46,7 @@ TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
         J_String t;
         mc.getTimeString(t, mc.m_la[0]);
         EXPECT_EQ(cp932ToUtf8(t), c.time) << c.w;
-        mc.paint(g);
+        mc.wm_paint(g);
         EXPECT_EQ(item(mc.m_iWndTime, 0), c.time) << c.w;
     }
     EXPECT_EQ(item(mc.m_iWndDate, 0), " 1年 4月 1日");
@@ -103,7 +103,7 @@ TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
     mc.m_la[4] = 100;
     mc.m_session.setState(GameState::End);
     mc.drawRank();
-    mc.paint(g);
+    mc.wm_paint(g);
     EXPECT_EQ(mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 240 + 3 * 48);
     // The result window's blue fill over the map.
     EXPECT_EQ(px(60, 100), 0x000099u);
@@ -115,7 +115,7 @@ TEST_F(Panels, FundPanelShowsNegativeFundsInRed) {
     mc.putBalanceName();
     mc.setFund(-2500);
     mc.m_sba[4] = 1;
-    mc.paint(g);
+    mc.wm_paint(g);
     EXPECT_EQ(item(mc.m_iWndFund, 1), "        -2,500");
     const int v = mc.m_wkw.getText(mc.m_iWndFund, 1);
     EXPECT_EQ(mc.m_wkw.m_text.m_iaFC[static_cast<size_t>(v)], mc.m_iaFundColor[1]);

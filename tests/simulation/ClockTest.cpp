@@ -34,7 +34,7 @@ protected:
         host.mc = &mc;
         mc.m_sba[3] = 9;
         mc.m_sba[10] = 4;
-        mc.m_dwLastRefresh = 0;
+        mc.m_pacer.restart(0);
         mc.m_la[0] = MainCanvas::START_DATE;
         mc.setFund(100000);
     }

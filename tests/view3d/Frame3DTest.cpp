@@ -69,7 +69,7 @@ TEST(Frame3D, ResultScreensShowThe2DMap) {
         mc.m_sba[6] = view3d;
         mc.m_session.setState(state);
         Graphics g(480, 480);
-        mc.paint(g);
+        mc.wm_paint(g);
         Shot s;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 480; ++x) s.px.push_back(g.getPixel(x, y));
@@ -107,7 +107,7 @@ TEST(Frame3D, MenuRefreshRedrawsTheScene) {
     w.gl->setColor(Graphics::getColorOfRGB(0xFF, 0, 0xFF));
     w.gl->fillRect(0, 0, 480, 480);
     w.gl->unlock(1);
-    mc.paint(*w.gl);
+    mc.wm_paint(*w.gl);
     w.gl->capture();
     int magenta = 0;
     for (int y = 0; y < 480; ++y)
