@@ -40,6 +40,7 @@ void MainCanvas::takeSimEvents(const SimEvents& events) {
     }
     // The picture is brought up to date before more is simulated, and at every new hour.
     if (events.budgetSpent || events.newHour) m_session.requestRepaint();
+    if (events.dateUpdated) setDateTexts();
 }
 
 J_String MainCanvas::collisionMessage(int32_t x, int32_t y) {

@@ -39,6 +39,38 @@ void MainCanvas::getTimeString(J_String& out, int64_t t) const {
     getTimeString_main(out, c);
 }
 
+void MainCanvas::setDateTexts() {
+    constexpr int64_t kDayMs = 86400000;
+    Calendar c = Calendar::getInstance();
+    c.setTimeInMillis(m_la[0]);
+    // The date text changes once a game day, the time text at every frame.
+    const int64_t dayNo = m_la[0] / kDayMs - (m_la[0] % kDayMs < 0 ? 1 : 0);
+    if (!m_dateText.valid || m_dateText.dayNo != dayNo) {
+        m_dateText.valid = true;
+        m_dateText.dayNo = dayNo;
+        J_String& text = m_dateText.text;
+        text = IntToString(c.get(Calendar::YEAR) - 1969, 2, ' ');
+        text += sj("年");
+        text += IntToString(c.get(Calendar::MONTH) + 1, 2, ' ');
+        text += sj("月");
+        text += IntToString(c.get(Calendar::DATE), 2, ' ');
+        text += sj("日");
+    }
+    m_sDate = m_dateText.text;
+
+    // "hh:mm:ss.t": every field is below 100.
+    char t[] = "hh:mm:ss.t";
+    const auto two = [](char* at, int32_t v) {
+        at[0] = static_cast<char>('0' + v / 10);
+        at[1] = static_cast<char>('0' + v % 10);
+    };
+    two(t, c.get(Calendar::HOUR_OF_DAY));
+    two(t + 3, c.get(Calendar::MINUTE));
+    two(t + 6, c.get(Calendar::SECOND));
+    t[9] = static_cast<char>('0' + c.get(Calendar::MILLISECOND) / 100);
+    m_sTime = J_String::fromBytes(t);
+}
+
 J_String MainCanvas::getTimeText() const {
     // The clock step keeps the longest form; narrower windows show its first 8 or 5 bytes.
     const int32_t tw = getTextWidth();

@@ -68,8 +68,7 @@ int32_t MainCanvas::nextFrame_run(int32_t ms, const RealTimeBudget& budget, SimE
 void MainCanvas::putDT(SimEvents& events) {
     Calendar c = Calendar::getInstance();
     c.setTimeInMillis(m_la[0]);
-    // The date and its text change once a game day, the time text at every frame: the date
-    // is worked out again only for another day.
+    // The date changes once a game day: it is worked out again only for another day.
     const int64_t dayNo = m_la[0] / kDayMs - (m_la[0] % kDayMs < 0 ? 1 : 0);
     if (!m_dayShown.valid || m_dayShown.dayNo != dayNo) {
         DayShown& d = m_dayShown;
@@ -78,30 +77,12 @@ void MainCanvas::putDT(SimEvents& events) {
         d.year = c.get(Calendar::YEAR) - 1969;
         d.month = c.get(Calendar::MONTH) + 1;
         d.day = c.get(Calendar::DATE);
-        d.text = IntToString(d.year, 2, ' ');
-        d.text += sj("年");
-        d.text += IntToString(d.month, 2, ' ');
-        d.text += sj("月");
-        d.text += IntToString(d.day, 2, ' ');
-        d.text += sj("日");
     }
     const int32_t year = m_dayShown.year;
     const int32_t month = m_dayShown.month;
     const int32_t day = m_dayShown.day;
     const int32_t hour = c.get(Calendar::HOUR_OF_DAY);
-    m_sDate = m_dayShown.text;
-
-    // "hh:mm:ss.t": every field is below 100.
-    char t[] = "hh:mm:ss.t";
-    const auto two = [](char* at, int32_t v) {
-        at[0] = static_cast<char>('0' + v / 10);
-        at[1] = static_cast<char>('0' + v % 10);
-    };
-    two(t, hour);
-    two(t + 3, c.get(Calendar::MINUTE));
-    two(t + 6, c.get(Calendar::SECOND));
-    t[9] = static_cast<char>('0' + c.get(Calendar::MILLISECOND) / 100);
-    m_sTime = J_String::fromBytes(t);
+    events.dateUpdated = true;
 
     if (hour != m_iBeforeHour) events.newHour = true;
     if (m_iBeforeDay != 0 && m_iBeforeDay != day) {

@@ -28,6 +28,8 @@ struct SimEvents {
     bool budgetSpent = false;
     // Hour boundaries the clock crossed, each with the hourly work done.
     int32_t hoursPassed = 0;
+    // The date was updated (the date and time shown are to follow the clock).
+    bool dateUpdated = false;
     // A date update found the clock in another hour of the day than the one before it.
     bool newHour = false;
     // The clock stands on the end date of a score-attack game after the step.

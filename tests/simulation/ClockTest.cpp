@@ -167,9 +167,12 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
         mc.m_sba[2] = c.pause;
         mc.m_session.repaintDone();
         host.spendAt = c.spendAt;
+        const std::string timeShown = cp932ToUtf8(mc.m_sTime);
         SimEvents events;
         EXPECT_EQ(mc.nextFrame(c.request, RealTimeBudget{host, 0, 100}, events), c.simulated);
         EXPECT_EQ(mc.m_la[0], c.clock + c.simulated);
+        EXPECT_EQ(events.dateUpdated, c.pause == 0);
+        EXPECT_EQ(cp932ToUtf8(mc.m_sTime), timeShown);
         EXPECT_EQ(events.hoursPassed, c.hours);
         EXPECT_EQ(events.newHour, c.newHour);
         EXPECT_EQ(events.budgetSpent, c.budgetSpent);
@@ -179,6 +182,20 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
         EXPECT_EQ(mc.m_sba[2], c.pause);
         EXPECT_EQ(mc.m_session.msgWait(), 0);
     }
+}
+
+TEST_F(Clock, TheFlowShowsTheDateOnlyAfterADateUpdate) {
+    mc.m_la[0] = at(0, 7, 5, 3);
+    mc.updateDate();
+    mc.m_la[0] = at(3, 9, 30, 0);
+    SimEvents events;
+    mc.takeSimEvents(events);
+    EXPECT_EQ(cp932ToUtf8(mc.m_sDate), " 1年 4月 1日");
+    EXPECT_EQ(cp932ToUtf8(mc.m_sTime), "07:05:03.0");
+    events.dateUpdated = true;
+    mc.takeSimEvents(events);
+    EXPECT_EQ(cp932ToUtf8(mc.m_sDate), " 1年 4月 4日");
+    EXPECT_EQ(cp932ToUtf8(mc.m_sTime), "09:30:00.0");
 }
 
 TEST_F(Clock, TheFlowAsksForAFrameForANewHourOrASpentBudget) {
