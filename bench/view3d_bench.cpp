@@ -7,6 +7,8 @@
 // wall-clock figures (the 16 ms refresh target is a wall-clock one).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -34,6 +36,22 @@ bool openContext(benchmark::State& state, int w, int h) {
 }
 
 int32_t centre(int cell) { return cell * 64 + 32; }
+
+// CPU time of the calling thread: what the frame costs on the thread that hands it over, the
+// part the renderer's own threads cannot share, whatever else the machine is running.
+double threadMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Runs the frames of a benchmark and reports the calling thread's CPU milliseconds per frame.
+template <class World>
+void runFrames(benchmark::State& state, World& world) {
+    const double from = threadMs();
+    for (auto _ : state) world.frame();
+    state.counters["main_ms"] = (threadMs() - from) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
 
 // A generated map grown busy: a track grid every 8 tiles in both directions (segments of 8
 // tiles, 1104 in all), 40 stations on it, 200 trains on the segments, and buildings of every
@@ -110,7 +128,7 @@ void BM_Frame3D(benchmark::State& state) {
     BusyWorld world(w, h);
     world.mc->m_swa[0] = static_cast<int16_t>(state.range(2));
     world.frame();  // the renderer is made by the first frame
-    for (auto _ : state) world.frame();
+    runFrames(state, world);
     int32_t sx = 0, sy = 0;
     MainCanvas::getViewSpan3D(world.mc->m_swa[0], w, h, sx, sy);
     state.SetLabel("range " + std::to_string(std::max(sx, sy) / 64) + " tiles");
@@ -136,7 +154,7 @@ void BM_Frame3DAllTriangles(benchmark::State& state) {
     world.mc->m_swa[0] = static_cast<int16_t>(state.range(2));
     world.frame();
     world.mc->m_g3d->setDropHidden(false);
-    for (auto _ : state) world.frame();
+    runFrames(state, world);
 }
 BENCHMARK(BM_Frame3DAllTriangles)
     ->Args({1080, 1920, 7})
@@ -153,7 +171,7 @@ void BM_Frame3DAllInRange(benchmark::State& state) {
     world.mc->m_swa[0] = static_cast<int16_t>(state.range(2));
     world.mc->m_bPassOver3D = false;
     world.frame();
-    for (auto _ : state) world.frame();
+    runFrames(state, world);
 }
 BENCHMARK(BM_Frame3DAllInRange)
     ->Args({1080, 1920, 7})
@@ -162,6 +180,27 @@ BENCHMARK(BM_Frame3DAllInRange)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same frame with every copy of a model looked at from the view on its own.
+void BM_Frame3DUnshared(benchmark::State& state) {
+    const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
+    if (!openContext(state, w, h)) return;
+    BusyWorld world(w, h);
+    world.mc->m_swa[0] = static_cast<int16_t>(state.range(2));
+    world.frame();
+    world.mc->m_g3d->setShareModels(false);
+    runFrames(state, world);
+}
+BENCHMARK(BM_Frame3DUnshared)
+    ->Args({1080, 1920, 7})
+    ->Args({1080, 1920, 49})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+SUISEN_RATIO("3D frame 1920x1080, zoom 7, models shared / each copy on its own",
+             "BM_Frame3D/1080/1920/7/process_time/real_time", "BM_Frame3DUnshared/1080/1920/7/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 49, models shared / each copy on its own",
+             "BM_Frame3D/1080/1920/49/process_time/real_time", "BM_Frame3DUnshared/1080/1920/49/process_time/real_time");
 SUISEN_RATIO("3D frame 1920x1080, zoom 7, outside passed over / all in range",
              "BM_Frame3D/1080/1920/7/process_time/real_time", "BM_Frame3DAllInRange/1080/1920/7/process_time/real_time");
 SUISEN_RATIO("3D frame 1920x1080, zoom 49, outside passed over / all in range",

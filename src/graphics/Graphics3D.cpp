@@ -230,6 +230,12 @@ void Graphics3D::collect(const Primitive& p, const Transform* t) {
     // anything near the edge or nearly edge-on is left to GL.
     const bool cull = m_bBatch && haveView();
     if (!cull) m_bWin = false;
+    // A copy only moved takes its view positions and winding from its model.
+    const ModelView* shared =
+        cull && m_bShareModels && t && !turned && sx == 1 && sy == 1 && sz == 1 ? modelView(p) : nullptr;
+    double moved[3] = {0, 0, 0};
+    if (shared)
+        for (int rr = 0; rr < 3; ++rr) moved[rr] = m_dView[rr] * tx + m_dView[4 + rr] * ty + m_dView[8 + rr] * tz;
     const size_t firstVertex = m_pos.size() / 3;
     // Room for every face kept; what is left out is cut off at the end.
     const size_t most = firstVertex + static_cast<size_t>(n) * static_cast<size_t>(count);
@@ -243,17 +249,20 @@ void Graphics3D::collect(const Primitive& p, const Transform* t) {
     HiddenFaces::Vertex* win = m_win.data();
     size_t out = firstVertex;
     for (int i = 0; i < n; ++i) {
-        const int32_t c = oneColour ? p.m_color[0] : p.m_color[static_cast<size_t>(i)];
-        const float cr = static_cast<float>(c >> 16 & 0xFF) / 255.0f, cg = static_cast<float>(c >> 8 & 0xFF) / 255.0f,
-                    cb = static_cast<float>(c & 0xFF) / 255.0f;
-        float nx = 0, ny = 0, nz = 0;
-        if (lit) {
-            const int32_t* nv = p.m_normal.data() + 3 * i;
-            const float ax = static_cast<float>(nv[0]) / 4096.0f / sx, ay = static_cast<float>(nv[1]) / 4096.0f / sy,
-                        az = static_cast<float>(nv[2]) / 4096.0f / sz;
-            nx = r[0] * ax + r[1] * ay + r[2] * az;
-            ny = r[3] * ax + r[4] * ay + r[5] * az;
-            nz = r[6] * ax + r[7] * ay + r[8] * az;
+        int keep = (1 << count) - 1;   // one bit per emitted vertex group below
+        double e[4][3];
+        if (shared) {
+            keep = shared->keep[static_cast<size_t>(i)];
+            if (keep == 0) continue;
+            int inside = ~0;
+            for (int k = 0; k < per; ++k) {
+                const double* m = &shared->view[static_cast<size_t>((i * per + k) * 3)];
+                e[k][0] = m[0] + moved[0];
+                e[k][1] = m[1] + moved[1];
+                e[k][2] = m[2] + moved[2];
+                inside &= outcode(e[k]);
+            }
+            if (inside != 0) continue;
         }
         float w[4][3];
         for (int k = 0; k < per; ++k) {
@@ -270,9 +279,7 @@ void Graphics3D::collect(const Primitive& p, const Transform* t) {
                 w[k][2] = pz + tz;
             }
         }
-        int keep = (1 << count) - 1;   // one bit per emitted vertex group below
-        double e[4][3];
-        if (cull) {
+        if (cull && !shared) {
             int inside = ~0;
             for (int k = 0; k < per; ++k) {
                 toView(w[k], e[k]);
@@ -280,19 +287,21 @@ void Graphics3D::collect(const Primitive& p, const Transform* t) {
             }
             if (inside != 0) continue;
             if (per != Primitive::PRIMITIVE_LINES) {
-                // Each emitted triangle is culled on its own, as GL does.
-                auto back = [&](int a, int b, int d) {
-                    const double area = (e[b][0] - e[a][0]) * (e[d][1] - e[a][1]) - (e[d][0] - e[a][0]) * (e[b][1] - e[a][1]);
-                    return area < -m_dCullArea;
-                };
-                const bool first = back(0, 1, 2);
-                const bool second = per == Primitive::PRIMITIVE_QUADS && back(0, 2, 3);
-                if (per == Primitive::PRIMITIVE_TRIANGLES && first) continue;
-                if (per == Primitive::PRIMITIVE_QUADS) {
-                    if (first && second) continue;
-                    keep = (first ? 0 : 0x7) | (second ? 0 : 0x38);
-                }
+                keep = windingKeep(per, e);
+                if (keep == 0) continue;
             }
+        }
+        const int32_t c = oneColour ? p.m_color[0] : p.m_color[static_cast<size_t>(i)];
+        const float cr = static_cast<float>(c >> 16 & 0xFF) / 255.0f, cg = static_cast<float>(c >> 8 & 0xFF) / 255.0f,
+                    cb = static_cast<float>(c & 0xFF) / 255.0f;
+        float nx = 0, ny = 0, nz = 0;
+        if (lit) {
+            const int32_t* nv = p.m_normal.data() + 3 * i;
+            const float ax = static_cast<float>(nv[0]) / 4096.0f / sx, ay = static_cast<float>(nv[1]) / 4096.0f / sy,
+                        az = static_cast<float>(nv[2]) / 4096.0f / sz;
+            nx = r[0] * ax + r[1] * ay + r[2] * az;
+            ny = r[3] * ax + r[4] * ay + r[5] * az;
+            nz = r[6] * ax + r[7] * ay + r[8] * az;
         }
         HiddenFaces::Vertex at[4];
         if (cull)
@@ -317,9 +326,59 @@ void Graphics3D::collect(const Primitive& p, const Transform* t) {
     m_nrm.resize(3 * out);
     if (cull) m_win.resize(out);
     // Only objects that may hide something are kept for the hidden-triangle search.
-    if (cull && per != Primitive::PRIMITIVE_LINES && out > firstVertex &&
+    if (cull && per != Primitive::PRIMITIVE_LINES && out > firstVertex && !(shared && shared->small) &&
         HiddenFaces::mayHide(&m_win[firstVertex], (out - firstVertex) / 3))
         m_solids.emplace_back(firstVertex, out);
+}
+
+int Graphics3D::windingKeep(int per, const double e[4][3]) const {
+    if (per == Primitive::PRIMITIVE_LINES) return 0x3;
+    // Each emitted triangle is culled on its own, as GL does.
+    auto back = [&](int a, int b, int d) {
+        const double area = (e[b][0] - e[a][0]) * (e[d][1] - e[a][1]) - (e[d][0] - e[a][0]) * (e[b][1] - e[a][1]);
+        return area < -m_dCullArea;
+    };
+    const bool first = back(0, 1, 2);
+    if (per == Primitive::PRIMITIVE_TRIANGLES) return first ? 0 : 0x7;
+    const bool second = back(0, 2, 3);
+    return (first ? 0 : 0x7) | (second ? 0 : 0x38);
+}
+
+const Graphics3D::ModelView* Graphics3D::modelView(const Primitive& p) {
+    for (size_t i = 0; i < m_iModels; ++i) {
+        const ModelView& m = m_models[i];
+        // A model changed since (a train's colours are, its shape is not) is looked at anew.
+        if (m.model == &p && m.vertex == p.m_vertex) return &m;
+    }
+    if (m_iModels == m_models.size()) m_models.emplace_back();
+    ModelView& m = m_models[m_iModels++];
+    m.model = &p;
+    m.vertex = p.m_vertex;
+    const int n = p.m_iCnt, per = p.m_iPrimitiveType;
+    m.view.resize(static_cast<size_t>(n) * static_cast<size_t>(per) * 3);
+    m.keep.resize(static_cast<size_t>(n));
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (int i = 0; i < n; ++i) {
+        double e[4][3];
+        for (int k = 0; k < per; ++k) {
+            const int32_t* q = &p.m_vertex[static_cast<size_t>((i * per + k) * 3)];
+            const float w[3] = {static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2])};
+            toView(w, e[k]);
+            std::copy_n(e[k], 3, &m.view[static_cast<size_t>((i * per + k) * 3)]);
+        }
+        const int keep = windingKeep(per, e);
+        m.keep[static_cast<size_t>(i)] = static_cast<uint8_t>(keep);
+        if (keep == 0) continue;
+        for (int k = 0; k < per; ++k) {
+            x0 = std::min(x0, e[k][0]), x1 = std::max(x1, e[k][0]);
+            y0 = std::min(y0, e[k][1]), y1 = std::max(y1, e[k][1]);
+        }
+    }
+    // The faces a copy keeps span no more than these; a hundredth of a pixel spare for the
+    // rounding of the copy's own window positions.
+    const double least = HiddenFaces::LEAST_EXTENT - 0.01;
+    m.small = per == Primitive::PRIMITIVE_LINES || (x1 - x0) * 0.5 * m_dViewW < least || (y1 - y0) * 0.5 * m_dViewH < least;
+    return &m;
 }
 
 bool Graphics3D::haveView() {
@@ -507,6 +566,7 @@ void Graphics3D::flushBatch() {
         glDisableClientState(GL_VERTEX_ARRAY);
     }
     m_bView = false;
+    m_iModels = 0;
     m_bWin = true;
     m_win.clear();
     m_solids.clear();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <utility>
 #include <cstdint>
 #include <vector>
@@ -120,6 +121,30 @@ public:
     float m_fTranslateX = 0, m_fTranslateY = 0, m_fTranslateZ = 0;
 };
 
+// An allocator that leaves the elements a vector grows by unset: a batch grows its arrays by
+// the most an object may add, writes what it keeps and cuts the rest off, so zeroing them first
+// would be wasted.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+template <class T>
+using UnsetVector = std::vector<T, UnsetAllocator<T>>;
+
 class Graphics3D {
 public:
     // Sets the fixed GL state of the context; the context must be current.
@@ -148,6 +173,9 @@ public:
     int32_t hiddenTriangles() const { return m_iHidden; }
     // Whether batches leave hidden triangles out (on by default; the picture is the same).
     void setDropHidden(bool on) { m_bDropHidden = on; }
+    // Whether a model drawn many times, only moved, is looked at from the view once per batch
+    // instead of once per copy (on by default; the picture is the same).
+    void setShareModels(bool on) { m_bShareModels = on; }
     void renderObject3D(const Object3D* object, const Transform* transform);
     void renderObject3D_Primitive(const Primitive& p, const Transform* transform);
 
@@ -172,6 +200,24 @@ private:
     // One run of faces drawn under the same state: lit triangles, unlit triangles or lines.
     enum class Run { LIT, FLAT, LINES };
     void collect(const Primitive& p, const Transform* t);
+    // What a model looks like from the batch's view, for copies that are only moved: the view
+    // position of each vertex before the move, which faces survive culling by winding (the
+    // parallel view keeps a face's winding wherever it is moved to), and whether it is too
+    // small on the screen to hide anything. Made at a model's first copy in a batch.
+    struct ModelView {
+        const Primitive* model = nullptr;
+        std::vector<int32_t> vertex;   // the model's vertices it was made for
+        std::vector<double> view;      // 3 per vertex
+        std::vector<uint8_t> keep;     // per face, one bit per emitted vertex (0: culled)
+        bool small = false;
+    };
+    const ModelView* modelView(const Primitive& p);
+    // Which of a face's emitted vertices (bits, as collect emits them) survive culling by
+    // winding, from its corners' view positions; 0 when all are culled.
+    int windingKeep(int per, const double e[4][3]) const;
+    std::vector<ModelView> m_models;
+    size_t m_iModels = 0;              // how many of m_models belong to this batch
+    bool m_bShareModels = true;
     // Draws vertices from..to of a run, n to a primitive (GL's mode).
     void drawRun(unsigned mode, size_t from, size_t to, size_t n);
     void startRun(Run r);
@@ -197,13 +243,13 @@ private:
     bool m_bDropHidden = true;
     int32_t m_iHidden = 0;
     bool m_bWin = true;                 // every collected vertex has its window position
-    std::vector<HiddenFaces::Vertex> m_win;
+    UnsetVector<HiddenFaces::Vertex> m_win;
     std::vector<std::pair<size_t, size_t>> m_solids;   // each object's triangle vertices
 
     bool m_bBatch = false;
     std::vector<Run> m_runKind;
     std::vector<size_t> m_runStart;     // first vertex of each run
-    std::vector<float> m_pos;           // x, y, z per vertex
-    std::vector<float> m_col;           // r, g, b per vertex
-    std::vector<float> m_nrm;           // x, y, z per vertex (0 for unlit runs)
+    UnsetVector<float> m_pos;           // x, y, z per vertex
+    UnsetVector<float> m_col;           // r, g, b per vertex
+    UnsetVector<float> m_nrm;           // x, y, z per vertex (0 for unlit runs)
 };

@@ -107,7 +107,7 @@ bool HiddenFaces::mayHide(const Vertex* v, size_t n) {
         x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
         y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
     }
-    return x1 - x0 >= 2 * CELL && y1 - y0 >= 2 * CELL;
+    return x1 - x0 >= LEAST_EXTENT && y1 - y0 >= LEAST_EXTENT;
 }
 
 void HiddenFaces::addSolid(const Vertex* v, const float* key, size_t n) {

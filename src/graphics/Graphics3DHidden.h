@@ -42,6 +42,8 @@ public:
     bool hidesAny() const { return m_bAny; }
 
     static constexpr int CELL = 8;
+    // The least width and height in pixels of an object that may hide anything (mayHide).
+    static constexpr float LEAST_EXTENT = 2 * CELL;
     // Objects of more triangles are not looked at (the ground's blocks, which nothing is behind).
     static constexpr size_t MOST_TRIANGLES = 24;
 

@@ -25,6 +25,38 @@ void buildCrowdedMap(World3D& w) {
     for (int n = 0; n < 8; ++n) w.train(n * 5 % w.mc->m_world.rails.size(), 300 + 200 * n, 0x3060C0 + n * 0x101010);
 }
 
+// Copies of a model drawn only moved take their view from the model (Graphics3D's shared
+// models): the same frames as with every copy looked at on its own, at every zoom, with the
+// window's edges through the town and the hidden-triangle search on.
+TEST(SharedModels3D, FramesLookTheSameWithModelsLookedAtOnce) {
+    struct Case { int w, h, zoom, hour, y, x; };
+    const Case cases[] = {
+        {480, 480, 7, 12, 96, 96},  {640, 360, 3, 7, 40, 150}, {400, 300, 14, 2, 96, 96},
+        {320, 480, 28, 17, 10, 10}, {640, 360, 49, 12, 96, 96}, {960, 540, 49, 15, 60, 130},
+    };
+    for (const Case& c : cases) {
+        World3D w;
+        ASSERT_TRUE(w.open(c.w, c.h, c.hour));
+        buildCrowdedMap(w);
+        for (int s = 0; s < 6; ++s) w.station(4 + 8 * s, 12 + 16 * s);
+        w.mc->m_swa[0] = static_cast<int16_t>(c.zoom);
+        w.setCursor(c.y, c.x);
+        w.draw(MainCanvas::Map3DMarks{});   // makes the renderer
+        w.finish();
+        std::vector<uint32_t> pictures[2];
+        for (int share = 0; share < 2; ++share) {
+            w.mc->m_g3d->setShareModels(share == 1);
+            w.draw(MainCanvas::Map3DMarks{});
+            w.finish();
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) pictures[share].push_back(w.gl->getPixel(x, y));
+        }
+        long differ = 0;
+        for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
+        EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " zoom " << c.zoom << " at " << c.y << "," << c.x;
+    }
+}
+
 TEST(PassOver3D, FramesLookTheSameWithWhatIsOutsideLeftOut) {
     struct Case { int w, h, zoom, hour, y, x; };
     const Case cases[] = {
