@@ -62,6 +62,10 @@ TEST(PassOver3D, FramesLookTheSameWithWhatIsOutsideLeftOut) {
     const Case cases[] = {
         {480, 480, 7, 12, 96, 96},  {640, 360, 3, 7, 40, 150},  {400, 300, 14, 2, 96, 96},
         {320, 480, 28, 17, 10, 10}, {640, 360, 49, 12, 96, 96}, {360, 640, 49, 9, 180, 20},
+        // By the map's edges and corners, where the sea shows or nearly does.
+        {640, 360, 7, 12, 2, 96},   {480, 480, 14, 12, 96, 189}, {640, 360, 28, 15, 185, 185},
+        {640, 360, 49, 12, 6, 186}, {480, 480, 21, 10, 0, 0},    {640, 360, 7, 12, 96, 190},
+        {480, 480, 7, 9, 190, 96},  {480, 480, 7, 9, 96, 1},
     };
     for (const Case& c : cases) {
         World3D w;
@@ -69,6 +73,10 @@ TEST(PassOver3D, FramesLookTheSameWithWhatIsOutsideLeftOut) {
         buildCrowdedMap(w);
         w.mc->m_swa[0] = static_cast<int16_t>(c.zoom);
         w.setCursor(c.y, c.x);
+        // The renderer's first frame is left out of the comparison: it shows no sea past the
+        // map's edges, whatever is passed over.
+        w.draw(MainCanvas::Map3DMarks{});
+        w.finish();
         std::vector<uint32_t> pictures[2];
         for (int pass = 0; pass < 2; ++pass) {
             w.mc->m_bPassOver3D = pass == 1;
