@@ -139,6 +139,8 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     // drawing it, for a fraction of the renderer's work.
     const bool seaEverywhere = isSeaEverywhere3D(eye, look, up, spanX, spanY);
 
+    // Made before the clear, which may paint the sea: making it clears the buffers.
+    if (!m_g3d) m_g3d = std::make_unique<Graphics3D>();
     glViewport(0, 0, W, H);
     if (seaEverywhere) glClearColor(0, 0, static_cast<float>(SEA_COLOR & 0xFF) / 255.0f, 0);
     else glClearColor(0, 0, 0, 0);
@@ -147,7 +149,6 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     glClearColor(0, 0, 0, 0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    if (!m_g3d) m_g3d = std::make_unique<Graphics3D>();
     Graphics3D& g3 = *m_g3d;
     g3.beginBatch();
 

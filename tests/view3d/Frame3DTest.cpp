@@ -27,6 +27,25 @@ TEST(Frame3D, OnlyTheGLSurfaceShowsTheScene) {
     EXPECT_TRUE(mc.isMap3D(gl));
 }
 
+// Past the map's edge the sea shows from the renderer's first frame on: where the sea fills
+// the window its colour is the clear colour, which making the renderer must not clear again.
+TEST(Frame3D, TheFirstFrameShowsTheSeaPastTheMapsEdge) {
+    World3D w;
+    ASSERT_TRUE(w.open(640, 360, 12));
+    w.mc->createMap();
+    w.setCursor(2, 96);
+    std::vector<uint32_t> frames[2];
+    for (auto& f : frames) {
+        w.draw(MainCanvas::Map3DMarks{});
+        w.finish();
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 640; ++x) f.push_back(w.gl->getPixel(x, y));
+    }
+    // The lower right corner looks south of the map.
+    EXPECT_EQ(frames[0][static_cast<size_t>(340 * 640 + 600)] & 0xFFFFFF, static_cast<uint32_t>(MainCanvas::SEA_COLOR));
+    EXPECT_TRUE(frames[0] == frames[1]);
+}
+
 // putMap3D draws the pending command as the game state holds it: the same picture as the
 // marks given by hand.
 TEST(Frame3D, MapLayerTakesThePendingCommandFromTheGameState) {
