@@ -21,7 +21,7 @@ struct BenchGame {
         mc->_wm_size(h, w);
         // Tick until the title menu shows, then start a free game the way the title does.
         for (int i = 0; i < 100 && mc->m_session.state() != GameState::Title; ++i) tick();
-        mc->m_sba[5] = 0;
+        mc->m_world.setGameMode(0);
         mc->startGame(0);
         tick();
         mc->wm_paint(g);

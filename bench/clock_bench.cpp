@@ -15,10 +15,10 @@ constexpr int64_t kYearMs = 365 * kDayMs;
 // One year of ticks: 16 ms of real time each, turned into game time in whole refresh
 // intervals (at most 1023 ms) times 2^(speed - 1), as the in-game frame does.
 int64_t simulateYear(MainCanvas& mc, VirtualHost& host) {
-    const int64_t start = mc.m_la[0];
-    const int32_t f = 1 << (mc.m_sba[3] - 1);
+    const int64_t start = mc.m_world.clock();
+    const int32_t f = 1 << (mc.m_world.speed() - 1);
     int32_t nextCount = 0;
-    while (mc.m_la[0] - start < kYearMs) {
+    while (mc.m_world.clock() - start < kYearMs) {
         host.now += 16;
         mc.m_pacer.restart(host.now);  // a refresh has just happened: the budget never runs out
         nextCount += 16;
@@ -31,7 +31,7 @@ int64_t simulateYear(MainCanvas& mc, VirtualHost& host) {
         }
         nextCount -= mc.runFrame(n * f) / f;
     }
-    return mc.m_la[0] - start;
+    return mc.m_world.clock() - start;
 }
 
 void BM_ClockYearEmptyWorld(benchmark::State& state) {
@@ -40,14 +40,14 @@ void BM_ClockYearEmptyWorld(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         MainCanvas mc(host);
-        mc.m_sba[3] = 22;
-        mc.m_sba[10] = 4;  // 100 ms refresh interval, the game's default
-        mc.m_la[0] = MainCanvas::START_DATE;
+        mc.m_world.setSpeed(22);
+        mc.m_world.setRefreshSetting(4);  // 100 ms refresh interval, the game's default
+        mc.m_world.setClock(MainCanvas::START_DATE);
         mc.setFund(100000);
         mc.updateDate();
         state.ResumeTiming();
         days += static_cast<double>(simulateYear(mc, host)) / kDayMs;
-        benchmark::DoNotOptimize(mc.m_la[0]);
+        benchmark::DoNotOptimize(mc.m_world.clock());
     }
     state.counters["game_days_per_cpu_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
 }

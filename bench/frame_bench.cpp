@@ -55,7 +55,7 @@ namespace {
 // left alone.
 void BM_IdleTick(benchmark::State& state) {
     BenchGame game(480, 480);
-    game.mc->m_sba[2] = 1;
+    game.mc->m_world.setPauseBits(1);
     // Let the pause message run out and its repaint be drawn.
     for (int i = 0; i < 1000; ++i) game.tick();
     game.mc->wm_paint(game.g);

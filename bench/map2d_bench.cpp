@@ -27,15 +27,17 @@ void BM_Map2DFrame(benchmark::State& state) {
     mc.m_session.setState(GameState::Game);
     mc.m_session.setCursor(true);
     const bool busy = state.range(3) != 0;
-    mc.m_sba[4] = busy ? 3 : 0;
-    mc.m_sba[9] = 1;
-    mc.m_la[0] = MainCanvas::START_DATE;
+    mc.m_world.setFundPanel(busy ? 3 : 0);
+    mc.m_world.setBalancePeriod(1);
+    mc.m_world.setClock(MainCanvas::START_DATE);
     mc.updateDate();
     mc.putBalanceName();
     mc.setFund(1000000);
-    mc.m_swa[0] = static_cast<int16_t>(state.range(2));
-    mc.m_swa[1] = mc.m_swa[2] = 96;
-    mc.m_swa[3] = mc.m_swa[4] = 96 * 64;
+    mc.m_world.setZoom(static_cast<int16_t>(state.range(2)));
+    mc.m_world.setCursorY(96);
+    mc.m_world.setCursorX(96);
+    mc.m_world.setViewY(96 * 64);
+    mc.m_world.setViewX(96 * 64);
     mc.renewBlockSize(0);
     for (int k = 0; busy && k < 8; ++k) {
         mc.m_world.rails.add(64 * (80 + 4 * k) + 32, 64 * 60 + 32, 64 * (80 + 4 * k) + 32, 64 * 130 + 32);

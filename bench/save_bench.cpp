@@ -43,7 +43,7 @@ MainCanvas& world() {
     }());
     static bool filled = [] {
         playable::fillPlayableWorld(mc, 1, {128, 40, 40, 2000, 160});
-        mc.m_sba[5] = 1;
+        mc.m_world.setGameMode(1);
         return true;
     }();
     (void)filled;

@@ -27,7 +27,7 @@ struct Fixture {
     MainCanvas mc{host, Settings{{}, {}, {}, 20240601u}};
     Fixture(int speed, int trains) {
         loopWorld(mc, kRows, trains);
-        mc.m_sba[3] = static_cast<int8_t>(speed);
+        mc.m_world.setSpeed(static_cast<int8_t>(speed));
     }
 };
 
@@ -36,10 +36,10 @@ struct Fixture {
 // frame is cut to end on the last day, so that every row's CPU time is that of the same days.
 int64_t simulate(Fixture& fx, int days) {
     MainCanvas& mc = fx.mc;
-    const int64_t start = mc.m_la[0];
-    const int32_t f = 1 << (mc.m_sba[3] - 1);
+    const int64_t start = mc.m_world.clock();
+    const int32_t f = 1 << (mc.m_world.speed() - 1);
     int32_t nextCount = 0;
-    for (int64_t left = days * kDayMs; left > 0; left = start + days * kDayMs - mc.m_la[0]) {
+    for (int64_t left = days * kDayMs; left > 0; left = start + days * kDayMs - mc.m_world.clock()) {
         fx.host.now += 16;
         mc.m_pacer.restart(fx.host.now);  // a refresh has just happened: the budget never runs out
         nextCount += 16;
@@ -51,9 +51,9 @@ int64_t simulate(Fixture& fx, int days) {
             nextCount = 0;
         }
         nextCount -= mc.runFrame(static_cast<int32_t>(std::min<int64_t>(int64_t{n} * f, left))) / f;
-        if (mc.m_sba[2] != 0) break;  // a collision would pause the game
+        if (mc.m_world.pauseBits() != 0) break;  // a collision would pause the game
     }
-    return mc.m_la[0] - start;
+    return mc.m_world.clock() - start;
 }
 
 // The fixture world at `speed` with the trains of its first `trains` loops (all when negative).
@@ -70,7 +70,7 @@ void simDays(benchmark::State& state, int speed, int trains) {
         for (int n = 0; n < world.trains.size(); ++n) placed += world.trains.isArrange(n) ? 1 : 0;
         stations = world.stations.size();
         junctions = world.junctions.size();
-        benchmark::DoNotOptimize(fx.mc.m_la[0]);
+        benchmark::DoNotOptimize(fx.mc.m_world.clock());
     }
     state.counters["game_days_per_cpu_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
     state.counters["trains_placed_at_end"] = placed;
@@ -95,12 +95,12 @@ void BM_SimDaysHourlyWork(benchmark::State& state) {
         Fixture fx(kTopSpeed, -1);
         state.ResumeTiming();
         for (int h = 0; h < kDays * 24; ++h) {
-            fx.mc.m_la[0] += 3600000;
+            fx.mc.m_world.setClock(fx.mc.m_world.clock() + 3600000);
             fx.mc.renewPassenger(h % 24);
             fx.mc.develop();
             fx.mc.updateDate();
         }
-        benchmark::DoNotOptimize(fx.mc.m_la[0]);
+        benchmark::DoNotOptimize(fx.mc.m_world.clock());
     }
 }
 BENCHMARK(BM_SimDaysHourlyWork)->Unit(benchmark::kMillisecond);

@@ -95,10 +95,12 @@ struct BusyWorld {
             mc->m_world.trains.renewMYX(mc->track(), n);
         }
         // Noon, cursor in the middle of the map.
-        mc->m_la[0] = 90LL * 86400000 + 12LL * 3600000;
-        mc->m_swa[1] = mc->m_swa[2] = 96;
-        mc->m_sdwa[12] = mc->m_sdwa[13] = 96 * 1600 + 800;
-        mc->m_sba[6] = 1;
+        mc->m_world.setClock(90LL * 86400000 + 12LL * 3600000);
+        mc->m_world.setCursorY(96);
+        mc->m_world.setCursorX(96);
+        mc->m_world.setFocusY(96 * 1600 + 800);
+        mc->m_world.setFocusX(96 * 1600 + 800);
+        mc->m_world.setView3D(1);
     }
     void frame() {
         gl.lock();
@@ -126,11 +128,11 @@ void BM_Frame3D(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
-    world.mc->m_swa[0] = static_cast<int16_t>(state.range(2));
+    world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();  // the renderer is made by the first frame
     runFrames(state, world);
     int32_t sx = 0, sy = 0;
-    MainCanvas::getViewSpan3D(world.mc->m_swa[0], w, h, sx, sy);
+    MainCanvas::getViewSpan3D(world.mc->m_world.zoom(), w, h, sx, sy);
     state.SetLabel("range " + std::to_string(std::max(sx, sy) / 64) + " tiles");
     // Triangles of the last frame left out as hidden behind nearer ones.
     state.counters["hidden"] = world.mc->m_g3d ? world.mc->m_g3d->hiddenTriangles() : 0;
@@ -151,7 +153,7 @@ void BM_Frame3DAllTriangles(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
-    world.mc->m_swa[0] = static_cast<int16_t>(state.range(2));
+    world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
     world.mc->m_g3d->setDropHidden(false);
     runFrames(state, world);
@@ -168,7 +170,7 @@ void BM_Frame3DAllInRange(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
-    world.mc->m_swa[0] = static_cast<int16_t>(state.range(2));
+    world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
     world.mc->m_bPassOver3D = false;
     world.frame();
     runFrames(state, world);
@@ -185,7 +187,7 @@ void BM_Frame3DUnshared(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
-    world.mc->m_swa[0] = static_cast<int16_t>(state.range(2));
+    world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
     world.mc->m_g3d->setShareModels(false);
     runFrames(state, world);

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SaveStage stage(mc.getSaveAry());
     if (!readFuzzRecord(data, size, stage)) return 0;
     mc.installSaveRecord(stage);
-    mc.m_sba[2] = 0;
+    mc.m_world.setPauseBits(0);
     mc.runFrame(600000);
     return 0;
 }

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     }
     netfix::loopWorld(mc, 1);
     mc.runFrame(3600000);
-    mc.m_sba[0] = 2;
+    mc.m_world.setSaveStatus(2);
     if (!write(mc, dir, "played")) return 1;
     return 0;
 }

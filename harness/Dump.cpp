@@ -200,10 +200,10 @@ Json dumpState(const MainCanvas& mc, bool layers) {
     Json d = Json::object();
     d.set("state", ruleNumber(mc.m_session.state()));
     d.set("cmdNow", ruleNumber(mc.m_session.step()));
-    d.set("sba", Json::intsOf(mc.m_sba));
-    d.set("swa", Json::intsOf(mc.m_swa));
-    d.set("sdwa", Json::intsOf(mc.m_sdwa));
-    d.set("la", Json::intsOf(mc.m_la));
+    d.set("sba", Json::intsOf(mc.m_world.recordVectors().m_sba));
+    d.set("swa", Json::intsOf(mc.m_world.recordVectors().m_swa));
+    d.set("sdwa", Json::intsOf(mc.m_world.recordVectors().m_sdwa));
+    d.set("la", Json::intsOf(mc.m_world.recordVectors().m_la));
     d.set("cost", mc.m_sqwCost);
     d.set("FY", mc.m_iFY);
     d.set("FX", mc.m_iFX);
@@ -214,9 +214,9 @@ Json dumpState(const MainCanvas& mc, bool layers) {
     // The ranking result as the result screen shows it (text 0 of its window).
     const int rankText = mc.m_iWndRankResultMain >= 0 ? mc.m_wkw.getText(mc.m_iWndRankResultMain, 0) : -1;
     d.set("rankResult", rankText >= 0 ? cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(rankText)]) : std::string());
-    d.set("funds", mc.m_la[1]);
-    d.set("assets", mc.m_la[3]);
-    d.set("zoom", mc.m_swa[0]);
+    d.set("funds", mc.m_world.funds());
+    d.set("assets", mc.m_world.assets());
+    d.set("zoom", mc.m_world.zoom());
     d.set("blockSize", mc.m_iBlockSize);
     d.set("modes", modes(mc));
     d.set("menuPos", menuPositions(mc));

@@ -59,7 +59,7 @@ int Runner::fail(int code, const std::string& message) {
     return code;
 }
 
-bool Runner::threeD() const { return m_game->m_session.state() == GameState::Game && m_game->m_sba[6] != 0; }
+bool Runner::threeD() const { return m_game->m_session.state() == GameState::Game && m_game->m_world.view3D() != 0; }
 
 void Runner::tick() {
     ++m_host.now;

@@ -14,17 +14,17 @@ int64_t MainCanvas::getStationPrice(int32_t y, int32_t x) const {
 }
 
 int32_t MainCanvas::constructStation() {
-    const int32_t y = m_swa[1], x = m_swa[2];
+    const int32_t y = m_world.cursorY(), x = m_world.cursorX();
     const int32_t n = m_world.stations.add(y, x);
     if (n == -1) return -1;
     setRailForm(n);
     if (getMapTyp(y, x) != 0) {
         const int32_t value = getLandValue(y, x);
-        m_la[3] += value;
+        m_world.setAssets(m_world.assets() + value);
         addFund(-value);
     }
     setMapTyp(y, x, 6, n);
-    m_la[3] += 16000;
+    m_world.setAssets(m_world.assets() + 16000);
     addFund(-20000);
     changeRailPr2(y - 1, x);
     changeRailPr2(y + 1, x);
@@ -34,7 +34,7 @@ int32_t MainCanvas::constructStation() {
 }
 
 void MainCanvas::removeStation() {
-    const int32_t y = m_swa[1], x = m_swa[2];
+    const int32_t y = m_world.cursorY(), x = m_world.cursorX();
     const int32_t n = m_world.stations.remove(y, x);
     if (n < 0) return;
     m_world.forms.remove(m_world.stations, n);
@@ -49,7 +49,7 @@ void MainCanvas::removeStation() {
 void MainCanvas::selectRegion(int32_t y, int32_t x, int32_t w, int32_t v, int32_t s) {
     m_sqwCost = 0;
     const bool preview = (s == -1 || s == -2) && !m_bPlanQuiet;
-    if (preview && m_sba[6] != 0) std::fill(m_sbaSelectRegion.begin(), m_sbaSelectRegion.end(), int8_t{0});
+    if (preview && m_world.view3D() != 0) std::fill(m_sbaSelectRegion.begin(), m_sbaSelectRegion.end(), int8_t{0});
     const bool buy = s == -1 || s == 0;
     const int32_t sy = w < y ? -1 : 1, sx = v < x ? -1 : 1;
     for (int32_t i = y;; i += sy) {
@@ -73,13 +73,13 @@ void MainCanvas::selectRegion(int32_t y, int32_t x, int32_t w, int32_t v, int32_
 }
 
 void MainCanvas::buyTochi() {
-    selectRegion(m_iFY, m_iFX, m_swa[1], m_swa[2], 0);
-    m_la[3] += m_sqwCost;
+    selectRegion(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX(), 0);
+    m_world.setAssets(m_world.assets() + m_sqwCost);
     addFund(-m_sqwCost);
 }
 
 void MainCanvas::sellTochi() {
-    selectRegion(m_iFY, m_iFX, m_swa[1], m_swa[2], -3);
-    m_la[3] -= m_sqwCost;
+    selectRegion(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX(), -3);
+    m_world.setAssets(m_world.assets() - m_sqwCost);
     addFund(m_sqwCost * 95 / 100);
 }

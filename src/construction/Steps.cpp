@@ -14,9 +14,9 @@ void MainCanvas::renewCost() {
     if (m_iFY == -1) return;
     m_bPlanQuiet = 1;
     if (m_iFT == 0) {
-        extendRail(WkJLib::getAngle8(m_swa[1] - m_iFY, m_swa[2] - m_iFX), 0);
+        extendRail(WkJLib::getAngle8(m_world.cursorY() - m_iFY, m_world.cursorX() - m_iFX), 0);
     } else {
-        selectRegion(m_iFY, m_iFX, m_swa[1], m_swa[2], m_iFT == 1 ? -1 : -2);
+        selectRegion(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX(), m_iFT == 1 ? -1 : -2);
     }
     m_bPlanQuiet = 0;
 }
@@ -24,7 +24,7 @@ void MainCanvas::renewCost() {
 void MainCanvas::openConfirm(const char* label, int64_t amount, CommandStep next) {
     putMsg(amountMessage(label, LongToFundString(amount, 0)), -1);
     startWndYesNo();
-    m_sba[4] = static_cast<int8_t>(m_sba[4] | 4);
+    m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() | 4));
     m_session.setCursor(false);
     m_session.setStep(next);
     repaint();
@@ -37,7 +37,7 @@ void MainCanvas::refuse(const char* why) {
 
 void MainCanvas::closeConfirm(CommandStep back) {
     m_session.clearMessage();
-    m_sba[4] = static_cast<int8_t>(m_sba[4] & ~4);
+    m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() & ~4));
     m_session.setCursor(true);
     m_session.setStep(back);
     repaint();
@@ -53,8 +53,8 @@ void MainCanvas::leaveCommand() {
 
 void MainCanvas::stepCursor(int32_t k) {
     if (k == 0) return;
-    const int32_t y = m_swa[1], x = m_swa[2];
-    const int64_t means = m_la[1] + m_la[3];
+    const int32_t y = m_world.cursorY(), x = m_world.cursorX();
+    const int64_t means = m_world.funds() + m_world.assets();
     switch (m_session.step()) {
     case CommandStep::TrackStart:
         if (k < 0) return leaveCommand();
@@ -108,8 +108,8 @@ void MainCanvas::stepCursor(int32_t k) {
     case CommandStep::LandBuySecond:
     case CommandStep::LandSellSecond:
         if (k < 0) {
-            m_swa[1] = static_cast<int16_t>(m_iFY);
-            m_swa[2] = static_cast<int16_t>(m_iFX);
+            m_world.setCursorY(static_cast<int16_t>(m_iFY));
+            m_world.setCursorX(static_cast<int16_t>(m_iFX));
             m_iFY = -1;
             m_session.setStep(m_session.step() == CommandStep::LandBuySecond ? CommandStep::LandBuyFirst
                                                                              : CommandStep::LandSellFirst);

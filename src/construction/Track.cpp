@@ -84,7 +84,7 @@ int32_t MainCanvas::addPoint(int32_t y, int32_t x, int32_t s) {
 
 void MainCanvas::extendRail(int32_t d, int32_t s) {
     m_sqwCost = 0;
-    const int32_t ty = m_swa[1], tx = m_swa[2];
+    const int32_t ty = m_world.cursorY(), tx = m_world.cursorX();
     const int32_t fy = m_iFY, fx = m_iFX;
     if (getMapTyp(fy, fx) == 6) return;
     // Slots of the track table the run uses: its own segment plus the splits of the
@@ -188,7 +188,7 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
             setMapPr2(py, px, st);
             stations.push_back(st);
             // Land the company held already (its own land, track) is in the assets.
-            if (t != 0 && t != 4) m_la[3] += value;
+            if (t != 0 && t != 4) m_world.setAssets(m_world.assets() + value);
             m_iFY = py;
             m_iFX = px;
         }
@@ -216,13 +216,13 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
 }
 
 void MainCanvas::constructRail() {
-    extendRail(WkJLib::getAngle8(m_swa[1] - m_iFY, m_swa[2] - m_iFX), 1);
+    extendRail(WkJLib::getAngle8(m_world.cursorY() - m_iFY, m_world.cursorX() - m_iFX), 1);
     addFund(-m_sqwCost);
     saveAuto();
 }
 
 void MainCanvas::removeRail_main(int32_t p, int32_t w, int32_t v) {
-    const int32_t y = m_swa[1] + w, x = m_swa[2] + v;
+    const int32_t y = m_world.cursorY() + w, x = m_world.cursorX() + v;
     if (getMapTyp(y, x) != 4) return;
     const int32_t bits = getMapPrm(y, x) & 0xFF & ~p;
     if (bits == 0) {
@@ -233,7 +233,7 @@ void MainCanvas::removeRail_main(int32_t p, int32_t w, int32_t v) {
 }
 
 bool MainCanvas::removeRail() {
-    const int32_t y = m_swa[1], x = m_swa[2];
+    const int32_t y = m_world.cursorY(), x = m_world.cursorX();
     if (getMapTyp(y, x) != 4) return false;
     if (!m_world.rails.canRemove(m_world.forms, y, x)) return false;
     m_world.trains.setNonPlacement_Rail(m_world.rails.remove(m_world.forms, y, x));

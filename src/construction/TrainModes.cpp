@@ -15,21 +15,21 @@ void MainCanvas::setCursorTrain(int32_t index) {
     if (!m_world.trains.isArrange(index)) return;
     m_world.trains.renewRYX(track(), index);
     const int32_t cy = m_world.trains.getRCY(index), cx = m_world.trains.getRCX(index);
-    m_swa[3] = static_cast<int16_t>(cy);
-    m_swa[4] = static_cast<int16_t>(cx);
-    m_sdwa[12] = cy * 25;
-    m_sdwa[13] = cx * 25;
-    m_swa[1] = static_cast<int16_t>(cy * 25 / 1600);
-    m_swa[2] = static_cast<int16_t>(cx * 25 / 1600);
+    m_world.setViewY(static_cast<int16_t>(cy));
+    m_world.setViewX(static_cast<int16_t>(cx));
+    m_world.setFocusY(cy * 25);
+    m_world.setFocusX(cx * 25);
+    m_world.setCursorY(static_cast<int16_t>(cy * 25 / 1600));
+    m_world.setCursorX(static_cast<int16_t>(cx * 25 / 1600));
 }
 
 bool MainCanvas::isEnterOrClick() { return m_sbaKey[kEnter] == 1 || isMouseClickL(); }
 
 bool MainCanvas::isCancelOrRight() const { return m_sbaKey[kCancel] == 1 || m_iMouseR == 1; }
 
-void MainCanvas::holdClock() { m_sba[2] = static_cast<int8_t>(m_sba[2] | 2); }
+void MainCanvas::holdClock() { m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU)); }
 
-void MainCanvas::releaseClock() { m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2); }
+void MainCanvas::releaseClock() { m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU)); }
 
 // ---- train list --------------------------------------------------------------------------
 
@@ -144,7 +144,7 @@ void MainCanvas::openBuyTrain() {
     m_session.setBuyTrain(true);
     m_iBuyTrainClr = 0;
     startWndYesNo();
-    m_sba[4] = static_cast<int8_t>(m_sba[4] | 4);
+    m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() | 4));
     repaint();
 }
 
@@ -153,7 +153,7 @@ void MainCanvas::closeBuyTrain() {
     m_session.setYesNo(false);
     m_iBuyTrainClr = 0;
     m_session.setStep(CommandStep::None);
-    m_sba[4] = static_cast<int8_t>(m_sba[4] & ~4);
+    m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() & ~4));
     repaint();
 }
 
@@ -194,7 +194,7 @@ void MainCanvas::stepPlace_main(int32_t k) {
         openTrainList();
         return;
     }
-    const int32_t y = m_swa[1], x = m_swa[2];
+    const int32_t y = m_world.cursorY(), x = m_world.cursorX();
     if (k == 0 || getMapTyp(y, x) != 4 || getMapTrain(y, x) != -1) return;
     const int32_t d = nextVector(getMapPrm(y, x) & 0xFF, 0);
     if (d < 0) return;
@@ -205,7 +205,7 @@ void MainCanvas::stepPlace_main(int32_t k) {
 }
 
 int32_t MainCanvas::checkArrowKey() {
-    const int32_t bits = getMapPrm(m_swa[1], m_swa[2]) & 0xFF;
+    const int32_t bits = getMapPrm(m_world.cursorY(), m_world.cursorX()) & 0xFF;
     for (int32_t key : {kUp, kDown, kLeft, kRight}) {
         if (m_sbaKey[key] != 1) continue;
         const int32_t d = nextVector(bits, m_session.arrow());
@@ -234,15 +234,15 @@ void MainCanvas::stepArrow_main(int32_t k) {
             return;
         }
         const int32_t index = m_world.trains.toIndex(getSelectedTrainNo());
-        m_world.trains.setRail(track(), index, 64 * m_swa[1] + 32, 64 * m_swa[2] + 32, getVY(d), getVX(d));
+        m_world.trains.setRail(track(), index, 64 * m_world.cursorY() + 32, 64 * m_world.cursorX() + 32, getVY(d), getVX(d));
         // Placed on a cell centre, an end can sit exactly on a cell border, where its
         // snapshot cell is not renewed; such an end lies in the placement cell, so the list
         // shows that cell and no second train is placed there.
         if (m_world.trains.isArrange(index)) {
             for (int32_t i = 2 * index; i < 2 * index + 2; ++i) {
                 if (m_world.trains.m_aRY[i] % 64 != 0 && m_world.trains.m_aRX[i] % 64 != 0) continue;
-                m_world.trains.m_aMY[i] = m_swa[1];
-                m_world.trains.m_aMX[i] = m_swa[2];
+                m_world.trains.m_aMY[i] = m_world.cursorY();
+                m_world.trains.m_aMX[i] = m_world.cursorX();
             }
         }
         m_session.setStep(CommandStep::None);
@@ -306,7 +306,7 @@ void MainCanvas::stepTrainLock() {
 // ---- timetables --------------------------------------------------------------------------
 
 void MainCanvas::openAtCursor() {
-    const int32_t y = m_swa[1], x = m_swa[2];
+    const int32_t y = m_world.cursorY(), x = m_world.cursorX();
     const int32_t t = m_world.trains.searchMYX(y, x);
     if (t >= 0 && m_world.trains.isArrange(t)) {
         openTrainCmd(t);

@@ -13,8 +13,8 @@ void MainCanvas::initBuyTrainClr() {
 
 bool MainCanvas::buyTrain() {
     const int64_t p = getCostTrain(m_iBuyTrain);
-    if (m_la[1] + m_la[3] < p) return false;
-    m_la[3] += p * 8 / 10;
+    if (m_world.funds() + m_world.assets() < p) return false;
+    m_world.setAssets(m_world.assets() + (p * 8 / 10));
     addFund(-p);
     int32_t n = 0;
     while (n < m_world.trains.size() && m_world.trains.m_aRN[2 * n] != -2) ++n;
@@ -32,7 +32,7 @@ bool MainCanvas::buyTrain() {
 void MainCanvas::sellTrain(int32_t index) {
     if (!m_world.trains.isValid(index)) return;
     const int64_t p = getCostTrain(m_world.trains.m_Typ[index]);
-    m_la[3] -= p * 8 / 10;
+    m_world.setAssets(m_world.assets() - (p * 8 / 10));
     addFund(p * 7 / 10);
     m_world.trains.m_aRN[2 * index] = -2;
     // A freed slot keeps no number: the list shows the number as free again.
@@ -40,10 +40,10 @@ void MainCanvas::sellTrain(int32_t index) {
 }
 
 int32_t MainCanvas::searchPointIndex() const {
-    return m_world.junctions.searchIndex(64 * m_swa[1] + 32, 64 * m_swa[2] + 32);
+    return m_world.junctions.searchIndex(64 * m_world.cursorY() + 32, 64 * m_world.cursorX() + 32);
 }
 
-int32_t MainCanvas::searchFormIndex() const { return m_world.forms.searchIndex(m_swa[1], m_swa[2]); }
+int32_t MainCanvas::searchFormIndex() const { return m_world.forms.searchIndex(m_world.cursorY(), m_world.cursorX()); }
 
 void MainCanvas::moveDiaPos(int32_t dir) {
     const int32_t old = m_iDiaPos;

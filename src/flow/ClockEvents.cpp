@@ -35,7 +35,7 @@ void MainCanvas::takeSimEvents(const SimEvents& events) {
     // A collision stops the game until the player has read what happened and resumes.
     for (const SimEvents::Collision& c : events.collisions) {
         putMsg(collisionMessage(c.x, c.y), -1);
-        m_sba[2] = 1;
+        m_world.setPauseBits(WorldState::PAUSED_BY_PLAYER);
         m_session.requestRepaint();
     }
     // The picture is brought up to date before more is simulated, and at every new hour.

@@ -21,15 +21,15 @@ constexpr int HIDDEN_Y = -100000;
 
 void MainCanvas::openInfo(int32_t which) {
     m_iInfo = which;
-    m_bInfoStoppedClock = (m_sba[2] & 2) == 0;
-    m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
+    m_bInfoStoppedClock = (m_world.pauseBits() & WorldState::PAUSED_BY_MENU) == 0;
+    m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU));
     if (which == INFO_HELP) m_iHelpTop = 0;
     repaint();
 }
 
 void MainCanvas::closeInfo() {
     m_iInfo = INFO_NONE;
-    if (m_bInfoStoppedClock) m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
+    if (m_bInfoStoppedClock) m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
     m_bInfoStoppedClock = false;
     // The map under it is drawn again.
     m_bPutMap = 1;

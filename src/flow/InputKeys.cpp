@@ -73,8 +73,8 @@ void MainCanvas::updateMouse(int32_t e) {
         m_bMouseClick = 0;
         m_iMouseLY = m_iMouseY;
         m_iMouseLX = m_iMouseX;
-        m_iMouseLRCY = m_swa[3];
-        m_iMouseLRCX = m_swa[4];
+        m_iMouseLRCY = m_world.viewY();
+        m_iMouseLRCX = m_world.viewX();
     }
     countButton(m_iMouseL, e);
     countButton(m_iMouseR, e);

@@ -56,7 +56,7 @@ int32_t MainCanvas::checkCmdMenu() {
     if (m_session.balanceMenu()) {
         const int32_t r = checkSubMenu(*this, m_iWndCFCBalance, &Session::setBalanceMenu);
         if (r > 0) {
-            m_sba[9] = static_cast<int8_t>(r - 1);
+            m_world.setBalancePeriod(static_cast<int8_t>(r - 1));
             putBalanceName();
             setFund();
         }
@@ -65,7 +65,7 @@ int32_t MainCanvas::checkCmdMenu() {
     if (m_session.refreshMenu()) {
         const int32_t r = checkSubMenu(*this, m_iWndCFCRRate, &Session::setRefreshMenu);
         if (r > 0) {
-            m_sba[10] = static_cast<int8_t>(r - 1);
+            m_world.setRefreshSetting(static_cast<int8_t>(r - 1));
             layoutWindows();
         }
         return 0;
@@ -73,7 +73,7 @@ int32_t MainCanvas::checkCmdMenu() {
     if (m_session.fontMenu()) {
         const int32_t r = checkSubMenu(*this, m_iWndCFCFont, &Session::setFontMenu);
         if (r > 0) {
-            m_sba[11] = static_cast<int8_t>(r - 1);
+            m_world.setFontSize(static_cast<int8_t>(r - 1));
             layoutWindows();
         }
         return 0;
@@ -119,11 +119,11 @@ void MainCanvas::checkFuncMenu() {
             startWndYesNo();
             m_session.setStep(CommandStep::SaveConfirm);
             break;
-        case 3: m_sba[7] = static_cast<int8_t>(m_sba[7] ^ 1); break;
-        case 4: m_sba[8] = static_cast<int8_t>(m_sba[8] ^ 1); break;
+        case 3: m_world.setTrainLabels(m_world.trainLabels() ^ 1); break;
+        case 4: m_world.setBoardingLabels(m_world.boardingLabels() ^ 1); break;
         case 8:
             // A free game with changes the save does not hold asks first, as closing does.
-            if (m_sba[5] == 0 && hasUnsavedChanges()) {
+            if (m_world.gameMode() == 0 && hasUnsavedChanges()) {
                 putMsg(sj(" 保存しますか？"), -1);
                 startWndYesNo();
                 m_session.setStep(CommandStep::SaveConfirm);
@@ -139,11 +139,11 @@ void MainCanvas::checkFuncMenu() {
 }
 
 void MainCanvas::leaveToTitle() {
-    if (m_sba[5] == 1) saveGame(2, 0);
+    if (m_world.gameMode() == 1) saveGame(2, 0);
     // Leaving play closes the command menu, and with it the menu's hold on the clock, so
     // that the next game does not start with a stopped clock.
     m_session.setCmdMenu(false);
-    m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
+    m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
     goTitle();
 }
 
@@ -163,7 +163,7 @@ void MainCanvas::checkMainMenu() {
         default:
             if (r < 0) {
                 m_session.setCmdMenu(false);
-                m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
+                m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
                 m_session.setCursor(true);
                 repaint();
             }

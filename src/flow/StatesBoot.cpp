@@ -38,7 +38,7 @@ void MainCanvas::boot() {
 }
 
 void MainCanvas::startGame(int32_t bNet) {
-    m_sba[1] = 0;
+    m_world.setRankingSent(0);
     m_session.setCmdMenu(false);
     m_session.setRailMenu(false);
     m_session.setPointCmd(false);
@@ -54,14 +54,14 @@ void MainCanvas::startGame(int32_t bNet) {
     m_session.setArrow(-1);
     m_session.setCursor(true);
     m_iTrainNo = -1;
-    m_sba[9] = 1;
-    for (int i = 0; i < 12; ++i) m_sdwa[static_cast<size_t>(i)] = 0;
-    m_sba[10] = 4;
+    m_world.setBalancePeriod(1);
+    m_world.clearBooks();
+    m_world.setRefreshSetting(4);
 
     if (m_iWndTitleMenu >= 0 && m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndTitleMenu)] == 1) {
         // "続きから"
-        if (m_sba[0] == 0 || m_sba[0] == 1) {
-            putMsg(sj(m_sba[0] == 0 ? "データがありません" : "データが壊れています"), -1);
+        if (m_world.saveStatus() == 0 || m_world.saveStatus() == 1) {
+            putMsg(sj(m_world.saveStatus() == 0 ? "データがありません" : "データが壊れています"), -1);
             m_session.setState(GameState::Title);
             repaint();
             return;
@@ -70,28 +70,28 @@ void MainCanvas::startGame(int32_t bNet) {
             // The status promised a game but the record could not be read: say so rather
             // than leave the player on an unchanged title.
             putMsg(sj("データが壊れています"), -1);
-            m_sba[1] = 0;
+            m_world.setRankingSent(0);
             m_session.setState(GameState::Title);
             lightCmd(m_iWndTitleMenu, true);
             repaint();
             return;
         }
-        if (m_sba[5] == 1) saveGame(1, bNet);
+        if (m_world.gameMode() == 1) saveGame(1, bNet);
         setFund();
     } else {
-        m_sba[3] = 9;
-        m_la[0] = START_DATE;
-        m_la[3] = 0;
-        m_swa[0] = 7;
-        m_swa[1] = 8;
-        m_swa[2] = 8;
-        m_swa[3] = static_cast<int16_t>(8 * 64);
-        m_swa[4] = static_cast<int16_t>(8 * 64);
-        m_sdwa[12] = 12000;
-        m_sdwa[13] = 12000;
+        m_world.setSpeed(9);
+        m_world.setClock(START_DATE);
+        m_world.setAssets(0);
+        m_world.setZoom(7);
+        m_world.setCursorY(8);
+        m_world.setCursorX(8);
+        m_world.setViewY(static_cast<int16_t>(8 * 64));
+        m_world.setViewX(static_cast<int16_t>(8 * 64));
+        m_world.setFocusY(12000);
+        m_world.setFocusX(12000);
         setFund(100000);
-        m_sdwa[14] = 0;
-        m_la[2] = 0;
+        m_world.setGrowthCursor(0);
+        m_world.setRunningCost(0);
         createMap();
         for (int n = 0; n < m_world.trains.size(); ++n) m_world.trains.m_aRN[static_cast<size_t>(2 * n)] = -2;
         m_world.junctions.freeAll();
@@ -103,7 +103,7 @@ void MainCanvas::startGame(int32_t bNet) {
     }
     // No menu is open when play begins; a menu stop left over from the previous game (or
     // saved with the game) would hold the clock with nothing on screen to release it.
-    m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
+    m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
 
     renewBlockSize(0);
     updateDate();
@@ -113,7 +113,7 @@ void MainCanvas::startGame(int32_t bNet) {
     m_iNextCount = 0;
     m_pacer.restart(m_host.timeGetTime());
 
-    if (m_la[0] == END_DATE && m_sba[5] == 1 && m_sba[1] == 0) endScoreAttack();
+    if (m_world.clock() == END_DATE && m_world.gameMode() == 1 && m_world.rankingSent() == 0) endScoreAttack();
     m_session.repaintDone();
     repaint();
 }

@@ -8,8 +8,8 @@ void MainCanvas::runGame(int32_t e) {
     if (isKeyFresh(KEY_FUND)) {
         // The rows count in the two low bits; the bit of value 4 belongs to an open yes/no
         // question, and counting through it would lose it and never come back to 0.
-        const int32_t r = (m_sba[4] & 3) + 1;
-        m_sba[4] = static_cast<int8_t>((m_sba[4] & ~3) | (r == 4 ? 0 : r));
+        const int32_t r = (m_world.fundPanel() & 3) + 1;
+        m_world.setFundPanel(static_cast<int8_t>((m_world.fundPanel() & ~3) | (r == 4 ? 0 : r)));
         repaint();
     }
 
@@ -69,7 +69,7 @@ void MainCanvas::runCursorNoCommand(int32_t k) {
     if (k == -1) {
         m_session.setCursor(false);
         m_session.setCmdMenu(true);
-        m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
+        m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU));
         repaint();
     } else if (k == 1) {
         openAtCursor();
@@ -77,9 +77,9 @@ void MainCanvas::runCursorNoCommand(int32_t k) {
 }
 
 void MainCanvas::runGameSave() {
-    if ((m_sba[2] & 2) != 0) {
+    if ((m_world.pauseBits() & WorldState::PAUSED_BY_MENU) != 0) {
         saveAuto();
-    } else if (m_la[0] != m_lSaveDT && m_sba[0] == 2 && m_sba[5] == 1) {
+    } else if (m_world.clock() != m_lSaveDT && m_world.saveStatus() == 2 && m_world.gameMode() == 1) {
         // While the clock runs the stored game is not resumable, so a score-attack game
         // cannot be taken back to an earlier point.
         saveGame(1, 0);
@@ -87,7 +87,7 @@ void MainCanvas::runGameSave() {
 }
 
 void MainCanvas::runClock(int32_t e) {
-    if (m_sba[2] > 0) m_iNextCount = 0;
+    if (m_world.pauseBits() > 0) m_iNextCount = 0;
     if (e == 0) return;
     m_iNextCount += e;
     const int32_t r = getRRate();
@@ -98,12 +98,12 @@ void MainCanvas::runClock(int32_t e) {
         m_iNextCount = 0;
     }
     // A speed from a damaged record must not shift by a negative or oversized amount.
-    const int32_t speed = m_sba[3] < 1 ? 1 : (m_sba[3] > 22 ? 22 : m_sba[3]);
+    const int32_t speed = m_world.speed() < 1 ? 1 : (m_world.speed() > 22 ? 22 : m_world.speed());
     const int32_t f = 1 << (speed - 1);
     SimEvents events;
     m_iNextCount -= runFrame(n * f, events) / f;
-    if (m_sba[2] > 0) m_iNextCount = 0;
-    if (events.endDate && m_sba[5] == 1) endScoreAttack();
+    if (m_world.pauseBits() > 0) m_iNextCount = 0;
+    if (events.endDate && m_world.gameMode() == 1) endScoreAttack();
 }
 
 void MainCanvas::runConfirmLoadSave() {
@@ -119,7 +119,7 @@ void MainCanvas::runConfirmLoadSave() {
             if (loaded) m_iBeforeDay = m_iBeforeMonth = m_iBeforeYear = 0;
             updateDate();
             m_bPutMap = 1;
-            m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
+            m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU));
         } else {
             saved = saveGame(2, 0);
         }

@@ -45,7 +45,7 @@ void MainCanvas::wm_timer() {
 
 bool MainCanvas::wm_destroy() {
     if (m_session.state() < GameState::Game) return true;
-    if (m_sba[5] == 1) {
+    if (m_world.gameMode() == 1) {
         saveGame(2, 0);
         return true;
     }

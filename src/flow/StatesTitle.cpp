@@ -61,7 +61,7 @@ void MainCanvas::stateMode() {
     if (k == 0) return;
     lightCmd(m_iWndTitleHajime, false);
     if (k > 0) {
-        m_sba[5] = static_cast<int8_t>(k == 1 ? 0 : 1);
+        m_world.setGameMode(static_cast<int8_t>(k == 1 ? 0 : 1));
         m_session.setState(GameState::Start);
         repaint();
     } else {
@@ -176,7 +176,7 @@ void MainCanvas::stateReceiving() {
 }
 
 void MainCanvas::stateEnd() {
-    if (m_la[1] + m_la[3] <= m_la[4]) {
+    if (m_world.funds() + m_world.assets() <= m_world.highScore()) {
         if (isKeyFresh(KEY_ENTER) || isKeyFresh(KEY_CANCEL)) goTitle();
         return;
     }

@@ -17,11 +17,11 @@ constexpr int32_t HISTORY_MESSAGE_MS = 3000;
 
 void MainCanvas::recordMonth() {
     MonthEntry e;
-    e.clock = m_la[0];
-    e.funds = m_la[1];
-    e.assets = m_la[3];
-    e.sales = m_sdwa[4];
-    e.expenses = m_sdwa[10];
+    e.clock = m_world.clock();
+    e.funds = m_world.funds();
+    e.assets = m_world.assets();
+    e.sales = m_world.previousSales(WorldState::MONTH);
+    e.expenses = m_world.previousExpenses(WorldState::MONTH);
     // A trip counts at the station it starts from and at the one it ends at; a slot freed
     // during the month still holds its count until the rollover.
     int64_t both = 0;
@@ -35,13 +35,13 @@ void MainCanvas::recordMonth() {
 }
 
 uint64_t MainCanvas::contentDigest() {
-    const int8_t stops = m_sba[2], rows = m_sba[4];
-    m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
-    m_sba[4] = static_cast<int8_t>(m_sba[4] & ~4);
+    const int8_t stops = m_world.pauseBits(), rows = m_world.fundPanel();
+    m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
+    m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() & ~4));
     DataOutputStream mem;
     writeSaveRecord(mem, getSaveAry());
-    m_sba[2] = stops;
-    m_sba[4] = rows;
+    m_world.setPauseBits(stops);
+    m_world.setFundPanel(rows);
     // Never 0, which stands for "not saved".
     return digestOf(mem.m_ca.data(), mem.m_ca.size()) | 1;
 }
@@ -49,7 +49,7 @@ uint64_t MainCanvas::contentDigest() {
 void MainCanvas::saveHistory(const std::vector<int8_t>& record) {
     const uint64_t digest = digestOf(record.data(), record.size());
     // Without a menu's or a question's hold the bytes just written are the content itself.
-    m_lSavedContent = (m_sba[2] & 2) == 0 && (m_sba[4] & 4) == 0 ? digest | 1 : contentDigest();
+    m_lSavedContent = (m_world.pauseBits() & WorldState::PAUSED_BY_MENU) == 0 && (m_world.fundPanel() & 4) == 0 ? digest | 1 : contentDigest();
     // Nothing to keep yet; a file left by an earlier game belongs to another record and is
     // not shown with this one.
     if (m_history.empty()) return;
@@ -64,6 +64,6 @@ void MainCanvas::loadHistory() {
     uint64_t digest = 0;
     if (!digestOfFile(dataDirectory(m_settings) + "/" + Connector::fileName(SLOT_RECORD), MAX_RECORD_BYTES, digest))
         return;
-    if (readHistoryFile(dataDirectory(m_settings), digest, m_la[0], m_history) == HistoryRead::Damaged)
+    if (readHistoryFile(dataDirectory(m_settings), digest, m_world.clock(), m_history) == HistoryRead::Damaged)
         putMsg(sj("グラフが読めません"), HISTORY_MESSAGE_MS);
 }

@@ -8,7 +8,7 @@ J_String MainCanvas::getRankBody(const J_String& comment) const {
     J_String s("ap=");
     s += APL;
     s += "&re=0&sc=";
-    s += m_la[1] + m_la[3];
+    s += m_world.funds() + m_world.assets();
     s += "&id=";
     s += toString(LoginID);
     s += "&pa=";
@@ -62,11 +62,11 @@ void MainCanvas::sendRank() {
     // The comment is text 1 of the entry window, as the entry screen left it.
     int slot = m_iWndEntryMain >= 0 ? m_wkw.getText(m_iWndEntryMain, 1) : -1;
     J_String comment = slot >= 0 ? m_wkw.m_text.m_sa[static_cast<size_t>(slot)] : J_String();
-    int64_t score = m_la[1] + m_la[3];
+    int64_t score = m_world.funds() + m_world.assets();
     J_String text = sendRank_main(comment);
     if (m_iWndRankResultMain >= 0) m_wkw.setString(m_iWndRankResultMain, 0, text);
-    m_sba[1] = 1;
-    m_la[4] = score;
+    m_world.setRankingSent(1);
+    m_world.setHighScore(score);
     saveGame(2, 0);
     if (m_iWndRankResultCmd >= 0) m_wkw.startCmd(m_iWndRankResultCmd);
     m_session.setState(GameState::Result);

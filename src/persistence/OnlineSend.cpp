@@ -18,11 +18,11 @@ bool MainCanvas::sendSavedGame() {
         putMsg(sj("データがありません"), -1);
         return false;
     }
-    int8_t status = m_sba[0];
+    int8_t status = m_world.saveStatus();
     if (!saveGame(2, 1)) {
         // The local record file was not touched; the status in memory goes back to what it
         // holds, so the title does not offer a game the file marks otherwise.
-        m_sba[0] = status;
+        m_world.setSaveStatus(status);
         putMsg(sj("送信できませんでした"), -1);
         return false;
     }

@@ -90,11 +90,12 @@ SaveStage::SaveStage(const std::vector<MTP>& live) {
 }
 
 std::vector<MTP> MainCanvas::getSaveAry() {
+    const WorldState::RecordVectors v = m_world.recordVectors();
     return {
-        entry("m_sba.bin", m_sba),
-        entry("m_swa.bin", m_swa),
-        entry("m_sdwa.bin", m_sdwa),
-        entry("m_la.bin", m_la),
+        entry("m_sba.bin", v.m_sba),
+        entry("m_swa.bin", v.m_swa),
+        entry("m_sdwa.bin", v.m_sdwa),
+        entry("m_la.bin", v.m_la),
         entry("m_sbaMapTyp.bin", m_sbaMapTyp),
         entry("m_sbaMapPrm.bin", m_sbaMapPrm),
         entry("m_sbaMapPr2.bin", m_sbaMapPr2),
@@ -263,5 +264,5 @@ void MainCanvas::installSaveRecord(SaveStage& stage) {
     setSaveAry(stage.ary);
     m_world.fitPassengerStations();
     markGround3DStale();
-    m_sba[2] = static_cast<int8_t>(m_sba[2] & 1);
+    m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & WorldState::PAUSED_BY_PLAYER));
 }

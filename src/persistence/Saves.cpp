@@ -131,9 +131,9 @@ bool MainCanvas::readAccountHeader() {
 }
 
 bool MainCanvas::saveGame(int32_t all, int32_t bNet) {
-    m_lSaveDT = m_la[0];
+    m_lSaveDT = m_world.clock();
     m_sbVer = 1;
-    if (all >= 0) m_sba[0] = static_cast<int8_t>(all);
+    if (all >= 0) m_world.setSaveStatus(static_cast<int8_t>(all));
     std::vector<MTP> ary = getSaveAry();
     bool ok = writeAccountHeader();
     if (bNet != 0) return m_fnSendRecord ? m_fnSendRecord(ary) && ok : false;
@@ -174,7 +174,7 @@ bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
             if (all == 0) {
                 std::vector<MTP> first(stage.ary.begin(), stage.ary.begin() + FIRST_UNCHECKED_CHUNK);
                 setSaveAry(first);
-                m_la[4] = 0;
+                m_world.setHighScore(0);
             }
             return false;
         }
@@ -191,8 +191,8 @@ bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
 }
 
 bool MainCanvas::saveAuto() {
-    if (m_sba[5] == 0) return false;
-    if (m_lSaveDT == m_la[0]) return false;
+    if (m_world.gameMode() == 0) return false;
+    if (m_lSaveDT == m_world.clock()) return false;
     saveGame(2, 0);
     return true;
 }

@@ -37,20 +37,20 @@ J_String MainCanvas::amountMessage(const char* label, const J_String& amount) {
 }
 
 void MainCanvas::to3D() {
-    m_sba[6] = 1;
-    m_sdwa[12] = m_swa[1] * 1600 + 800;
-    m_sdwa[13] = m_swa[2] * 1600 + 800;
+    m_world.setView3D(1);
+    m_world.setFocusY(m_world.cursorY() * 1600 + 800);
+    m_world.setFocusX(m_world.cursorX() * 1600 + 800);
 }
 
 void MainCanvas::to2D() {
-    if (m_sba[6] == 0) return;
-    m_sba[6] = 0;
-    m_swa[3] = static_cast<int16_t>(m_swa[1] * 64);
-    m_swa[4] = static_cast<int16_t>(m_swa[2] * 64);
+    if (m_world.view3D() == 0) return;
+    m_world.setView3D(0);
+    m_world.setViewY(static_cast<int16_t>(m_world.cursorY() * 64));
+    m_world.setViewX(static_cast<int16_t>(m_world.cursorX() * 64));
 }
 
 void MainCanvas::change3D() {
-    if (m_sba[6] == 0)
+    if (m_world.view3D() == 0)
         to3D();
     else
         to2D();
@@ -69,8 +69,8 @@ bool MainCanvas::initFont() {
 }
 
 DJFont* MainCanvas::getDJFont() const {
-    if (m_session.state() < GameState::Game || m_sba[11] == 0) return m_fontM.get();
-    return m_sba[11] == 1 ? m_fontS.get() : m_fontT.get();
+    if (m_session.state() < GameState::Game || m_world.fontSize() == 0) return m_fontM.get();
+    return m_world.fontSize() == 1 ? m_fontS.get() : m_fontT.get();
 }
 
 int32_t MainCanvas::getFontSize() const {

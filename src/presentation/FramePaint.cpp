@@ -95,7 +95,7 @@ void MainCanvas::paint(Graphics& g) {
         break;
     case GameState::End:
         paint_result(g);
-        if (m_la[1] + m_la[3] > m_la[4]) putWndAt(m_iWndYesNo, h / 2 + 3 * (m_fontM ? m_fontM->getHeight() : 0));
+        if (m_world.funds() + m_world.assets() > m_world.highScore()) putWndAt(m_iWndYesNo, h / 2 + 3 * (m_fontM ? m_fontM->getHeight() : 0));
         break;
     case GameState::Entry:
         putWnd(m_iWndEntryMain);
@@ -138,8 +138,8 @@ void MainCanvas::paint_game(Graphics& g) {
         putMap(g);
     }
     putDTWnd();
-    if (m_sba[4] != 0) {
-        int32_t n = m_sba[4] & 3;
+    if (m_world.fundPanel() != 0) {
+        int32_t n = m_world.fundPanel() & 3;
         if (n == 0) n = 1;
         putFundWnd(h - (getFontSize() * 13 / 6) * n);
     }

@@ -4,7 +4,7 @@
 #include "world/MainCanvas.h"
 
 DJFont* MainCanvas::getInfoFont() const {
-    if (m_sba[11] == 2 && m_fontT) return m_fontT.get();
+    if (m_world.fontSize() == 2 && m_fontT) return m_fontT.get();
     return m_fontS ? m_fontS.get() : getDJFont();
 }
 
@@ -13,7 +13,7 @@ void MainCanvas::putInfo() {
     DJFont* text = getInfoFont();
     if (!title || !text) return;
     if (m_iInfo == INFO_GRAPH) {
-        const GraphPage pg = GraphView::page(m_history, m_iGraphPage, m_swa[1], m_swa[2]);
+        const GraphPage pg = GraphView::page(m_history, m_iGraphPage, m_world.cursorY(), m_world.cursorX());
         GraphView::draw(m_wkg, m_history, pg, m_iGraphPage, m_iSizeX, m_iSizeY, title, text);
     } else if (m_iInfo == INFO_HELP) {
         HelpView::draw(m_wkg, m_iHelpTop, m_iSizeX, m_iSizeY, title, text);

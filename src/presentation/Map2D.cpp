@@ -152,9 +152,9 @@ void MainCanvas::putMap_trains() {
         if (cy < 0 || cy >= h || cx < 0 || cx >= w) continue;
         m_wkg.setColor(m_world.trains.m_Clr[static_cast<size_t>(i)]);
         m_wkg.fillPolygon(WkJLib::getPolygon_CenterVectorLenD(cy, cx, -m_world.trains.getVY(track(), i), m_world.trains.getVX(track(), i), bs / 2 + 1, bs / 2 + 1));
-        if (m_sba[7] == 1) {
+        if (m_world.trainLabels() == 1) {
             m_wkg.drawStringEx(IntToString(i + 1, 2, '0'), cx, cy, 0xFFFF, 0xFFFF, 0x000000, 0x1FFFFFF);
-        } else if (m_sba[8] == 1) {
+        } else if (m_world.boardingLabels() == 1) {
             const int32_t p = m_world.trains.getTakeRate(i);
             m_wkg.drawStringEx(IntToString(p, 0, ' '), cx, cy, 0xFFFF, 0xFFFF, getTakeRateColor(p), 0x1000000);
         }
@@ -166,9 +166,9 @@ bool MainCanvas::renewBlockSize(int32_t a) {
     m_iDiaSizeY = h / 80;
     m_iDiaSizeX = w / 80;
     const int32_t old = m_iBlockSize;
-    int32_t zoom = m_swa[0] + a;
+    int32_t zoom = m_world.zoom() + a;
     if (zoom < 1) zoom = 7;
-    m_swa[0] = static_cast<int16_t>(zoom);
+    m_world.setZoom(static_cast<int16_t>(zoom));
     const int32_t s = std::min(h, w);
     const int32_t m = std::max(2, s / MAP_SIZE);
     const int32_t bs = std::max(m, (s * 8 / zoom) / 20);
@@ -176,9 +176,9 @@ bool MainCanvas::renewBlockSize(int32_t a) {
     const int32_t f = getFontSize();
     // One tile at a time, as far as the map reaches: a cursor already at the map's edge
     // stays there rather than leaving the map.
-    while (getPYfromMY(m_swa[1]) < f + bs && m_swa[1] > 0) --m_swa[1];
-    while (getPYfromMY(m_swa[1]) > h - f && m_swa[1] < MAP_SIZE - 1) ++m_swa[1];
-    while (getSXfromMX(m_swa[2]) > w - 2 * bs && m_swa[2] > 0) --m_swa[2];
-    while (getSXfromMX(m_swa[2]) < bs && m_swa[2] < MAP_SIZE - 1) ++m_swa[2];
+    while (getPYfromMY(m_world.cursorY()) < f + bs && m_world.cursorY() > 0) m_world.setCursorY(m_world.cursorY() - 1);
+    while (getPYfromMY(m_world.cursorY()) > h - f && m_world.cursorY() < MAP_SIZE - 1) m_world.setCursorY(m_world.cursorY() + 1);
+    while (getSXfromMX(m_world.cursorX()) > w - 2 * bs && m_world.cursorX() > 0) m_world.setCursorX(m_world.cursorX() - 1);
+    while (getSXfromMX(m_world.cursorX()) < bs && m_world.cursorX() < MAP_SIZE - 1) m_world.setCursorX(m_world.cursorX() + 1);
     return bs != old || (bs == m && a > 0);
 }

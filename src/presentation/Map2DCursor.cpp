@@ -4,9 +4,9 @@
 
 J_String MainCanvas::getCursorText() const {
     J_String s("(");
-    s += static_cast<int32_t>(m_swa[2]);
+    s += static_cast<int32_t>(m_world.cursorX());
     s += ",";
-    s += static_cast<int32_t>(m_swa[1]);
+    s += static_cast<int32_t>(m_world.cursorY());
     s += ")";
     return s;
 }
@@ -14,9 +14,9 @@ J_String MainCanvas::getCursorText() const {
 void MainCanvas::putCursor(Graphics& g) {
     bindSurface(g);
     const int32_t bs = m_iBlockSize;
-    if (m_sba[6] == 0) {
-        const int32_t v = getPYfromMY(m_swa[1]) - bs;
-        const int32_t u = getSXfromMX(m_swa[2]);
+    if (m_world.view3D() == 0) {
+        const int32_t v = getPYfromMY(m_world.cursorY()) - bs;
+        const int32_t u = getSXfromMX(m_world.cursorX());
         m_wkg.setColor(0x000000);
         g.drawRect(u - 2, v - 2, bs + 4, bs + 4);
         g.drawRect(u, v, bs, bs);
@@ -28,7 +28,7 @@ void MainCanvas::putCursor(Graphics& g) {
         const int32_t f = getFontSize();
         const size_t n = static_cast<size_t>(m_iWndCoordinate);
         m_wkw.m_iaX[n] = m_iSizeX - f * s.length() / 2;
-        m_wkw.m_iaY[n] = m_iSizeY - f * ((m_sba[4] & 3) * 13 + 6) / 6;
+        m_wkw.m_iaY[n] = m_iSizeY - f * ((m_world.fundPanel() & 3) * 13 + 6) / 6;
         m_wkw.setString(m_iWndCoordinate, 0, s);
         m_wkw.put(m_iWndCoordinate);
     }

@@ -10,7 +10,7 @@ void MainCanvas::putRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t
     m_iPutRailFX = fx;
     m_iPutRailTY = ty;
     m_iPutRailTX = tx;
-    if (m_sba[6] == 0) putRail2D(fy, fx, ty, tx, c);
+    if (m_world.view3D() == 0) putRail2D(fy, fx, ty, tx, c);
 }
 
 void MainCanvas::putRail2D(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t c) {

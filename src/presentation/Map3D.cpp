@@ -65,9 +65,9 @@ void MainCanvas::refreshGround3D() {
 }
 
 void MainCanvas::set3dCursor() {
-    const int32_t cx = m_sdwa[13] / 25, cy = m_sdwa[12] / 25;
+    const int32_t cx = m_world.focusX() / 25, cy = m_world.focusY() / 25;
     m_prCursorP->getVertexArray() = {cx, cy, 0, cx + 20, cy - 20, 120, cx - 20, cy + 20, 120};
-    const int32_t x0 = m_swa[2] * 64, y0 = m_swa[1] * 64;
+    const int32_t x0 = m_world.cursorX() * 64, y0 = m_world.cursorY() * 64;
     std::vector<int32_t>& v = m_prCursorW->getVertexArray();
     const int32_t ab[3][2] = {{-7, 70}, {-4, 67}, {-1, 64}};
     for (int s = 0; s < 3; ++s) {
@@ -132,8 +132,8 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     refreshGround3D();
     const int W = getWidth(), H = getHeight();
     int32_t spanX = 0, spanY = 0;
-    getViewSpan3D(m_swa[0], W, H, spanX, spanY);
-    const float cx = static_cast<float>(m_sdwa[13] / 25), cy = static_cast<float>(m_sdwa[12] / 25);
+    getViewSpan3D(m_world.zoom(), W, H, spanX, spanY);
+    const float cx = static_cast<float>(m_world.focusX() / 25), cy = static_cast<float>(m_world.focusY() / 25);
     const Vector3D eye(cx - 1000, cy - 1000, 815), look(cx, cy, 0), up(0, 0, 1);
     // When the sea fills the whole window, clearing to its colour gives the same picture as
     // drawing it, for a fraction of the renderer's work.
@@ -161,7 +161,7 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     g3.addLight(ambient, nullptr);
     float sunLevel = 0;
     Vector3D sunWay;
-    if (getSun3D(m_la[0], sunLevel, sunWay)) {
+    if (getSun3D(m_world.clock(), sunLevel, sunWay)) {
         Light sun;
         sun.setMode(Light::DIRECTIONAL);
         sun.setIntensity(sunLevel);
@@ -171,7 +171,7 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
 
     // The tiles within r of the cursor tile.
     const int32_t r = std::max(spanX, spanY) / 64;
-    const int32_t ay = m_swa[1], ax = m_swa[2];
+    const int32_t ay = m_world.cursorY(), ax = m_world.cursorX();
     auto inRange = [&](int32_t my, int32_t mx) {
         return my >= ay - r && my <= ay + r && mx >= ax - r && mx <= ax + r;
     };

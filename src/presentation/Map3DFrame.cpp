@@ -17,5 +17,5 @@ void MainCanvas::putMap3D() {
 }
 
 bool MainCanvas::isMap3D(const Graphics& g) const {
-    return m_sba[6] != 0 && dynamic_cast<const Graphics_GL*>(&g) != nullptr;
+    return m_world.view3D() != 0 && dynamic_cast<const Graphics_GL*>(&g) != nullptr;
 }

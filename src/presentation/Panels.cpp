@@ -42,9 +42,9 @@ void MainCanvas::getTimeString(J_String& out, int64_t t) const {
 void MainCanvas::setDateTexts() {
     constexpr int64_t kDayMs = 86400000;
     Calendar c = Calendar::getInstance();
-    c.setTimeInMillis(m_la[0]);
+    c.setTimeInMillis(m_world.clock());
     // The date text changes once a game day, the time text at every frame.
-    const int64_t dayNo = m_la[0] / kDayMs - (m_la[0] % kDayMs < 0 ? 1 : 0);
+    const int64_t dayNo = m_world.clock() / kDayMs - (m_world.clock() % kDayMs < 0 ? 1 : 0);
     if (!m_dateText.valid || m_dateText.dayNo != dayNo) {
         m_dateText.valid = true;
         m_dateText.dayNo = dayNo;
@@ -95,10 +95,10 @@ void MainCanvas::putFundWnd(int32_t y) {
 }
 
 void MainCanvas::drawRank() {
-    const int64_t score = m_la[1] + m_la[3];
-    setWndString(m_iWndRank, 2, LongToFundString(m_la[4], 14));
+    const int64_t score = m_world.funds() + m_world.assets();
+    setWndString(m_iWndRank, 2, LongToFundString(m_world.highScore(), 14));
     setWndString(m_iWndRank, 4, LongToFundString(score, 14));
-    if (score > m_la[4]) {
+    if (score > m_world.highScore()) {
         setWndString(m_iWndRank, 5, sj("ランキング送信？"));
         startWndYesNo();
     } else {

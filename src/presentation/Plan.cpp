@@ -8,18 +8,18 @@ void MainCanvas::putPlan() {
     // Under a land confirmation the rectangle stays on the map, not a track plan from its
     // corner.
     if (m_iFT == 1 || m_iFT == 2) {
-        selectRegion(m_iFY, m_iFX, m_swa[1], m_swa[2], m_iFT == 1 ? -1 : -2);
+        selectRegion(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX(), m_iFT == 1 ? -1 : -2);
         return;
     }
     // The 3D pass draws the last recorded segment: an empty plan must leave none.
     m_iPutRailFY = m_iPutRailFX = m_iPutRailTY = m_iPutRailTX = 0;
-    extendRail(WkJLib::getAngle8(m_swa[1] - m_iFY, m_swa[2] - m_iFX), 0);
+    extendRail(WkJLib::getAngle8(m_world.cursorY() - m_iFY, m_world.cursorX() - m_iFX), 0);
 }
 
 void MainCanvas::putCursorPlan() {
     if (m_iFY == -1) return;
     const int32_t bs = m_iBlockSize;
-    if (m_sba[6] == 0) {
+    if (m_world.view3D() == 0) {
         const int32_t p = getPYfromMY(m_iFY) - bs, q = getSXfromMX(m_iFX);
         m_wkg.setColor(0x000000);
         m_wkg.drawRect(q - 1, p - 1, bs + 2, bs + 2);
@@ -30,7 +30,7 @@ void MainCanvas::putCursorPlan() {
 }
 
 void MainCanvas::putRegionCell(int32_t y, int32_t x) {
-    if (m_sba[6] != 0) {
+    if (m_world.view3D() != 0) {
         m_sbaSelectRegion[static_cast<size_t>(y * MAP_SIZE + x)] = 1;
         return;
     }
@@ -40,10 +40,10 @@ void MainCanvas::putRegionCell(int32_t y, int32_t x) {
 }
 
 void MainCanvas::drawArrow() {
-    if (m_sba[6] != 0 || m_session.arrow() < 0) return;
+    if (m_world.view3D() != 0 || m_session.arrow() < 0) return;
     int32_t r = (m_iBlockSize + 1) / 2;
     const int32_t vy = getVY(m_session.arrow()), vx = getVX(m_session.arrow());
-    const int32_t cy = getPYfromMY(m_swa[1]) - r, cx = getSXfromMX(m_swa[2]) + r;
+    const int32_t cy = getPYfromMY(m_world.cursorY()) - r, cx = getSXfromMX(m_world.cursorX()) + r;
     if (abs(vy) + abs(vx) == 2) r = 2 * r / 3;
     const int32_t ty = cy - 2 * vy * r, tx = cx + 2 * vx * r;
     const int32_t by = cy + vy * r / 4, bx = cx - vx * r / 4;

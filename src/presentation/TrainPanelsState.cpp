@@ -13,12 +13,12 @@ void MainCanvas::putTrainState() {
     m_wkw.setString(m_iWndTrainState, 0, IntToString(m_world.trains.m_n[t], 3, '0'));
     if (m_world.trains.m_SP[t] < 0) {
         J_String time;
-        getTimeString(time, m_la[0] - m_world.trains.m_SP[t]);
+        getTimeString(time, m_world.clock() - m_world.trains.m_SP[t]);
         m_wkw.setString(m_iWndTrainState, 1, time.substring(0, 5) + sj("発"));
     } else {
         m_wkw.setString(m_iWndTrainState, 1, IntToString(m_world.trains.getTakeP(t), 4, ' ') + sj("名"));
     }
-    const int64_t income = m_sba[9] == 0 ? m_world.trains.m_IncomeD[t] : m_sba[9] == 1 ? m_world.trains.m_IncomeM[t] : m_world.trains.m_IncomeY[t];
+    const int64_t income = m_world.balancePeriod() == 0 ? m_world.trains.m_IncomeD[t] : m_world.balancePeriod() == 1 ? m_world.trains.m_IncomeM[t] : m_world.trains.m_IncomeY[t];
     m_wkw.setString(m_iWndTrainState, 2, LongToFundString(income / 300000, 9));
     m_wkw.setTextFC(m_iWndTrainState, 2, income < 0 ? 0xFF0000 : 0xFFFFFF);
     int32_t v = m_world.trains.m_SP[t] / 2000;

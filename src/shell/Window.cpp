@@ -211,7 +211,7 @@ void GameWindow::requestClose() {
 // save stays as it was. A score-attack game is saved, as on close.
 void GameWindow::stopForSignal() {
     MainCanvas& mc = *m_mc;
-    const bool wouldAsk = mc.m_session.state() >= GameState::Game && mc.m_sba[5] != 1;
+    const bool wouldAsk = mc.m_session.state() >= GameState::Game && mc.m_world.gameMode() != 1;
     if (!wouldAsk) mc.wm_destroy();
     m_running = false;
 }
@@ -424,7 +424,7 @@ void GameWindow::paintFrame() {
         presentSurface(m_g, m_h);
         m_editLine.draw(m_entry, m_g.m_font ? m_g.m_font : mc.getDJFont(), m_w, m_h);
         presentPixels(m_editLine.pixels(), m_editLine.width(), m_editLine.height(), 0, 0, m_h);
-    } else if (mc.m_session.state() == GameState::Game && mc.m_sba[6] != 0) {
+    } else if (mc.m_session.state() == GameState::Game && mc.m_world.view3D() != 0) {
         mc.wm_paint(m_gl);
         m_last3D = true;
     } else {

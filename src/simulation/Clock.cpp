@@ -14,13 +14,13 @@ constexpr int64_t kDayMs = 86400000;
 }  // namespace
 
 int32_t MainCanvas::getHour(int64_t ams) const {
-    return static_cast<int32_t>((m_la[0] + ams) / 1000 / 60 / 60);
+    return static_cast<int32_t>((m_world.clock() + ams) / 1000 / 60 / 60);
 }
 
-int32_t MainCanvas::getDiaTime() const { return static_cast<int32_t>((m_la[0] / 1000 / 60 / 20) % 72); }
+int32_t MainCanvas::getDiaTime() const { return static_cast<int32_t>((m_world.clock() / 1000 / 60 / 20) % 72); }
 
 int32_t MainCanvas::getRRate() const {
-    switch (m_sba[10]) {
+    switch (m_world.refreshSetting()) {
     case 0: return 16;
     case 1: return 20;
     case 2: return 40;
@@ -33,23 +33,23 @@ int32_t MainCanvas::getRRate() const {
 
 int32_t MainCanvas::nextFrame(int32_t ms, const RealTimeBudget& budget, SimEvents& events) {
     const int32_t done = nextFrame_run(ms, budget, events);
-    events.endDate = m_la[0] == END_DATE;
+    events.endDate = m_world.clock() == END_DATE;
     return done;
 }
 
 int32_t MainCanvas::nextFrame_run(int32_t ms, const RealTimeBudget& budget, SimEvents& events) {
     // Nothing to do for an empty request or while any pause bit is set; a negative request
     // (not produced by the tick) is treated as empty rather than simulating time.
-    if (ms <= 0 || m_sba[2] > 0) return 0;
+    if (ms <= 0 || m_world.pauseBits() > 0) return 0;
     // Play never gets the clock below zero or anywhere near the end of its range; a damaged
     // save can, and running such a clock would overflow it or give a negative timetable slot.
-    if (m_la[0] < 0 || m_la[0] > LAST_CLOCK) return 0;
+    if (m_world.clock() < 0 || m_world.clock() > LAST_CLOCK) return 0;
     constexpr int64_t kHour = 3600000;
     int32_t done = 0;
     for (;;) {
         int32_t step = std::min<int32_t>(ms - done, static_cast<int32_t>(kHour));
         // Never cross an hour: cut the step to end exactly on the boundary.
-        if (getHour(step) != getHour()) step = static_cast<int32_t>(kHour - m_la[0] % kHour);
+        if (getHour(step) != getHour()) step = static_cast<int32_t>(kHour - m_world.clock() % kHour);
         const int32_t h = getHour();
         const int32_t got = advanceTrain(step, budget, events);
         done += got;
@@ -59,7 +59,7 @@ int32_t MainCanvas::nextFrame_run(int32_t ms, const RealTimeBudget& budget, SimE
             develop();
             putDT(events);
         }
-        if (m_la[0] == END_DATE || got < step || done >= ms) break;
+        if (m_world.clock() == END_DATE || got < step || done >= ms) break;
     }
     putDT(events);
     return done;
@@ -67,9 +67,9 @@ int32_t MainCanvas::nextFrame_run(int32_t ms, const RealTimeBudget& budget, SimE
 
 void MainCanvas::putDT(SimEvents& events) {
     Calendar c = Calendar::getInstance();
-    c.setTimeInMillis(m_la[0]);
+    c.setTimeInMillis(m_world.clock());
     // The date changes once a game day: it is worked out again only for another day.
-    const int64_t dayNo = m_la[0] / kDayMs - (m_la[0] % kDayMs < 0 ? 1 : 0);
+    const int64_t dayNo = m_world.clock() / kDayMs - (m_world.clock() % kDayMs < 0 ? 1 : 0);
     if (!m_dayShown.valid || m_dayShown.dayNo != dayNo) {
         DayShown& d = m_dayShown;
         d.valid = true;
@@ -86,28 +86,28 @@ void MainCanvas::putDT(SimEvents& events) {
 
     if (hour != m_iBeforeHour) events.newHour = true;
     if (m_iBeforeDay != 0 && m_iBeforeDay != day) {
-        m_sdwa[3] = m_sdwa[0];
-        m_sdwa[0] = 0;
-        m_sdwa[9] = m_sdwa[6];
-        m_sdwa[6] = 0;
+        m_world.setPreviousSales(WorldState::DAY, m_world.sales(WorldState::DAY));
+        m_world.setSales(WorldState::DAY, 0);
+        m_world.setPreviousExpenses(WorldState::DAY, m_world.expenses(WorldState::DAY));
+        m_world.setExpenses(WorldState::DAY, 0);
         putDT_clearTrainIncome(0);
     }
     if (m_iBeforeMonth != 0 && m_iBeforeMonth != month) {
-        m_sdwa[4] = m_sdwa[1];
-        m_sdwa[1] = 0;
-        m_sdwa[10] = m_sdwa[7];
-        m_sdwa[7] = 0;
+        m_world.setPreviousSales(WorldState::MONTH, m_world.sales(WorldState::MONTH));
+        m_world.setSales(WorldState::MONTH, 0);
+        m_world.setPreviousExpenses(WorldState::MONTH, m_world.expenses(WorldState::MONTH));
+        m_world.setExpenses(WorldState::MONTH, 0);
         putDT_clearTrainIncome(1);
         recordMonth();
         // Interest on debt, 1% truncated toward zero, booked as an expense of the new month.
-        if (m_la[1] < 0) addFund(m_la[1] / 100);
+        if (m_world.funds() < 0) addFund(m_world.funds() / 100);
         putDT_rollStationPassengers();
     }
     if (m_iBeforeYear != 0 && m_iBeforeYear != year) {
-        m_sdwa[5] = m_sdwa[2];
-        m_sdwa[2] = 0;
-        m_sdwa[11] = m_sdwa[8];
-        m_sdwa[8] = 0;
+        m_world.setPreviousSales(WorldState::YEAR, m_world.sales(WorldState::YEAR));
+        m_world.setSales(WorldState::YEAR, 0);
+        m_world.setPreviousExpenses(WorldState::YEAR, m_world.expenses(WorldState::YEAR));
+        m_world.setExpenses(WorldState::YEAR, 0);
         putDT_clearTrainIncome(2);
     }
     m_iBeforeHour = hour;

@@ -91,10 +91,10 @@ void MainCanvas::develop() {
     for (int i = 0; i < 16; ++i) {
         // A cursor or order entry out of range (a damaged save) restarts the sweep instead
         // of reading past the map.
-        if (m_sdwa[14] < 0 || m_sdwa[14] >= MAP_CELLS) m_sdwa[14] = 0;
-        const int32_t p = RndMap[m_sdwa[14]];
+        if (m_world.growthCursor() < 0 || m_world.growthCursor() >= MAP_CELLS) m_world.setGrowthCursor(0);
+        const int32_t p = RndMap[m_world.growthCursor()];
         if (p >= 0 && p < MAP_CELLS) develop_landValue(p);
-        m_sdwa[14] += 1;
-        if (m_sdwa[14] == MAP_CELLS) m_sdwa[14] = 0;
+        m_world.setGrowthCursor(m_world.growthCursor() + 1);
+        if (m_world.growthCursor() == MAP_CELLS) m_world.setGrowthCursor(0);
     }
 }

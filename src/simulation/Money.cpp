@@ -10,30 +10,34 @@ int32_t diff32(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
-// Index offset of the balance period: 0 day, 1 month, anything else year.
-int period(int8_t sba9) { return sba9 == 0 ? 0 : (sba9 == 1 ? 1 : 2); }
+// The balance period shown: 0 day, 1 month, anything else year.
+WorldState::Period period(int8_t shown) {
+    return shown == 0 ? WorldState::DAY : (shown == 1 ? WorldState::MONTH : WorldState::YEAR);
+}
+
+constexpr WorldState::Period kPeriods[] = {WorldState::DAY, WorldState::MONTH, WorldState::YEAR};
 
 }  // namespace
 
 void MainCanvas::addFund(int64_t l) {
     if (l < 0) {
-        for (int i = 6; i <= 8; ++i) m_sdwa[i] = wrap32(static_cast<int64_t>(m_sdwa[i]) - l);
+        for (WorldState::Period p : kPeriods) m_world.setExpenses(p, wrap32(static_cast<int64_t>(m_world.expenses(p)) - l));
     } else {
-        for (int i = 0; i <= 2; ++i) m_sdwa[i] = wrap32(static_cast<int64_t>(m_sdwa[i]) + l);
+        for (WorldState::Period p : kPeriods) m_world.setSales(p, wrap32(static_cast<int64_t>(m_world.sales(p)) + l));
     }
-    setFund(m_la[1] + l);
+    setFund(m_world.funds() + l);
 }
 
 void MainCanvas::setFund(int64_t l) {
-    m_la[1] = l;
+    m_world.setFunds(l);
     setFund();
 }
 
 void MainCanvas::setFund() {
-    const int p = period(m_sba[9]);
-    const int32_t previous = diff32(m_sdwa[3 + p], m_sdwa[9 + p]);
-    const int32_t current = diff32(m_sdwa[0 + p], m_sdwa[6 + p]);
-    const int64_t values[FUND_ROWS] = {m_la[1], m_la[3], previous, current, m_sdwa[0 + p], m_sdwa[6 + p]};
+    const WorldState::Period p = period(m_world.balancePeriod());
+    const int32_t previous = diff32(m_world.previousSales(p), m_world.previousExpenses(p));
+    const int32_t current = diff32(m_world.sales(p), m_world.expenses(p));
+    const int64_t values[FUND_ROWS] = {m_world.funds(), m_world.assets(), previous, current, m_world.sales(p), m_world.expenses(p)};
     for (int row = 0; row < FUND_ROWS; ++row) {
         // Every train run books its costs here: a row whose figure and text are still the ones
         // written last keeps its text instead of formatting it again.
@@ -63,6 +67,6 @@ void MainCanvas::putBalanceName() {
     };
     m_saFundText[0] = sj("資金               ");
     m_saFundText[2] = sj("資産               ");
-    const int p = period(m_sba[9]);
+    const int p = period(m_world.balancePeriod());
     for (int k = 0; k < 4; ++k) m_saFundText[4 + 2 * k] = sj(kLabels[p][k]);
 }

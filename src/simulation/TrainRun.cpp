@@ -35,13 +35,13 @@ int32_t MainCanvas::advanceTrain(int32_t ms, const RealTimeBudget& budget, SimEv
             break;
         }
         done += runner.run(ms - done);
-        if (m_la[0] % kCheckPeriod == 0 && runner.check(events)) break;
+        if (m_world.clock() % kCheckPeriod == 0 && runner.check(events)) break;
     }
     runner.settleAll();
     runner.endFrame();
     // Charge the whole money units of the running costs; the rest stays accumulated.
-    addFund(-(m_la[2] / kCostUnit));
-    m_la[2] %= kCostUnit;
+    addFund(-(m_world.runningCost() / kCostUnit));
+    m_world.setRunningCost(m_world.runningCost() % kCostUnit);
     m_simCache.trainRails.end();
     return done;
 }

@@ -50,14 +50,14 @@ int32_t MainCanvas::advanceTrain_subStep(int32_t ms) { return m_world.trains.res
 std::vector<int32_t> MainCanvas::advanceTrain_nextCount(int32_t ms) {
     std::vector<int32_t> result(1, 0);
     while (ms > 0) {
-        int32_t step = static_cast<int32_t>(std::min<int64_t>(ms, 10000 - m_la[0] % 10000));
+        int32_t step = static_cast<int32_t>(std::min<int64_t>(ms, 10000 - m_world.clock() % 10000));
         step = advanceTrain_subStep(step);
         ms -= step;
-        m_la[0] += step;
+        m_world.setClock(m_world.clock() + step);
         result[0] += step;
         advanceTrain_moveTrains(step, result);
         // An empty sub-step means an event is pending: the event pass deals with it first.
-        if (result.size() > 1 || m_la[0] % 10000 == 0 || step <= 0) break;
+        if (result.size() > 1 || m_world.clock() % 10000 == 0 || step <= 0) break;
     }
     return result;
 }
@@ -87,7 +87,7 @@ void MainCanvas::advanceTrain_moveTrains(int32_t step, std::vector<int32_t>& eve
         const int64_t l = static_cast<int64_t>(v) * step + a * step * step / 2;
         if (m_world.trains.advance(track(), n, l)) events.push_back(n);
         const int64_t cost = c * step;
-        m_la[2] += cost;
+        m_world.setRunningCost(m_world.runningCost() + cost);
         m_world.trains.m_IncomeD[n] -= cost;
         m_world.trains.m_IncomeM[n] -= cost;
         m_world.trains.m_IncomeY[n] -= cost;

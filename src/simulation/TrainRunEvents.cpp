@@ -75,7 +75,7 @@ int32_t MainCanvas::departureWait(int f, int32_t t) {
         else if (code == 2) dep = static_cast<int64_t>(s) * 1200000 + 30000;
         else if (code == 3) dep = static_cast<int64_t>(s) * 1200000 + 600000;
         else dep = static_cast<int64_t>(s + 1) * 1200000;
-        return static_cast<int32_t>(std::min<int64_t>(m_la[0] % 86400000 - dep, -30000));
+        return static_cast<int32_t>(std::min<int64_t>(m_world.clock() % 86400000 - dep, -30000));
     }
     return -30000;
 }
@@ -117,7 +117,7 @@ static bool anySharedCell(SharedCells& cells, const Train& trains) {
 }
 
 bool MainCanvas::advanceTrain_collisionCheck(SimEvents& events) {
-    if (m_la[0] % 10000 != 0) return false;
+    if (m_world.clock() % 10000 != 0) return false;
     const std::vector<int32_t> changed = m_world.trains.renewMYX(track());
     return !changed.empty() && anySharedCell(m_simCache.cells, m_world.trains) && advanceTrain_collision(changed, events);
 }

@@ -83,7 +83,7 @@ void TrainRunner::takeAll() {
     m_snapMark.resize(static_cast<size_t>(nSize), m_lastMark);
     m_standing.assign(static_cast<size_t>(nSize), 0);
     m_plain = false;
-    for (int n = 0; n < nSize; ++n) take(n, m_mc->m_la[0]);
+    for (int n = 0; n < nSize; ++n) take(n, m_mc->m_world.clock());
 }
 
 void TrainRunner::take(int n, int64_t t) {
@@ -177,13 +177,13 @@ bool TrainRunner::settle(int n, int64_t t) {
 
 void TrainRunner::settleAll() {
     if (!m_lazy) return;
-    const int64_t t = m_mc->m_la[0];
+    const int64_t t = m_mc->m_world.clock();
     for (int n = 0; n < static_cast<int>(m_state.size()); ++n) {
         catchUp(n);
         settle(n, t);
         State& s = m_state[static_cast<size_t>(n)];
         if (s.costDue == 0) continue;
-        m_mc->m_la[2] += s.costDue;
+        m_mc->m_world.setRunningCost(m_mc->m_world.runningCost() + s.costDue);
         m_world->trains.m_IncomeD[n] -= s.costDue;
         m_world->trains.m_IncomeM[n] -= s.costDue;
         m_world->trains.m_IncomeY[n] -= s.costDue;
@@ -199,11 +199,11 @@ int32_t TrainRunner::run(int32_t ms) {
         if (m_lazy) takeAll();
         return done;
     }
-    const int64_t t = m_mc->m_la[0];
+    const int64_t t = m_mc->m_world.clock();
     int64_t end = std::min(t + ms, t + (kCheckPeriod - t % kCheckPeriod));
     const int64_t first = m_event.first();
     if (first <= end) end = first;
-    m_mc->m_la[0] = end;
+    m_mc->m_world.setClock(end);
     if (first == end) {
         // In table order: the trains reach their events (passengers board where a wait ends),
         // then the event pass deals with them, then their next events are worked out.

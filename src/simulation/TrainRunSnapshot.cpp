@@ -52,7 +52,7 @@ void TrainRunner::start(MainCanvas& mc, bool lazy) {
 
 bool TrainRunner::unchanged(const MainCanvas& mc) const {
     const Kept& k = m_kept;
-    return k.mc == &mc && k.clock == mc.m_la[0] && k.tables == m_cache->tables() && k.rn == m_world->trains.m_aRN &&
+    return k.mc == &mc && k.clock == mc.m_world.clock() && k.tables == m_cache->tables() && k.rn == m_world->trains.m_aRN &&
            k.rp == m_world->trains.m_aRP && k.nf == m_world->trains.m_NF && k.np == m_world->trains.m_NP && k.sp == m_world->trains.m_SP &&
            k.typ == m_world->trains.m_Typ && k.my == m_world->trains.m_aMY && k.mx == m_world->trains.m_aMX && k.ry == m_world->trains.m_aRY &&
            k.rx == m_world->trains.m_aRX;
@@ -63,7 +63,7 @@ void TrainRunner::endFrame() {
     k.valid = m_lazy && !m_collided;
     if (!k.valid) return;
     k.mc = m_mc;
-    k.clock = m_mc->m_la[0];
+    k.clock = m_mc->m_world.clock();
     k.tables = m_cache->tables();
     k.rn = m_world->trains.m_aRN;
     k.rp = m_world->trains.m_aRP;
@@ -114,7 +114,7 @@ void TrainRunner::count(int n, int sign) {
 
 bool TrainRunner::check(SimEvents& events) {
     if (!m_lazy) return m_mc->advanceTrain_collisionCheck(events);
-    const int64_t t = m_mc->m_la[0];
+    const int64_t t = m_mc->m_world.clock();
     m_changed.clear();
     // A train whose reach meets no other's cannot collide: its snapshot follows when read.
     for (int n = 0; n < static_cast<int>(m_state.size()) && (m_plain || m_meetings > 0); ++n) {

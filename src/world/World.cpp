@@ -35,8 +35,8 @@ void MainCanvas::setMapVal(int32_t yx, int32_t p) {
     const int32_t t = m_sbaMapTyp[static_cast<size_t>(yx)];
     // The assets carry the land value of everything the company holds.
     if (t == 0 || t == 4 || t == 6) {
-        m_la[3] -= getLandValue(m_sbaMapVal[static_cast<size_t>(yx)]);
-        m_la[3] += getLandValue(p);
+        m_world.setAssets(m_world.assets() - (getLandValue(m_sbaMapVal[static_cast<size_t>(yx)])));
+        m_world.setAssets(m_world.assets() + getLandValue(p));
     }
     m_sbaMapVal[static_cast<size_t>(yx)] = static_cast<int8_t>(p);
 }

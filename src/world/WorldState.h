@@ -1,7 +1,14 @@
 #pragma once
-// The tables of one world: track, stations, route points, junctions and trains. Ordinary
-// values owned by the game object, so that two games in one process keep apart; what is
-// derived from them (the simulation's caches) lives with the simulation, not here.
+// The state of one world: the state vectors and the track, station, route-point, junction
+// and train tables. Ordinary values owned by the game object, so that two games in one
+// process keep apart; what is derived from them (the simulation's caches) lives with the
+// simulation, not here.
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "world/Bunki.h"
 #include "world/Form.h"
 #include "world/Rail.h"
@@ -20,4 +27,122 @@ public:
     void resizeTrains(int i) { trains.resize(i, stations); }
     // Brings the boarding stations up to 16 per train slot (after a load of an older record).
     void fitPassengerStations() { trains.fitPassengerStations(stations); }
+
+    // The state vectors (the first four chunks of the save record), behind one accessor per
+    // element. Setters store the low bits of the value, as an assignment to the element did.
+    enum Period : int { DAY = 0, MONTH = 1, YEAR = 2 };
+    // Bits of the pause flags: any set bit stops the clock.
+    static constexpr int8_t PAUSED_BY_PLAYER = 1;
+    static constexpr int8_t PAUSED_BY_MENU = 2;
+
+    // 0 no game stored, 1 stored but not resumable, 2 resumable.
+    int8_t saveStatus() const { return m_sba[0]; }
+    void setSaveStatus(int64_t v) { m_sba[0] = static_cast<int8_t>(v); }
+    // 1 once this game's score went to the ranking.
+    int8_t rankingSent() const { return m_sba[1]; }
+    void setRankingSent(int64_t v) { m_sba[1] = static_cast<int8_t>(v); }
+    int8_t pauseBits() const { return m_sba[2]; }
+    void setPauseBits(int64_t v) { m_sba[2] = static_cast<int8_t>(v); }
+    // 1 to 22: the clock runs 2^(speed - 1) game ms per real ms.
+    int8_t speed() const { return m_sba[3]; }
+    void setSpeed(int64_t v) { m_sba[3] = static_cast<int8_t>(v); }
+    // Bits 0-1: row pairs of the fund panel shown; bit 2: a confirmation is showing.
+    int8_t fundPanel() const { return m_sba[4]; }
+    void setFundPanel(int64_t v) { m_sba[4] = static_cast<int8_t>(v); }
+    // 0 free mode, 1 score attack.
+    int8_t gameMode() const { return m_sba[5]; }
+    void setGameMode(int64_t v) { m_sba[5] = static_cast<int8_t>(v); }
+    // 0 the 2D map, 1 the 3D view.
+    int8_t view3D() const { return m_sba[6]; }
+    void setView3D(int64_t v) { m_sba[6] = static_cast<int8_t>(v); }
+    int8_t trainLabels() const { return m_sba[7]; }
+    void setTrainLabels(int64_t v) { m_sba[7] = static_cast<int8_t>(v); }
+    int8_t boardingLabels() const { return m_sba[8]; }
+    void setBoardingLabels(int64_t v) { m_sba[8] = static_cast<int8_t>(v); }
+    // The fund panel's period: 0 day, 1 month, 2 year.
+    int8_t balancePeriod() const { return m_sba[9]; }
+    void setBalancePeriod(int64_t v) { m_sba[9] = static_cast<int8_t>(v); }
+    // Index of the screen refresh interval (16, 20, 40, 50, 100, 200, 1000 ms).
+    int8_t refreshSetting() const { return m_sba[10]; }
+    void setRefreshSetting(int64_t v) { m_sba[10] = static_cast<int8_t>(v); }
+    // 0 large, 1 medium, 2 small.
+    int8_t fontSize() const { return m_sba[11]; }
+    void setFontSize(int64_t v) { m_sba[11] = static_cast<int8_t>(v); }
+
+    // Zoom divisor of the map view.
+    int16_t zoom() const { return m_swa[0]; }
+    void setZoom(int64_t v) { m_swa[0] = static_cast<int16_t>(v); }
+    // The cursor cell.
+    int16_t cursorY() const { return m_swa[1]; }
+    void setCursorY(int64_t v) { m_swa[1] = static_cast<int16_t>(v); }
+    int16_t cursorX() const { return m_swa[2]; }
+    void setCursorX(int64_t v) { m_swa[2] = static_cast<int16_t>(v); }
+    // The point at the centre of the 2D view, in rail units.
+    int16_t viewY() const { return m_swa[3]; }
+    void setViewY(int64_t v) { m_swa[3] = static_cast<int16_t>(v); }
+    int16_t viewX() const { return m_swa[4]; }
+    void setViewX(int64_t v) { m_swa[4] = static_cast<int16_t>(v); }
+
+    // The books: sales and expenses of the current and the previous day, month and year.
+    int32_t sales(Period p) const { return m_sdwa[book(0, p)]; }
+    void setSales(Period p, int64_t v) { m_sdwa[book(0, p)] = static_cast<int32_t>(v); }
+    int32_t previousSales(Period p) const { return m_sdwa[book(3, p)]; }
+    void setPreviousSales(Period p, int64_t v) { m_sdwa[book(3, p)] = static_cast<int32_t>(v); }
+    int32_t expenses(Period p) const { return m_sdwa[book(6, p)]; }
+    void setExpenses(Period p, int64_t v) { m_sdwa[book(6, p)] = static_cast<int32_t>(v); }
+    int32_t previousExpenses(Period p) const { return m_sdwa[book(9, p)]; }
+    void setPreviousExpenses(Period p, int64_t v) { m_sdwa[book(9, p)] = static_cast<int32_t>(v); }
+    // Empties the books of every period, current and previous.
+    void clearBooks() { std::fill_n(m_sdwa.begin(), 12, 0); }
+    // The focus of the 3D view, 1600 units per cell.
+    int32_t focusY() const { return m_sdwa[12]; }
+    void setFocusY(int64_t v) { m_sdwa[12] = static_cast<int32_t>(v); }
+    int32_t focusX() const { return m_sdwa[13]; }
+    void setFocusX(int64_t v) { m_sdwa[13] = static_cast<int32_t>(v); }
+    // Position in RndMap of the next cell city growth visits.
+    int32_t growthCursor() const { return m_sdwa[14]; }
+    void setGrowthCursor(int64_t v) { m_sdwa[14] = static_cast<int32_t>(v); }
+
+    // The game clock, ms since 1 January 1970 of the game's calendar.
+    int64_t clock() const { return m_la[0]; }
+    void setClock(int64_t v) { m_la[0] = v; }
+    int64_t funds() const { return m_la[1]; }
+    void setFunds(int64_t v) { m_la[1] = v; }
+    // Running costs not yet charged, in 1/300000 of a money unit.
+    int64_t runningCost() const { return m_la[2]; }
+    void setRunningCost(int64_t v) { m_la[2] = v; }
+    // The book value of company land, track, stations and trains.
+    int64_t assets() const { return m_la[3]; }
+    void setAssets(int64_t v) { m_la[3] = v; }
+    // The score last sent to the ranking.
+    int64_t highScore() const { return m_la[4]; }
+    void setHighScore(int64_t v) { m_la[4] = v; }
+
+    // The vectors as the save record holds them, for byte-exact reading and writing (and for
+    // tests and the harness dump, which compare or fill them whole).
+    struct RecordVectors {
+        std::vector<int8_t>& m_sba;
+        std::vector<int16_t>& m_swa;
+        std::vector<int32_t>& m_sdwa;
+        std::vector<int64_t>& m_la;
+    };
+    struct ConstRecordVectors {
+        const std::vector<int8_t>& m_sba;
+        const std::vector<int16_t>& m_swa;
+        const std::vector<int32_t>& m_sdwa;
+        const std::vector<int64_t>& m_la;
+    };
+    RecordVectors recordVectors() { return {m_sba, m_swa, m_sdwa, m_la}; }
+    ConstRecordVectors recordVectors() const { return {m_sba, m_swa, m_sdwa, m_la}; }
+
+private:
+    static size_t book(size_t first, Period p) {
+        assert(p >= DAY && p <= YEAR);
+        return first + static_cast<size_t>(p);
+    }
+
+    std::vector<int8_t> m_sba = std::vector<int8_t>(12);
+    std::vector<int16_t> m_swa = std::vector<int16_t>(5);
+    std::vector<int32_t> m_sdwa = std::vector<int32_t>(15);
+    std::vector<int64_t> m_la = std::vector<int64_t>(5);
 };

@@ -25,7 +25,7 @@ protected:
         std::fill(mc.m_sbaMapTyp.begin(), mc.m_sbaMapTyp.end(), int8_t{2});
         std::fill(mc.m_sbaMapVal.begin(), mc.m_sbaMapVal.end(), int8_t{0});
         std::fill(mc.m_sbaMapPr2.begin(), mc.m_sbaMapPr2.end(), int8_t{-1});
-        mc.m_la[3] = 0;
+        mc.m_world.setAssets(0);
         mc.setFund(100000000);
     }
 
@@ -38,8 +38,8 @@ protected:
     int32_t bits(int32_t y, int32_t x) const { return mc.getMapPrm(y, x) & 0xFF; }
 
     void cursor(int32_t y, int32_t x) {
-        mc.m_swa[1] = static_cast<int16_t>(y);
-        mc.m_swa[2] = static_cast<int16_t>(x);
+        mc.m_world.setCursorY(static_cast<int16_t>(y));
+        mc.m_world.setCursorX(static_cast<int16_t>(x));
     }
     // The plan from (fy, fx) toward (ty, tx), as the preview computes it.
     int64_t plan(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {

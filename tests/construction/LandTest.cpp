@@ -24,10 +24,10 @@ TEST_F(Land, StationPricesAndAssets) {
         mc.m_sbaMapVal[10 * 192 + 10] = k.val;
         cursor(10, 10);
         EXPECT_EQ(mc.getStationPrice(10, 10), k.charged);
-        const int64_t funds = mc.m_la[1];
+        const int64_t funds = mc.m_world.funds();
         EXPECT_EQ(mc.constructStation(), 0);
-        EXPECT_EQ(funds - mc.m_la[1], k.charged) << int(k.type);
-        EXPECT_EQ(mc.m_la[3], k.assets) << int(k.type);
+        EXPECT_EQ(funds - mc.m_world.funds(), k.charged) << int(k.type);
+        EXPECT_EQ(mc.m_world.assets(), k.assets) << int(k.type);
         EXPECT_EQ(typ(10, 10), 6);
         EXPECT_EQ(mc.getMapPrm(10, 10), 0);
         EXPECT_EQ(mc.searchStationIndex(), 0);
@@ -39,18 +39,18 @@ TEST_F(Land, FortyStationsAtMostAndFreedIndicesAreReused) {
         cursor(10, 10 + 2 * i);
         ASSERT_EQ(mc.constructStation(), i);
     }
-    const int64_t funds = mc.m_la[1];
+    const int64_t funds = mc.m_world.funds();
     const auto map = mc.m_sbaMapTyp;
     cursor(20, 20);
     EXPECT_EQ(mc.constructStation(), -1);
-    EXPECT_EQ(mc.m_la[1], funds);
+    EXPECT_EQ(mc.m_world.funds(), funds);
     EXPECT_EQ(mc.m_sbaMapTyp, map);
     cursor(10, 16);
-    const int64_t assets = mc.m_la[3];
+    const int64_t assets = mc.m_world.assets();
     mc.removeStation();
     EXPECT_EQ(typ(10, 16), 0);
-    EXPECT_EQ(mc.m_la[1], funds - 1000);
-    EXPECT_EQ(mc.m_la[3], assets);
+    EXPECT_EQ(mc.m_world.funds(), funds - 1000);
+    EXPECT_EQ(mc.m_world.assets(), assets);
     cursor(20, 20);
     EXPECT_EQ(mc.constructStation(), 3);
 }
@@ -89,10 +89,10 @@ TEST_F(Land, PurchaseRectanglePricesOnlyWhatCanBeBought) {
     mc.m_iFY = 10;
     mc.m_iFX = 15;
     cursor(10, 10);
-    const int64_t funds = mc.m_la[1];
+    const int64_t funds = mc.m_world.funds();
     mc.buyTochi();
-    EXPECT_EQ(mc.m_la[1], funds - price);
-    EXPECT_EQ(mc.m_la[3], price);
+    EXPECT_EQ(mc.m_world.funds(), funds - price);
+    EXPECT_EQ(mc.m_world.assets(), price);
     for (int j = 3; j < 6; ++j) EXPECT_EQ(typ(10, 10 + j), 0) << j;
     EXPECT_EQ(typ(10, 11), 4);
     EXPECT_EQ(typ(10, 12), 6);
@@ -107,12 +107,12 @@ TEST_F(Land, SaleLowersTheAssetsByTheLandValuesOnly) {
     mc.m_iFX = 10;
     cursor(10, 11);
     mc.buyTochi();
-    EXPECT_EQ(mc.m_la[3], 2 * lv() + 1200);
-    const int64_t funds = mc.m_la[1];
+    EXPECT_EQ(mc.m_world.assets(), 2 * lv() + 1200);
+    const int64_t funds = mc.m_world.funds();
     mc.sellTochi();
     EXPECT_EQ(mc.m_sqwCost, 2 * lv());
-    EXPECT_EQ(mc.m_la[3], 1200);
-    EXPECT_EQ(mc.m_la[1], funds + 2 * lv() * 95 / 100);
+    EXPECT_EQ(mc.m_world.assets(), 1200);
+    EXPECT_EQ(mc.m_world.funds(), funds + 2 * lv() * 95 / 100);
     EXPECT_EQ(typ(10, 10), 1);
     EXPECT_EQ(typ(10, 11), 1);
     // No company land: price 0, nothing changes.
@@ -129,7 +129,7 @@ TEST_F(Land, RectanglesInEveryDirection) {
     const Case cases[] = {{10, 10, 8, 12}, {8, 12, 10, 10}, {8, 10, 10, 12}, {10, 12, 8, 10}};
     for (const Case& k : cases) {
         SetUp();
-        mc.m_sba[6] = 1;  // the 3D view marks the cells
+        mc.m_world.setView3D(1);  // the 3D view marks the cells
         mc.selectRegion(k.y, k.x, k.w, k.v, -1);
         EXPECT_EQ(mc.m_sqwCost, 9 * lv());
         int marked = 0;

@@ -16,9 +16,9 @@ protected:
         mc.initFont();
         g.lock();
         mc.m_wkg.m_g = &g;
-        mc.m_swa[0] = 7;
-        mc.m_swa[3] = 96 * 64;
-        mc.m_swa[4] = 96 * 64;
+        mc.m_world.setZoom(7);
+        mc.m_world.setViewY(96 * 64);
+        mc.m_world.setViewX(96 * 64);
         cursor(96, 96);
         mc.renewBlockSize(0);
         clear();
@@ -91,7 +91,7 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
 }
 
 TEST_F(PlanDraw, TheThreeDViewMarksTheRectangleInstead) {
-    mc.m_sba[6] = 1;
+    mc.m_world.setView3D(1);
     mc.m_sbaSelectRegion[5] = 1;
     mc.m_iFY = 10;
     mc.m_iFX = 10;
@@ -142,7 +142,7 @@ TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
     EXPECT_EQ(px(cx + 16, cy - 16), 0xFF0000u);
     EXPECT_EQ(px(cx + 20, cy - 20), 0x123456u);
     clear();
-    mc.m_sba[6] = 1;
+    mc.m_world.setView3D(1);
     mc.drawArrow();
     EXPECT_EQ(px(cx + 5, cy - 5), 0x123456u);
 }

@@ -20,7 +20,7 @@ protected:
         cursor(y, x);
         mc.stepCursor(1);
     }
-    bool confirming() const { return mc.m_session.yesNo() == 1 && (mc.m_sba[4] & 4) != 0 && mc.m_session.cursor() == 0; }
+    bool confirming() const { return mc.m_session.yesNo() == 1 && (mc.m_world.fundPanel() & 4) != 0 && mc.m_session.cursor() == 0; }
 };
 
 TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
@@ -44,9 +44,9 @@ TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackEnd);
     EXPECT_EQ(mc.m_session.cursor(), 1);
     EXPECT_EQ(mc.m_session.msgWait(), 0);
-    EXPECT_EQ(mc.m_sba[4] & 4, 0);
+    EXPECT_EQ(mc.m_world.fundPanel() & 4, 0);
     EXPECT_EQ(mc.getMapTyp(10, 12), 4);
-    EXPECT_EQ(mc.m_la[1], 100000 - cost);
+    EXPECT_EQ(mc.m_world.funds(), 100000 - cost);
     // The next plan goes on from the end of the run; "no" changes nothing.
     EXPECT_EQ(mc.m_iFX, 14);
     enterAt(10, 16);
@@ -73,7 +73,7 @@ TEST_F(Steps, TrackIsOfferedOnlyBelowFundsPlusAssets) {
     const Case cases[] = {{cost + 1, 0, true}, {cost, 0, false}, {0, cost, false}, {-10, cost + 11, true}};
     for (const Case& k : cases) {
         mc.setFund(k.funds);
-        mc.m_la[3] = k.assets;
+        mc.m_world.setAssets(k.assets);
         start(CommandStep::TrackEnd);
         mc.m_iFY = 10;
         mc.m_iFX = 10;
@@ -97,7 +97,7 @@ TEST_F(Steps, TrackIsOfferedOnlyBelowFundsPlusAssets) {
 
 TEST_F(Steps, RemovingTrack) {
     lay(10, 10, 10, 14);
-    const int64_t funds = mc.m_la[1];
+    const int64_t funds = mc.m_world.funds();
     start(CommandStep::TrackRemove);
     enterAt(11, 12);  // not track
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackRemove);
@@ -113,7 +113,7 @@ TEST_F(Steps, RemovingTrack) {
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackRemove);
     EXPECT_EQ(mc.m_session.cursor(), 1);
     EXPECT_EQ(typ(10, 12), 0);
-    EXPECT_EQ(mc.m_la[1], funds - 100);
+    EXPECT_EQ(mc.m_world.funds(), funds - 100);
     mc.stepCursor(-1);
     EXPECT_EQ(mc.m_session.cmdMenu(), 1);
 }
@@ -130,7 +130,7 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     EXPECT_EQ(mc.m_session.step(), CommandStep::StationBuild);
     EXPECT_EQ(msg(), "建設できない場所です");
     mc.m_session.clearMessage();
-    mc.m_la[3] = 0;
+    mc.m_world.setAssets(0);
     mc.setFund(price - 1);
     enterAt(12, 12);
     EXPECT_EQ(mc.m_session.step(), CommandStep::StationBuild);
@@ -143,7 +143,7 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     mc.stepConfirm_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::StationBuild);
     EXPECT_EQ(typ(12, 12), 6);
-    EXPECT_EQ(mc.m_la[1], 0);
+    EXPECT_EQ(mc.m_world.funds(), 0);
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     // Company land costs exactly 20000.
     mc.setFund(100000);
@@ -162,7 +162,7 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     mc.stepConfirm_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::StationRemove);
     EXPECT_EQ(typ(12, 12), 0);
-    EXPECT_EQ(mc.m_la[1], 99000);
+    EXPECT_EQ(mc.m_world.funds(), 99000);
 }
 
 TEST_F(Steps, TheFortyFirstStationIsRefusedAfterTheConfirmation) {
@@ -170,7 +170,7 @@ TEST_F(Steps, TheFortyFirstStationIsRefusedAfterTheConfirmation) {
         cursor(30 + i / 10 * 2, 30 + i % 10 * 2);
         ASSERT_EQ(mc.constructStation(), i);
     }
-    const int64_t funds = mc.m_la[1], assets = mc.m_la[3];
+    const int64_t funds = mc.m_world.funds(), assets = mc.m_world.assets();
     start(CommandStep::StationBuild);
     enterAt(60, 60);
     ASSERT_EQ(mc.m_session.step(), CommandStep::StationBuildConfirm);
@@ -179,8 +179,8 @@ TEST_F(Steps, TheFortyFirstStationIsRefusedAfterTheConfirmation) {
     EXPECT_EQ(msg(), "駅数の上限です");
     EXPECT_EQ(mc.m_session.msgWait(), 2000);
     EXPECT_EQ(typ(60, 60), 2);
-    EXPECT_EQ(mc.m_la[1], funds);
-    EXPECT_EQ(mc.m_la[3], assets);
+    EXPECT_EQ(mc.m_world.funds(), funds);
+    EXPECT_EQ(mc.m_world.assets(), assets);
     EXPECT_EQ(mc.m_iFY, -1);
 }
 
@@ -201,8 +201,8 @@ TEST_F(Steps, BuyingLandByRectangle) {
     mc.stepCursor(-1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuyFirst);
     EXPECT_EQ(mc.m_iFY, -1);
-    EXPECT_EQ(mc.m_swa[1], 10);
-    EXPECT_EQ(mc.m_swa[2], 10);
+    EXPECT_EQ(mc.m_world.cursorY(), 10);
+    EXPECT_EQ(mc.m_world.cursorX(), 10);
     enterAt(10, 10);
     enterAt(8, 12);
     mc.stepConfirm_main(1);
@@ -210,7 +210,7 @@ TEST_F(Steps, BuyingLandByRectangle) {
     EXPECT_EQ(mc.m_iFY, -1);
     for (int32_t y = 8; y <= 10; ++y)
         for (int32_t x = 10; x <= 12; ++x) EXPECT_EQ(typ(y, x), 0);
-    EXPECT_EQ(mc.m_la[1], 1000000 - 9 * lv());
+    EXPECT_EQ(mc.m_world.funds(), 1000000 - 9 * lv());
     // Over company land only the price is 0 and Enter does nothing.
     enterAt(9, 11);
     enterAt(10, 10);
@@ -219,7 +219,7 @@ TEST_F(Steps, BuyingLandByRectangle) {
     // Not enough money.
     mc.stepCursor(-1);
     mc.setFund(2 * lv() - 1);
-    mc.m_la[3] = 0;
+    mc.m_world.setAssets(0);
     enterAt(20, 20);
     enterAt(20, 21);
     EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuySecond);
@@ -238,8 +238,8 @@ TEST_F(Steps, SellingLandIsOfferedEvenForNothing) {
     EXPECT_EQ(typ(10, 10), 2);
     // Company land sells for 95 % of its value.
     for (int32_t x = 10; x < 14; ++x) mc.m_sbaMapTyp[10 * 192 + x] = 0;
-    mc.m_la[3] = 4 * lv();
-    const int64_t funds = mc.m_la[1];
+    mc.m_world.setAssets(4 * lv());
+    const int64_t funds = mc.m_world.funds();
     enterAt(10, 10);
     enterAt(10, 13);
     EXPECT_EQ(msg(), " 売却価格:" + cp932ToUtf8(MainCanvas::LongToFundString(4 * lv() * 95 / 100, 0)));
@@ -248,8 +248,8 @@ TEST_F(Steps, SellingLandIsOfferedEvenForNothing) {
     mc.stepCursor(1);
     mc.stepConfirm_main(1);
     EXPECT_EQ(typ(10, 12), 1);
-    EXPECT_EQ(mc.m_la[3], 0);
-    EXPECT_EQ(mc.m_la[1], funds + 4 * lv() * 95 / 100);
+    EXPECT_EQ(mc.m_world.assets(), 0);
+    EXPECT_EQ(mc.m_world.funds(), funds + 4 * lv() * 95 / 100);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace {
 using Track = Construction;
 
 TEST_F(Track, TwoFieldCellsGetOneSegmentAndBitsBothWays) {
-    const int64_t funds = mc.m_la[1];
+    const int64_t funds = mc.m_world.funds();
     EXPECT_EQ(lay(10, 10, 10, 11), 2 * (36 + lv()));
     EXPECT_EQ(typ(10, 10), 4);
     EXPECT_EQ(bits(10, 10), 1);
@@ -17,8 +17,8 @@ TEST_F(Track, TwoFieldCellsGetOneSegmentAndBitsBothWays) {
     EXPECT_EQ(mc.m_world.rails.m_iFX[0], c(10));
     EXPECT_EQ(mc.m_world.rails.m_iTY[0], c(10));
     EXPECT_EQ(mc.m_world.rails.m_iTX[0], c(11));
-    EXPECT_EQ(mc.m_la[1], funds - 2 * (36 + lv()));
-    EXPECT_EQ(mc.m_la[3], 2 * lv());
+    EXPECT_EQ(mc.m_world.funds(), funds - 2 * (36 + lv()));
+    EXPECT_EQ(mc.m_world.assets(), 2 * lv());
     // The next plan goes on from the end of the run.
     EXPECT_EQ(mc.m_iFY, 10);
     EXPECT_EQ(mc.m_iFX, 11);
@@ -43,11 +43,11 @@ TEST_F(Track, PriceOfEachCellType) {
 
 TEST_F(Track, PlanDrawsTheRunAndChangesNothing) {
     const auto typBefore = mc.m_sbaMapTyp;
-    const int64_t funds = mc.m_la[1];
+    const int64_t funds = mc.m_world.funds();
     EXPECT_EQ(plan(20, 20, 25, 25), 6 * (36 + lv()));
     EXPECT_EQ(mc.m_sbaMapTyp, typBefore);
     EXPECT_EQ(mc.m_world.rails.size(), 0);
-    EXPECT_EQ(mc.m_la[1], funds);
+    EXPECT_EQ(mc.m_world.funds(), funds);
     EXPECT_EQ(mc.m_iFY, 20);
     EXPECT_EQ(mc.m_iPutRailFY, c(20));
     EXPECT_EQ(mc.m_iPutRailFX, c(20));
@@ -218,13 +218,13 @@ TEST_F(Track, RemovingTheMiddleOfARun) {
     mc.m_world.trains.m_n[0] = 0;
     mc.m_world.trains.m_aRN[0] = 0;
     mc.m_world.trains.m_aRN[1] = 0;
-    const int64_t funds = mc.m_la[1];
+    const int64_t funds = mc.m_world.funds();
     cursor(10, 13);
     EXPECT_TRUE(mc.removeRail());
     EXPECT_EQ(typ(10, 13), 0);
     EXPECT_EQ(bits(10, 12), 16);
     EXPECT_EQ(bits(10, 14), 1);
-    EXPECT_EQ(mc.m_la[1], funds - 100);
+    EXPECT_EQ(mc.m_world.funds(), funds - 100);
     EXPECT_EQ(validRails(), 2);
     EXPECT_TRUE(mc.m_world.trains.isNonPlacement(0));
     // Removing an end cell leaves its neighbour as the new end.
@@ -260,11 +260,11 @@ TEST_F(Track, RemovingJunctionsAndTheirNeighbours) {
 TEST_F(Track, RemovalThatWouldNeedASlotBeyondTheLimitChangesNothing) {
     lay(10, 10, 10, 16);
     while (mc.m_world.rails.size() < Rail::MAX_SLOTS) mc.m_world.rails.add(c(190), c(0), c(190), c(1));
-    const int64_t funds = mc.m_la[1];
+    const int64_t funds = mc.m_world.funds();
     cursor(10, 13);
     EXPECT_FALSE(mc.removeRail());
     EXPECT_EQ(bits(10, 13), 17);
-    EXPECT_EQ(mc.m_la[1], funds);
+    EXPECT_EQ(mc.m_world.funds(), funds);
 }
 
 TEST_F(Track, PlatformMarksAndRoutePointsBesideAStation) {

@@ -92,8 +92,8 @@ TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     mc.m_world.trains.m_Clr[0] = 0x336699;
     mc.m_world.trains.m_Typ[0] = 0;
     mc.m_iTrainNo = 0;
-    mc.m_la[0] = 7776000000LL + 10 * 3600000 + 5 * 60000;  // 10:05
-    mc.m_sba[9] = 1;
+    mc.m_world.setClock(7776000000LL + 10 * 3600000 + 5 * 60000);  // 10:05
+    mc.m_world.setBalancePeriod(1);
     mc.m_world.trains.m_IncomeM[0] = -3 * 300000LL - 5;
     // Standing with 95 s left: departs 10:06.
     mc.m_world.trains.m_SP[0] = -95000;
@@ -109,7 +109,7 @@ TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     EXPECT_EQ(text(b, 3), "0");
     // Running at 40.0 with nobody aboard; the day's income shown in white.
     mc.m_world.trains.m_SP[0] = 800000;
-    mc.m_sba[9] = 0;
+    mc.m_world.setBalancePeriod(0);
     mc.m_world.trains.m_IncomeD[0] = 1234 * 300000LL;
     mc.putTrainState();
     EXPECT_EQ(text(s, 1), "   0名");

@@ -11,7 +11,7 @@ protected:
         Construction::SetUp();
         mc.initBuyTrainClr();
         lay(20, 10, 20, 30);  // a straight line along x
-        mc.m_sba[2] = 2;      // the command menu held the clock
+        mc.m_world.setPauseBits(2);      // the command menu held the clock
         mc.m_session.setCursor(false);
         mc.openTrainList();
     }
@@ -76,11 +76,11 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     ASSERT_EQ(mc.m_session.step(), CommandStep::TrainPurchase);
     EXPECT_EQ(mc.m_session.buyTrain(), 1);
     EXPECT_EQ(mc.m_session.yesNo(), 1);
-    EXPECT_EQ(mc.m_sba[4] & 4, 4);
+    EXPECT_EQ(mc.m_world.fundPanel() & 4, 4);
     // Too little money: the refusal, the window stays with "yes".
     mc.m_iBuyTrain = 3;
     mc.setFund(55999);
-    mc.m_la[3] = 0;
+    mc.m_world.setAssets(0);
     mc.stepBuyTrain_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPurchase);
     EXPECT_EQ(mc.m_session.buyTrain(), 1);
@@ -98,13 +98,13 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     mc.stepBuyTrain_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::None);
     EXPECT_EQ(mc.m_session.buyTrain(), 0);
-    EXPECT_EQ(mc.m_sba[4] & 4, 0);
+    EXPECT_EQ(mc.m_world.fundPanel() & 4, 0);
     EXPECT_EQ(mc.m_session.trainList(), 1);
     EXPECT_EQ(mc.m_world.trains.toIndex(5), 0);
     EXPECT_EQ(mc.m_world.trains.m_Typ[0], 3);
     EXPECT_EQ(row(5), "005  未配置  ");
-    EXPECT_EQ(mc.m_la[1], 0);
-    EXPECT_EQ(mc.m_la[3], 44800);
+    EXPECT_EQ(mc.m_world.funds(), 0);
+    EXPECT_EQ(mc.m_world.assets(), 44800);
     // "No" and Cancel buy nothing and go back to the list.
     for (int32_t answer : {2, -1, -2}) {
         select(6);
@@ -119,7 +119,7 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
 
 TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     buy(5);
-    const int64_t funds = mc.m_la[1];
+    const int64_t funds = mc.m_world.funds();
     // Enter on an unplaced train opens "place / sell"; Cancel closes it.
     select(5);
     mc.stepTrainList_main(1);
@@ -157,20 +157,20 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     EXPECT_EQ(mc.m_session.arrow(), -1);
     EXPECT_EQ(mc.m_session.trainList(), 1);
     ASSERT_TRUE(mc.m_world.trains.isArrange(0));
-    EXPECT_EQ(mc.m_la[1], funds - 500);
+    EXPECT_EQ(mc.m_world.funds(), funds - 500);
     // A placed train shows the cell of its front end, also when its ends sit exactly on the
     // cell's borders; no second train goes onto that cell.
     EXPECT_EQ(row(5), "005 ( 15, 20)");
     EXPECT_EQ(mc.getMapTrain(20, 15), 0);
 
     // Enter on the placed train: the list closes, the view goes to it, its window opens.
-    mc.m_swa[1] = 0;
+    mc.m_world.setCursorY(0);
     mc.stepTrainList_main(1);
     EXPECT_EQ(mc.m_session.trainList(), 0);
     EXPECT_EQ(mc.m_session.trainCmd(), 1);
     EXPECT_EQ(mc.m_iTrainNo, 0);
-    EXPECT_EQ(mc.m_swa[1], 20);
-    EXPECT_EQ(mc.m_sba[2], 2);
+    EXPECT_EQ(mc.m_world.cursorY(), 20);
+    EXPECT_EQ(mc.m_world.pauseBits(), 2);
     // "方向": the arrow on the train's direction; Enter turns it round.
     const int32_t before = mc.m_world.trains.getAngle8(mc.track(), 0);
     mc.stepTrainCmd_main(2);
@@ -185,19 +185,19 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     // "ロック": the clock runs and the view follows until Enter or Cancel.
     mc.stepTrainCmd_main(1);
     EXPECT_EQ(mc.m_session.trainLock(), 1);
-    EXPECT_EQ(mc.m_sba[2], 0);
+    EXPECT_EQ(mc.m_world.pauseBits(), 0);
     mc.m_sbaKey[MainCanvas::KEY_CANCEL] = 1;
     mc.stepTrainLock();
     mc.m_sbaKey[MainCanvas::KEY_CANCEL] = 0;
     EXPECT_EQ(mc.m_session.trainLock(), 0);
     EXPECT_EQ(mc.m_session.trainCmd(), 1);
-    EXPECT_EQ(mc.m_sba[2], 2);
+    EXPECT_EQ(mc.m_world.pauseBits(), 2);
     // "撤去": off the map for 500; the clock runs and the cursor is back.
-    const int64_t f2 = mc.m_la[1];
+    const int64_t f2 = mc.m_world.funds();
     mc.stepTrainCmd_main(3);
     EXPECT_TRUE(mc.m_world.trains.isNonPlacement(0));
-    EXPECT_EQ(mc.m_la[1], f2 - 500);
-    EXPECT_EQ(mc.m_sba[2], 0);
+    EXPECT_EQ(mc.m_world.funds(), f2 - 500);
+    EXPECT_EQ(mc.m_world.pauseBits(), 0);
     EXPECT_EQ(mc.m_session.cursor(), 1);
     EXPECT_EQ(mc.m_iTrainNo, -1);
     // Sold from the list: 7/10 back, the number is free again.
@@ -208,7 +208,7 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     mc.stepCTrain_main(2);
     EXPECT_EQ(mc.m_session.trainListCmd(), 0);
     EXPECT_EQ(mc.m_session.trainList(), 1);
-    EXPECT_EQ(mc.m_la[1], f2 - 500 + 14000);
+    EXPECT_EQ(mc.m_world.funds(), f2 - 500 + 14000);
     EXPECT_EQ(row(5), "005 -------- ");
 }
 
@@ -219,9 +219,9 @@ TEST_F(TrainSteps, EnterOnTheMapOpensTheTrainOrATimetable) {
     buy(0);
     mc.m_world.trains.setRail(mc.track(), 0, 64 * 20 + 32, 64 * 12 + 32, 0, 1);
     mc.closeTrainList();
-    mc.m_sba[2] = 0;
+    mc.m_world.setPauseBits(0);
     mc.m_session.setCursor(true);
-    mc.m_la[0] = 7776000000LL + 3 * 3600000;  // 03:00, slot 9
+    mc.m_world.setClock(7776000000LL + 3 * 3600000);  // 03:00, slot 9
     struct Case {
         int32_t y, x;
         int32_t trainCmd, pointDia, formDia;
@@ -230,14 +230,14 @@ TEST_F(TrainSteps, EnterOnTheMapOpensTheTrainOrATimetable) {
     for (const Case& k : cases) {
         cursor(k.y, k.x);
         mc.m_session.setCursor(true);
-        mc.m_sba[2] = 0;
+        mc.m_world.setPauseBits(0);
         mc.openAtCursor();
         EXPECT_EQ(mc.m_session.trainCmd(), k.trainCmd) << k.y << " " << k.x;
         EXPECT_EQ(mc.m_session.pointDia(), k.pointDia) << k.y << " " << k.x;
         EXPECT_EQ(mc.m_session.formDia(), k.formDia) << k.y << " " << k.x;
         const bool opened = k.trainCmd + k.pointDia + k.formDia > 0;
         EXPECT_EQ(mc.m_session.cursor(), opened ? 0 : 1);
-        EXPECT_EQ(mc.m_sba[2], opened ? 2 : 0);
+        EXPECT_EQ(mc.m_world.pauseBits(), opened ? 2 : 0);
         if (k.pointDia + k.formDia > 0) {
             EXPECT_EQ(mc.m_iDiaPos, 9);
             EXPECT_EQ(mc.m_iDiaPF, -1);
@@ -264,7 +264,7 @@ TEST_F(TrainSteps, TimetableCancelStepsBackThenCloses) {
     EXPECT_EQ(mc.m_session.pointDia(), 0);
     EXPECT_EQ(mc.m_session.pointCmd(), 0);
     EXPECT_EQ(mc.m_session.cursor(), 1);
-    EXPECT_EQ(mc.m_sba[2], 0);
+    EXPECT_EQ(mc.m_world.pauseBits(), 0);
     // Left and Right move the timetable cursor, with repeats.
     mc.openAtCursor();
     const int32_t p = mc.m_iDiaPos;

@@ -9,21 +9,21 @@ TEST_F(Trains, BuyingUnderANumberTakesTheFirstFreeSlot) {
     mc.m_iTrainS = 2;
     mc.m_iTrainC = 3;  // number 5
     mc.m_iBuyTrain = 4;
-    const int64_t funds = mc.m_la[1];
+    const int64_t funds = mc.m_world.funds();
     ASSERT_TRUE(mc.buyTrain());
     EXPECT_EQ(mc.m_world.trains.toIndex(5), 0);
     EXPECT_TRUE(mc.m_world.trains.isNonPlacementFromNo(5));
     EXPECT_EQ(mc.m_world.trains.m_Typ[0], 4);
     EXPECT_EQ(mc.m_world.trains.m_Clr[0], mc.BuyTrainClr[4]);
-    EXPECT_EQ(mc.m_la[1], funds - 80000);
-    EXPECT_EQ(mc.m_la[3], 64000);
+    EXPECT_EQ(mc.m_world.funds(), funds - 80000);
+    EXPECT_EQ(mc.m_world.assets(), 64000);
     // Another number goes into the next slot; selling the first frees slot 0 for the next.
     mc.m_iTrainC = 0;
     ASSERT_TRUE(mc.buyTrain());
     EXPECT_EQ(mc.m_world.trains.toIndex(2), 1);
     mc.sellTrain(0);
-    EXPECT_EQ(mc.m_la[1], funds - 160000 + 56000);
-    EXPECT_EQ(mc.m_la[3], 64000);
+    EXPECT_EQ(mc.m_world.funds(), funds - 160000 + 56000);
+    EXPECT_EQ(mc.m_world.assets(), 64000);
     EXPECT_TRUE(mc.m_world.trains.isNonPurchaseFromNo(5));
     mc.m_iTrainC = 4;  // number 6
     mc.m_iBuyTrain = 0;
@@ -41,7 +41,7 @@ TEST_F(Trains, PurchaseTestsFundsPlusAssets) {
     for (const Case& k : cases) {
         mc.m_world.resizeTrains(0);
         mc.setFund(k.funds);
-        mc.m_la[3] = k.assets;
+        mc.m_world.setAssets(k.assets);
         mc.m_iBuyTrain = 0;
         EXPECT_EQ(mc.buyTrain(), k.bought) << k.funds << " " << k.assets;
         EXPECT_EQ(mc.m_world.trains.size(), k.bought ? 1 : 0);

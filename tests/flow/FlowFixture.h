@@ -76,7 +76,7 @@ protected:
     // A new game from the title: the mode, then state 10 with "始めから" selected.
     void newGame(int mode) {
         mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 0;
-        mc->m_sba[5] = static_cast<int8_t>(mode);
+        mc->m_world.setGameMode(static_cast<int8_t>(mode));
         mc->m_session.setState(GameState::Start);
         tick();
         ASSERT_EQ(mc->m_session.state(), GameState::Game);

@@ -15,13 +15,13 @@ protected:
     void savedGameWithMonths(int64_t sales) {
         newGame(0);
         for (int i = 0; i < 2; ++i) {
-            mc->m_sdwa[4] = static_cast<int32_t>(sales + i);
-            mc->m_la[0] += 2592000000LL;
+            mc->m_world.setPreviousSales(WorldState::MONTH, static_cast<int32_t>(sales + i));
+            mc->m_world.setClock(mc->m_world.clock() + 2592000000LL);
             mc->recordMonth();
         }
         ASSERT_TRUE(mc->saveGame(2, 0));
         saved = mc->m_history;
-        clock = mc->m_la[0];
+        clock = mc->m_world.clock();
     }
     // "続きから" from the title.
     void continueGame() {
@@ -31,7 +31,7 @@ protected:
         mc->m_session.setState(GameState::Start);
         tick();
         ASSERT_EQ(mc->m_session.state(), GameState::Game);
-        EXPECT_EQ(mc->m_la[0], clock) << "the game itself is loaded";
+        EXPECT_EQ(mc->m_world.clock(), clock) << "the game itself is loaded";
     }
     MonthHistory saved;
     int64_t clock = 0;
@@ -101,12 +101,12 @@ TEST_F(FlowTest, LoadingASaveOfAnotherDateKeepsItsBooks) {
     for (bool inPlay : {true, false}) {
         SCOPED_TRACE(inPlay ? "in play" : "from the title");
         newGame(0);
-        mc->m_la[0] += 400LL * 86400000;  // a year and a month on
-        mc->m_sdwa[0] = 300;   // today's sales
-        mc->m_sdwa[1] = 5000;  // this month's
-        mc->m_sdwa[2] = 9000;  // this year's
-        mc->m_sdwa[4] = 4000;  // last month's
-        mc->m_la[1] = -200000;  // in debt: a month rollover would charge interest
+        mc->m_world.setClock(mc->m_world.clock() + (400LL * 86400000));  // a year and a month on
+        mc->m_world.setSales(WorldState::DAY, 300);   // today's sales
+        mc->m_world.setSales(WorldState::MONTH, 5000);  // this month's
+        mc->m_world.setSales(WorldState::YEAR, 9000);  // this year's
+        mc->m_world.setPreviousSales(WorldState::MONTH, 4000);  // last month's
+        mc->m_world.setFunds(-200000);  // in debt: a month rollover would charge interest
         mc->recordMonth();
         ASSERT_TRUE(mc->saveGame(2, 0));
         const MonthHistory saved = mc->m_history;
@@ -127,11 +127,11 @@ TEST_F(FlowTest, LoadingASaveOfAnotherDateKeepsItsBooks) {
             tick();
             ASSERT_EQ(mc->m_session.state(), GameState::Game);
         }
-        EXPECT_EQ(mc->m_sdwa[0], 300);
-        EXPECT_EQ(mc->m_sdwa[1], 5000);
-        EXPECT_EQ(mc->m_sdwa[2], 9000);
-        EXPECT_EQ(mc->m_sdwa[4], 4000);
-        EXPECT_EQ(mc->m_la[1], -200000) << "no interest charged";
+        EXPECT_EQ(mc->m_world.sales(WorldState::DAY), 300);
+        EXPECT_EQ(mc->m_world.sales(WorldState::MONTH), 5000);
+        EXPECT_EQ(mc->m_world.sales(WorldState::YEAR), 9000);
+        EXPECT_EQ(mc->m_world.previousSales(WorldState::MONTH), 4000);
+        EXPECT_EQ(mc->m_world.funds(), -200000) << "no interest charged";
         EXPECT_TRUE(mc->m_history == saved) << "no month recorded";
     }
 }

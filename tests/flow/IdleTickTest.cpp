@@ -50,14 +50,14 @@ TEST_F(IdleTickTest, TitleScreen) {
 
 TEST_F(IdleTickTest, PausedGameOnTheMapCursor) {
     newGame(0);
-    mc->m_sba[2] = 1;
+    mc->m_world.setPauseBits(1);
     run(10);
     EXPECT_EQ(allocationsOver(2000), 0);
 }
 
 TEST_F(IdleTickTest, RunningGameBetweenRefreshes) {
     newGame(0);
-    mc->m_sba[10] = 6;  // refresh once a second
+    mc->m_world.setRefreshSetting(6);  // refresh once a second
     run(1001);
     // From just after one refresh to just before the next.
     while (mc->m_iNextCount != 0) tick();

@@ -38,14 +38,14 @@ TEST_F(InfoWindows, TheKeysOpenAndCloseThemAndTheClockStandsMeanwhile) {
     for (const Case& c : cases) {
         press(c.open);
         ASSERT_EQ(mc->m_iInfo, c.which);
-        const int64_t clock = mc->m_la[0];
+        const int64_t clock = mc->m_world.clock();
         run(2000);
-        EXPECT_EQ(mc->m_la[0], clock);
+        EXPECT_EQ(mc->m_world.clock(), clock);
         press(c.close);
         EXPECT_EQ(mc->m_iInfo, MainCanvas::INFO_NONE);
         EXPECT_EQ(mc->m_session.cmdMenu(), 0) << "Cancel closes the window only";
         run(2000);
-        EXPECT_GT(mc->m_la[0], clock) << "the clock runs again";
+        EXPECT_GT(mc->m_world.clock(), clock) << "the clock runs again";
     }
 }
 
@@ -58,7 +58,7 @@ TEST_F(InfoWindows, TheFunctionMenuOpensThemOverTheMenuWhichStaysHeld) {
         press(SC_KP0);
         EXPECT_EQ(mc->m_iInfo, MainCanvas::INFO_NONE);
         EXPECT_EQ(mc->m_session.cmdMenu(), 1) << "back to the command menu";
-        EXPECT_NE(mc->m_sba[2] & 2, 0) << "whose hold on the clock stays";
+        EXPECT_NE(mc->m_world.pauseBits() & 2, 0) << "whose hold on the clock stays";
         press(SC_KP0);
         ASSERT_EQ(mc->m_session.cmdMenu(), 0);
     }
@@ -81,7 +81,7 @@ TEST_F(InfoWindows, TheFunctionMenuKeepsItsHighlightInViewWithEveryFont) {
     newGame(0);
     for (int size : {0, 1, 2}) {
         SCOPED_TRACE(size);
-        mc->m_sba[11] = static_cast<int8_t>(size);
+        mc->m_world.setFontSize(static_cast<int8_t>(size));
         mc->layoutWindows();
         openFunctions();
         const int w = mc->m_iWndCFunc;

@@ -9,17 +9,17 @@ protected:
     void SetUp() override {
         FlowTest::SetUp();
         newGame(0);
-        mc->m_sba[2] = 1;  // paused: nothing but the input changes the world
+        mc->m_world.setPauseBits(1);  // paused: nothing but the input changes the world
     }
 };
 
 TEST_F(InputTest, HoldingUpRepeatsAfter192MsThenEvery32) {
-    mc->m_swa[1] = 10;
+    mc->m_world.setCursorY(10);
     mc->keyDown(SC_UP);
     std::vector<int> rowAt;
     for (int t = 0; t < 192 + 64 + 1; ++t) {
         tick();
-        rowAt.push_back(mc->m_swa[1]);
+        rowAt.push_back(mc->m_world.cursorY());
     }
     EXPECT_EQ(rowAt[0], 11);
     EXPECT_EQ(rowAt[191], 11);
@@ -36,59 +36,59 @@ TEST_F(InputTest, ArrowKeysAtTheMapEdgeOnlyRemoveTheMessage) {
         {5, 0, MainCanvas::KEY_LEFT, 500},  {5, 191, MainCanvas::KEY_RIGHT, -1},
     };
     for (const Case& c : cases) {
-        mc->m_swa[1] = static_cast<int16_t>(c.row);
-        mc->m_swa[2] = static_cast<int16_t>(c.col);
+        mc->m_world.setCursorY(static_cast<int16_t>(c.row));
+        mc->m_world.setCursorX(static_cast<int16_t>(c.col));
         mc->putMsg(J_String("m"), c.wait);
         mc->m_sbaKey[c.key] = 1;
         EXPECT_EQ(mc->checkCursorKey(1), 0);
         mc->m_sbaKey[c.key] = 0;
-        EXPECT_EQ(mc->m_swa[1], c.row) << c.key;
-        EXPECT_EQ(mc->m_swa[2], c.col) << c.key;
+        EXPECT_EQ(mc->m_world.cursorY(), c.row) << c.key;
+        EXPECT_EQ(mc->m_world.cursorX(), c.col) << c.key;
         EXPECT_EQ(mc->m_session.msgWait(), 0) << c.key;
     }
 }
 
 TEST_F(InputTest, UntimedMessageOnTheMapTakesOnlyEnterOrCancel) {
-    mc->m_swa[1] = 10;
+    mc->m_world.setCursorY(10);
     mc->putMsg(J_String("m"), -1);
     press(SC_UP);
-    EXPECT_EQ(mc->m_swa[1], 10);
+    EXPECT_EQ(mc->m_world.cursorY(), 10);
     EXPECT_EQ(mc->m_session.msgWait(), -1);
     press(SC_KP0);
     EXPECT_EQ(mc->m_session.msgWait(), 0);
     EXPECT_EQ(mc->m_session.cmdMenu(), 0);  // the Cancel only removed the message
     press(SC_UP);
-    EXPECT_EQ(mc->m_swa[1], 11);
+    EXPECT_EQ(mc->m_world.cursorY(), 11);
 }
 
 TEST_F(InputTest, TheViewFollowsTheCursorNearTheEdgesOfTheWindow) {
     const int b = mc->m_iBlockSize, f = mc->getFontSize();
     // Up until the cursor row reaches the top band: the view moves one cell with it.
-    mc->m_swa[1] = 8;
-    mc->m_swa[3] = 8 * 64;
+    mc->m_world.setCursorY(8);
+    mc->m_world.setViewY(8 * 64);
     int moves = 0;
     for (int i = 0; i < 20; ++i) {
-        const int16_t before = mc->m_swa[3];
-        const bool due = mc->getCursorY(mc->m_swa[1] + 1) >= mc->getHeight() - f - b;
+        const int16_t before = mc->m_world.viewY();
+        const bool due = mc->getCursorY(mc->m_world.cursorY() + 1) >= mc->getHeight() - f - b;
         press(SC_UP);
-        EXPECT_EQ(mc->m_swa[3], due ? before + 64 : before) << i;
+        EXPECT_EQ(mc->m_world.viewY(), due ? before + 64 : before) << i;
         moves += due ? 1 : 0;
     }
     // Down until the cursor reaches the band above the fund panel.
-    mc->m_sba[4] = 2;
+    mc->m_world.setFundPanel(2);
     for (int i = 0; i < 30; ++i) {
-        const int16_t before = mc->m_swa[3];
-        const bool due = mc->m_swa[1] > 0 && mc->getCursorY(mc->m_swa[1] - 1) < 2 * 2 * f + f;
+        const int16_t before = mc->m_world.viewY();
+        const bool due = mc->m_world.cursorY() > 0 && mc->getCursorY(mc->m_world.cursorY() - 1) < 2 * 2 * f + f;
         press(SC_DOWN);
-        EXPECT_EQ(mc->m_swa[3], due ? before - 64 : before) << i;
+        EXPECT_EQ(mc->m_world.viewY(), due ? before - 64 : before) << i;
         moves += due ? 1 : 0;
     }
     EXPECT_GT(moves, 0);
 }
 
 TEST_F(InputTest, PointerPutsTheCursorOnTheCellUnderItOrTheNearestEdgeCell) {
-    mc->m_swa[3] = 8 * 64;
-    mc->m_swa[4] = 8 * 64;
+    mc->m_world.setViewY(8 * 64);
+    mc->m_world.setViewX(8 * 64);
     struct Case { int y; int x; int row; int col; };
     const int h = mc->getHeight(), w = mc->getWidth(), b = mc->m_iBlockSize;
     const Case cases[] = {
@@ -105,18 +105,18 @@ TEST_F(InputTest, PointerPutsTheCursorOnTheCellUnderItOrTheNearestEdgeCell) {
         mc->m_bMouseMove = 1;
         tick();
         EXPECT_EQ(mc->m_bMouseMove, 0);
-        EXPECT_EQ(mc->m_swa[1], c.row) << c.y << "," << c.x;
-        EXPECT_EQ(mc->m_swa[2], c.col) << c.y << "," << c.x;
+        EXPECT_EQ(mc->m_world.cursorY(), c.row) << c.y << "," << c.x;
+        EXPECT_EQ(mc->m_world.cursorX(), c.col) << c.y << "," << c.x;
     }
     // Beyond the top right corner of the map.
-    mc->m_swa[3] = 190 * 64;
-    mc->m_swa[4] = 190 * 64;
+    mc->m_world.setViewY(190 * 64);
+    mc->m_world.setViewX(190 * 64);
     mc->m_iMouseY = 0;
     mc->m_iMouseX = w - 1;
     mc->m_bMouseMove = 1;
     tick();
-    EXPECT_EQ(mc->m_swa[1], 191);
-    EXPECT_EQ(mc->m_swa[2], 191);
+    EXPECT_EQ(mc->m_world.cursorY(), 191);
+    EXPECT_EQ(mc->m_world.cursorX(), 191);
 }
 
 TEST_F(InputTest, ClickIsEnterButAMovedPointerDragsTheMapInstead) {
@@ -132,7 +132,7 @@ TEST_F(InputTest, ClickIsEnterButAMovedPointerDragsTheMapInstead) {
 
     // Moving 2 cells down while held: the map follows the pointer, no click.
     const int b = mc->m_iBlockSize;
-    const int16_t cy = mc->m_swa[3], cx = mc->m_swa[4];
+    const int16_t cy = mc->m_world.viewY(), cx = mc->m_world.viewX();
     mc->m_iMouseL = 0;
     tick();
     mc->m_iMouseL = 1;
@@ -141,8 +141,8 @@ TEST_F(InputTest, ClickIsEnterButAMovedPointerDragsTheMapInstead) {
     mc->m_iMouseY += 2 * b;
     mc->m_iMouseX -= b;
     tick();
-    EXPECT_EQ(mc->m_swa[3], cy + 2 * 64);
-    EXPECT_EQ(mc->m_swa[4], cx + 64);
+    EXPECT_EQ(mc->m_world.viewY(), cy + 2 * 64);
+    EXPECT_EQ(mc->m_world.viewX(), cx + 64);
     mc->m_iMouseL = -1;
     EXPECT_FALSE(mc->isMouseClickL());
 }
@@ -162,48 +162,48 @@ TEST_F(InputTest, KeyPressedDuringAClickTurnsItIntoADrag) {
 
 TEST_F(InputTest, CursorIn3DMovesTheFocusAlongTheDiagonals) {
     mc->to3D();
-    ASSERT_EQ(mc->m_swa[0], 7);
+    ASSERT_EQ(mc->m_world.zoom(), 7);
     struct Case { int sc; int dy; int dx; };
     const Case cases[] = {{SC_UP, 224, 224}, {SC_DOWN, -224, -224}, {SC_LEFT, 224, -224}, {SC_RIGHT, -224, 224}};
     for (const Case& c : cases) {
-        mc->m_sdwa[12] = 50000;
-        mc->m_sdwa[13] = 60000;
+        mc->m_world.setFocusY(50000);
+        mc->m_world.setFocusX(60000);
         mc->keyDown(c.sc);
         tick(16);
         mc->keyUp(c.sc);
-        EXPECT_EQ(mc->m_sdwa[12], 50000 + c.dy) << c.sc;
-        EXPECT_EQ(mc->m_sdwa[13], 60000 + c.dx) << c.sc;
-        EXPECT_EQ(mc->m_swa[1], mc->m_sdwa[12] / 1600);
-        EXPECT_EQ(mc->m_swa[2], mc->m_sdwa[13] / 1600);
+        EXPECT_EQ(mc->m_world.focusY(), 50000 + c.dy) << c.sc;
+        EXPECT_EQ(mc->m_world.focusX(), 60000 + c.dx) << c.sc;
+        EXPECT_EQ(mc->m_world.cursorY(), mc->m_world.focusY() / 1600);
+        EXPECT_EQ(mc->m_world.cursorX(), mc->m_world.focusX() / 1600);
         tick();
     }
     // Held against the edge: the focus stays on the map.
-    mc->m_sdwa[12] = 100;
-    mc->m_sdwa[13] = 307100;
+    mc->m_world.setFocusY(100);
+    mc->m_world.setFocusX(307100);
     mc->keyDown(SC_DOWN);
     tick(16);
     mc->keyUp(SC_DOWN);
-    EXPECT_EQ(mc->m_sdwa[12], 0);
-    EXPECT_EQ(mc->m_sdwa[13], 307100 - 224);
-    mc->m_sdwa[13] = 307100;
+    EXPECT_EQ(mc->m_world.focusY(), 0);
+    EXPECT_EQ(mc->m_world.focusX(), 307100 - 224);
+    mc->m_world.setFocusX(307100);
     mc->keyDown(SC_RIGHT);
     tick(16);
     mc->keyUp(SC_RIGHT);
-    EXPECT_EQ(mc->m_sdwa[12], 0);
-    EXPECT_EQ(mc->m_sdwa[13], 307199);
+    EXPECT_EQ(mc->m_world.focusY(), 0);
+    EXPECT_EQ(mc->m_world.focusX(), 307199);
 }
 
 TEST_F(InputTest, KeypadZeroAndSlashBothOpenTheCommandMenu) {
     for (int sc : {SC_KP0, SC_KPSLASH}) {
         mc->m_session.setCmdMenu(false);
         mc->m_session.setCursor(true);
-        mc->m_sba[2] = 0;
+        mc->m_world.setPauseBits(0);
         mc->keyDown(sc);
         tick();
         mc->keyUp(sc);
         EXPECT_EQ(mc->m_session.cmdMenu(), 1) << sc;
         EXPECT_EQ(mc->m_session.cursor(), 0) << sc;
-        EXPECT_EQ(mc->m_sba[2] & 2, 2) << sc;
+        EXPECT_EQ(mc->m_world.pauseBits() & 2, 2) << sc;
         tick();
     }
 }
@@ -211,11 +211,11 @@ TEST_F(InputTest, KeypadZeroAndSlashBothOpenTheCommandMenu) {
 TEST_F(InputTest, WheelZoomsTheMapWhenNoCommandRuns) {
     mc->m_iMouseWheel = 2;
     tick();
-    EXPECT_EQ(mc->m_swa[0], 5);
+    EXPECT_EQ(mc->m_world.zoom(), 5);
     EXPECT_EQ(mc->m_iMouseWheel, 0);
     mc->m_iMouseWheel = -3;
     tick();
-    EXPECT_EQ(mc->m_swa[0], 8);
+    EXPECT_EQ(mc->m_world.zoom(), 8);
     EXPECT_EQ(mc->m_iMouseWheel, 0);
 }
 
@@ -223,11 +223,11 @@ TEST_F(InputTest, ZoomKeysStopAtTheirLimits) {
     struct Case { int start; int sc; bool changes; };
     const Case cases[] = {{7, SC_F4, true}, {3, SC_F4, false}, {7, SC_F5, true}, {49, SC_F5, false}};
     for (const Case& c : cases) {
-        mc->m_swa[0] = static_cast<int16_t>(c.start);
+        mc->m_world.setZoom(static_cast<int16_t>(c.start));
         mc->renewBlockSize(0);
         const int bs = mc->m_iBlockSize;
         press(c.sc);
-        EXPECT_EQ(mc->m_swa[0] != c.start, c.changes) << c.start;
+        EXPECT_EQ(mc->m_world.zoom() != c.start, c.changes) << c.start;
         if (c.changes) {
             EXPECT_NE(mc->m_iBlockSize, bs) << c.start;
         }
@@ -236,17 +236,17 @@ TEST_F(InputTest, ZoomKeysStopAtTheirLimits) {
 
 TEST_F(InputTest, ViewKeySwitchesBetween2DAnd3D) {
     press(SC_F6);
-    EXPECT_EQ(mc->m_sba[6], 1);
+    EXPECT_EQ(mc->m_world.view3D(), 1);
     press(SC_F6);
-    EXPECT_EQ(mc->m_sba[6], 0);
+    EXPECT_EQ(mc->m_world.view3D(), 0);
 }
 
 TEST_F(InputTest, FundKeyCyclesThePanelRows) {
     std::vector<int> seen;
-    mc->m_sba[4] = 0;
+    mc->m_world.setFundPanel(0);
     for (int i = 0; i < 5; ++i) {
         press(SC_F7);
-        seen.push_back(mc->m_sba[4]);
+        seen.push_back(mc->m_world.fundPanel());
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0, 1}));
 }
@@ -255,10 +255,10 @@ TEST_F(InputTest, FundKeyDuringAQuestionKeepsTheFundsShown) {
     // While a yes/no question waits, the value-4 bit keeps the funds row on screen; the key
     // still cycles the rows, and the bit is left to the question to clear.
     std::vector<int> seen;
-    mc->m_sba[4] = 4 | 2;
+    mc->m_world.setFundPanel(4 | 2);
     for (int i = 0; i < 5; ++i) {
         press(SC_F7);
-        seen.push_back(mc->m_sba[4]);
+        seen.push_back(mc->m_world.fundPanel());
     }
     EXPECT_EQ(seen, (std::vector<int>{7, 4, 5, 6, 7}));
 }

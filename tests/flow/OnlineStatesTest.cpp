@@ -123,8 +123,8 @@ TEST_F(OnlineStatesTest, NewRecordGoesThroughEntryRankingAndResultBackToPlay) {
     MainCanvas::setSByteA(mc->LoginID, J_String("player1"));
     MainCanvas::setSByteA(mc->LoginPass, J_String("secret"));
     newGame(1);
-    mc->m_la[0] = MainCanvas::END_DATE - 3600000LL;
-    mc->m_sba[3] = 22;
+    mc->m_world.setClock(MainCanvas::END_DATE - 3600000LL);
+    mc->m_world.setSpeed(22);
     for (int i = 0; i < 5000 && mc->m_session.state() == GameState::Game; ++i) tick();
     ASSERT_EQ(mc->m_session.state(), GameState::End);
     EXPECT_EQ(mc->m_session.yesNo(), 1);  // "ランキング送信？"
@@ -143,18 +143,18 @@ TEST_F(OnlineStatesTest, NewRecordGoesThroughEntryRankingAndResultBackToPlay) {
     EXPECT_EQ(mc->m_session.state(), GameState::Ranking);
     tick();
     ASSERT_EQ(mc->m_session.state(), GameState::Result);
-    EXPECT_EQ(mc->m_sba[1], 1);
-    EXPECT_EQ(mc->m_la[4], mc->m_la[1] + mc->m_la[3]);
+    EXPECT_EQ(mc->m_world.rankingSent(), 1);
+    EXPECT_EQ(mc->m_world.highScore(), mc->m_world.funds() + mc->m_world.assets());
     ASSERT_FALSE(server->requests.empty());
     EXPECT_NE(server->requests.back().find("hello"), std::string::npos);
     press(SC_ENTER);  // "ゲームを続ける"
     EXPECT_EQ(mc->m_session.state(), GameState::Game);
     EXPECT_EQ(mc->m_session.yesNo(), 0);
     // Play goes on past the end date.
-    mc->m_sba[2] = 0;
+    mc->m_world.setPauseBits(0);
     run(300);
     EXPECT_EQ(mc->m_session.state(), GameState::Game);
-    EXPECT_GT(mc->m_la[0], MainCanvas::END_DATE);
+    EXPECT_GT(mc->m_world.clock(), MainCanvas::END_DATE);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ protected:
         mc->m_session.setStep(cmd);
         mc->m_session.setCursor(true);
         mc->m_session.setCmdMenu(false);
-        mc->m_swa[1] = static_cast<int16_t>(y);
-        mc->m_swa[2] = static_cast<int16_t>(x);
+        mc->m_world.setCursorY(static_cast<int16_t>(y));
+        mc->m_world.setCursorX(static_cast<int16_t>(x));
         press(SC_ENTER);
     }
 };
@@ -35,8 +35,8 @@ TEST_F(Refusal, EveryRefusedCommandSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mc->m_session.clearMessage();
-        mc->m_la[1] = c.funds;
-        mc->m_la[3] = 0;
+        mc->m_world.setFunds(c.funds);
+        mc->m_world.setAssets(0);
         mc->setMapTyp(20, 20, c.cell);
         mc->setMapTyp(20, 24, 2);
         // Track planning starts at a cell and is confirmed at another.

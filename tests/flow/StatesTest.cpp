@@ -44,45 +44,45 @@ TEST_F(FlowTest, TimedMessageEndsWithOneFullFrame) {
 
 TEST_F(FlowTest, RefreshOf100MsAtSpeed9Advances25600) {
     newGame(0);
-    ASSERT_EQ(mc->m_sba[3], 9);
+    ASSERT_EQ(mc->m_world.speed(), 9);
     ASSERT_EQ(mc->getRRate(), 100);
-    const int64_t start = mc->m_la[0];
+    const int64_t start = mc->m_world.clock();
     run(99);
-    EXPECT_EQ(mc->m_la[0], start);
+    EXPECT_EQ(mc->m_world.clock(), start);
     // The frames have kept up, so the simulation's real-time budget is not used up.
     mc->m_pacer.restart(host.now);
     tick();
-    EXPECT_EQ(mc->m_la[0], start + 25600);
+    EXPECT_EQ(mc->m_world.clock(), start + 25600);
     run(99);
     mc->m_pacer.restart(host.now);
     tick();
-    EXPECT_EQ(mc->m_la[0], start + 2 * 25600);
+    EXPECT_EQ(mc->m_world.clock(), start + 2 * 25600);
 }
 
 TEST_F(FlowTest, PauseDiscardsTheAccumulatedTime) {
     newGame(0);
     run(60);
-    const int64_t at = mc->m_la[0];
+    const int64_t at = mc->m_world.clock();
     press(SC_F1);
-    EXPECT_EQ(mc->m_sba[2], 1);
+    EXPECT_EQ(mc->m_world.pauseBits(), 1);
     EXPECT_EQ(msg(), "停止");
     EXPECT_LT(mc->m_iNextCount, mc->getRRate());
     run(5000);
-    EXPECT_EQ(mc->m_la[0], at);
+    EXPECT_EQ(mc->m_world.clock(), at);
     EXPECT_EQ(msg(), "");  // shown for 500 ms
     press(SC_F1);
-    EXPECT_EQ(mc->m_sba[2], 0);
+    EXPECT_EQ(mc->m_world.pauseBits(), 0);
     EXPECT_EQ(msg(), "再開");
     // A full refresh interval from the resume, not the 60 ms from before the pause.
     int ticks = 2;
-    while (mc->m_la[0] == at && ticks < 1000) {
+    while (mc->m_world.clock() == at && ticks < 1000) {
         mc->m_pacer.restart(host.now + 1);
         tick();
         ++ticks;
     }
     EXPECT_GE(ticks, 99);
     EXPECT_LE(ticks, 100);
-    EXPECT_EQ(mc->m_la[0], at + 25600);
+    EXPECT_EQ(mc->m_world.clock(), at + 25600);
 }
 
 TEST_F(FlowTest, ACollisionInPlayIsShownUntilDismissedAndPausesTheGame) {
@@ -96,34 +96,34 @@ TEST_F(FlowTest, ACollisionInPlayIsShownUntilDismissedAndPausesTheGame) {
     mc->m_world.trains.setRail(mc->track(), 0, 224, 288, 0, 1);
     mc->m_world.trains.setRail(mc->track(), 1, 224, 800, 0, -1);
     int ticks = 0;
-    while (mc->m_sba[2] == 0 && ticks < 20000) {
+    while (mc->m_world.pauseBits() == 0 && ticks < 20000) {
         tick();
         ++ticks;
     }
-    ASSERT_EQ(mc->m_sba[2], 1);
+    ASSERT_EQ(mc->m_world.pauseBits(), 1);
     EXPECT_TRUE(mc->m_world.trains.isNonPlacement(0));
     EXPECT_TRUE(mc->m_world.trains.isNonPlacement(1));
     EXPECT_EQ(mc->m_session.msgWait(), -1);
     EXPECT_EQ(msg(), "衝突事故(" + std::to_string(mc->m_world.trains.m_aMX[0]) + ",3)");
     EXPECT_EQ(mc->m_session.repaintWanted(), 0) << "the frame it asked for was drawn";
-    const int64_t at = mc->m_la[0];
+    const int64_t at = mc->m_world.clock();
     EXPECT_EQ(at % 10000, 0);
     run(3000);
-    EXPECT_EQ(mc->m_la[0], at);
+    EXPECT_EQ(mc->m_world.clock(), at);
     EXPECT_EQ(mc->m_session.msgWait(), -1);
     press(SC_ENTER);
     EXPECT_EQ(msg(), "");
-    EXPECT_EQ(mc->m_sba[2], 1);
+    EXPECT_EQ(mc->m_world.pauseBits(), 1);
 }
 
 TEST_F(FlowTest, PauseKeyLeavesAMenuStopAlone) {
     newGame(0);
-    mc->m_sba[2] = 2;
+    mc->m_world.setPauseBits(2);
     mc->checkFunctionKey();
     mc->keyDown(SC_F1);
     mc->m_scanKey(1);
     mc->checkFunctionKey();
-    EXPECT_EQ(mc->m_sba[2], 2);
+    EXPECT_EQ(mc->m_world.pauseBits(), 2);
     EXPECT_EQ(msg(), "");
 }
 
@@ -138,26 +138,26 @@ TEST_F(FlowTest, SpeedKeysStopAtOneAndTwentyTwo) {
     };
     for (const Case& c : cases) {
         mc->m_session.clearMessage();
-        mc->m_sba[3] = static_cast<int8_t>(c.start);
+        mc->m_world.setSpeed(static_cast<int8_t>(c.start));
         press(c.sc);
-        EXPECT_EQ(mc->m_sba[3], c.expect) << c.start;
+        EXPECT_EQ(mc->m_world.speed(), c.expect) << c.start;
         EXPECT_EQ(msg(), c.shown) << c.start;
     }
 }
 
 TEST_F(FlowTest, ScoreAttackEndsAtTheEndDateSavedAndWithoutARecordReturnsToTheTitle) {
     newGame(1);
-    mc->m_la[0] = MainCanvas::END_DATE - 3 * 3600000LL;
-    mc->m_sba[3] = 22;
-    mc->m_la[4] = 1000000000;  // a high score this game does not beat
+    mc->m_world.setClock(MainCanvas::END_DATE - 3 * 3600000LL);
+    mc->m_world.setSpeed(22);
+    mc->m_world.setHighScore(1000000000);  // a high score this game does not beat
     int ticks = 0;
     while (mc->m_session.state() == GameState::Game && ticks < 5000) {
         tick();
         ++ticks;
     }
     ASSERT_EQ(mc->m_session.state(), GameState::End);
-    EXPECT_EQ(mc->m_la[0], MainCanvas::END_DATE);
-    EXPECT_EQ(mc->m_sba[0], 2);
+    EXPECT_EQ(mc->m_world.clock(), MainCanvas::END_DATE);
+    EXPECT_EQ(mc->m_world.saveStatus(), 2);
     EXPECT_TRUE(saveExists());
     EXPECT_EQ(mc->m_session.yesNo(), 0);
     run(1000);
@@ -169,15 +169,15 @@ TEST_F(FlowTest, ScoreAttackEndsAtTheEndDateSavedAndWithoutARecordReturnsToTheTi
 TEST_F(FlowTest, ScoreAttackGameMarksItsSaveNotResumableWhileTheClockRuns) {
     newGame(1);
     mc->saveGame(2, 0);
-    const int64_t at = mc->m_la[0];
+    const int64_t at = mc->m_world.clock();
     run(300);
-    ASSERT_GT(mc->m_la[0], at);
-    EXPECT_EQ(mc->m_sba[0], 1);
+    ASSERT_GT(mc->m_world.clock(), at);
+    EXPECT_EQ(mc->m_world.saveStatus(), 1);
     // A menu stops the clock: the game is saved resumable again.
-    mc->m_sba[2] = 2;
+    mc->m_world.setPauseBits(2);
     tick();
-    EXPECT_EQ(mc->m_sba[0], 2);
-    EXPECT_EQ(mc->m_lSaveDT, mc->m_la[0]);
+    EXPECT_EQ(mc->m_world.saveStatus(), 2);
+    EXPECT_EQ(mc->m_lSaveDT, mc->m_world.clock());
 }
 
 TEST_F(FlowTest, FreeGameSavesOnlyWhenAsked) {
@@ -185,15 +185,15 @@ TEST_F(FlowTest, FreeGameSavesOnlyWhenAsked) {
     mc->saveGame(2, 0);
     const int64_t savedAt = mc->m_lSaveDT;
     run(300);
-    ASSERT_GT(mc->m_la[0], savedAt);
-    mc->m_sba[2] = 2;  // a menu open
+    ASSERT_GT(mc->m_world.clock(), savedAt);
+    mc->m_world.setPauseBits(2);  // a menu open
     run(10);
-    EXPECT_EQ(mc->m_sba[0], 2);
+    EXPECT_EQ(mc->m_world.saveStatus(), 2);
     EXPECT_EQ(mc->m_lSaveDT, savedAt);
 }
 
 TEST_F(FlowTest, ContinueWithoutASaveStaysOnTheTitle) {
-    ASSERT_EQ(mc->m_sba[0], 0);
+    ASSERT_EQ(mc->m_world.saveStatus(), 0);
     press(SC_DOWN);
     EXPECT_EQ(mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)], 1);
     press(SC_ENTER);
@@ -211,18 +211,18 @@ TEST_F(FlowTest, ContinueWithoutASaveStaysOnTheTitle) {
 TEST_F(FlowTest, ContinueLoadsTheSavedGame) {
     newGame(0);
     run(500);
-    mc->m_swa[1] = 33;
-    mc->m_swa[3] = 33 * 64;
+    mc->m_world.setCursorY(33);
+    mc->m_world.setViewY(33 * 64);
     mc->saveGame(2, 0);
-    const int64_t clock = mc->m_la[0];
+    const int64_t clock = mc->m_world.clock();
     mc->m_session.setState(GameState::Title);
-    mc->m_swa[1] = 0;
+    mc->m_world.setCursorY(0);
     mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
     mc->m_session.setState(GameState::Start);
     tick();
     EXPECT_EQ(mc->m_session.state(), GameState::Game);
-    EXPECT_EQ(mc->m_la[0], clock);
-    EXPECT_EQ(mc->m_swa[1], 33);
+    EXPECT_EQ(mc->m_world.clock(), clock);
+    EXPECT_EQ(mc->m_world.cursorY(), 33);
     EXPECT_EQ(mc->m_session.cursor(), 1);
 }
 
@@ -235,14 +235,14 @@ TEST_F(FlowTest, ContinueFromAnUnreadableRecordSaysItIsDamaged) {
         const std::string p = dir + "/saves/savedata_256.bin";
         fs::resize_file(p, fs::file_size(p) / 2);
     }
-    const int64_t at = mc->m_la[0];
+    const int64_t at = mc->m_world.clock();
     mc->m_session.setState(GameState::Title);
     mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
     mc->m_session.setState(GameState::Start);
     tick();
     EXPECT_EQ(mc->m_session.state(), GameState::Title);
     EXPECT_EQ(msg(), "データが壊れています");
-    EXPECT_EQ(mc->m_la[0], at);
+    EXPECT_EQ(mc->m_world.clock(), at);
 }
 
 TEST_F(FlowTest, NewGameAfterAPlayedOneStartsWithEmptyTables) {
@@ -253,7 +253,7 @@ TEST_F(FlowTest, NewGameAfterAPlayedOneStartsWithEmptyTables) {
     mc->m_world.forms.add(0, 0, 0, 10, 11);
     mc->m_world.resizeTrains(3);
     mc->m_world.trains.m_aRN[2] = -1;
-    mc->m_sba[2] = 2;  // left through the function menu
+    mc->m_world.setPauseBits(2);  // left through the function menu
     mc->m_session.setState(GameState::Title);
     newGame(0);
     auto valid = [](int n, auto pred) {
@@ -267,32 +267,32 @@ TEST_F(FlowTest, NewGameAfterAPlayedOneStartsWithEmptyTables) {
     EXPECT_EQ(valid(w.stations.size(), [&](int i) { return w.stations.m_Y[static_cast<size_t>(i)] != -1; }), 0);
     EXPECT_EQ(valid(w.forms.size(), [&](int i) { return w.forms.isValid(i); }), 0);
     EXPECT_EQ(valid(w.trains.size(), [&](int i) { return w.trains.isValid(i); }), 0);
-    EXPECT_EQ(mc->m_la[0], MainCanvas::START_DATE);
-    EXPECT_EQ(mc->m_la[1], 100000);
+    EXPECT_EQ(mc->m_world.clock(), MainCanvas::START_DATE);
+    EXPECT_EQ(mc->m_world.funds(), 100000);
     // The clock runs: no menu is open.
-    EXPECT_EQ(mc->m_sba[2], 0);
+    EXPECT_EQ(mc->m_world.pauseBits(), 0);
 }
 
 TEST_F(FlowTest, FreeGameQuitKeyAsksToSaveAndPlayGoesOnEitherWay) {
     for (bool yes : {true, false}) {
         newGame(0);
-        mc->m_sba[0] = 0;
+        mc->m_world.setSaveStatus(0);
         press(SC_KPMINUS);
         EXPECT_EQ(mc->m_session.step(), CommandStep::SaveConfirm);
         EXPECT_EQ(mc->m_session.yesNo(), 1);
         EXPECT_EQ(msg(), " 保存しますか？");
         // The clock stands while the question is open (the frame ends before the clock).
-        const int64_t at = mc->m_la[0];
+        const int64_t at = mc->m_world.clock();
         run(500);
-        EXPECT_EQ(mc->m_la[0], at);
+        EXPECT_EQ(mc->m_world.clock(), at);
         if (!yes) press(SC_RIGHT);
         press(SC_ENTER);
         EXPECT_EQ(mc->m_session.step(), CommandStep::None);
         EXPECT_EQ(msg(), yes ? "保存しました" : "");
         EXPECT_EQ(mc->m_session.state(), GameState::Game);
-        EXPECT_EQ(mc->m_sba[0], yes ? 2 : 0) << yes;
+        EXPECT_EQ(mc->m_world.saveStatus(), yes ? 2 : 0) << yes;
         run(200);
-        EXPECT_GT(mc->m_la[0], at);
+        EXPECT_GT(mc->m_world.clock(), at);
     }
 }
 
@@ -312,7 +312,7 @@ TEST_F(FlowTest, ScoreAttackQuitKeySavesAtOnce) {
     newGame(1);
     run(200);
     EXPECT_TRUE(mc->wm_destroy());
-    EXPECT_EQ(mc->m_sba[0], 2);
+    EXPECT_EQ(mc->m_world.saveStatus(), 2);
     EXPECT_EQ(mc->m_session.step(), CommandStep::None);
     EXPECT_TRUE(saveExists());
 }
@@ -327,7 +327,7 @@ TEST_F(FlowTest, TextEntryOpensOnceEnterIsUpAndTheTickWaitsMeanwhile) {
     mc->keyDown(SC_ENTER);
     tick();
     mc->requestIME(J_String(), true);
-    const int64_t at = mc->m_la[0];
+    const int64_t at = mc->m_world.clock();
     run(300);
     EXPECT_EQ(host.imeRequests, 0);
     mc->keyUp(SC_ENTER);
@@ -337,7 +337,7 @@ TEST_F(FlowTest, TextEntryOpensOnceEnterIsUpAndTheTickWaitsMeanwhile) {
     EXPECT_EQ(mc->m_b2IME, 2);
     const int f = frames;
     run(1000);
-    EXPECT_EQ(mc->m_la[0], at);
+    EXPECT_EQ(mc->m_world.clock(), at);
     EXPECT_EQ(frames, f);
     mc->processIMEEvent(J_String("abc"));
     EXPECT_EQ(mc->m_b2IME, 3);
@@ -371,12 +371,12 @@ TEST_F(FlowTest, TitleAndModeMenusHandTheHighlightOver) {
     press(SC_DOWN);
     press(SC_ENTER);
     EXPECT_FALSE(lit(mc->m_wkw, mode));
-    EXPECT_EQ(mc->m_sba[5], 1);
+    EXPECT_EQ(mc->m_world.gameMode(), 1);
     EXPECT_EQ(mc->m_session.state(), GameState::Game);
 }
 
 TEST_F(FlowTest, ContinueWithADamagedSaveSaysSo) {
-    mc->m_sba[0] = 1;
+    mc->m_world.setSaveStatus(1);
     mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
     mc->m_session.setState(GameState::Start);
     tick();
@@ -404,19 +404,19 @@ protected:
 
 TEST_F(ConfirmTest, LoadYesReplacesTheRunningGameAndHoldsTheClock) {
     newGame(0);
-    mc->m_swa[1] = 20;
-    mc->m_swa[3] = 20 * 64;
+    mc->m_world.setCursorY(20);
+    mc->m_world.setViewY(20 * 64);
     mc->saveGame(2, 0);
-    const int64_t saved = mc->m_la[0];
-    mc->m_sba[2] = 0;
+    const int64_t saved = mc->m_world.clock();
+    mc->m_world.setPauseBits(0);
     run(1000);
-    ASSERT_GT(mc->m_la[0], saved);
-    mc->m_swa[1] = 5;
+    ASSERT_GT(mc->m_world.clock(), saved);
+    mc->m_world.setCursorY(5);
     ask(CommandStep::LoadConfirm);
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_la[0], saved);
-    EXPECT_EQ(mc->m_swa[1], 20);
-    EXPECT_EQ(mc->m_sba[2] & 2, 2);
+    EXPECT_EQ(mc->m_world.clock(), saved);
+    EXPECT_EQ(mc->m_world.cursorY(), 20);
+    EXPECT_EQ(mc->m_world.pauseBits() & 2, 2);
     EXPECT_EQ(mc->m_session.step(), CommandStep::None);
     EXPECT_EQ(mc->m_session.msgWait(), 0);
 }
@@ -424,10 +424,10 @@ TEST_F(ConfirmTest, LoadYesReplacesTheRunningGameAndHoldsTheClock) {
 TEST_F(ConfirmTest, LoadWithNothingSavedKeepsTheGameAndSaysSo) {
     newGame(0);
     run(300);
-    const int64_t at = mc->m_la[0];
+    const int64_t at = mc->m_world.clock();
     ask(CommandStep::LoadConfirm);
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_la[0], at);
+    EXPECT_EQ(mc->m_world.clock(), at);
     EXPECT_EQ(mc->m_session.step(), CommandStep::None);
     EXPECT_EQ(msg(), "読み込めませんでした");
     EXPECT_EQ(mc->m_session.msgWait(), 2000 - 1);
@@ -443,13 +443,13 @@ TEST_F(ConfirmTest, AnswersAndCancelEndTheQuestion) {
     };
     for (const Case& c : cases) {
         newGame(0);
-        mc->m_sba[0] = 0;
+        mc->m_world.setSaveStatus(0);
         ask(c.cmd);
         for (int k : c.keys) press(k);
         EXPECT_EQ(mc->m_session.step(), CommandStep::None) << ruleNumber(c.cmd);
         EXPECT_EQ(msg(), c.shown) << ruleNumber(c.cmd);
         EXPECT_EQ(mc->m_session.yesNo(), 0) << ruleNumber(c.cmd);
-        EXPECT_EQ(mc->m_sba[0], c.status) << ruleNumber(c.cmd);
+        EXPECT_EQ(mc->m_world.saveStatus(), c.status) << ruleNumber(c.cmd);
     }
 }
 

@@ -51,7 +51,7 @@ protected:
         choose(mc->m_iWndCFunc, 6);
         ASSERT_EQ(mc->m_session.fontMenu(), 1);
         choose(mc->m_iWndCFCFont, size);
-        ASSERT_EQ(mc->m_sba[11], size);
+        ASSERT_EQ(mc->m_world.fontSize(), size);
         press(SC_KP0);  // the function menu
         press(SC_KP0);  // the command menu
         ASSERT_EQ(mc->m_session.cmdMenu(), 0);
@@ -82,9 +82,9 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
             press(SC_RIGHT);  // "いいえ"
             press(SC_ENTER);
         } else {
-            mc->m_la[0] = MainCanvas::END_DATE - 3600000LL;
-            mc->m_sba[3] = 22;
-            mc->m_la[4] = 1000000000;  // a high score this game does not beat
+            mc->m_world.setClock(MainCanvas::END_DATE - 3600000LL);
+            mc->m_world.setSpeed(22);
+            mc->m_world.setHighScore(1000000000);  // a high score this game does not beat
             for (int n = 0; mc->m_session.state() == GameState::Game && n < 5000; ++n) tick();
             ASSERT_EQ(mc->m_session.state(), GameState::End);
             press(SC_ENTER);

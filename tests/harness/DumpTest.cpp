@@ -51,10 +51,10 @@ TEST(MapHash, IsFnv1a64OverTheFourLayersInOrder) {
 TEST(Dump, HoldsTheStateAndTheValidTableEntries) {
     VirtualHost host;
     MainCanvas mc(host);
-    mc.m_la[1] = 123456;
-    mc.m_la[3] = 789;
-    mc.m_sba[3] = 9;
-    mc.m_swa[1] = 8;
+    mc.m_world.setFunds(123456);
+    mc.m_world.setAssets(789);
+    mc.m_world.setSpeed(9);
+    mc.m_world.setCursorY(8);
     mc.m_sqwCost = 4321;
     mc.m_iFY = 3;
     mc.m_iFX = 4;

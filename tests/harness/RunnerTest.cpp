@@ -94,7 +94,7 @@ TEST(Runner, KeysSharingABitArePressedApart) {
         ASSERT_TRUE(script.ok());
         ASSERT_EQ(r.run(script, "s"), Runner::OK) << err.str();
         EXPECT_EQ(r.game().m_session.state(), GameState::Game);
-        EXPECT_EQ(r.game().m_sba[3], 13);
+        EXPECT_EQ(r.game().m_world.speed(), 13);
         // One tick per virtual millisecond, and the clock is the host's.
         EXPECT_EQ(static_cast<int64_t>(r.host().now), r.ticks());
         EXPECT_GT(r.paints(), 0);

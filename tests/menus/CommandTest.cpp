@@ -15,8 +15,8 @@ protected:
         mc.m_session.setState(GameState::Game);
         mc.m_session.setCmdMenu(true);
         mc.m_session.setCursor(false);
-        mc.m_sba[2] = 2;
-        mc.m_sba[5] = 0;
+        mc.m_world.setPauseBits(2);
+        mc.m_world.setGameMode(0);
         // Run again by the table tests: nothing of the previous case stays open.
         for (auto close : {&Session::setRailMenu, &Session::setStationMenu, &Session::setLandMenu,
                            &Session::setFuncMenu, &Session::setBalanceMenu, &Session::setRefreshMenu,
@@ -52,11 +52,11 @@ protected:
 };
 
 TEST_F(Command, CancelClosesTheMenuAndLetsTheClockRun) {
-    mc.m_sba[2] = 3;  // also paused by the player
+    mc.m_world.setPauseBits(3);  // also paused by the player
     EXPECT_EQ(tick(CANCEL), 1);
     EXPECT_EQ(mc.m_session.cmdMenu(), 0);
     EXPECT_EQ(mc.m_session.cursor(), 1);
-    EXPECT_EQ(mc.m_sba[2], 1) << "only the menu's hold is released";
+    EXPECT_EQ(mc.m_world.pauseBits(), 1) << "only the menu's hold is released";
     EXPECT_EQ(mc.m_bDblClk, 1);
 }
 
@@ -110,7 +110,7 @@ TEST_F(Command, SubMenuItemsStartTheirCommandsOnTheMapCursor) {
         EXPECT_EQ(mc.m_session.cmdMenu(), 0) << c.name;
         EXPECT_EQ(mc.m_session.cursor(), 1) << c.name;
         EXPECT_EQ(openSubMenus(), 0) << c.name;
-        EXPECT_EQ(mc.m_sba[2], 2) << c.name << ": the clock stays stopped during the command";
+        EXPECT_EQ(mc.m_world.pauseBits(), 2) << c.name << ": the clock stays stopped during the command";
     }
 }
 
@@ -165,13 +165,13 @@ TEST_F(Functions, TheLabelTogglesFlipTheirSettingAndCloseTheMenu) {
     struct Case { int item; int index; };
     for (const Case& c : {Case{2, 7}, Case{3, 8}}) {
         SetUp();
-        mc.m_sba[c.index] = 0;
+        mc.m_world.recordVectors().m_sba[c.index] = 0;
         choose(mc.m_iWndCFunc, c.item);
-        EXPECT_EQ(mc.m_sba[c.index], 1);
+        EXPECT_EQ(mc.m_world.recordVectors().m_sba[c.index], 1);
         EXPECT_EQ(mc.m_session.funcMenu(), 0);
         choose(mc.m_iWndCmd, 4);
         choose(mc.m_iWndCFunc, c.item);
-        EXPECT_EQ(mc.m_sba[c.index], 0);
+        EXPECT_EQ(mc.m_world.recordVectors().m_sba[c.index], 0);
     }
 }
 
@@ -182,7 +182,7 @@ TEST_F(Functions, TheBalancePeriodRenamesTheRowsAndTheFunctionMenuStays) {
         choose(mc.m_iWndCFunc, 4);
         ASSERT_EQ(mc.m_session.balanceMenu(), 1);
         EXPECT_EQ(choose(mc.m_iWndCFCBalance, c.item), 0);
-        EXPECT_EQ(mc.m_sba[9], c.item);
+        EXPECT_EQ(mc.m_world.balancePeriod(), c.item);
         EXPECT_EQ(cp932ToUtf8(mc.m_saFundText[4]), c.label);
         EXPECT_EQ(mc.m_session.balanceMenu(), 0);
         EXPECT_EQ(mc.m_session.funcMenu(), 1);
@@ -198,7 +198,7 @@ TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
         choose(mc.m_iWndCFunc, 5);
         ASSERT_EQ(mc.m_session.refreshMenu(), 1);
         choose(mc.m_iWndCFCRRate, k);
-        EXPECT_EQ(mc.m_sba[10], k);
+        EXPECT_EQ(mc.m_world.refreshSetting(), k);
         EXPECT_EQ(mc.m_session.refreshMenu(), 0);
         EXPECT_EQ(mc.m_session.funcMenu(), 1);
     }
@@ -207,7 +207,7 @@ TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
         choose(mc.m_iWndCFunc, 6);
         ASSERT_EQ(mc.m_session.fontMenu(), 1);
         choose(mc.m_iWndCFCFont, k);
-        EXPECT_EQ(mc.m_sba[11], k);
+        EXPECT_EQ(mc.m_world.fontSize(), k);
         EXPECT_EQ(mc.m_wkw.m_iaW[mc.m_iWndTitleMenu], 3 * mc.getFontSize()) << "laid out for the new font";
     }
     EXPECT_EQ(mc.m_session.funcMenu(), 1);
@@ -217,10 +217,10 @@ TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
 
 TEST_F(Functions, CancelInAnOptionWindowClosesOnlyIt) {
     choose(mc.m_iWndCFunc, 6);
-    mc.m_sba[11] = 1;
+    mc.m_world.setFontSize(1);
     EXPECT_EQ(tick(CANCEL), 0);
     EXPECT_EQ(mc.m_session.fontMenu(), 0);
-    EXPECT_EQ(mc.m_sba[11], 1);
+    EXPECT_EQ(mc.m_world.fontSize(), 1);
     EXPECT_EQ(mc.m_session.funcMenu(), 1);
     tick(CANCEL);
     EXPECT_EQ(mc.m_session.funcMenu(), 0);
@@ -242,7 +242,7 @@ TEST_F(Functions, AMessageOverTheFunctionMenuIsTakenAwayFirst) {
 }
 
 TEST_F(Functions, ToTheTitleHighlightsTheTitleMenuAndLeavesPlay) {
-    mc.m_sba[2] = 3;
+    mc.m_world.setPauseBits(3);
     // Nothing unsaved: no question.
     mc.m_lSavedContent = mc.contentDigest();
     choose(mc.m_iWndCFunc, 7);
@@ -250,7 +250,7 @@ TEST_F(Functions, ToTheTitleHighlightsTheTitleMenuAndLeavesPlay) {
     EXPECT_EQ(lit(mc.m_iWndTitleMenu), std::vector<int>{pos(mc.m_iWndTitleMenu)});
     EXPECT_EQ(mc.m_session.funcMenu(), 0);
     EXPECT_EQ(mc.m_session.cmdMenu(), 0);
-    EXPECT_EQ(mc.m_sba[2], 1) << "the player's pause stays, the menu's hold goes";
+    EXPECT_EQ(mc.m_world.pauseBits(), 1) << "the player's pause stays, the menu's hold goes";
 }
 
 }  // namespace

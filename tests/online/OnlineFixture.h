@@ -106,12 +106,12 @@ public:
     // A game of the mode on a fresh map with its clock at ms, saved locally as resumable.
     static void saveGameAt(Host& host, const Settings& s, bool scoreAttack, int64_t ms) {
         MainCanvas mc(host, s);
-        mc.m_sba[5] = scoreAttack ? 1 : 0;
-        mc.m_sba[3] = 22;
-        mc.m_la = {ms, 100000, 0, 0, 0};
-        mc.m_swa = {7, 8, 8, 8 * 64, 8 * 64};
-        mc.m_sdwa[12] = 12000;
-        mc.m_sdwa[13] = 12000;
+        mc.m_world.setGameMode(scoreAttack ? 1 : 0);
+        mc.m_world.setSpeed(22);
+        mc.m_world.recordVectors().m_la = {ms, 100000, 0, 0, 0};
+        mc.m_world.recordVectors().m_swa = {7, 8, 8, 8 * 64, 8 * 64};
+        mc.m_world.setFocusY(12000);
+        mc.m_world.setFocusX(12000);
         mc.createMap();
         ASSERT_TRUE(mc.saveGame(2, 0));
     }

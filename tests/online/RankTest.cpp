@@ -21,11 +21,11 @@ protected:
                  const std::string& commentUtf8) {
         mc.setScreen();
         fillPlayableWorld(mc, 2, FULL);
-        mc.m_la[0] = 165542400000LL;
-        mc.m_la[1] = funds;
-        mc.m_la[3] = 1000;
-        mc.m_la[4] = 0;
-        mc.m_sba[1] = 0;
+        mc.m_world.setClock(165542400000LL);
+        mc.m_world.setFunds(funds);
+        mc.m_world.setAssets(1000);
+        mc.m_world.setHighScore(0);
+        mc.m_world.setRankingSent(0);
         setLogin(mc, id, pass);
         mc.m_wkw.setString(mc.m_iWndEntryMain, 1, sj(commentUtf8));
         mc.m_session.setState(GameState::Ranking);
@@ -41,16 +41,16 @@ TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
     EXPECT_EQ(wire->requests[0].body, "ap=kvl7r3&re=0&sc=51000&id=ranker&pa=rankpass9&v0=" + sj("がんばった").bytes());
     EXPECT_EQ(textOf(mc, mc.m_iWndRankResultMain, 0), "1 人中 1 位");
     EXPECT_EQ(mc.m_session.state(), GameState::Result);
-    EXPECT_EQ(mc.m_sba[1], 1);
-    EXPECT_EQ(mc.m_la[4], 51000);
+    EXPECT_EQ(mc.m_world.rankingSent(), 1);
+    EXPECT_EQ(mc.m_world.highScore(), 51000);
     EXPECT_EQ(mc.m_bSend, 0);
     EXPECT_EQ(mc.m_session.repaintWanted(), 1);
     // Saved as resumable with the ranking marked as sent and the new high score.
     MainCanvas saved(host, settings());
     ASSERT_TRUE(saved.loadGame(1, 0));
-    EXPECT_EQ(saved.m_sba[0], 2);
-    EXPECT_EQ(saved.m_sba[1], 1);
-    EXPECT_EQ(saved.m_la[4], 51000);
+    EXPECT_EQ(saved.m_world.saveStatus(), 2);
+    EXPECT_EQ(saved.m_world.rankingSent(), 1);
+    EXPECT_EQ(saved.m_world.highScore(), 51000);
     // The page lists the entry with its comment.
     servertest::Reply page = server().get("/personal/putrank.php?ap=kvl7r3");
     EXPECT_NE(page.body.find("がんばった"), std::string::npos);
@@ -62,8 +62,8 @@ TEST_F(RankTest, AFailedSubmissionStillEndsTheGame) {
     mc.sendRank();
     EXPECT_EQ(textOf(mc, mc.m_iWndRankResultMain, 0), "通信に失敗しました");
     EXPECT_EQ(mc.m_session.state(), GameState::Result);
-    EXPECT_EQ(mc.m_sba[1], 1);
-    EXPECT_EQ(mc.m_la[4], -299000);  // the same score is not offered again
+    EXPECT_EQ(mc.m_world.rankingSent(), 1);
+    EXPECT_EQ(mc.m_world.highScore(), -299000);  // the same score is not offered again
     EXPECT_EQ(mc.m_bSend, 0);
 }
 
@@ -74,7 +74,7 @@ TEST_F(RankTest, NothingWhileASubmissionRuns) {
     mc.sendRank();
     EXPECT_TRUE(wire->requests.empty());
     EXPECT_EQ(mc.m_session.state(), GameState::Ranking);
-    EXPECT_EQ(mc.m_sba[1], 0);
+    EXPECT_EQ(mc.m_world.rankingSent(), 0);
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ TEST_F(ReplyTest, RankingBody) {
         std::string id = "taro", pass = "secret1";
         std::copy(id.begin(), id.end(), mc.LoginID.begin());
         std::copy(pass.begin(), pass.end(), mc.LoginPass.begin());
-        mc.m_la[1] = c.funds;
-        mc.m_la[3] = c.assets;
+        mc.m_world.setFunds(c.funds);
+        mc.m_world.setAssets(c.assets);
         EXPECT_EQ(mc.getRankBody(J_String::fromBytes(c.comment)).bytes(), c.body);
     }
 }

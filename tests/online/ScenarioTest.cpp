@@ -181,7 +181,7 @@ protected:
     int8_t localStatus() {
         MainCanvas mc(host, gameSettings());
         mc.loadGame(0, 0);
-        return mc.m_sba[0];
+        return mc.m_world.saveStatus();
     }
 
     std::string work;
@@ -230,7 +230,7 @@ TEST_P(OnlineScenario, Plays) {
         } else if (w[0] == "ranked" && w.size() == 2) {
             MainCanvas saved(host, gameSettings());
             ASSERT_TRUE(saved.loadGame(1, 0)) << sc.path;
-            std::string row = servertest::rankingCells(w[1], saved.m_la[4]);
+            std::string row = servertest::rankingCells(w[1], saved.m_world.highScore());
             servertest::Reply page = server().get("/personal/putrank.php?ap=kvl7r3");
             EXPECT_NE(page.body.find(row), std::string::npos) << sc.path << ": no " << row << " in\n" << page.body;
         } else {

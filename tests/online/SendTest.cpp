@@ -64,7 +64,7 @@ TEST_F(SendTest, SendingMovesTheLocalGame) {
     EXPECT_EQ(sent, whole);
     MainCanvas after(host, settings());
     EXPECT_FALSE(after.loadGame(0, 0));
-    EXPECT_EQ(after.m_sba[0], 0);
+    EXPECT_EQ(after.m_world.saveStatus(), 0);
 }
 
 TEST_F(SendTest, NoLocalGameSendsNothing) {
@@ -95,7 +95,7 @@ TEST_F(SendTest, AFailedSendKeepsTheLocalSave) {
         EXPECT_FALSE(mc.sendSavedGame()) << c.failAt;
         wire->failAt = -1;
         EXPECT_EQ(readFile(recordPath()), record) << c.failAt;
-        EXPECT_EQ(mc.m_sba[0], c.status) << c.failAt;
+        EXPECT_EQ(mc.m_world.saveStatus(), c.status) << c.failAt;
         EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), "送信できませんでした");
         EXPECT_EQ(mc.m_session.msgWait(), -1);
     }

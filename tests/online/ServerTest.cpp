@@ -217,8 +217,8 @@ TEST_F(GameServer, RankingPlaceFromTheReply) {
     for (const Case& c : cases) {
         MainCanvas mc(host, settings());
         setLogin(mc, c.id, c.pass);
-        mc.m_la[1] = c.funds;
-        mc.m_la[3] = 0;
+        mc.m_world.setFunds(c.funds);
+        mc.m_world.setAssets(0);
         EXPECT_EQ(cp932ToUtf8(mc.sendRank_main(sj("よろしく&v0=x"))), c.textUtf8) << c.id << " " << c.funds;
     }
     EXPECT_EQ(wire->requests[0].path, "/personal/rank.php?");

@@ -178,7 +178,7 @@ TEST_F(TitleFlow, ServerDown) {
     p.press(ENTER);
     p.run(100);
     EXPECT_EQ(mc.m_session.state(), GameState::Game);
-    EXPECT_GE(mc.m_la[0], 8000000000LL);
+    EXPECT_GE(mc.m_world.clock(), 8000000000LL);
 }
 
 TEST_F(TitleFlow, ScoreAttackToItsEndAndRanked) {
@@ -198,8 +198,8 @@ TEST_F(TitleFlow, ScoreAttackToItsEndAndRanked) {
     for (int i = 0; i < 600 && (mc.m_session.state() == GameState::Start || mc.m_session.state() == GameState::Game); ++i)
         p.run(100);
     ASSERT_EQ(mc.m_session.state(), GameState::End);
-    EXPECT_EQ(mc.m_la[0], 165542400000LL);
-    int64_t score = mc.m_la[1] + mc.m_la[3];
+    EXPECT_EQ(mc.m_world.clock(), 165542400000LL);
+    int64_t score = mc.m_world.funds() + mc.m_world.assets();
     // ランキング送信？ はい: the entry screen has the nickname of the login.
     p.press(ENTER);
     ASSERT_EQ(mc.m_session.state(), GameState::Entry);
@@ -212,7 +212,7 @@ TEST_F(TitleFlow, ScoreAttackToItsEndAndRanked) {
     ASSERT_EQ(mc.m_session.state(), GameState::Result);
     EXPECT_EQ(cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(mc.m_iWndRankResultMain, 0))]),
               "1 人中 1 位");
-    EXPECT_EQ(mc.m_la[4], score);
+    EXPECT_EQ(mc.m_world.highScore(), score);
     const Request& sent = wire->requests.back();
     EXPECT_EQ(sent.path, "/personal/rank.php?");
     EXPECT_EQ(sent.body, "ap=kvl7r3&re=0&sc=" + std::to_string(score) + "&id=finisher&pa=finpass12&v0=" +

@@ -37,7 +37,7 @@ inline void fillPlayableWorld(MainCanvas& mc, int seed, TableSizes n) {
     const size_t b = static_cast<size_t>(n.nB), s = static_cast<size_t>(n.nS), t = static_cast<size_t>(n.nT),
                  r = static_cast<size_t>(n.nR), f = static_cast<size_t>(n.nF);
     const int nS = n.nS;
-    mc.m_sba = {2,
+    mc.m_world.recordVectors().m_sba = {2,
                 static_cast<int8_t>(seed & 1),
                 static_cast<int8_t>(seed & 1),  // a load clears the menu bit
                 static_cast<int8_t>(1 + seed % 22),
@@ -49,12 +49,12 @@ inline void fillPlayableWorld(MainCanvas& mc, int seed, TableSizes n) {
                 static_cast<int8_t>(seed % 3),
                 static_cast<int8_t>(seed % 7),
                 static_cast<int8_t>(seed % 3)};
-    mc.m_swa = {static_cast<int16_t>(7 + seed % 40), 8, 8, 512, static_cast<int16_t>(-300 - seed)};
-    for (size_t i = 0; i < 12; ++i) mc.m_sdwa[i] = static_cast<int32_t>(i * 100003 + static_cast<size_t>(seed)) - 700000;
-    mc.m_sdwa[12] = 12000 + seed;
-    mc.m_sdwa[13] = 307199 - seed;
-    mc.m_sdwa[14] = (seed * 977) % MainCanvas::MAP_CELLS;
-    mc.m_la = {7776000000LL + seed, -5000000000LL - seed, 123456 + seed, 9876543210LL + seed, 0};
+    mc.m_world.recordVectors().m_swa = {static_cast<int16_t>(7 + seed % 40), 8, 8, 512, static_cast<int16_t>(-300 - seed)};
+    for (size_t i = 0; i < 12; ++i) mc.m_world.recordVectors().m_sdwa[i] = static_cast<int32_t>(i * 100003 + static_cast<size_t>(seed)) - 700000;
+    mc.m_world.setFocusY(12000 + seed);
+    mc.m_world.setFocusX(307199 - seed);
+    mc.m_world.setGrowthCursor((seed * 977) % MainCanvas::MAP_CELLS);
+    mc.m_world.recordVectors().m_la = {7776000000LL + seed, -5000000000LL - seed, 123456 + seed, 9876543210LL + seed, 0};
 
     for (size_t i = 0; i < MainCanvas::MAP_CELLS; ++i) {
         int8_t typ = static_cast<int8_t>((i + static_cast<size_t>(seed)) % 31);

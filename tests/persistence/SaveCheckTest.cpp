@@ -71,15 +71,15 @@ TEST_F(SaveCheck, ARecordThatBreaksARuleIsRefusedAsAWhole) {
         const char* what;
         Change change;
     } cases[] = {
-        {"save status 3", [](MainCanvas& a) { a.m_sba[0] = 3; }},
-        {"game mode 2", [](MainCanvas& a) { a.m_sba[5] = 2; }},
-        {"clock below zero", [](MainCanvas& a) { a.m_la[0] = -1; }},
-        {"clock at -2^63", [](MainCanvas& a) { a.m_la[0] = INT64_MIN; }},
-        {"clock past the last clock", [](MainCanvas& a) { a.m_la[0] = MainCanvas::LAST_CLOCK + 1; }},
-        {"funds of 2^63 - 1", [](MainCanvas& a) { a.m_la[1] = INT64_MAX; }},
-        {"assets of -2^63", [](MainCanvas& a) { a.m_la[3] = INT64_MIN; }},
-        {"running cost below zero", [](MainCanvas& a) { a.m_la[2] = -1; }},
-        {"running cost of a whole unit", [](MainCanvas& a) { a.m_la[2] = 300000; }},
+        {"save status 3", [](MainCanvas& a) { a.m_world.setSaveStatus(3); }},
+        {"game mode 2", [](MainCanvas& a) { a.m_world.setGameMode(2); }},
+        {"clock below zero", [](MainCanvas& a) { a.m_world.setClock(-1); }},
+        {"clock at -2^63", [](MainCanvas& a) { a.m_world.setClock(INT64_MIN); }},
+        {"clock past the last clock", [](MainCanvas& a) { a.m_world.setClock(MainCanvas::LAST_CLOCK + 1); }},
+        {"funds of 2^63 - 1", [](MainCanvas& a) { a.m_world.setFunds(INT64_MAX); }},
+        {"assets of -2^63", [](MainCanvas& a) { a.m_world.setAssets(INT64_MIN); }},
+        {"running cost below zero", [](MainCanvas& a) { a.m_world.setRunningCost(-1); }},
+        {"running cost of a whole unit", [](MainCanvas& a) { a.m_world.setRunningCost(300000); }},
         {"cell type 31", [](MainCanvas& a) { a.m_sbaMapTyp[100] = 31; }},
         {"cell type -1", [](MainCanvas& a) { a.m_sbaMapTyp[100] = -1; }},
         {"station cell naming no station slot",
@@ -162,23 +162,23 @@ TEST_F(SaveCheck, ToleratedValuesAreBroughtIntoRange) {
         std::function<int64_t(MainCanvas&)> read;
         int64_t want;
     } cases[] = {
-        {"speed 23", [](MainCanvas& a) { a.m_sba[3] = 23; }, [](MainCanvas& m) { return m.m_sba[3]; }, 22},
-        {"speed -3", [](MainCanvas& a) { a.m_sba[3] = -3; }, [](MainCanvas& m) { return m.m_sba[3]; }, 1},
-        {"speed 0 (never set)", [](MainCanvas& a) { a.m_sba[3] = 0; }, [](MainCanvas& m) { return m.m_sba[3]; }, 0},
-        {"fund panel bits", [](MainCanvas& a) { a.m_sba[4] = 0x1D; }, [](MainCanvas& m) { return m.m_sba[4]; }, 5},
-        {"3D view 5", [](MainCanvas& a) { a.m_sba[6] = 5; }, [](MainCanvas& m) { return m.m_sba[6]; }, 1},
-        {"train labels 3", [](MainCanvas& a) { a.m_sba[7] = 3; }, [](MainCanvas& m) { return m.m_sba[7]; }, 0},
-        {"boarding labels -1", [](MainCanvas& a) { a.m_sba[8] = -1; }, [](MainCanvas& m) { return m.m_sba[8]; }, 0},
-        {"balance period 5", [](MainCanvas& a) { a.m_sba[9] = 5; }, [](MainCanvas& m) { return m.m_sba[9]; }, 2},
-        {"refresh interval 9", [](MainCanvas& a) { a.m_sba[10] = 9; }, [](MainCanvas& m) { return m.m_sba[10]; }, 6},
-        {"font size -1", [](MainCanvas& a) { a.m_sba[11] = -1; }, [](MainCanvas& m) { return m.m_sba[11]; }, 2},
-        {"ranking flag 7", [](MainCanvas& a) { a.m_sba[1] = 7; }, [](MainCanvas& m) { return m.m_sba[1]; }, 1},
-        {"cursor row 500", [](MainCanvas& a) { a.m_swa[1] = 500; }, [](MainCanvas& m) { return m.m_swa[1]; }, 191},
-        {"cursor column -4", [](MainCanvas& a) { a.m_swa[2] = -4; }, [](MainCanvas& m) { return m.m_swa[2]; }, 0},
-        {"3D focus -1", [](MainCanvas& a) { a.m_sdwa[12] = -1; }, [](MainCanvas& m) { return m.m_sdwa[12]; }, 0},
-        {"3D focus 400000", [](MainCanvas& a) { a.m_sdwa[13] = 400000; }, [](MainCanvas& m) { return m.m_sdwa[13]; },
+        {"speed 23", [](MainCanvas& a) { a.m_world.setSpeed(23); }, [](MainCanvas& m) { return m.m_world.speed(); }, 22},
+        {"speed -3", [](MainCanvas& a) { a.m_world.setSpeed(-3); }, [](MainCanvas& m) { return m.m_world.speed(); }, 1},
+        {"speed 0 (never set)", [](MainCanvas& a) { a.m_world.setSpeed(0); }, [](MainCanvas& m) { return m.m_world.speed(); }, 0},
+        {"fund panel bits", [](MainCanvas& a) { a.m_world.setFundPanel(0x1D); }, [](MainCanvas& m) { return m.m_world.fundPanel(); }, 5},
+        {"3D view 5", [](MainCanvas& a) { a.m_world.setView3D(5); }, [](MainCanvas& m) { return m.m_world.view3D(); }, 1},
+        {"train labels 3", [](MainCanvas& a) { a.m_world.setTrainLabels(3); }, [](MainCanvas& m) { return m.m_world.trainLabels(); }, 0},
+        {"boarding labels -1", [](MainCanvas& a) { a.m_world.setBoardingLabels(-1); }, [](MainCanvas& m) { return m.m_world.boardingLabels(); }, 0},
+        {"balance period 5", [](MainCanvas& a) { a.m_world.setBalancePeriod(5); }, [](MainCanvas& m) { return m.m_world.balancePeriod(); }, 2},
+        {"refresh interval 9", [](MainCanvas& a) { a.m_world.setRefreshSetting(9); }, [](MainCanvas& m) { return m.m_world.refreshSetting(); }, 6},
+        {"font size -1", [](MainCanvas& a) { a.m_world.setFontSize(-1); }, [](MainCanvas& m) { return m.m_world.fontSize(); }, 2},
+        {"ranking flag 7", [](MainCanvas& a) { a.m_world.setRankingSent(7); }, [](MainCanvas& m) { return m.m_world.rankingSent(); }, 1},
+        {"cursor row 500", [](MainCanvas& a) { a.m_world.setCursorY(500); }, [](MainCanvas& m) { return m.m_world.cursorY(); }, 191},
+        {"cursor column -4", [](MainCanvas& a) { a.m_world.setCursorX(-4); }, [](MainCanvas& m) { return m.m_world.cursorX(); }, 0},
+        {"3D focus -1", [](MainCanvas& a) { a.m_world.setFocusY(-1); }, [](MainCanvas& m) { return m.m_world.focusY(); }, 0},
+        {"3D focus 400000", [](MainCanvas& a) { a.m_world.setFocusX(400000); }, [](MainCanvas& m) { return m.m_world.focusX(); },
          307199},
-        {"growth cursor 40000", [](MainCanvas& a) { a.m_sdwa[14] = 40000; }, [](MainCanvas& m) { return m.m_sdwa[14]; },
+        {"growth cursor 40000", [](MainCanvas& a) { a.m_world.setGrowthCursor(40000); }, [](MainCanvas& m) { return m.m_world.growthCursor(); },
          0},
         {"growth counter below zero", [](MainCanvas& a) { a.m_world.stations.m_PDH[0] = -5; }, [](MainCanvas& a) { return a.m_world.stations.m_PDH[0]; },
          0},
@@ -212,11 +212,11 @@ TEST_F(SaveCheck, TheTitlesLookChecksTheChunksItReads) {
     loadChanged([](MainCanvas& a) { a.m_sbaMapTyp[5] = 40; }, &running);
     EXPECT_FALSE(game->loadGame(0, 0));
     EXPECT_TRUE(game->writeSaveRecord() == running);
-    loadChanged([](MainCanvas& a) { a.m_sba[3] = 30; });
-    game->m_sba[3] = 9;
+    loadChanged([](MainCanvas& a) { a.m_world.setSpeed(30); });
+    game->m_world.setSpeed(9);
     EXPECT_FALSE(game->loadGame(0, 0));
-    EXPECT_EQ(game->m_sba[3], 22);
-    EXPECT_EQ(game->m_sba[0], 2);
+    EXPECT_EQ(game->m_world.speed(), 22);
+    EXPECT_EQ(game->m_world.saveStatus(), 2);
 }
 
 // No record is larger than the tables' limits allow: a larger file is not read at all.

@@ -68,13 +68,13 @@ using TableSizes = playable::TableSizes;
 // it shows what the writer makes of any array.
 inline void fillWorld(MainCanvas& mc, int seed, TableSizes n) {
     auto v8 = [&](size_t i) { return static_cast<int8_t>((i * 7 + static_cast<size_t>(seed) * 13) % 256 - 128); };
-    for (size_t i = 0; i < mc.m_sba.size(); ++i) mc.m_sba[i] = static_cast<int8_t>(i + static_cast<size_t>(seed));
-    mc.m_sba[0] = 2;
-    mc.m_sba[2] = static_cast<int8_t>(seed & 1);  // a load clears the menu bit
-    mc.m_sba[5] = 1;
-    mc.m_swa = {7, 8, 8, 512, static_cast<int16_t>(-300 - seed)};
-    for (size_t i = 0; i < mc.m_sdwa.size(); ++i) mc.m_sdwa[i] = static_cast<int32_t>(i * 100003 + static_cast<size_t>(seed)) - 700000;
-    mc.m_la = {7776000000LL + seed, -5000000000LL - seed, 123456789012LL, 9876543210LL + seed, 0};
+    for (size_t i = 0; i < mc.m_world.recordVectors().m_sba.size(); ++i) mc.m_world.recordVectors().m_sba[i] = static_cast<int8_t>(i + static_cast<size_t>(seed));
+    mc.m_world.setSaveStatus(2);
+    mc.m_world.setPauseBits(static_cast<int8_t>(seed & 1));  // a load clears the menu bit
+    mc.m_world.setGameMode(1);
+    mc.m_world.recordVectors().m_swa = {7, 8, 8, 512, static_cast<int16_t>(-300 - seed)};
+    for (size_t i = 0; i < mc.m_world.recordVectors().m_sdwa.size(); ++i) mc.m_world.recordVectors().m_sdwa[i] = static_cast<int32_t>(i * 100003 + static_cast<size_t>(seed)) - 700000;
+    mc.m_world.recordVectors().m_la = {7776000000LL + seed, -5000000000LL - seed, 123456789012LL, 9876543210LL + seed, 0};
     for (size_t i = 0; i < MainCanvas::MAP_CELLS; ++i) {
         mc.m_sbaMapTyp[i] = static_cast<int8_t>((i + static_cast<size_t>(seed)) % 31);
         mc.m_sbaMapPrm[i] = v8(i);

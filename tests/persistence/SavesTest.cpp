@@ -42,10 +42,10 @@ TEST_F(Saves, FirstStartReadsNoSaveAndCreatesOnlyTheHeader) {
 TEST_F(Saves, AFullGameRoundTripsExactly) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
-    a.m_sba[2] = 3;  // paused by the player and a menu open
+    a.m_world.setPauseBits(3);  // paused by the player and a menu open
     ASSERT_TRUE(a.saveGame(2, 0));
-    EXPECT_EQ(a.m_sba[0], 2);
-    EXPECT_EQ(a.m_lSaveDT, a.m_la[0]);
+    EXPECT_EQ(a.m_world.saveStatus(), 2);
+    EXPECT_EQ(a.m_lSaveDT, a.m_world.clock());
     EXPECT_EQ(static_cast<int64_t>(readFile(recordPath()).size()), recordSize(FULL));
     const std::vector<int8_t> saved = a.writeSaveRecord();
     const std::vector<int16_t> trainRN = a.m_world.trains.m_aRN;
@@ -55,8 +55,8 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
     b.m_lSaveDT = 42;
     ASSERT_TRUE(b.loadGame(1, 0));
     EXPECT_EQ(b.m_lSaveDT, 42);  // loads leave the time of the last save alone
-    EXPECT_EQ(b.m_sba[2], 1);    // the menu bit goes, the pause stays
-    b.m_sba[2] = 3;
+    EXPECT_EQ(b.m_world.pauseBits(), 1);    // the menu bit goes, the pause stays
+    b.m_world.setPauseBits(3);
     EXPECT_EQ(b.writeSaveRecord(), saved);
     // The values that are easy to get wrong, by name.
     EXPECT_EQ(b.m_world.trains.m_aRN, trainRN);
@@ -66,8 +66,8 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
     EXPECT_EQ(b.m_world.forms.m_station[0], -1);
     EXPECT_EQ(b.m_world.rails.m_iTY[3], -9);  // a freed slot keeps its ends where they were
     EXPECT_EQ(b.m_world.trains.m_IncomeY[0], (1LL << 40) + 3);
-    EXPECT_EQ(b.m_la[1], -5000000003LL);
-    EXPECT_EQ(b.m_swa[4], -303);
+    EXPECT_EQ(b.m_world.funds(), -5000000003LL);
+    EXPECT_EQ(b.m_world.viewX(), -303);
     EXPECT_EQ(b.m_world.trains.size(), 3);
     EXPECT_EQ(b.m_world.rails.size(), 5);
 }
@@ -88,7 +88,7 @@ TEST_F(Saves, ATableThatGrewInTheRecordTakesTheRecordsSize) {
 TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
-    a.m_la[4] = 777;
+    a.m_world.setHighScore(777);
     ASSERT_TRUE(a.saveGame(2, 0));
     std::vector<MTP> saved = a.getSaveAry();
 
@@ -97,11 +97,11 @@ TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
     const std::vector<int8_t> pr2 = b.m_sbaMapPr2;
     const std::vector<int16_t> rails = b.m_world.rails.m_iFY;
     EXPECT_FALSE(b.loadGame(0, 0));
-    EXPECT_EQ(b.m_sba, a.m_sba);
-    EXPECT_EQ(b.m_swa, a.m_swa);
-    EXPECT_EQ(b.m_sdwa, a.m_sdwa);
-    EXPECT_EQ(b.m_la[0], a.m_la[0]);
-    EXPECT_EQ(b.m_la[4], 0);
+    EXPECT_EQ(b.m_world.recordVectors().m_sba, a.m_world.recordVectors().m_sba);
+    EXPECT_EQ(b.m_world.recordVectors().m_swa, a.m_world.recordVectors().m_swa);
+    EXPECT_EQ(b.m_world.recordVectors().m_sdwa, a.m_world.recordVectors().m_sdwa);
+    EXPECT_EQ(b.m_world.clock(), a.m_world.clock());
+    EXPECT_EQ(b.m_world.highScore(), 0);
     EXPECT_EQ(b.m_sbaMapTyp, a.m_sbaMapTyp);
     EXPECT_EQ(b.m_sbaMapPrm, a.m_sbaMapPrm);
     EXPECT_EQ(b.m_sbaMapPr2, pr2);
@@ -120,7 +120,7 @@ TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {
         const std::vector<int8_t> saved = a.writeSaveRecord();
         MainCanvas b(host, settings());
         fillPlayableWorld(b, 6, {2, 2, 2, 2, 2});
-        b.m_la[4] = 55;
+        b.m_world.setHighScore(55);
         Snapshot running = snap(b);
         EXPECT_EQ(b.loadGame(1, 0), c.loads) << c.status;
         if (c.loads) {
@@ -259,7 +259,7 @@ TEST_F(Saves, ALookAtADamagedStartInstallsNothing) {
     const std::string good = readFile(recordPath());
     MainCanvas b(host, settings());
     fillPlayableWorld(b, 8, FULL);
-    b.m_la[4] = 9;
+    b.m_world.setHighScore(9);
     const Snapshot running = snap(b);
     for (size_t cut : {size_t{0}, size_t{20}, size_t{200}, size_t{36900}, size_t{36864 * 2}}) {
         writeFile(recordPath(), good.substr(0, cut));
@@ -272,7 +272,7 @@ TEST_F(Saves, ALookAtADamagedStartInstallsNothing) {
 TEST_F(Saves, AHeaderOfAnyOtherSizeIsNoSave) {
     MainCanvas a(host, settings());
     a.createMap();
-    a.m_la[0] = MainCanvas::START_DATE;
+    a.m_world.setClock(MainCanvas::START_DATE);
     ASSERT_TRUE(a.saveGame(2, 0));
     const std::string header = readFile(headerPath());
     ASSERT_EQ(header.size(), 33u);
@@ -376,9 +376,9 @@ TEST_F(Saves, APasswordInAnOldHeaderMovesToTheStore) {
 TEST_F(Saves, SaveStatusOfEachSave) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
-    mc.m_sba[0] = 2;
+    mc.m_world.setSaveStatus(2);
     ASSERT_TRUE(mc.saveGame(-1, 0));
-    EXPECT_EQ(mc.m_sba[0], 2);
+    EXPECT_EQ(mc.m_world.saveStatus(), 2);
     EXPECT_EQ(static_cast<uint8_t>(readFile(recordPath())[14]), 2u);  // first payload byte of chunk 0
     ASSERT_TRUE(mc.saveGame(1, 0));
     EXPECT_EQ(readFile(recordPath())[14], 1);
@@ -389,18 +389,18 @@ TEST_F(Saves, SaveStatusOfEachSave) {
 TEST_F(Saves, AutosaveOnlyInScoreAttackAndOnlyWhenTheClockMoved) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
-    mc.m_sba[5] = 0;
-    mc.m_sba[0] = 1;
+    mc.m_world.setGameMode(0);
+    mc.m_world.setSaveStatus(1);
     EXPECT_FALSE(mc.saveAuto());
     EXPECT_FALSE(fs::exists(recordPath()));
-    mc.m_sba[5] = 1;
+    mc.m_world.setGameMode(1);
     EXPECT_TRUE(mc.saveAuto());
-    EXPECT_EQ(mc.m_sba[0], 2);
-    EXPECT_EQ(mc.m_lSaveDT, mc.m_la[0]);
+    EXPECT_EQ(mc.m_world.saveStatus(), 2);
+    EXPECT_EQ(mc.m_lSaveDT, mc.m_world.clock());
     EXPECT_FALSE(mc.saveAuto());
-    mc.m_la[0] += 1000;
+    mc.m_world.setClock(mc.m_world.clock() + 1000);
     EXPECT_TRUE(mc.saveAuto());
-    EXPECT_EQ(mc.m_lSaveDT, mc.m_la[0]);
+    EXPECT_EQ(mc.m_lSaveDT, mc.m_world.clock());
 }
 
 TEST_F(Saves, AFileThatCannotBeCreatedIsReported) {

@@ -12,7 +12,7 @@ protected:
         Presentation::SetUp();
         mc.setScreen();
         mc.m_wkw._wm_size(480, 480, mc.getFontSize());
-        mc.m_sba[10] = 4;  // refresh every 100 ms
+        mc.m_world.setRefreshSetting(4);  // refresh every 100 ms
     }
     std::string item(int wnd, int i) const {
         return cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(wnd, i))]);
@@ -27,9 +27,9 @@ protected:
     void inGame() {
         mc.m_session.setState(GameState::Game);
         mc.m_session.setCursor(true);
-        mc.m_la[0] = MainCanvas::START_DATE;
+        mc.m_world.setClock(MainCanvas::START_DATE);
         mc.updateDate();
-        mc.m_sba[9] = 1;  // monthly balance, as a new game starts
+        mc.m_world.setBalancePeriod(1);  // monthly balance, as a new game starts
         mc.putBalanceName();
         mc.setFund(1234567);
     }
@@ -137,7 +137,7 @@ TEST_F(Frame, FundPanelShowsItsRowPairsAtTheBottom) {
         int pairs;  // 0: hidden
     };
     for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 1}, Case{5, 1}}) {
-        mc.m_sba[4] = c.setting;
+        mc.m_world.setFundPanel(c.setting);
         mc.m_wkw.setY(mc.m_iWndFund, -999);
         mc.wm_paint(g);
         const int y = mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndFund)];
@@ -221,7 +221,7 @@ TEST_F(Frame, NoFrameShownNoRefreshStep) {
 
 TEST_F(Frame, TitleScreensUseTheMediumFontWhateverTheSetting) {
     for (int8_t s : {int8_t{0}, int8_t{1}, int8_t{2}}) {
-        mc.m_sba[11] = s;
+        mc.m_world.setFontSize(s);
         mc.m_session.setState(GameState::Title);
         EXPECT_EQ(mc.getDJFont(), mc.m_fontM.get());
         mc.m_session.setState(GameState::Game);
@@ -253,7 +253,7 @@ TEST_F(Frame, SmallWindowsAreLaidOutAsEightyByEighty) {
     EXPECT_EQ(mc.m_iDiaSizeX, 1);
     EXPECT_GE(mc.m_iBlockSize, 2);
     mc.m_session.setState(GameState::Game);
-    mc.m_sba[11] = 2;
+    mc.m_world.setFontSize(2);
     EXPECT_EQ(mc.getTextWidth(), 80 * 2 / mc.m_fontT->getHeight());
     // A frame on a surface smaller than the canvas draws its top-left part.
     Graphics tiny(30, 10);
@@ -266,32 +266,32 @@ TEST_F(Frame, SmallWindowsAreLaidOutAsEightyByEighty) {
 
 TEST_F(Frame, ViewSwitch) {
     centre(40, 50);
-    mc.m_swa[1] = 42;
-    mc.m_swa[2] = 51;
+    mc.m_world.setCursorY(42);
+    mc.m_world.setCursorX(51);
     mc.to2D();  // already 2D: nothing moves
-    EXPECT_EQ(mc.m_swa[3], 40 * 64);
-    EXPECT_EQ(mc.m_swa[4], 50 * 64);
+    EXPECT_EQ(mc.m_world.viewY(), 40 * 64);
+    EXPECT_EQ(mc.m_world.viewX(), 50 * 64);
     mc.to3D();
-    EXPECT_EQ(mc.m_sba[6], 1);
-    EXPECT_EQ(mc.m_sdwa[12], 42 * 1600 + 800);
-    EXPECT_EQ(mc.m_sdwa[13], 51 * 1600 + 800);
+    EXPECT_EQ(mc.m_world.view3D(), 1);
+    EXPECT_EQ(mc.m_world.focusY(), 42 * 1600 + 800);
+    EXPECT_EQ(mc.m_world.focusX(), 51 * 1600 + 800);
     mc.to2D();
-    EXPECT_EQ(mc.m_sba[6], 0);
-    EXPECT_EQ(mc.m_swa[3], 42 * 64);
-    EXPECT_EQ(mc.m_swa[4], 51 * 64);
+    EXPECT_EQ(mc.m_world.view3D(), 0);
+    EXPECT_EQ(mc.m_world.viewY(), 42 * 64);
+    EXPECT_EQ(mc.m_world.viewX(), 51 * 64);
     const int before = host.repaints;
     mc.change3D();
-    EXPECT_EQ(mc.m_sba[6], 1);
+    EXPECT_EQ(mc.m_world.view3D(), 1);
     mc.change3D();
-    EXPECT_EQ(mc.m_sba[6], 0);
+    EXPECT_EQ(mc.m_world.view3D(), 0);
     EXPECT_EQ(host.repaints, before + 2);
 }
 
 TEST_F(Frame, CursorFramesAndReadOut) {
     inGame();
     centre(96, 96);
-    mc.m_swa[1] = 97;
-    mc.m_swa[2] = 95;
+    mc.m_world.setCursorY(97);
+    mc.m_world.setCursorX(95);
     mc.wm_paint(g);
     const int bs = mc.m_iBlockSize;
     const int v = py(97) - bs, u = sx(95);
@@ -306,18 +306,18 @@ TEST_F(Frame, CursorFramesAndReadOut) {
     const int f = mc.getFontSize();
     EXPECT_EQ(mc.m_wkw.m_iaX[w], 480 - f * 7 / 2);
     EXPECT_EQ(mc.m_wkw.m_iaY[w], 480 - f * 6 / 6);
-    mc.m_sba[4] = 2;
+    mc.m_world.setFundPanel(2);
     mc.wm_paint(g);
     EXPECT_EQ(mc.m_wkw.m_iaY[w], 480 - f * (2 * 13 + 6) / 6);
 }
 
 TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
     inGame();
-    mc.m_sba[6] = 1;
+    mc.m_world.setView3D(1);
     g.setColor(Graphics::getColorOfRGB(0x12, 0x34, 0x56));
     g.fillRect(0, 0, 480, 480);
-    mc.m_swa[1] = 97;
-    mc.m_swa[2] = 98;
+    mc.m_world.setCursorY(97);
+    mc.m_world.setCursorX(98);
     mc.putCursor(g);
     EXPECT_EQ(item(mc.m_iWndCoordinate, 0), "(98,97)");
     const int bs = mc.m_iBlockSize;

@@ -15,11 +15,11 @@ protected:
         mc.setScreen();
         mc.m_session.setState(GameState::Game);
         mc.m_session.setCursor(true);
-        mc.m_sba[11] = 1;
+        mc.m_world.setFontSize(1);
         mc.m_wkw._wm_size(320, 320, mc.getFontSize());
         centre(96, 96);
-        mc.m_swa[3] = 96 * 64 + 20;  // off the tile corner: tiles near the centre meet unevenly
-        mc.m_swa[4] = 96 * 64 - 11;
+        mc.m_world.setViewY(96 * 64 + 20);  // off the tile corner: tiles near the centre meet unevenly
+        mc.m_world.setViewX(96 * 64 - 11);
         mc.renewBlockSize(0);
         // Rows of ground kinds: every cell type from 0 to 30 and one unknown.
         for (int t = 0; t <= 31; ++t) {
@@ -37,24 +37,24 @@ protected:
         mc.m_world.trains.m_Clr[1] = 0x0044FF;
         mc.m_world.trains.m_n[1] = 1;
         mc.m_world.trains.m_aPaH[16] = 40;
-        mc.m_la[0] = MainCanvas::START_DATE;
+        mc.m_world.setClock(MainCanvas::START_DATE);
         mc.updateDate();
-        mc.m_swa[1] = 95;
-        mc.m_swa[2] = 99;
+        mc.m_world.setCursorY(95);
+        mc.m_world.setCursorX(99);
     }
 };
 
 }  // namespace
 
 TEST_F(GoldenMap2D, TownTrackAndTrainsAtStartUpZoom) {
-    mc.m_sba[8] = 1;  // passenger labels
+    mc.m_world.setBoardingLabels(1);  // passenger labels
     mc.wm_paint(g);
     EXPECT_TRUE(matchesGolden(g, "map2d_town"));
 }
 
 TEST_F(GoldenMap2D, SmallTilesWithTrainNumbers) {
-    mc.m_sba[7] = 1;
-    mc.m_swa[0] = 30;
+    mc.m_world.setTrainLabels(1);
+    mc.m_world.setZoom(30);
     mc.renewBlockSize(0);
     ASSERT_LE(mc.m_iBlockSize, 6);
     mc.wm_paint(g);

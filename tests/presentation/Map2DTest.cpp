@@ -51,7 +51,7 @@ TEST_F(Presentation, LargeTilesHaveAGridAlongTheirBottomAndLeft) {
 }
 
 TEST_F(Presentation, SmallTilesHaveNoGridAndAreShiftedOnePixel) {
-    mc.m_swa[0] = 40;
+    mc.m_world.setZoom(40);
     mc.renewBlockSize(0);
     const int bs = mc.m_iBlockSize;
     ASSERT_LE(bs, 6);
@@ -123,7 +123,7 @@ TEST_F(Presentation, TrainBarInItsColourWithTheNumberLabel) {
     // Left of the label, on the bar: the train's colour.
     EXPECT_EQ(px(cx - 4, cy), 0xFF00FFu);
     EXPECT_EQ(px(cx - 10, cy + 3), 0xFF00FFu);
-    mc.m_sba[7] = 1;
+    mc.m_world.setTrainLabels(1);
     mc.putMap(g);
     // The label "01" in black with a white shadow starts at the bar's centre.
     int black = 0, white = 0;
@@ -142,17 +142,17 @@ TEST_F(Presentation, TrainJustOutsideTheWindowIsNotDrawn) {
     // Put the view so that the train's centre pixel lands one column left of the window.
     train(r, 5 * 64 * Train::UM_PER_RAIL, 0xFF00FF);
     const std::vector<int32_t> c = mc.m_world.trains.getRCYX(mc.track(), 0);
-    mc.m_swa[4] = static_cast<int16_t>(c[1] + 240 * 64 / mc.m_iBlockSize);
-    for (int k = 0; k < 64 && mc.getSXfromRX(c[1]) + 1 >= 0; ++k) ++mc.m_swa[4];
-    while (mc.getSXfromRX(c[1]) + 1 < -1) --mc.m_swa[4];
+    mc.m_world.setViewX(static_cast<int16_t>(c[1] + 240 * 64 / mc.m_iBlockSize));
+    for (int k = 0; k < 64 && mc.getSXfromRX(c[1]) + 1 >= 0; ++k) mc.m_world.setViewX(mc.m_world.viewX() + 1);
+    while (mc.getSXfromRX(c[1]) + 1 < -1) mc.m_world.setViewX(mc.m_world.viewX() - 1);
     ASSERT_EQ(mc.getSXfromRX(c[1]) + 1, -1);
     mc.putMap(g);
     int coloured = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 20; ++x) coloured += px(x, y) == 0xFF00FF ? 1 : 0;
     EXPECT_EQ(coloured, 0);
-    --mc.m_swa[4];
-    while (mc.getSXfromRX(c[1]) + 1 < 0) --mc.m_swa[4];
+    mc.m_world.setViewX(mc.m_world.viewX() - 1);
+    while (mc.getSXfromRX(c[1]) + 1 < 0) mc.m_world.setViewX(mc.m_world.viewX() - 1);
     mc.putMap(g);
     coloured = 0;
     for (int y = 0; y < 480; ++y)
@@ -177,23 +177,23 @@ TEST_F(Presentation, ZoomLimitsOfTheCellSize) {
         bool changed;
     };
     // 480 x 480: bs = (480 * 8 / zoom) / 20, at least max(2, 480 / 192) = 2.
-    mc.m_swa[0] = 7;
+    mc.m_world.setZoom(7);
     EXPECT_FALSE(mc.renewBlockSize(0));
     EXPECT_EQ(mc.m_iBlockSize, 27);
-    mc.m_swa[0] = 48;
+    mc.m_world.setZoom(48);
     EXPECT_TRUE(mc.renewBlockSize(1));
-    EXPECT_EQ(mc.m_swa[0], 49);
+    EXPECT_EQ(mc.m_world.zoom(), 49);
     EXPECT_EQ(mc.m_iBlockSize, 3);
     // Zoom 0 or below starts again at 7.
-    mc.m_swa[0] = 0;
+    mc.m_world.setZoom(0);
     EXPECT_TRUE(mc.renewBlockSize(0));
-    EXPECT_EQ(mc.m_swa[0], 7);
+    EXPECT_EQ(mc.m_world.zoom(), 7);
     EXPECT_EQ(mc.m_iBlockSize, 27);
-    mc.m_swa[0] = 1;
+    mc.m_world.setZoom(1);
     mc.renewBlockSize(-1);
-    EXPECT_EQ(mc.m_swa[0], 7);
+    EXPECT_EQ(mc.m_world.zoom(), 7);
     // At the smallest size a zoom-out step reports a change without one.
-    mc.m_swa[0] = 96;
+    mc.m_world.setZoom(96);
     mc.renewBlockSize(0);
     ASSERT_EQ(mc.m_iBlockSize, 2);
     EXPECT_TRUE(mc.renewBlockSize(1));
@@ -206,22 +206,22 @@ TEST_F(Presentation, ZoomLimitsOfTheCellSize) {
 
 TEST_F(Presentation, ZoomPullsTheCursorBackIntoView) {
     centre(96, 96);
-    mc.m_swa[1] = 110;  // far above the middle: 14 rows of 27 pixels is off the top
-    mc.m_swa[2] = 80;   // far left
+    mc.m_world.setCursorY(110);  // far above the middle: 14 rows of 27 pixels is off the top
+    mc.m_world.setCursorX(80);   // far left
     mc.renewBlockSize(0);
     const int f = mc.getFontSize(), bs = mc.m_iBlockSize;
-    EXPECT_GE(mc.getPYfromMY(mc.m_swa[1]), f + bs);
-    EXPECT_LT(mc.getPYfromMY(mc.m_swa[1] + 1), f + bs);
-    EXPECT_GE(mc.getSXfromMX(mc.m_swa[2]), bs);
-    EXPECT_LT(mc.getSXfromMX(mc.m_swa[2] - 1), bs);
+    EXPECT_GE(mc.getPYfromMY(mc.m_world.cursorY()), f + bs);
+    EXPECT_LT(mc.getPYfromMY(mc.m_world.cursorY() + 1), f + bs);
+    EXPECT_GE(mc.getSXfromMX(mc.m_world.cursorX()), bs);
+    EXPECT_LT(mc.getSXfromMX(mc.m_world.cursorX() - 1), bs);
     // The view centre stays.
-    EXPECT_EQ(mc.m_swa[3], 96 * 64);
-    EXPECT_EQ(mc.m_swa[4], 96 * 64);
+    EXPECT_EQ(mc.m_world.viewY(), 96 * 64);
+    EXPECT_EQ(mc.m_world.viewX(), 96 * 64);
 }
 
 TEST_F(Presentation, CursorDistancesFromTheCentreTile) {
     centre(96, 96);
-    mc.m_swa[3] = 96 * 64 + 40;  // inside tile 96
+    mc.m_world.setViewY(96 * 64 + 40);  // inside tile 96
     EXPECT_EQ(mc.getCursorY(96), 240);
     EXPECT_EQ(mc.getCursorY(98), 240 + 2 * 27);
     EXPECT_EQ(mc.getCursorX(95), 240 - 27);
@@ -242,10 +242,10 @@ TEST_F(Presentation, TilesMatchAWholeBackgroundFillForAnyView) {
     };
     for (const View& v : views) {
         resize(v.h, v.w);
-        mc.m_swa[0] = static_cast<int16_t>(v.zoom);
+        mc.m_world.setZoom(static_cast<int16_t>(v.zoom));
         mc.renewBlockSize(0);
-        mc.m_swa[3] = static_cast<int16_t>(v.cy);
-        mc.m_swa[4] = static_cast<int16_t>(v.cx);
+        mc.m_world.setViewY(static_cast<int16_t>(v.cy));
+        mc.m_world.setViewX(static_cast<int16_t>(v.cx));
         mc.putMap(g);
         Graphics ref(mc.getHeight(), mc.getWidth());
         ref.lock();

@@ -87,7 +87,7 @@ TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
     for (const char* s : kFixed) texts.push_back(sj(s));
     // 大, 中, 小 in the game; the title screens always use the large font, as 大 does.
     for (int size : {0, 1, 2}) {
-        mc.m_sba[11] = static_cast<int8_t>(size);
+        mc.m_world.setFontSize(static_cast<int8_t>(size));
         mc.layoutWindows();
         const int f = mc.getFontSize();
         const size_t w = static_cast<size_t>(mc.m_iWndMsg);

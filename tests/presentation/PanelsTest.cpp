@@ -24,7 +24,7 @@ protected:
 
 TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
     // 23:59:59.9 on the first day.
-    mc.m_la[0] = MainCanvas::START_DATE + 86399900;
+    mc.m_world.setClock(MainCanvas::START_DATE + 86399900);
     mc.updateDate();
     struct Case {
         int w;
@@ -39,12 +39,12 @@ TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
     };
     for (const Case& c : cases) {
         resize(480, c.w);
-        mc.m_sba[11] = c.font;
+        mc.m_world.setFontSize(c.font);
         mc.m_wkw._wm_size(480, c.w, mc.getFontSize());
         ASSERT_EQ(mc.getTextWidth(), c.across) << c.w;
         EXPECT_EQ(cp932ToUtf8(mc.getTimeText()), c.time) << c.w;
         J_String t;
-        mc.getTimeString(t, mc.m_la[0]);
+        mc.getTimeString(t, mc.m_world.clock());
         EXPECT_EQ(cp932ToUtf8(t), c.time) << c.w;
         mc.wm_paint(g);
         EXPECT_EQ(item(mc.m_iWndTime, 0), c.time) << c.w;
@@ -77,9 +77,9 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
     };
     for (const Case& c : cases) {
         mc.m_session.setYesNo(false);
-        mc.m_la[1] = c.funds;
-        mc.m_la[3] = c.assets;
-        mc.m_la[4] = c.best;
+        mc.m_world.setFunds(c.funds);
+        mc.m_world.setAssets(c.assets);
+        mc.m_world.setHighScore(c.best);
         mc.drawRank();
         EXPECT_EQ(item(mc.m_iWndRank, 5), c.line5);
         EXPECT_EQ(mc.m_session.yesNo(), c.yesNo);
@@ -88,8 +88,8 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
     }
     EXPECT_EQ(item(mc.m_iWndRank, 4), "        -5,000");
     // With a better score, "はい" is highlighted: its colours are exchanged.
-    mc.m_la[1] = 10;
-    mc.m_la[4] = 0;
+    mc.m_world.setFunds(10);
+    mc.m_world.setHighScore(0);
     mc.drawRank();
     const int yes = mc.m_wkw.getText(mc.m_iWndYesNo, 0);
     EXPECT_EQ(mc.m_wkw.m_text.m_iaFC[static_cast<size_t>(yes)] & 0xFFFFFF, 0x000000);
@@ -97,10 +97,10 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
 }
 
 TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
-    mc.m_la[0] = MainCanvas::END_DATE;
+    mc.m_world.setClock(MainCanvas::END_DATE);
     mc.updateDate();
-    mc.m_la[1] = 500;
-    mc.m_la[4] = 100;
+    mc.m_world.setFunds(500);
+    mc.m_world.setHighScore(100);
     mc.m_session.setState(GameState::End);
     mc.drawRank();
     mc.wm_paint(g);
@@ -111,10 +111,10 @@ TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
 }
 
 TEST_F(Panels, FundPanelShowsNegativeFundsInRed) {
-    mc.m_sba[9] = 1;
+    mc.m_world.setBalancePeriod(1);
     mc.putBalanceName();
     mc.setFund(-2500);
-    mc.m_sba[4] = 1;
+    mc.m_world.setFundPanel(1);
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.m_iWndFund, 1), "        -2,500");
     const int v = mc.m_wkw.getText(mc.m_iWndFund, 1);

@@ -22,7 +22,7 @@ protected:
         std::fill(mc.m_sbaMapPrm.begin(), mc.m_sbaMapPrm.end(), int8_t{0});
         std::fill(mc.m_sbaMapPr2.begin(), mc.m_sbaMapPr2.end(), int8_t{-1});
         resize(480, 480);
-        mc.m_swa[0] = 7;
+        mc.m_world.setZoom(7);
         centre(96, 96);
         mc.renewBlockSize(0);
     }
@@ -35,10 +35,10 @@ protected:
     }
     // The view centre on the lower-left corner of tile (y, x), the cursor on that tile.
     void centre(int y, int x) {
-        mc.m_swa[1] = static_cast<int16_t>(y);
-        mc.m_swa[2] = static_cast<int16_t>(x);
-        mc.m_swa[3] = static_cast<int16_t>(y * 64);
-        mc.m_swa[4] = static_cast<int16_t>(x * 64);
+        mc.m_world.setCursorY(static_cast<int16_t>(y));
+        mc.m_world.setCursorX(static_cast<int16_t>(x));
+        mc.m_world.setViewY(static_cast<int16_t>(y * 64));
+        mc.m_world.setViewX(static_cast<int16_t>(x * 64));
     }
     // Pixel colour as 0xRRGGBB.
     uint32_t px(int x, int y) const { return g.getPixel(x, y) & 0xFFFFFF; }

@@ -45,18 +45,18 @@ protected:
 TEST_F(GraphGolden, AYearOfGraphsAtTwoSizesAndTheHelp) {
     run(kRailway);
     while (game().m_history.size() < 12) m_runner->advance(50);
-    const int64_t clock = game().m_la[0];
+    const int64_t clock = game().m_world.clock();
     run("key F8\n");
     ASSERT_EQ(game().m_iInfo, MainCanvas::INFO_GRAPH);
     EXPECT_TRUE(shot("graphs_funds_480x480"));
     run("key Right\nkey Right\nkey Right\nwait 500\n");
-    EXPECT_EQ(game().m_la[0], clock) << "the clock stands while the window is open";
+    EXPECT_EQ(game().m_world.clock(), clock) << "the clock stands while the window is open";
     EXPECT_TRUE(shot("graphs_stations_480x480"));
     run("key Left\nkey Left\nresize 1024 768\nwait 100\n");
     EXPECT_TRUE(shot("graphs_sales_1024x768"));
     run("key F8\n");
     EXPECT_EQ(game().m_iInfo, MainCanvas::INFO_NONE);
-    EXPECT_EQ(game().m_sba[2] & 2, 0) << "closing lets the clock run again";
+    EXPECT_EQ(game().m_world.pauseBits() & 2, 0) << "closing lets the clock run again";
     run("resize 480 480\nwait 100\nkey F9\n");
     ASSERT_EQ(game().m_iInfo, MainCanvas::INFO_HELP);
     EXPECT_TRUE(shot("help_480x480"));

@@ -50,8 +50,8 @@ TEST(HistoryRun, AYearOfMonthsAsTheBooksGaveThemSavedAndLoadedWithTheGame) {
             if (mc.m_history.size() == before) continue;
             const MonthEntry& e = mc.m_history.back();
             SCOPED_TRACE("month " + std::to_string(mc.m_history.size()));
-            EXPECT_EQ(e.sales, mc.m_sdwa[4]);
-            EXPECT_EQ(e.expenses, mc.m_sdwa[10]);
+            EXPECT_EQ(e.sales, mc.m_world.previousSales(WorldState::MONTH));
+            EXPECT_EQ(e.expenses, mc.m_world.previousExpenses(WorldState::MONTH));
             // Every movement of money is booked, so the funds move by the month's balance.
             EXPECT_EQ(e.funds, funds + e.sales - e.expenses);
             funds = e.funds;

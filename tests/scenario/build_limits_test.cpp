@@ -36,12 +36,12 @@ TEST_F(BuildLimits, TheFortyFirstStation) {
     std::string build;
     for (int i = 0; i < 40; ++i) build += "key Enter\nkey Enter\nkey Right\nkey Right\n";
     run(build + "expect stations.length == 40\nexpect swa[2] == 88\n");
-    const int64_t funds = m_runner->game().m_la[1], assets = m_runner->game().m_la[3];
+    const int64_t funds = m_runner->game().m_world.funds(), assets = m_runner->game().m_world.assets();
     run("key Enter\nexpect cmdNow == 201\nkey Enter\nexpect cmdNow == 200\n"
         "expect msg == \"駅数の上限です\"\nexpect msgWait > 1900\nexpect stations.length == 40\n"
         "expect mapTyp[5848] == 2\nexpect FY == -1\n");
-    EXPECT_EQ(m_runner->game().m_la[1], funds);
-    EXPECT_EQ(m_runner->game().m_la[3], assets);
+    EXPECT_EQ(m_runner->game().m_world.funds(), funds);
+    EXPECT_EQ(m_runner->game().m_world.assets(), assets);
     // The station at (30, 12), index 2, removed; the next station takes index 2 again.
     run("key Cancel\nkey Enter\nkey Down\nkey Enter\nexpect cmdNow == 210\nkey Left 2592\nexpect swa[2] == 12\n"
         "key Enter\nexpect msg == \" 撤去費用:1,000\"\nkey Enter\nexpect stations.length == 39\n"

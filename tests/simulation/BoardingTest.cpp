@@ -21,7 +21,7 @@ protected:
         mc.m_world.stations.resize(0);
         mc.m_world.resizeTrains(0);
         mc.m_world.resizeTrains(1);
-        mc.m_la[0] = kEight;
+        mc.m_world.setClock(kEight);
     }
     int station(int y, int x) {
         const int st = mc.m_world.stations.add(y, x);
@@ -84,7 +84,7 @@ TEST_F(Boarding, NobodyWantsToGoAtNoonAndTheGroupStaysEmpty) {
     s = station(100, 100);
     standingTrain(99);
     put(101, 100, 7);
-    mc.m_la[0] = kEight + 4 * 3600000LL;
+    mc.m_world.setClock(kEight + 4 * 3600000LL);
     mc.takeTrain(0);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 0);
     EXPECT_EQ(mc.m_world.trains.searchTakeIndex(0), 0);

@@ -24,11 +24,11 @@ std::vector<uint64_t> run(bool plain) {
     loopWorld(mc, 5);
     mc.m_bTrainRunPlain = plain;
     std::vector<uint64_t> days;
-    const int64_t start = mc.m_la[0];
+    const int64_t start = mc.m_world.clock();
     for (int i = 0; days.size() < 2; ++i) {
         mc.runFrame(170000 + 7919 * (i % 13));
-        EXPECT_EQ(mc.m_sba[2], 0) << "no collision in the busy world";
-        if (mc.m_la[0] - start >= static_cast<int64_t>(days.size() + 1) * 86400000) days.push_back(digest(mc));
+        EXPECT_EQ(mc.m_world.pauseBits(), 0) << "no collision in the busy world";
+        if (mc.m_world.clock() - start >= static_cast<int64_t>(days.size() + 1) * 86400000) days.push_back(digest(mc));
     }
     clearTables(mc);
     return days;

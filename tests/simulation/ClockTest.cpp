@@ -21,8 +21,8 @@ public:
     std::vector<int64_t> checks;
     uint32_t timeGetTime() override {
         if (!mc) return 0;  // asked while the game object is being built
-        checks.push_back(mc->m_la[0]);
-        return mc->m_la[0] >= spendAt ? 1000000u : 0u;
+        checks.push_back(mc->m_world.clock());
+        return mc->m_world.clock() >= spendAt ? 1000000u : 0u;
     }
 };
 
@@ -32,10 +32,10 @@ protected:
     MainCanvas mc{host};
     void SetUp() override {
         host.mc = &mc;
-        mc.m_sba[3] = 9;
-        mc.m_sba[10] = 4;
+        mc.m_world.setSpeed(9);
+        mc.m_world.setRefreshSetting(4);
         mc.m_pacer.restart(0);
-        mc.m_la[0] = MainCanvas::START_DATE;
+        mc.m_world.setClock(MainCanvas::START_DATE);
         mc.setFund(100000);
     }
     static int64_t at(int64_t day, int h, int m, int s, int ms = 0) {
@@ -50,11 +50,11 @@ TEST_F(Clock, QueriesOfTheClock) {
     } cases[] = {{at(0, 0, 0, 0), 2160, 0},        {at(0, 6, 40, 0), 2166, 20}, {at(0, 23, 59, 59, 999), 2183, 71},
                  {at(0, 0, 19, 59, 999), 2160, 0}, {at(0, 0, 20, 0), 2160, 1},  {MainCanvas::END_DATE, 45984, 0}};
     for (const Case& c : cases) {
-        mc.m_la[0] = c.clock;
+        mc.m_world.setClock(c.clock);
         EXPECT_EQ(mc.getHour(), c.hour) << c.clock;
         EXPECT_EQ(mc.getDiaTime(), c.slot) << c.clock;
     }
-    mc.m_la[0] = at(0, 7, 59, 30);
+    mc.m_world.setClock(at(0, 7, 59, 30));
     EXPECT_EQ(mc.getHour(29999), mc.getHour());
     EXPECT_EQ(mc.getHour(30000), mc.getHour() + 1);
 }
@@ -62,10 +62,10 @@ TEST_F(Clock, QueriesOfTheClock) {
 TEST_F(Clock, RefreshIntervals) {
     const int expect[] = {16, 20, 40, 50, 100, 200, 1000, 1000};
     for (int i = 0; i < 8; ++i) {
-        mc.m_sba[10] = static_cast<int8_t>(i);
+        mc.m_world.setRefreshSetting(static_cast<int8_t>(i));
         EXPECT_EQ(mc.getRRate(), expect[i]) << i;
     }
-    mc.m_sba[10] = -1;
+    mc.m_world.setRefreshSetting(-1);
     EXPECT_EQ(mc.getRRate(), 1000);
 }
 
@@ -75,9 +75,9 @@ TEST_F(Clock, EmptyOrPausedRequestsDoNothing) {
         int32_t ms;
     } cases[] = {{0, 0}, {1, 60000}, {2, 60000}, {3, 60000}, {0, -5}};
     for (const Case& c : cases) {
-        mc.m_sba[2] = c.pause;
+        mc.m_world.setPauseBits(c.pause);
         EXPECT_EQ(mc.runFrame(c.ms), 0);
-        EXPECT_EQ(mc.m_la[0], MainCanvas::START_DATE);
+        EXPECT_EQ(mc.m_world.clock(), MainCanvas::START_DATE);
         EXPECT_EQ(mc.m_sDate.byteLength(), 0);  // putDT did not run
         EXPECT_EQ(mc.m_iBeforeDay, 0);
     }
@@ -87,11 +87,11 @@ TEST_F(Clock, AClockOutOfItsRangeStandsStill) {
     // Only damaged saves hold these clocks; running them would overflow or index timetables
     // with a negative slot.
     for (int64_t clock : {int64_t{-1}, int64_t{-7776000000LL}, MainCanvas::LAST_CLOCK + 1, INT64_MAX - 5}) {
-        mc.m_la[0] = clock;
+        mc.m_world.setClock(clock);
         EXPECT_EQ(mc.runFrame(600000), 0) << clock;
-        EXPECT_EQ(mc.m_la[0], clock);
+        EXPECT_EQ(mc.m_world.clock(), clock);
     }
-    mc.m_la[0] = MainCanvas::LAST_CLOCK - 600000;
+    mc.m_world.setClock(MainCanvas::LAST_CLOCK - 600000);
     EXPECT_EQ(mc.runFrame(600000), 600000);
 }
 
@@ -99,20 +99,20 @@ TEST_F(Clock, StepsEndOnTheHour) {
     // At 07:59:30 the first step ends at 08:00; the budget, spent from 08:00 on, stops the
     // second step after its first run, at 08:00:10. One step across the hour would have
     // stopped at 08:00 itself.
-    mc.m_la[0] = at(0, 7, 59, 30);
+    mc.m_world.setClock(at(0, 7, 59, 30));
     host.spendAt = at(0, 8, 0, 0);
     EXPECT_EQ(mc.runFrame(60000), 40000);
-    EXPECT_EQ(mc.m_la[0], at(0, 8, 0, 10));
+    EXPECT_EQ(mc.m_world.clock(), at(0, 8, 0, 10));
     EXPECT_EQ(mc.m_iBeforeHour, 8);
     EXPECT_EQ(mc.m_session.repaintWanted(), 1);
 }
 
 TEST_F(Clock, TenHoursAreTenOneHourSteps) {
     mc.runFrame(1);  // sets the memory
-    mc.m_la[0] = at(0, 0, 0, 0);
+    mc.m_world.setClock(at(0, 0, 0, 0));
     host.checks.clear();
     EXPECT_EQ(mc.runFrame(static_cast<int32_t>(10 * kHour)), 10 * kHour);
-    EXPECT_EQ(mc.m_la[0], at(0, 10, 0, 0));
+    EXPECT_EQ(mc.m_world.clock(), at(0, 10, 0, 0));
     // The budget is checked between the runs of a step, at every 10-second mark except the
     // step's end: 359 per hour, and never on an hour mark.
     EXPECT_EQ(host.checks.size(), 10u * 359u);
@@ -131,9 +131,9 @@ TEST_F(Clock, TheFrameEndsExactlyAtTheEndDate) {
         {MainCanvas::END_DATE, static_cast<int32_t>(2 * kHour), static_cast<int32_t>(2 * kHour), MainCanvas::END_DATE + 2 * kHour},
     };
     for (const Case& c : cases) {
-        mc.m_la[0] = c.clock;
+        mc.m_world.setClock(c.clock);
         EXPECT_EQ(mc.runFrame(c.request), c.simulated) << c.clock;
-        EXPECT_EQ(mc.m_la[0], c.after);
+        EXPECT_EQ(mc.m_world.clock(), c.after);
     }
 }
 
@@ -161,16 +161,16 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        mc.m_la[0] = c.clock;
-        mc.m_sba[2] = 0;
+        mc.m_world.setClock(c.clock);
+        mc.m_world.setPauseBits(0);
         mc.updateDate();  // the hour memory is the clock's hour
-        mc.m_sba[2] = c.pause;
+        mc.m_world.setPauseBits(c.pause);
         mc.m_session.repaintDone();
         host.spendAt = c.spendAt;
         const std::string timeShown = cp932ToUtf8(mc.m_sTime);
         SimEvents events;
         EXPECT_EQ(mc.nextFrame(c.request, RealTimeBudget{host, 0, 100}, events), c.simulated);
-        EXPECT_EQ(mc.m_la[0], c.clock + c.simulated);
+        EXPECT_EQ(mc.m_world.clock(), c.clock + c.simulated);
         EXPECT_EQ(events.dateUpdated, c.pause == 0);
         EXPECT_EQ(cp932ToUtf8(mc.m_sTime), timeShown);
         EXPECT_EQ(events.hoursPassed, c.hours);
@@ -179,15 +179,15 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
         EXPECT_EQ(events.endDate, c.endDate);
         EXPECT_TRUE(events.collisions.empty());
         EXPECT_EQ(mc.m_session.repaintWanted(), 0);
-        EXPECT_EQ(mc.m_sba[2], c.pause);
+        EXPECT_EQ(mc.m_world.pauseBits(), c.pause);
         EXPECT_EQ(mc.m_session.msgWait(), 0);
     }
 }
 
 TEST_F(Clock, TheFlowShowsTheDateOnlyAfterADateUpdate) {
-    mc.m_la[0] = at(0, 7, 5, 3);
+    mc.m_world.setClock(at(0, 7, 5, 3));
     mc.updateDate();
-    mc.m_la[0] = at(3, 9, 30, 0);
+    mc.m_world.setClock(at(3, 9, 30, 0));
     SimEvents events;
     mc.takeSimEvents(events);
     EXPECT_EQ(cp932ToUtf8(mc.m_sDate), " 1年 4月 1日");
@@ -211,7 +211,7 @@ TEST_F(Clock, TheFlowAsksForAFrameForANewHourOrASpentBudget) {
         events.hoursPassed = 3;
         mc.takeSimEvents(events);
         EXPECT_EQ(mc.m_session.repaintWanted(), c.repaint) << c.newHour << c.budgetSpent;
-        EXPECT_EQ(mc.m_sba[2], 0);
+        EXPECT_EQ(mc.m_world.pauseBits(), 0);
         EXPECT_EQ(mc.m_session.msgWait(), 0);
     }
 }
@@ -230,7 +230,7 @@ TEST_F(Clock, DateAndTimeTexts) {
         {MainCanvas::START_DATE + 3653 * kDay, "11年 4月 1日", "00:00:00.0"},
     };
     for (const Case& c : cases) {
-        mc.m_la[0] = c.clock;
+        mc.m_world.setClock(c.clock);
         mc.updateDate();
         EXPECT_EQ(cp932ToUtf8(mc.m_sDate), c.date) << c.clock;
         EXPECT_EQ(cp932ToUtf8(mc.m_sTime), c.time) << c.clock;
@@ -256,7 +256,7 @@ TEST_F(Clock, DateTextFollowsTheClockBackAndForth) {
         {0, " 1年 1月 1日", "00:00:00.0"},
     };
     for (const Case& c : cases) {
-        mc.m_la[0] = c.clock;
+        mc.m_world.setClock(c.clock);
         mc.updateDate();
         EXPECT_EQ(cp932ToUtf8(mc.m_sDate), c.date) << c.clock;
         EXPECT_EQ(cp932ToUtf8(mc.m_sTime), c.time) << c.clock;
@@ -266,26 +266,26 @@ TEST_F(Clock, DateTextFollowsTheClockBackAndForth) {
 TEST_F(Clock, HourChangeAsksForARepaint) {
     mc.updateDate();
     mc.m_session.repaintDone();
-    mc.m_la[0] += 59 * 60000;
+    mc.m_world.setClock(mc.m_world.clock() + (59 * 60000));
     mc.updateDate();
     EXPECT_EQ(mc.m_session.repaintWanted(), 0);
-    mc.m_la[0] += 60000;
+    mc.m_world.setClock(mc.m_world.clock() + 60000);
     mc.updateDate();
     EXPECT_EQ(mc.m_session.repaintWanted(), 1);
 }
 
 TEST_F(Clock, FirstOfJanuaryRollsDayMonthAndYearWithInterest) {
-    mc.m_sba[9] = 1;
-    mc.m_la[0] = kYear2 - kHour;  // 31 December of year 1, 23:00
+    mc.m_world.setBalancePeriod(1);
+    mc.m_world.setClock(kYear2 - kHour);  // 31 December of year 1, 23:00
     mc.updateDate();
     // sales day, month, year 10, 20, 30; expenses 4, 8, 12; the previous slots 1 to 6.
-    mc.m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
+    mc.m_world.recordVectors().m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
     mc.setFund(-12345);
     EXPECT_EQ(mc.runFrame(static_cast<int32_t>(kHour)), kHour);
-    EXPECT_EQ(mc.m_la[1], -12345 - 123);
+    EXPECT_EQ(mc.m_world.funds(), -12345 - 123);
     // Element 14 is the growth cursor: the hour's growth visited 16 cells.
     const std::vector<int32_t> expect = {0, 0, 0, 10, 20, 30, 123, 123, 0, 4, 8, 12 + 123, 0, 0, 16};
-    EXPECT_EQ(mc.m_sdwa, expect);
+    EXPECT_EQ(mc.m_world.recordVectors().m_sdwa, expect);
     EXPECT_EQ(mc.m_iBeforeYear, 2);
     EXPECT_EQ(mc.m_iBeforeMonth, 1);
     EXPECT_EQ(mc.m_iBeforeDay, 1);
@@ -296,14 +296,14 @@ TEST_F(Clock, InterestOnlyOnDebtAndTruncatedTowardZero) {
         int64_t funds, after, expense;
     } cases[] = {{-12345, -12468, 123}, {-99, -99, 0}, {-100, -101, 1}, {0, 0, 0}, {5000, 5000, 0}};
     for (const Case& c : cases) {
-        mc.m_la[0] = at(29, 23, 0, 0);  // 30 April, 23:00
+        mc.m_world.setClock(at(29, 23, 0, 0));  // 30 April, 23:00
         mc.updateDate();
-        mc.m_sdwa.assign(15, 0);
+        mc.m_world.recordVectors().m_sdwa.assign(15, 0);
         mc.setFund(c.funds);
         mc.runFrame(static_cast<int32_t>(kHour));
         EXPECT_EQ(mc.m_iBeforeMonth, 5);
-        EXPECT_EQ(mc.m_la[1], c.after) << c.funds;
-        EXPECT_EQ(mc.m_sdwa[7], c.expense) << c.funds;
+        EXPECT_EQ(mc.m_world.funds(), c.after) << c.funds;
+        EXPECT_EQ(mc.m_world.expenses(WorldState::MONTH), c.expense) << c.funds;
     }
 }
 
@@ -319,20 +319,20 @@ TEST_F(Clock, ClearedMemorySuppressesItsRollover) {
         {0, 0, 2, false, false, true},
     };
     for (const Case& c : cases) {
-        mc.m_la[0] = MainCanvas::START_DATE;
-        mc.m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
+        mc.m_world.setClock(MainCanvas::START_DATE);
+        mc.m_world.recordVectors().m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
         mc.setFund(-1000);
         mc.m_iBeforeDay = c.day;
         mc.m_iBeforeMonth = c.month;
         mc.m_iBeforeYear = c.year;
         mc.updateDate();
         SCOPED_TRACE(::testing::Message() << c.day << "/" << c.month << "/" << c.year);
-        EXPECT_EQ(mc.m_sdwa[3], c.dayRolls ? 10 : 1);
-        EXPECT_EQ(mc.m_sdwa[0], c.dayRolls ? 0 : 10);
-        EXPECT_EQ(mc.m_sdwa[4], c.monthRolls ? 20 : 2);
-        EXPECT_EQ(mc.m_la[1], c.monthRolls ? -1010 : -1000);
-        EXPECT_EQ(mc.m_sdwa[5], c.yearRolls ? 30 : 3);
-        EXPECT_EQ(mc.m_sdwa[11], c.yearRolls ? 12 + (c.monthRolls ? 10 : 0) : 7);
+        EXPECT_EQ(mc.m_world.previousSales(WorldState::DAY), c.dayRolls ? 10 : 1);
+        EXPECT_EQ(mc.m_world.sales(WorldState::DAY), c.dayRolls ? 0 : 10);
+        EXPECT_EQ(mc.m_world.previousSales(WorldState::MONTH), c.monthRolls ? 20 : 2);
+        EXPECT_EQ(mc.m_world.funds(), c.monthRolls ? -1010 : -1000);
+        EXPECT_EQ(mc.m_world.previousSales(WorldState::YEAR), c.yearRolls ? 30 : 3);
+        EXPECT_EQ(mc.m_world.previousExpenses(WorldState::YEAR), c.yearRolls ? 12 + (c.monthRolls ? 10 : 0) : 7);
         EXPECT_EQ(mc.m_iBeforeDay, 1);
         EXPECT_EQ(mc.m_iBeforeMonth, 4);
         EXPECT_EQ(mc.m_iBeforeYear, 1);
@@ -347,12 +347,12 @@ TEST_F(Clock, MonthRolloverMovesEveryStationSlotsPassengers) {
     mc.m_world.stations.m_PTM[0] = 77;
     mc.m_world.stations.m_PLM[0] = 5;
     mc.m_world.stations.m_PTM[1] = 9;
-    mc.m_la[0] = at(0, 23, 0, 0);  // 1 April, 23:00: the day rolls, the month does not
+    mc.m_world.setClock(at(0, 23, 0, 0));  // 1 April, 23:00: the day rolls, the month does not
     mc.updateDate();
     mc.runFrame(static_cast<int32_t>(kHour));
     EXPECT_EQ(mc.m_world.stations.m_PLM[0], 5);
     EXPECT_EQ(mc.m_world.stations.m_PTM[0], 77);
-    mc.m_la[0] = at(29, 23, 0, 0);  // 30 April, 23:00
+    mc.m_world.setClock(at(29, 23, 0, 0));  // 30 April, 23:00
     mc.updateDate();
     mc.runFrame(static_cast<int32_t>(kHour));
     EXPECT_EQ(mc.m_world.stations.m_PLM[0], 77);
@@ -378,7 +378,7 @@ TEST_F(Clock, RolloversClearTheTrainIncomeOfTheirPeriod) {
             mc.m_world.trains.m_IncomeM[n] = 22 + n;
             mc.m_world.trains.m_IncomeY[n] = -33 - n;
         }
-        mc.m_la[0] = c.before;
+        mc.m_world.setClock(c.before);
         mc.updateDate();
         mc.runFrame(static_cast<int32_t>(kHour));
         for (int n = 0; n < 2; ++n) {

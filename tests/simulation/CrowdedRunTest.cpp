@@ -48,8 +48,8 @@ std::vector<uint64_t> play(const Pattern& p, bool plain, int& collisions) {
     mc.m_bTrainRunPlain = plain;
     uint32_t frames = p.frameSeed;
     std::vector<uint64_t> digests;
-    const int64_t end = mc.m_la[0] + p.days * kDayMs;
-    for (int frame = 0; mc.m_la[0] < end; ++frame) {
+    const int64_t end = mc.m_world.clock() + p.days * kDayMs;
+    for (int frame = 0; mc.m_world.clock() < end; ++frame) {
         // Between frames, as the player would: a train taken off the track, another set
         // back at the start point of its loop, a third sent the other way round.
         const int n = frame % mc.m_world.trains.size();
@@ -59,9 +59,9 @@ std::vector<uint64_t> play(const Pattern& p, bool plain, int& collisions) {
         if (frame % 29 == 11 && mc.m_world.trains.isArrange(n)) mc.m_world.trains.setArrow(mc.track(), n, 0, -1);
         mc.runFrame(frameLength(frames));
         // A collision pauses the game; play on as the player would.
-        if (mc.m_sba[2] != 0) {
+        if (mc.m_world.pauseBits() != 0) {
             ++collisions;
-            mc.m_sba[2] = 0;
+            mc.m_world.setPauseBits(0);
         }
         digests.push_back(worlddigest::digest(mc));
     }

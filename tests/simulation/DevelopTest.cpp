@@ -15,7 +15,7 @@ protected:
         blankMap();
         mc.m_world.stations.resize(0);
         for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) mc.RndMap[i] = kFar;
-        mc.m_sdwa[14] = 0;
+        mc.m_world.setGrowthCursor(0);
         mc.RND_type = 1;
         mc.RND_count = 0;
     }
@@ -73,13 +73,13 @@ TEST_F(Develop, StationLevelFollowsTheRootOfLastMonthsPassengers) {
         put(20, 20, 6, s, 0, c.level);
         sweepOrder({at(20, 20)});
         mc.RndMap[16] = at(20, 20);
-        const int64_t assets = mc.m_la[3];
+        const int64_t assets = mc.m_world.assets();
         mc.develop();
         EXPECT_EQ(mc.getMapVal(20, 20), c.first);
-        EXPECT_EQ(mc.m_la[3] - assets, MainCanvas::getLandValue(c.first) - MainCanvas::getLandValue(c.level));
+        EXPECT_EQ(mc.m_world.assets() - assets, MainCanvas::getLandValue(c.first) - MainCanvas::getLandValue(c.level));
         mc.develop();
         EXPECT_EQ(mc.getMapVal(20, 20), c.second);
-        EXPECT_EQ(mc.m_sdwa[14], 32);
+        EXPECT_EQ(mc.m_world.growthCursor(), 32);
     }
 }
 
@@ -99,11 +99,11 @@ TEST_F(Develop, NeighbourValueSpreadsLosingTwoOrOneOnRoads) {
         put(60, 61, 2, 0, 0, 10);
         put(60, 60, c.typ, c.prm, 0, c.level);
         sweepOrder({at(60, 60)});
-        const int64_t assets = mc.m_la[3];
+        const int64_t assets = mc.m_world.assets();
         mc.develop();
         EXPECT_EQ(mc.getMapVal(60, 60), c.expected);
         // Only company land moves the assets.
-        EXPECT_EQ(mc.m_la[3] - assets,
+        EXPECT_EQ(mc.m_world.assets() - assets,
                   c.typ == 0 ? MainCanvas::getLandValue(c.expected) - MainCanvas::getLandValue(c.level) : 0);
     }
 }
@@ -165,12 +165,12 @@ TEST_F(Develop, PlatformsDrawRoadsThroughTheStation) {
 }
 
 TEST_F(Develop, SweepCursorWraps) {
-    mc.m_sdwa[14] = 36860;
+    mc.m_world.setGrowthCursor(36860);
     mc.develop();
-    EXPECT_EQ(mc.m_sdwa[14], 12);
-    mc.m_sdwa[14] = -3;  // a damaged value restarts the sweep
+    EXPECT_EQ(mc.m_world.growthCursor(), 12);
+    mc.m_world.setGrowthCursor(-3);  // a damaged value restarts the sweep
     mc.develop();
-    EXPECT_EQ(mc.m_sdwa[14], 16);
+    EXPECT_EQ(mc.m_world.growthCursor(), 16);
 }
 
 struct Built {

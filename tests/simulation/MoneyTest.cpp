@@ -10,7 +10,7 @@ protected:
     VirtualHost host;
     MainCanvas mc{host};
     void SetUp() override {
-        mc.m_sba[9] = 1;  // month
+        mc.m_world.setBalancePeriod(1);  // month
         mc.setFund(100000);
     }
     std::string text(int item) const { return mc.m_saFundText[item].bytes(); }
@@ -19,8 +19,8 @@ protected:
 TEST_F(Money, ZeroIsIncomeThatChangesNothingButThePanel) {
     mc.m_saFundText[1] = J_String("stale");
     mc.addFund(0);
-    EXPECT_EQ(mc.m_sdwa, std::vector<int32_t>(15));
-    EXPECT_EQ(mc.m_la[1], 100000);
+    EXPECT_EQ(mc.m_world.recordVectors().m_sdwa, std::vector<int32_t>(15));
+    EXPECT_EQ(mc.m_world.funds(), 100000);
     EXPECT_EQ(text(1), "       100,000");
 }
 
@@ -42,9 +42,9 @@ TEST(MoneyPanel, TextsFollowEveryChangeOfTheFigures) {
 
 TEST_F(Money, ExpenseGoesToTheThreeExpenseCountersAndTurnsTheBalanceRed) {
     mc.addFund(-250);
-    for (int i : {6, 7, 8}) EXPECT_EQ(mc.m_sdwa[i], 250) << i;
-    for (int i : {0, 1, 2}) EXPECT_EQ(mc.m_sdwa[i], 0) << i;
-    EXPECT_EQ(mc.m_la[1], 99750);
+    for (int i : {6, 7, 8}) EXPECT_EQ(mc.m_world.recordVectors().m_sdwa[i], 250) << i;
+    for (int i : {0, 1, 2}) EXPECT_EQ(mc.m_world.recordVectors().m_sdwa[i], 0) << i;
+    EXPECT_EQ(mc.m_world.funds(), 99750);
     EXPECT_EQ(text(1), "        99,750");
     EXPECT_EQ(text(7), "          -250");
     EXPECT_EQ(mc.m_iaFundColor[7], 0x2FF3333);
@@ -55,34 +55,34 @@ TEST_F(Money, ExpenseGoesToTheThreeExpenseCountersAndTurnsTheBalanceRed) {
 
 TEST_F(Money, IncomeGoesToTheThreeSalesCounters) {
     mc.addFund(1234);
-    for (int i : {0, 1, 2}) EXPECT_EQ(mc.m_sdwa[i], 1234) << i;
-    for (int i : {6, 7, 8}) EXPECT_EQ(mc.m_sdwa[i], 0) << i;
-    EXPECT_EQ(mc.m_la[1], 101234);
+    for (int i : {0, 1, 2}) EXPECT_EQ(mc.m_world.recordVectors().m_sdwa[i], 1234) << i;
+    for (int i : {6, 7, 8}) EXPECT_EQ(mc.m_world.recordVectors().m_sdwa[i], 0) << i;
+    EXPECT_EQ(mc.m_world.funds(), 101234);
     EXPECT_EQ(text(9), "         1,234");
 }
 
 TEST_F(Money, CountersKeepTheLowThirtyTwoBits) {
-    mc.m_sdwa[0] = 2147483000;
+    mc.m_world.setSales(WorldState::DAY, 2147483000);
     mc.addFund(1000);
-    EXPECT_EQ(mc.m_sdwa[0], static_cast<int32_t>(2147484000LL - 4294967296LL));
-    EXPECT_EQ(mc.m_la[1], 101000);  // the funds themselves are 64 bits
+    EXPECT_EQ(mc.m_world.sales(WorldState::DAY), static_cast<int32_t>(2147484000LL - 4294967296LL));
+    EXPECT_EQ(mc.m_world.funds(), 101000);  // the funds themselves are 64 bits
     mc.addFund(-5000000000LL);
-    EXPECT_EQ(mc.m_sdwa[6], static_cast<int32_t>(5000000000LL - 4294967296LL));
-    EXPECT_EQ(mc.m_la[1], 101000 - 5000000000LL);
+    EXPECT_EQ(mc.m_world.expenses(WorldState::DAY), static_cast<int32_t>(5000000000LL - 4294967296LL));
+    EXPECT_EQ(mc.m_world.funds(), 101000 - 5000000000LL);
     EXPECT_EQ(mc.m_iaFundColor[1], 0x2FF3333);
 }
 
 TEST_F(Money, PanelShowsTheChosenPeriod) {
     // sales day, month, year = 10, 20, 30 (previous 1, 2, 3); expenses 4, 8, 12 (previous 5, 6, 7)
-    mc.m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
-    mc.m_la[3] = 5555;
+    mc.m_world.recordVectors().m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
+    mc.m_world.setAssets(5555);
     struct Case {
         int8_t period;
         int prev, cur, sales, costs;
     } cases[] = {{0, 1 - 5, 10 - 4, 10, 4}, {1, 2 - 6, 20 - 8, 20, 8}, {2, 3 - 7, 30 - 12, 30, 12}, {9, 3 - 7, 30 - 12, 30, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.period));
-        mc.m_sba[9] = c.period;
+        mc.m_world.setBalancePeriod(c.period);
         mc.setFund();
         EXPECT_EQ(text(3), MainCanvas::LongToFundString(5555, 14).bytes());
         EXPECT_EQ(text(5), MainCanvas::LongToFundString(c.prev, 14).bytes());
@@ -95,9 +95,9 @@ TEST_F(Money, PanelShowsTheChosenPeriod) {
 }
 
 TEST_F(Money, BalancesAreThirtyTwoBitDifferences) {
-    mc.m_sba[9] = 0;
-    mc.m_sdwa[0] = -2147483647 - 1;
-    mc.m_sdwa[6] = 1;
+    mc.m_world.setBalancePeriod(0);
+    mc.m_world.setSales(WorldState::DAY, -2147483647 - 1);
+    mc.m_world.setExpenses(WorldState::DAY, 1);
     mc.setFund();
     EXPECT_EQ(text(7), MainCanvas::LongToFundString(2147483647, 14).bytes());
     EXPECT_EQ(mc.m_iaFundColor[7], 0x2FFFFFF);
@@ -114,7 +114,7 @@ TEST_F(Money, BalanceLabelsFollowThePeriod) {
         {3, {"前年収支           ", "今年収支           ", "今年売上           ", "今年経費           "}},
     };
     for (const Case& c : cases) {
-        mc.m_sba[9] = c.period;
+        mc.m_world.setBalancePeriod(c.period);
         mc.putBalanceName();
         EXPECT_EQ(cp932ToUtf8(mc.m_saFundText[0]), "資金               ");
         EXPECT_EQ(cp932ToUtf8(mc.m_saFundText[2]), "資産               ");

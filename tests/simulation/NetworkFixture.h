@@ -120,9 +120,9 @@ inline void loop(MainCanvas& mc, int r0, int r1, int c0, int c1) {
 // day at speed 22. With `trains` at 0 or more only the first that many loops get their train.
 inline void loopWorld(MainCanvas& mc, int rows, int trains = -1) {
     clearTables(mc);
-    mc.m_sba[3] = 22;
-    mc.m_sba[10] = 4;  // 100 ms refresh interval, the game's default
-    mc.m_la[0] = MainCanvas::START_DATE;
+    mc.m_world.setSpeed(22);
+    mc.m_world.setRefreshSetting(4);  // 100 ms refresh interval, the game's default
+    mc.m_world.setClock(MainCanvas::START_DATE);
     mc.setFund(100000000);
     mc.createMap();
     std::vector<int> points;

@@ -72,9 +72,9 @@ World build(MainCanvas& mc) {
 }
 
 void start(MainCanvas& mc) {
-    mc.m_sba[3] = 22;
-    mc.m_sba[10] = 4;
-    mc.m_la[0] = MainCanvas::START_DATE;
+    mc.m_world.setSpeed(22);
+    mc.m_world.setRefreshSetting(4);
+    mc.m_world.setClock(MainCanvas::START_DATE);
     mc.setFund(100000);
     mc.updateDate();
 }
@@ -93,49 +93,49 @@ TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
     ASSERT_EQ(w.pointsB.size(), 2u);
     start(mc);
 
-    int64_t dayStart = mc.m_la[1], monthStart = mc.m_la[1];
-    int64_t pendingAtDayStart = mc.m_la[2];
+    int64_t dayStart = mc.m_world.funds(), monthStart = mc.m_world.funds();
+    int64_t pendingAtDayStart = mc.m_world.runningCost();
     int64_t interestToday = 0;
     int32_t day = mc.m_iBeforeDay, month = mc.m_iBeforeMonth;
     int64_t sales = 0;
     for (int h = 0; h < 24 * 40; ++h) {
         SCOPED_TRACE(h);
         ASSERT_EQ(mc.runFrame(HOUR), HOUR);
-        ASSERT_EQ(mc.m_sba[2], 0) << "no collision on this network";
+        ASSERT_EQ(mc.m_world.pauseBits(), 0) << "no collision on this network";
         ASSERT_EQ(mc.m_world.trains.isArrange(0) && mc.m_world.trains.isArrange(1), true);
         // A rollover happened at the end of this frame; anything booked after it (the
         // interest on debt at a new month) already counts for the new period.
         if (mc.m_iBeforeDay != day) {
-            const int64_t atRollover = mc.m_la[1] - (static_cast<int64_t>(mc.m_sdwa[0]) - mc.m_sdwa[6]);
+            const int64_t atRollover = mc.m_world.funds() - (static_cast<int64_t>(mc.m_world.sales(WorldState::DAY)) - mc.m_world.expenses(WorldState::DAY));
             // The day that has just ended: its balance is exactly the change of the funds.
-            EXPECT_EQ(atRollover - dayStart, static_cast<int64_t>(mc.m_sdwa[3]) - mc.m_sdwa[9]);
-            sales += mc.m_sdwa[3];
+            EXPECT_EQ(atRollover - dayStart, static_cast<int64_t>(mc.m_world.previousSales(WorldState::DAY)) - mc.m_world.previousExpenses(WorldState::DAY));
+            sales += mc.m_world.previousSales(WorldState::DAY);
             dayStart = atRollover;
-            interestToday = mc.m_sdwa[6];
-            pendingAtDayStart = mc.m_la[2];
+            interestToday = mc.m_world.expenses(WorldState::DAY);
+            pendingAtDayStart = mc.m_world.runningCost();
             day = mc.m_iBeforeDay;
             EXPECT_EQ(trainIncome(mc.m_world.trains.m_IncomeD), 0);
         }
         if (mc.m_iBeforeMonth != month) {
-            const int64_t atRollover = mc.m_la[1] - (static_cast<int64_t>(mc.m_sdwa[1]) - mc.m_sdwa[7]);
-            EXPECT_EQ(atRollover - monthStart, static_cast<int64_t>(mc.m_sdwa[4]) - mc.m_sdwa[10]);
+            const int64_t atRollover = mc.m_world.funds() - (static_cast<int64_t>(mc.m_world.sales(WorldState::MONTH)) - mc.m_world.expenses(WorldState::MONTH));
+            EXPECT_EQ(atRollover - monthStart, static_cast<int64_t>(mc.m_world.previousSales(WorldState::MONTH)) - mc.m_world.previousExpenses(WorldState::MONTH));
             EXPECT_EQ(interestToday > 0, atRollover < 0);
             EXPECT_EQ(-interestToday, atRollover / 100);
             monthStart = atRollover;
             month = mc.m_iBeforeMonth;
         }
         // Within the day and the month as well.
-        EXPECT_EQ(mc.m_la[1] - dayStart, static_cast<int64_t>(mc.m_sdwa[0]) - mc.m_sdwa[6]);
-        EXPECT_EQ(mc.m_la[1] - monthStart, static_cast<int64_t>(mc.m_sdwa[1]) - mc.m_sdwa[7]);
+        EXPECT_EQ(mc.m_world.funds() - dayStart, static_cast<int64_t>(mc.m_world.sales(WorldState::DAY)) - mc.m_world.expenses(WorldState::DAY));
+        EXPECT_EQ(mc.m_world.funds() - monthStart, static_cast<int64_t>(mc.m_world.sales(WorldState::MONTH)) - mc.m_world.expenses(WorldState::MONTH));
         // The trains' takings less their running costs, in 1/300000 units: the fares booked
         // today, less today's charged running costs and what is still pending.
         EXPECT_EQ(trainIncome(mc.m_world.trains.m_IncomeD),
-                  300000 * static_cast<int64_t>(mc.m_sdwa[0]) -
-                      (300000 * (static_cast<int64_t>(mc.m_sdwa[6]) - interestToday) + mc.m_la[2] - pendingAtDayStart));
+                  300000 * static_cast<int64_t>(mc.m_world.sales(WorldState::DAY)) -
+                      (300000 * (static_cast<int64_t>(mc.m_world.expenses(WorldState::DAY)) - interestToday) + mc.m_world.runningCost() - pendingAtDayStart));
     }
     // People rode, and the running costs were charged.
     EXPECT_GT(sales, 0);
-    EXPECT_GT(mc.m_sdwa[10], 0);
+    EXPECT_GT(mc.m_world.previousExpenses(WorldState::MONTH), 0);
     EXPECT_GT(mc.m_world.stations.m_PTM[w.stationA] + mc.m_world.stations.m_PLM[w.stationA], 0);
 }
 
@@ -146,7 +146,7 @@ std::string state(const MainCanvas& mc) {
         s.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(v[0]));
         s.push_back('|');
     };
-    add(mc.m_sba), add(mc.m_swa), add(mc.m_sdwa), add(mc.m_la);
+    add(mc.m_world.recordVectors().m_sba), add(mc.m_world.recordVectors().m_swa), add(mc.m_world.recordVectors().m_sdwa), add(mc.m_world.recordVectors().m_la);
     add(mc.m_sbaMapTyp), add(mc.m_sbaMapPrm), add(mc.m_sbaMapPr2), add(mc.m_sbaMapVal);
     add(mc.m_world.trains.m_aRN), add(mc.m_world.trains.m_aRP), add(mc.m_world.trains.m_NF), add(mc.m_world.trains.m_NP), add(mc.m_world.trains.m_SP);
     add(mc.m_world.trains.m_aPaH), add(mc.m_world.trains.m_aPaO), add(mc.m_world.stations.m_aSS), add(mc.m_world.trains.m_aMY), add(mc.m_world.trains.m_aMX);
@@ -184,7 +184,7 @@ TEST(NetworkScenario, FastRunsMatchPlainSteps) {
         // Frames of odd lengths, so runs end at every kind of moment.
         for (int i = 0; i < 800; ++i) mc.runFrame(170000 + 7919 * (i % 13));
         runs[plain] = state(mc);
-        EXPECT_EQ(mc.m_sba[2], 0);
+        EXPECT_EQ(mc.m_world.pauseBits(), 0);
     }
     EXPECT_TRUE(runs[0] == runs[1]);
 }

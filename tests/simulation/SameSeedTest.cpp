@@ -40,7 +40,7 @@ World play(uint32_t seed, int hours) {
         mc->develop();
     }
     World w{mc->m_sbaMapTyp, mc->m_sbaMapPrm, mc->m_sbaMapPr2, mc->m_sbaMapVal, mc->RndMap,
-            mc->m_world.stations.m_PDH, mc->m_world.stations.m_PDO, mc->RND_type, mc->RND_count, mc->m_sdwa[14], mc->m_la[3]};
+            mc->m_world.stations.m_PDH, mc->m_world.stations.m_PDO, mc->RND_type, mc->RND_count, mc->m_world.growthCursor(), mc->m_world.assets()};
     return w;
 }
 

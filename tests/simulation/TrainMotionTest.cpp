@@ -32,9 +32,9 @@ protected:
         mc.m_world.stations.m_aSS.clear();
         mc.m_world.junctions.resize(0);
         mc.m_world.junctions.init(128);
-        mc.m_la[0] = MainCanvas::START_DATE;
-        mc.m_sba[3] = 9;
-        mc.m_sba[10] = 4;
+        mc.m_world.setClock(MainCanvas::START_DATE);
+        mc.m_world.setSpeed(9);
+        mc.m_world.setRefreshSetting(4);
         mc.setFund(100000);
     }
 
@@ -78,7 +78,7 @@ TEST_F(TrainMotion, TypeZeroAccelerationAndRunningCosts) {
     mc.m_world.trains.setRail(mc.track(), n, 32, 96, 0, 1);
     const int64_t start = mc.m_world.trains.m_aRP[0];
     // Off the 10-second marks, so that reaching top speed ends a sub-step of its own.
-    mc.m_la[0] += 3000;
+    mc.m_world.setClock(mc.m_world.clock() + 3000);
     struct Phase {
         int32_t ms;
         int32_t speed;
@@ -98,9 +98,9 @@ TEST_F(TrainMotion, TypeZeroAccelerationAndRunningCosts) {
         EXPECT_EQ(advance(p.ms), p.ms);
         EXPECT_EQ(mc.m_world.trains.m_SP[n], p.speed);
         EXPECT_EQ(start - mc.m_world.trains.m_aRP[0], p.run);
-        EXPECT_EQ(mc.m_la[1], 100000 - p.charged);
-        EXPECT_EQ(mc.m_sdwa[6], p.charged);
-        EXPECT_EQ(mc.m_la[2], p.pending);
+        EXPECT_EQ(mc.m_world.funds(), 100000 - p.charged);
+        EXPECT_EQ(mc.m_world.expenses(WorldState::DAY), p.charged);
+        EXPECT_EQ(mc.m_world.runningCost(), p.pending);
         EXPECT_EQ(mc.m_world.trains.m_IncomeD[n], p.income);
         EXPECT_EQ(mc.m_world.trains.m_IncomeY[n], p.income);
     }
@@ -117,8 +117,8 @@ TEST_F(TrainMotion, PartialCostsStayAccumulated) {
     } phases[] = {{1000, 120000, 100000}, {1499, 299880, 100000}, {1, 0, 99999}};
     for (const Phase& p : phases) {
         advance(p.ms);
-        EXPECT_EQ(mc.m_la[2], p.acc);
-        EXPECT_EQ(mc.m_la[1], p.funds);
+        EXPECT_EQ(mc.m_world.runningCost(), p.acc);
+        EXPECT_EQ(mc.m_world.funds(), p.funds);
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(RoutePoint, DepartureTimes) {
         mc.m_world.trains.m_NF[n] = static_cast<int16_t>(f);
         mc.m_world.trains.m_NP[n] = 0;
         mc.m_world.trains.m_SP[n] = 50000;
-        mc.m_la[0] = c.now;
+        mc.m_world.setClock(c.now);
         mc.advanceTrain_eventPass();
         EXPECT_EQ(mc.m_world.trains.m_SP[n], c.sp);
         EXPECT_EQ(mc.m_world.trains.m_aRN[0] != rn, c.reversed);
@@ -222,13 +222,13 @@ TEST_F(TrainMotion, ThirtySecondStopThenLeaveFromRest) {
     EXPECT_EQ(mc.m_world.trains.m_aRP[0], 256 * U - 9100800000LL);
     EXPECT_EQ(mc.m_world.trains.m_SP[n], -30000);
     EXPECT_EQ(mc.m_world.trains.m_NF[n], -2);
-    const int64_t stoppedAt = mc.m_la[0];
+    const int64_t stoppedAt = mc.m_world.clock();
     const int64_t head = mc.m_world.trains.m_aRP[0];
     advance(29999);
     EXPECT_EQ(mc.m_world.trains.m_SP[n], -1);
     EXPECT_EQ(mc.m_world.trains.m_aRP[0], head);
     advance(1);
-    EXPECT_EQ(mc.m_la[0] - stoppedAt, 30000);
+    EXPECT_EQ(mc.m_world.clock() - stoppedAt, 30000);
     EXPECT_EQ(mc.m_world.trains.m_SP[n], 0);
     // Nothing ahead but the dead end at (32, 32).
     EXPECT_EQ(mc.m_world.trains.m_NF[n], -1);
@@ -286,7 +286,7 @@ TEST_F(TrainMotion, ATrainWithNoRoomToRunBetweenDeadEndsStandsAndTurns) {
             SCOPED_TRACE(testing::Message() << c.cells << " cells, at " << c.at << (plain ? " plain" : " lazy"));
             mc.m_world.rails.resize(0);
             mc.m_world.resizeTrains(0);
-            mc.m_la[0] = MainCanvas::START_DATE;
+            mc.m_world.setClock(MainCanvas::START_DATE);
             mc.m_world.rails.add(32, 32, 32, 32 + 64 * (c.cells - 1));
             const int n = buy(0);
             mc.m_world.trains.setRail(mc.track(), n, 32, 32 + 64 * c.at, 0, c.dir);
@@ -298,7 +298,7 @@ TEST_F(TrainMotion, ATrainWithNoRoomToRunBetweenDeadEndsStandsAndTurns) {
             EXPECT_GE(mc.m_world.trains.m_SP[n], -30000);
             EXPECT_EQ(mc.runFrame(600000), 600000);
             EXPECT_TRUE(mc.m_world.trains.isArrange(n));
-            EXPECT_EQ(mc.m_la[0], MainCanvas::START_DATE + 1200000);
+            EXPECT_EQ(mc.m_world.clock(), MainCanvas::START_DATE + 1200000);
         }
     }
     // Four cells leave room: the train runs to and fro.
@@ -377,14 +377,14 @@ TEST_F(TrainMotion, JunctionFollowsItsTimetable) {
         SCOPED_TRACE(c.name);
         mc.m_world.resizeTrains(0);
         const int n = buy(0);
-        mc.m_la[0] = MainCanvas::START_DATE;
+        mc.m_world.setClock(MainCanvas::START_DATE);
         for (int i = 0; i < 9; ++i) mc.m_world.junctions.m_sbaDia[9 * j + i] = 0;
         if (c.curve) mc.m_world.junctions.m_sbaDia[9 * j] = 1;  // slot 0
         mc.m_world.trains.setRail(mc.track(), n, c.y, c.x, c.w, c.v);
         const int from = mc.m_world.trains.m_aRN[0] & 4095;
         ASSERT_TRUE(runUntil([&] { return (mc.m_world.trains.m_aRN[0] & 4095) != from; }, 300000));
         EXPECT_EQ(mc.m_world.trains.m_aRN[0] & 4095, c.rail);
-        EXPECT_LT(mc.m_la[0], MainCanvas::START_DATE + SLOT);
+        EXPECT_LT(mc.m_world.clock(), MainCanvas::START_DATE + SLOT);
     }
 }
 
@@ -396,13 +396,13 @@ TEST_F(TrainMotion, HeadOnTrainsCollideAtATenSecondMark) {
     mc.m_world.trains.setRail(mc.track(), b, 224, 800, 0, -1);
     const int32_t done = advance(600000);
     EXPECT_LT(done, 600000);
-    EXPECT_EQ(mc.m_la[0] % 10000, 0);
+    EXPECT_EQ(mc.m_world.clock() % 10000, 0);
     EXPECT_TRUE(mc.m_world.trains.isNonPlacement(a));
     EXPECT_TRUE(mc.m_world.trains.isNonPlacement(b));
     // Both prices are expenses, on top of the running costs charged at the end.
-    const int64_t running = mc.m_sdwa[6] - 20000 - 40000;
+    const int64_t running = mc.m_world.expenses(WorldState::DAY) - 20000 - 40000;
     EXPECT_GT(running, 0);
-    EXPECT_EQ(mc.m_la[1], 100000 - 60000 - running);
+    EXPECT_EQ(mc.m_world.funds(), 100000 - 60000 - running);
     // One collision is reported, at the head cell of the train found first; the simulation
     // itself shows nothing, pauses nothing and asks for no frame.
     ASSERT_EQ(events.collisions.size(), 1u);
@@ -415,13 +415,13 @@ TEST_F(TrainMotion, HeadOnTrainsCollideAtATenSecondMark) {
     EXPECT_GT(c.x, 4);
     EXPECT_LT(c.x, 12);
     EXPECT_FALSE(events.budgetSpent);
-    EXPECT_EQ(mc.m_sba[2], 0);
+    EXPECT_EQ(mc.m_world.pauseBits(), 0);
     EXPECT_EQ(mc.m_session.repaintWanted(), 0);
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     // The game flow shows it until dismissed, pauses the game and asks for a frame; the
     // message names the cell, column first.
     mc.takeSimEvents(events);
-    EXPECT_EQ(mc.m_sba[2], 1);
+    EXPECT_EQ(mc.m_world.pauseBits(), 1);
     EXPECT_EQ(mc.m_session.repaintWanted(), 1);
     EXPECT_EQ(mc.m_session.msgWait(), -1);
     EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), "衝突事故(" + std::to_string(c.x) + ",3)");
@@ -440,7 +440,7 @@ TEST_F(TrainMotion, TrainsApartDoNotCollide) {
     EXPECT_TRUE(mc.m_world.trains.isArrange(a));
     EXPECT_TRUE(mc.m_world.trains.isArrange(b));
     EXPECT_TRUE(events.collisions.empty());
-    EXPECT_EQ(mc.m_sba[2], 0);
+    EXPECT_EQ(mc.m_world.pauseBits(), 0);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ protected:
         mc.m_world.stations.resize(0);
         mc.m_world.resizeTrains(0);
         mc.m_world.resizeTrains(1);
-        mc.m_la[0] = kStart + 8 * kHour;
-        mc.m_la[1] = 100000;
+        mc.m_world.setClock(kStart + 8 * kHour);
+        mc.m_world.setFunds(100000);
     }
     int station(int y, int x) {
         const int s = mc.m_world.stations.add(y, x);
@@ -60,7 +60,7 @@ TEST_F(Trips, DemandOfABuildingByHourKindAndRing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         put(40, 40, c.typ, c.departures);
-        mc.m_la[0] = kStart + c.hour * kHour + 59 * 60000;
+        mc.m_world.setClock(kStart + c.hour * kHour + 59 * 60000);
         nextDrawGives(50, c.draw);
         const int kind = c.typ >= 19 ? 1 : 0;
         EXPECT_EQ(mc.takeTrain_main(40, 40, c.ring, kind), c.sixteenths);
@@ -153,20 +153,20 @@ TEST_F(Trips, GroupsTooCloseStayAndFarOnesAlightAndPay) {
         const int b = station(100, 100 + c.dx);
         put(99, 100 + c.dx, 30);  // a large shop beside b takes everyone
         group(0, a, 10, 0);
-        const int64_t funds = mc.m_la[1];
-        const int32_t sales = mc.m_sdwa[0];
+        const int64_t funds = mc.m_world.funds();
+        const int32_t sales = mc.m_world.sales(WorldState::DAY);
         mc.trainGetOff(0, b);
         const int dist = c.dx < 0 ? -c.dx : c.dx;
         if (!c.alight) {
             EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 10);
-            EXPECT_EQ(mc.m_la[1], funds);
+            EXPECT_EQ(mc.m_world.funds(), funds);
             EXPECT_EQ(mc.m_world.stations.m_PTM[b], 0);
             continue;
         }
         const int64_t fare = dist * 10 / 5;
         EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 0);
-        EXPECT_EQ(mc.m_la[1], funds + fare);
-        EXPECT_EQ(mc.m_sdwa[0], sales + fare);
+        EXPECT_EQ(mc.m_world.funds(), funds + fare);
+        EXPECT_EQ(mc.m_world.sales(WorldState::DAY), sales + fare);
         EXPECT_EQ(mc.m_world.trains.m_IncomeD[0], fare * 300000);
         EXPECT_EQ(mc.m_world.trains.m_IncomeM[0], fare * 300000);
         EXPECT_EQ(mc.m_world.trains.m_IncomeY[0], fare * 300000);
@@ -188,14 +188,14 @@ TEST_F(Trips, BackAtTheBoardingStationNobodyPays) {
     mc.m_world.stations.m_PDO[a] = 2;
     group(0, a, 4, 3);
     group(1, b, 5, 0);
-    const int64_t funds = mc.m_la[1];
+    const int64_t funds = mc.m_world.funds();
     mc.trainGetOff(0, a);
     // The first group left, lowering a's counters (not below 0); the second moved down,
     // alighted and paid 30 * 5 / 5, raising a's shop counter by its 5 house people.
     EXPECT_EQ(mc.m_world.stations.m_PDH[a], 6);
     EXPECT_EQ(mc.m_world.stations.m_PDO[a], 5);
     EXPECT_EQ(mc.m_world.stations.m_PDH[b], 5);
-    EXPECT_EQ(mc.m_la[1], funds + 30);
+    EXPECT_EQ(mc.m_world.funds(), funds + 30);
     EXPECT_EQ(mc.m_world.stations.m_PTM[a], 5);
     for (int k = 0; k < 16; ++k) {
         EXPECT_EQ(mc.m_world.trains.m_aPaH[k], 0) << k;
@@ -225,7 +225,7 @@ TEST_F(Trips, EmptiedGroupsCloseUpAndTheRestKeepTheirOrder) {
     EXPECT_EQ(mc.m_world.trains.m_aPaO[2], 0);
     EXPECT_EQ(mc.m_world.stations.m_PTM[c], 3 + 7 + 9);
     // Fares: 10 * 3 / 5 + 7 * 7 / 5 + 7 * 9 / 5.
-    EXPECT_EQ(mc.m_la[1], 100000 + 6 + 9 + 12);
+    EXPECT_EQ(mc.m_world.funds(), 100000 + 6 + 9 + 12);
 }
 
 TEST_F(Trips, AGroupFromAStationNotInTheTableStaysOnBoard) {
@@ -235,12 +235,12 @@ TEST_F(Trips, AGroupFromAStationNotInTheTableStaysOnBoard) {
     group(0, 39, 4, 0);  // a damaged save: only two station slots exist
     group(1, -3, 5, 0);
     group(2, a, 6, 0);
-    const int64_t funds = mc.m_la[1];
+    const int64_t funds = mc.m_world.funds();
     mc.trainGetOff(0, c);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 4);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[1], 5);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[2], 0);  // the valid group still alights: 10 * 6 / 5
-    EXPECT_EQ(mc.m_la[1], funds + 12);
+    EXPECT_EQ(mc.m_world.funds(), funds + 12);
 }
 
 TEST_F(Trips, AlightingStopsAtTheFirstEmptyGroup) {

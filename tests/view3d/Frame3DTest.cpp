@@ -19,10 +19,10 @@ TEST(Frame3D, OnlyTheGLSurfaceShowsTheScene) {
     MainCanvas mc{host};
     Graphics soft(480, 480);
     Graphics_GL gl(480, 480);
-    mc.m_sba[6] = 0;
+    mc.m_world.setView3D(0);
     EXPECT_FALSE(mc.isMap3D(soft));
     EXPECT_FALSE(mc.isMap3D(gl));
-    mc.m_sba[6] = 1;
+    mc.m_world.setView3D(1);
     EXPECT_FALSE(mc.isMap3D(soft));
     EXPECT_TRUE(mc.isMap3D(gl));
 }
@@ -79,13 +79,15 @@ TEST(Frame3D, ResultScreensShowThe2DMap) {
         mc._wm_size(480, 480);
         mc.initFont();
         mc.setScreen();
-        mc.m_swa[0] = 7;
-        mc.m_swa[1] = mc.m_swa[2] = 40;
-        mc.m_swa[3] = mc.m_swa[4] = 40 * 64;
+        mc.m_world.setZoom(7);
+        mc.m_world.setCursorY(40);
+        mc.m_world.setCursorX(40);
+        mc.m_world.setViewY(40 * 64);
+        mc.m_world.setViewX(40 * 64);
         mc.renewBlockSize(0);
-        mc.m_la[0] = MainCanvas::START_DATE;
+        mc.m_world.setClock(MainCanvas::START_DATE);
         mc.updateDate();
-        mc.m_sba[6] = view3d;
+        mc.m_world.setView3D(view3d);
         mc.m_session.setState(state);
         Graphics g(480, 480);
         mc.wm_paint(g);
@@ -118,7 +120,7 @@ TEST(Frame3D, MenuRefreshRedrawsTheScene) {
     mc.initFont();
     mc.setScreen();
     mc.m_session.setState(GameState::Game);
-    mc.m_sba[6] = 1;
+    mc.m_world.setView3D(1);
     mc.m_session.setCmdMenu(true);
     mc.m_session.requestRepaint();
     // What the buffer holds after a swap: anything, here magenta.
@@ -148,8 +150,8 @@ TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
     s.configDir = dir;
     auto picture = [](World3D& w) {
         w.setCursor(96, 96);
-        w.mc->m_swa[0] = 7;
-        w.mc->m_la[0] = 90 * DAY_MS + 12 * HOUR_MS;
+        w.mc->m_world.setZoom(7);
+        w.mc->m_world.setClock(90 * DAY_MS + 12 * HOUR_MS);
         w.draw(MainCanvas::Map3DMarks{});
         w.finish();
         std::vector<uint32_t> px;

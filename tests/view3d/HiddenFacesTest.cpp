@@ -118,7 +118,7 @@ TEST(HiddenFaces, FramesLookTheSameWithHiddenTrianglesLeftOut) {
     for (const Case& c : cases) {
         World3D w;
         ASSERT_TRUE(w.open(c.w, c.h, c.hour));
-        w.mc->m_swa[0] = static_cast<int16_t>(c.zoom);
+        w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
         w.mc->createMap();
         buildBusyTown(w);
         std::vector<uint32_t> pictures[2];

@@ -172,10 +172,10 @@ TEST_F(Models3D, GroundFollowsEveryTypeChange) {
 }
 
 TEST_F(Models3D, CursorWedgeAndFramesFollowTheCursor) {
-    mc.m_sdwa[12] = 10 * 1600 + 800;
-    mc.m_sdwa[13] = 20 * 1600 + 800;
-    mc.m_swa[1] = 10;
-    mc.m_swa[2] = 20;
+    mc.m_world.setFocusY(10 * 1600 + 800);
+    mc.m_world.setFocusX(20 * 1600 + 800);
+    mc.m_world.setCursorY(10);
+    mc.m_world.setCursorX(20);
     mc.set3dCursor();
     const int cx = (20 * 1600 + 800) / 25, cy = (10 * 1600 + 800) / 25;
     EXPECT_EQ(mc.m_prCursorP->m_vertex, (std::vector<int32_t>{cx, cy, 0, cx + 20, cy - 20, 120, cx - 20, cy + 20, 120}));

@@ -39,7 +39,7 @@ TEST(SharedModels3D, FramesLookTheSameWithModelsLookedAtOnce) {
         ASSERT_TRUE(w.open(c.w, c.h, c.hour));
         buildCrowdedMap(w);
         for (int s = 0; s < 6; ++s) w.station(4 + 8 * s, 12 + 16 * s);
-        w.mc->m_swa[0] = static_cast<int16_t>(c.zoom);
+        w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
         w.setCursor(c.y, c.x);
         w.draw(MainCanvas::Map3DMarks{});   // makes the renderer
         w.finish();
@@ -71,7 +71,7 @@ TEST(PassOver3D, FramesLookTheSameWithWhatIsOutsideLeftOut) {
         World3D w;
         ASSERT_TRUE(w.open(c.w, c.h, c.hour));
         buildCrowdedMap(w);
-        w.mc->m_swa[0] = static_cast<int16_t>(c.zoom);
+        w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
         w.setCursor(c.y, c.x);
         // The renderer's first frame is left out of the comparison: it shows no sea past the
         // map's edges, whatever is passed over.

@@ -28,16 +28,16 @@ struct World3D {
         mc = std::make_unique<MainCanvas>(host, settings);
         mc->Canvas::_wm_size(h, w);
         gl = std::make_unique<Graphics_GL>(h, w);
-        mc->m_swa[0] = 7;
+        mc->m_world.setZoom(7);
         setCursor(96, 96);
-        mc->m_la[0] = 90 * DAY_MS + hour * HOUR_MS;
+        mc->m_world.setClock(90 * DAY_MS + hour * HOUR_MS);
         return ::testing::AssertionSuccess();
     }
     void setCursor(int my, int mx) {
-        mc->m_swa[1] = static_cast<int16_t>(my);
-        mc->m_swa[2] = static_cast<int16_t>(mx);
-        mc->m_sdwa[12] = my * 1600 + 800;
-        mc->m_sdwa[13] = mx * 1600 + 800;
+        mc->m_world.setCursorY(static_cast<int16_t>(my));
+        mc->m_world.setCursorX(static_cast<int16_t>(mx));
+        mc->m_world.setFocusY(my * 1600 + 800);
+        mc->m_world.setFocusX(mx * 1600 + 800);
     }
     // Rail units of a cell's centre.
     static int32_t c(int cell) { return cell * 64 + 32; }

@@ -87,9 +87,9 @@ TEST_F(World, LandValueOfCompanyLandFollowsTheAssets) {
         const int yx = 77 * 192 + 13;
         mc.m_sbaMapTyp[yx] = static_cast<int8_t>(c.type);
         mc.m_sbaMapVal[yx] = static_cast<int8_t>(c.from);
-        mc.m_la[3] = 1000;
+        mc.m_world.setAssets(1000);
         mc.setMapVal(yx, c.to);
-        EXPECT_EQ(mc.m_la[3], 1000 + c.assetChange) << "type " << c.type;
+        EXPECT_EQ(mc.m_world.assets(), 1000 + c.assetChange) << "type " << c.type;
         EXPECT_EQ(mc.getMapVal(77, 13), c.to);
     }
 }
@@ -100,10 +100,10 @@ TEST_F(World, AddMapValAddsToTheLevel) {
     mc.m_sbaMapVal[yx] = 8;
     mc.addMapVal(yx, 8);
     EXPECT_EQ(mc.m_sbaMapVal[yx], 16);
-    EXPECT_EQ(mc.m_la[3], 128);
+    EXPECT_EQ(mc.m_world.assets(), 128);
     mc.addMapVal(yx, -16);
     EXPECT_EQ(mc.m_sbaMapVal[yx], 0);
-    EXPECT_EQ(mc.m_la[3], 128 - 192);
+    EXPECT_EQ(mc.m_world.assets(), 128 - 192);
 }
 
 TEST(LandValue, PricesByLevel) {
@@ -150,8 +150,8 @@ TEST(Coordinates, CellsAndRailUnits) {
 
 TEST_F(World, ScreenAndPixelConversions) {
     // 480 x 480 canvas, cell 27 px, centre at rail (512, 512) = the corner of cell (8, 8).
-    mc.m_swa[3] = 512;
-    mc.m_swa[4] = 512;
+    mc.m_world.setViewY(512);
+    mc.m_world.setViewX(512);
     mc.m_iBlockSize = 27;
     EXPECT_EQ(mc.getSYfromRY(512), 240);
     EXPECT_EQ(mc.getSYfromRY(576), 267);
@@ -165,14 +165,14 @@ TEST_F(World, ScreenAndPixelConversions) {
     EXPECT_EQ(mc.getPYfromRY(576), 480 - 267);
     EXPECT_EQ(mc.getPYfromMY(9), 480 - 267 - 1);
     mc.m_iSizeX = 640;
-    mc.m_swa[4] = 640;
+    mc.m_world.setViewX(640);
     EXPECT_EQ(mc.getSXfromRX(640), 320);
     EXPECT_EQ(mc.getSXfromRX(704), 347);
     EXPECT_EQ(mc.getRXfromSX(347), 704);
     EXPECT_EQ(mc.getSXfromMX(11), 347);
     EXPECT_EQ(mc.getMXfromSX(347), 11);
-    mc.m_swa[1] = 9;
-    mc.m_swa[2] = 11;
+    mc.m_world.setCursorY(9);
+    mc.m_world.setCursorX(11);
     EXPECT_EQ(mc.getPYfromMY_AY(), 480 - 267 - 1);
     EXPECT_EQ(mc.getSXfromMX_AX(), 347);
 }
