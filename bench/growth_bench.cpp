@@ -22,7 +22,7 @@ void BM_MapPass(benchmark::State& state) {
                 mc.setMapTyp(y, x, 2, 0);
                 mc.setMapVal(y * MainCanvas::MAP_SIZE + x, 0);
             }
-        benchmark::DoNotOptimize(mc.m_sbaMapTyp.data());
+        benchmark::DoNotOptimize(mc.m_world.recordVectors().m_sbaMapTyp.data());
     }
 }
 BENCHMARK(BM_MapPass);
@@ -33,7 +33,7 @@ void BM_CreateMap(benchmark::State& state) {
         mc.RND_type = 12345;
         mc.RND_count = 0;
         mc.createMap();
-        benchmark::DoNotOptimize(mc.RndMap.data());
+        benchmark::DoNotOptimize(mc.m_world.recordVectors().RndMap.data());
     }
 }
 BENCHMARK(BM_CreateMap);
@@ -46,7 +46,7 @@ void BM_RenewPassenger(benchmark::State& state) {
     mc.createMap();
     for (auto _ : state) {
         mc.renewPassenger(5);
-        benchmark::DoNotOptimize(mc.m_sbaMapPr2.data());
+        benchmark::DoNotOptimize(mc.m_world.recordVectors().m_sbaMapPr2.data());
     }
 }
 BENCHMARK(BM_RenewPassenger);
@@ -68,7 +68,7 @@ void BM_Develop(benchmark::State& state) {
             mc.m_world.stations.m_PDO[s] = (s % 2) ? 0 : 5000;
         }
         mc.develop();
-        benchmark::DoNotOptimize(mc.m_sbaMapTyp.data());
+        benchmark::DoNotOptimize(mc.m_world.recordVectors().m_sbaMapTyp.data());
     }
     mc.m_world.stations.resize(0);
 }

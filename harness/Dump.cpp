@@ -178,7 +178,7 @@ uint64_t fnv1a64(const void* bytes, size_t n, uint64_t h) {
 
 uint64_t mapHash(const MainCanvas& mc) {
     uint64_t h = FNV_OFFSET;
-    for (const std::vector<int8_t>* layer : {&mc.m_sbaMapTyp, &mc.m_sbaMapPrm, &mc.m_sbaMapPr2, &mc.m_sbaMapVal})
+    for (const std::vector<int8_t>* layer : {&mc.m_world.recordVectors().m_sbaMapTyp, &mc.m_world.recordVectors().m_sbaMapPrm, &mc.m_world.recordVectors().m_sbaMapPr2, &mc.m_world.recordVectors().m_sbaMapVal})
         h = fnv1a64(layer->data(), layer->size(), h);
     return h;
 }
@@ -221,10 +221,10 @@ Json dumpState(const MainCanvas& mc, bool layers) {
     d.set("modes", modes(mc));
     d.set("menuPos", menuPositions(mc));
     if (layers) {
-        d.set(kLayerNames[0], Json::intsOf(mc.m_sbaMapTyp));
-        d.set(kLayerNames[1], Json::intsOf(mc.m_sbaMapPrm));
-        d.set(kLayerNames[2], Json::intsOf(mc.m_sbaMapPr2));
-        d.set(kLayerNames[3], Json::intsOf(mc.m_sbaMapVal));
+        d.set(kLayerNames[0], Json::intsOf(mc.m_world.recordVectors().m_sbaMapTyp));
+        d.set(kLayerNames[1], Json::intsOf(mc.m_world.recordVectors().m_sbaMapPrm));
+        d.set(kLayerNames[2], Json::intsOf(mc.m_world.recordVectors().m_sbaMapPr2));
+        d.set(kLayerNames[3], Json::intsOf(mc.m_world.recordVectors().m_sbaMapVal));
     }
     d.set("mapHash", hex64(mapHash(mc)));
     d.set("rails", rails(mc.m_world));

@@ -7,8 +7,8 @@
 #include "world/Train.h"
 
 void MainCanvas::initBuyTrainClr() {
-    for (int32_t i = 0; i < 28; ++i)
-        BuyTrainClr[i] = 0xFFFFFF - (i % 3) * 0x222200 - ((i / 3) % 3) * 0x220022 - (i / 9) * 0x2222;
+    for (int32_t i = 0; i < WorldState::TRAIN_COLOURS; ++i)
+        m_world.setBuyTrainColour(i, 0xFFFFFF - (i % 3) * 0x222200 - ((i / 3) % 3) * 0x220022 - (i / 9) * 0x2222);
 }
 
 bool MainCanvas::buyTrain() {
@@ -22,7 +22,7 @@ bool MainCanvas::buyTrain() {
     m_world.trains.m_n[n] = static_cast<int16_t>(getSelectedTrainNo());
     m_world.trains.m_aRN[2 * n] = -1;
     m_world.trains.m_Typ[n] = static_cast<int8_t>(m_iBuyTrain);
-    m_world.trains.m_Clr[n] = BuyTrainClr[m_iBuyTrain];
+    m_world.trains.m_Clr[n] = m_world.buyTrainColour(m_iBuyTrain);
     m_world.trains.m_IncomeD[n] = 0;
     m_world.trains.m_IncomeM[n] = 0;
     m_world.trains.m_IncomeY[n] = 0;

@@ -90,10 +90,10 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
     if (up || down) {
         if (m_session.buyTrain() && m_iBuyTrainClr != 0) {
             // Channel 1 is the red byte, 2 green, 3 blue.
-            int32_t& c = BuyTrainClr[static_cast<size_t>(m_iBuyTrain)];
+            const int32_t c = m_world.buyTrainColour(m_iBuyTrain);
             const int shift = (3 - m_iBuyTrainClr) * 8;
             const int32_t v = std::clamp(((c >> shift) & 0xFF) + (up ? 1 : -1), 0, 255);
-            c = (c & ~(0xFF << shift)) | (v << shift);
+            m_world.setBuyTrainColour(m_iBuyTrain, (c & ~(0xFF << shift)) | (v << shift));
         } else if (up) {
             moveYesNo(sub, std::max(m_iYesNoY - 1, -2), p);
         } else {

@@ -89,8 +89,8 @@ void MainCanvas::putMap_tiles(Graphics& g) {
     const uint32_t trackPlatform = 0xFF000000u | static_cast<uint32_t>(getMapColor2D(4, 0));
     for (int32_t my = y0; my < y1; ++my) {
         const int32_t p = py[my];
-        const int8_t* typ = &m_sbaMapTyp[static_cast<size_t>(my) * MAP_SIZE];
-        const int8_t* pr2 = &m_sbaMapPr2[static_cast<size_t>(my) * MAP_SIZE];
+        const int8_t* typ = &m_world.mapTypLayer()[static_cast<size_t>(my) * MAP_SIZE];
+        const int8_t* pr2 = &m_world.mapPr2Layer()[static_cast<size_t>(my) * MAP_SIZE];
         std::fill(row + cl, row + cr, bg);
         bool holes = false;  // a tile without fill in this row
         for (int32_t mx = x0; mx < x1; ++mx) {

@@ -30,7 +30,7 @@ void MainCanvas::setMapTyp3D(int32_t y, int32_t x) {
     if (m_bGround3DStale || m_praGround.size() != 576 || !isOnMap(y, x)) return;
     Primitive& p = *m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
     p.getColorArray()[static_cast<size_t>((y % 8) * 8 + x % 8)] =
-        getGroundColor3D(m_sbaMapTyp[static_cast<size_t>(y * MAP_SIZE + x)]);
+        getGroundColor3D(m_world.mapTypAt(y * MAP_SIZE + x));
 }
 
 void MainCanvas::setMapTyp3DAll() {
@@ -39,7 +39,7 @@ void MainCanvas::setMapTyp3DAll() {
     if (m_praGround.size() != 576) return;
     std::array<int32_t, 256> colour;
     for (int t = 0; t < 256; ++t) colour[static_cast<size_t>(t)] = getGroundColor3D(static_cast<int8_t>(t));
-    const int8_t* typ = m_sbaMapTyp.data();
+    const int8_t* typ = m_world.mapTypLayer().data();
     // The blocks' colours lie apart in memory: the next block's are fetched while this one
     // is filled.
     auto colours = [this](int b) { return m_praGround[static_cast<size_t>(b)]->getColorArray().data(); };
@@ -199,7 +199,7 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
                                             x1 * 64 + 32 + box[3], my * 64 + 32 + box[4], box[5]))
             continue;
         for (int mx = x0; mx <= x1; ++mx) {
-            const int32_t type = m_sbaMapTyp[static_cast<size_t>(my * MAP_SIZE + mx)];
+            const int32_t type = m_world.mapTypAt(my * MAP_SIZE + mx);
             if (type < 7 || type > 30) continue;
             const int32_t px = mx * 64 + 32, py = my * 64 + 32;
             if (m_bPassOver3D && view.isOutside(px + box[0], py + box[1], box[2], px + box[3], py + box[4], box[5]))

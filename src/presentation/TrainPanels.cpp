@@ -38,7 +38,7 @@ void MainCanvas::putBuyTrain() {
         m_wkw.setString(w, 4 + i, IntToString((f + i) * 5, 3, ' '));
         m_wkw.setTextFC(w, 4 + i, i == chosen ? 0xFFFF99 : 0x666666);
     }
-    const int32_t c = BuyTrainClr[static_cast<size_t>(b)];
+    const int32_t c = m_world.buyTrainColour(b);
     const int32_t channels[3] = {getClrR(c), getClrG(c), getClrB(c)};
     for (int32_t i = 0; i < 3; ++i) {
         m_wkw.setString(w, 9 + i, IntToHex(channels[i], 2, '0'));

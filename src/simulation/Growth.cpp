@@ -92,7 +92,7 @@ void MainCanvas::develop() {
         // A cursor or order entry out of range (a damaged save) restarts the sweep instead
         // of reading past the map.
         if (m_world.growthCursor() < 0 || m_world.growthCursor() >= MAP_CELLS) m_world.setGrowthCursor(0);
-        const int32_t p = RndMap[m_world.growthCursor()];
+        const int32_t p = m_world.growthOrder(m_world.growthCursor());
         if (p >= 0 && p < MAP_CELLS) develop_landValue(p);
         m_world.setGrowthCursor(m_world.growthCursor() + 1);
         if (m_world.growthCursor() == MAP_CELLS) m_world.setGrowthCursor(0);

@@ -22,7 +22,7 @@ int32_t MainCanvas::createMap_spread() {
     // rows beside it has no cell that can turn (and so makes no draw): it is passed over.
     std::array<int32_t, MAP_SIZE> rowForest{};
     for (int32_t i = 0; i < MAP_CELLS; ++i)
-        if (m_sbaMapTyp[i] == kForest) ++rowForest[i / MAP_SIZE];
+        if (m_world.mapTypAt(i) == kForest) ++rowForest[i / MAP_SIZE];
     int32_t turned = 0;
     for (int32_t y = 0; y < MAP_SIZE; ++y) {
         const int32_t near =
@@ -101,9 +101,11 @@ void MainCanvas::createMap() {
 
     m_world.rails.resize(0);
 
-    for (int32_t i = 0; i < MAP_CELLS; ++i) RndMap[i] = i;
+    std::vector<int32_t> order(MAP_CELLS);
+    for (int32_t i = 0; i < MAP_CELLS; ++i) order[i] = i;
     for (int32_t i = 0; i < MAP_CELLS; ++i) {
         int32_t j = RND_get(MAP_CELLS);
-        std::swap(RndMap[i], RndMap[j]);
+        std::swap(order[i], order[j]);
     }
+    m_world.setGrowthOrder(std::move(order));
 }

@@ -188,9 +188,9 @@ void MainCanvas::takeTrain(int32_t n) {
     if (sy >= kRings && sy < MAP_SIZE - kRings && sx >= kRings && sx < MAP_SIZE - kRings) {
         // Every ring lies on the map: the cells are read straight from the type layer.
         const Rings& rings = ringCells();
-        const int8_t* typ = m_sbaMapTyp.data() + sy * MAP_SIZE + sx;
+        const int8_t* typ = m_world.mapTypLayer().data() + sy * MAP_SIZE + sx;
         // Most rings hold no building at all.
-        const uint32_t withBuildings = stationRings(m_world.stations, m_simCache, m_sbaMapTyp, s, false);
+        const uint32_t withBuildings = stationRings(m_world.stations, m_simCache, m_world.mapTypLayer(), s, false);
         for (int32_t l = 1; l <= kRings; ++l) {
             // A ring of no buildings answers 0 everywhere, which always fits while there is
             // room (with none, its first cell would end it).
@@ -292,8 +292,8 @@ void MainCanvas::trainGetOff(int32_t n, int32_t st) {
             continue;
         }
         if (!ringsKnown) {
-            homes = stationRings(m_world.stations, m_simCache, m_sbaMapTyp, st, false);
-            shops = stationRings(m_world.stations, m_simCache, m_sbaMapTyp, st, true);
+            homes = stationRings(m_world.stations, m_simCache, m_world.mapTypLayer(), st, false);
+            shops = stationRings(m_world.stations, m_simCache, m_world.mapTypLayer(), st, true);
             ringsKnown = true;
         }
         const int32_t h = trainGetOff_rings(st, 0, ph, homes);

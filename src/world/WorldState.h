@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "world/Bunki.h"
@@ -118,24 +119,104 @@ public:
     int64_t highScore() const { return m_la[4]; }
     void setHighScore(int64_t v) { m_la[4] = v; }
 
+
+    // The map: 192 x 192 cells, index y * 192 + x, four layers of one byte per cell.
+    static constexpr int MAP_SIZE = 192;
+    static constexpr int MAP_CELLS = MAP_SIZE * MAP_SIZE;
+    // What a cell is (the values of the type layer).
+    enum class CellType : int8_t {
+        CompanyLand = 0,  // bought, or left by removed track or a removed station
+        VacantLand = 1,   // sold land, or where a building was demolished
+        Field = 2,
+        Forest = 3,
+        Track = 4,
+        Road = 5,
+        Station = 6,
+        FirstHouse = 7,  // residential levels 1 to 12: 7 to 18
+        LastHouse = 18,
+        FirstShop = 19,  // commercial levels 1 to 12: 19 to 30
+        LastShop = 30,
+    };
+    static bool isOnMap(int32_t y, int32_t x) { return y >= 0 && y < MAP_SIZE && x >= 0 && x < MAP_SIZE; }
+    // A cell outside the map reads as -1.
+    int32_t getMapTyp(int32_t y, int32_t x) const { return isOnMap(y, x) ? m_sbaMapTyp[at(y, x)] : -1; }
+    int32_t getMapPrm(int32_t y, int32_t x) const { return isOnMap(y, x) ? m_sbaMapPrm[at(y, x)] : -1; }
+    int32_t getMapPr2(int32_t y, int32_t x) const { return isOnMap(y, x) ? m_sbaMapPr2[at(y, x)] : -1; }
+    int32_t getMapVal(int32_t y, int32_t x) const { return isOnMap(y, x) ? m_sbaMapVal[at(y, x)] : -1; }
+    // Whether cell (y, x) is on the map and of type t.
+    bool isCellType(int32_t y, int32_t x, CellType t) const { return getMapTyp(y, x) == static_cast<int32_t>(t); }
+    // A write to a cell outside the map is ignored.
+    void setMapTypPrm(int32_t y, int32_t x, int32_t t, int32_t p) {
+        if (!isOnMap(y, x)) return;
+        m_sbaMapTyp[at(y, x)] = static_cast<int8_t>(t);
+        m_sbaMapPrm[at(y, x)] = static_cast<int8_t>(p);
+    }
+    void setMapPrm(int32_t y, int32_t x, int32_t p) {
+        if (isOnMap(y, x)) m_sbaMapPrm[at(y, x)] = static_cast<int8_t>(p);
+    }
+    void setMapPr2(int32_t y, int32_t x, int32_t p) {
+        if (isOnMap(y, x)) m_sbaMapPr2[at(y, x)] = static_cast<int8_t>(p);
+    }
+    void addMapPrm(int32_t y, int32_t x, int32_t a) {
+        if (isOnMap(y, x)) m_sbaMapPrm[at(y, x)] = static_cast<int8_t>(m_sbaMapPrm[at(y, x)] + a);
+    }
+    void addMapPr2(int32_t y, int32_t x, int32_t a) {
+        if (isOnMap(y, x)) m_sbaMapPr2[at(y, x)] = static_cast<int8_t>(m_sbaMapPr2[at(y, x)] + a);
+    }
+    // By linear index, which must lie on the map.
+    int32_t mapTypAt(int32_t yx) const { return m_sbaMapTyp[cell(yx)]; }
+    int32_t mapValAt(int32_t yx) const { return m_sbaMapVal[cell(yx)]; }
+    void setMapValAt(int32_t yx, int32_t p) { m_sbaMapVal[cell(yx)] = static_cast<int8_t>(p); }
+    // Whole layers, for the sweeps that read every cell.
+    const std::vector<int8_t>& mapTypLayer() const { return m_sbaMapTyp; }
+    const std::vector<int8_t>& mapPr2Layer() const { return m_sbaMapPr2; }
+    // The order in which city growth visits the cells (a permutation of the linear indices).
+    int32_t growthOrder(int32_t i) const { return RndMap[cell(i)]; }
+    void setGrowthOrder(std::vector<int32_t> order) {
+        assert(order.size() == static_cast<size_t>(MAP_CELLS));
+        RndMap = std::move(order);
+    }
+    // The colour a new train of each type takes (0xRRGGBB).
+    static constexpr int TRAIN_COLOURS = 28;
+    int32_t buyTrainColour(int type) const { return BuyTrainClr[colour(type)]; }
+    void setBuyTrainColour(int type, int32_t c) { BuyTrainClr[colour(type)] = c; }
+
     // The vectors as the save record holds them, for byte-exact reading and writing (and for
     // tests and the harness dump, which compare or fill them whole).
-    struct RecordVectors {
-        std::vector<int8_t>& m_sba;
-        std::vector<int16_t>& m_swa;
-        std::vector<int32_t>& m_sdwa;
-        std::vector<int64_t>& m_la;
+    template <class Byte, class Short, class Int, class Long>
+    struct Vectors {
+        Byte& m_sba;
+        Short& m_swa;
+        Int& m_sdwa;
+        Long& m_la;
+        Byte& m_sbaMapTyp;
+        Byte& m_sbaMapPrm;
+        Byte& m_sbaMapPr2;
+        Byte& m_sbaMapVal;
+        Int& RndMap;
+        Int& BuyTrainClr;
     };
-    struct ConstRecordVectors {
-        const std::vector<int8_t>& m_sba;
-        const std::vector<int16_t>& m_swa;
-        const std::vector<int32_t>& m_sdwa;
-        const std::vector<int64_t>& m_la;
-    };
-    RecordVectors recordVectors() { return {m_sba, m_swa, m_sdwa, m_la}; }
-    ConstRecordVectors recordVectors() const { return {m_sba, m_swa, m_sdwa, m_la}; }
+    using RecordVectors =
+        Vectors<std::vector<int8_t>, std::vector<int16_t>, std::vector<int32_t>, std::vector<int64_t>>;
+    using ConstRecordVectors = Vectors<const std::vector<int8_t>, const std::vector<int16_t>,
+                                       const std::vector<int32_t>, const std::vector<int64_t>>;
+    RecordVectors recordVectors() {
+        return {m_sba, m_swa, m_sdwa, m_la, m_sbaMapTyp, m_sbaMapPrm, m_sbaMapPr2, m_sbaMapVal, RndMap, BuyTrainClr};
+    }
+    ConstRecordVectors recordVectors() const {
+        return {m_sba, m_swa, m_sdwa, m_la, m_sbaMapTyp, m_sbaMapPrm, m_sbaMapPr2, m_sbaMapVal, RndMap, BuyTrainClr};
+    }
 
 private:
+    static size_t at(int32_t y, int32_t x) { return static_cast<size_t>(y * MAP_SIZE + x); }
+    static size_t cell(int32_t yx) {
+        assert(yx >= 0 && yx < MAP_CELLS);
+        return static_cast<size_t>(yx);
+    }
+    static size_t colour(int type) {
+        assert(type >= 0 && type < TRAIN_COLOURS);
+        return static_cast<size_t>(type);
+    }
     static size_t book(size_t first, Period p) {
         assert(p >= DAY && p <= YEAR);
         return first + static_cast<size_t>(p);
@@ -145,4 +226,10 @@ private:
     std::vector<int16_t> m_swa = std::vector<int16_t>(5);
     std::vector<int32_t> m_sdwa = std::vector<int32_t>(15);
     std::vector<int64_t> m_la = std::vector<int64_t>(5);
+    std::vector<int8_t> m_sbaMapTyp = std::vector<int8_t>(MAP_CELLS);
+    std::vector<int8_t> m_sbaMapPrm = std::vector<int8_t>(MAP_CELLS);
+    std::vector<int8_t> m_sbaMapPr2 = std::vector<int8_t>(MAP_CELLS);
+    std::vector<int8_t> m_sbaMapVal = std::vector<int8_t>(MAP_CELLS);
+    std::vector<int32_t> RndMap = std::vector<int32_t>(MAP_CELLS);
+    std::vector<int32_t> BuyTrainClr = std::vector<int32_t>(TRAIN_COLOURS);
 };

@@ -22,9 +22,9 @@ protected:
 
     void SetUp() override {
         mc.setScreen();
-        std::fill(mc.m_sbaMapTyp.begin(), mc.m_sbaMapTyp.end(), int8_t{2});
-        std::fill(mc.m_sbaMapVal.begin(), mc.m_sbaMapVal.end(), int8_t{0});
-        std::fill(mc.m_sbaMapPr2.begin(), mc.m_sbaMapPr2.end(), int8_t{-1});
+        std::fill(mc.m_world.recordVectors().m_sbaMapTyp.begin(), mc.m_world.recordVectors().m_sbaMapTyp.end(), int8_t{2});
+        std::fill(mc.m_world.recordVectors().m_sbaMapVal.begin(), mc.m_world.recordVectors().m_sbaMapVal.end(), int8_t{0});
+        std::fill(mc.m_world.recordVectors().m_sbaMapPr2.begin(), mc.m_world.recordVectors().m_sbaMapPr2.end(), int8_t{-1});
         mc.m_world.setAssets(0);
         mc.setFund(100000000);
     }

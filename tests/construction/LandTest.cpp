@@ -20,8 +20,8 @@ TEST_F(Land, StationPricesAndAssets) {
     for (const Case& k : cases) {
         SetUp();
         mc.m_world.stations.resize(0);
-        mc.m_sbaMapTyp[10 * 192 + 10] = k.type;
-        mc.m_sbaMapVal[10 * 192 + 10] = k.val;
+        mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 10] = k.type;
+        mc.m_world.recordVectors().m_sbaMapVal[10 * 192 + 10] = k.val;
         cursor(10, 10);
         EXPECT_EQ(mc.getStationPrice(10, 10), k.charged);
         const int64_t funds = mc.m_world.funds();
@@ -40,11 +40,11 @@ TEST_F(Land, FortyStationsAtMostAndFreedIndicesAreReused) {
         ASSERT_EQ(mc.constructStation(), i);
     }
     const int64_t funds = mc.m_world.funds();
-    const auto map = mc.m_sbaMapTyp;
+    const auto map = mc.m_world.recordVectors().m_sbaMapTyp;
     cursor(20, 20);
     EXPECT_EQ(mc.constructStation(), -1);
     EXPECT_EQ(mc.m_world.funds(), funds);
-    EXPECT_EQ(mc.m_sbaMapTyp, map);
+    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp, map);
     cursor(10, 16);
     const int64_t assets = mc.m_world.assets();
     mc.removeStation();
@@ -81,7 +81,7 @@ TEST_F(Land, StationBesideTrackGetsRoutePointsAndPlatforms) {
 TEST_F(Land, PurchaseRectanglePricesOnlyWhatCanBeBought) {
     // Row 10: company land, track, station, forest, level-2 commercial, field.
     const int8_t row[] = {0, 4, 6, 3, 20, 2};
-    for (int j = 0; j < 6; ++j) mc.m_sbaMapTyp[10 * 192 + 10 + j] = row[j];
+    for (int j = 0; j < 6; ++j) mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 10 + j] = row[j];
     mc.selectRegion(10, 10, 10, 15, -1);
     const int64_t price = (lv() + 100) + (lv() + 1200) + lv();
     EXPECT_EQ(mc.m_sqwCost, price);
@@ -102,7 +102,7 @@ TEST_F(Land, PurchaseRectanglePricesOnlyWhatCanBeBought) {
 }
 
 TEST_F(Land, SaleLowersTheAssetsByTheLandValuesOnly) {
-    mc.m_sbaMapTyp[10 * 192 + 10] = 20;  // bought with 1200 compensation
+    mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 10] = 20;  // bought with 1200 compensation
     mc.m_iFY = 10;
     mc.m_iFX = 10;
     cursor(10, 11);
@@ -116,10 +116,10 @@ TEST_F(Land, SaleLowersTheAssetsByTheLandValuesOnly) {
     EXPECT_EQ(typ(10, 10), 1);
     EXPECT_EQ(typ(10, 11), 1);
     // No company land: price 0, nothing changes.
-    const auto map = mc.m_sbaMapTyp;
+    const auto map = mc.m_world.recordVectors().m_sbaMapTyp;
     mc.sellTochi();
     EXPECT_EQ(mc.m_sqwCost, 0);
-    EXPECT_EQ(mc.m_sbaMapTyp, map);
+    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp, map);
 }
 
 TEST_F(Land, RectanglesInEveryDirection) {

@@ -66,7 +66,7 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
 }
 
 TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
-    mc.m_sbaMapTyp[96 * 192 + 97] = 0;  // company land is not offered for purchase
+    mc.m_world.recordVectors().m_sbaMapTyp[96 * 192 + 97] = 0;  // company land is not offered for purchase
     mc.m_iFY = 97;
     mc.m_iFX = 98;
     mc.m_iFT = 1;

@@ -120,8 +120,8 @@ TEST_F(Steps, RemovingTrack) {
 
 TEST_F(Steps, BuildingAndRemovingStations) {
     mc.setFund(30000);
-    mc.m_sbaMapTyp[12 * 192 + 12] = 11;  // a level-5 residential building
-    mc.m_sbaMapVal[12 * 192 + 12] = 40;
+    mc.m_world.recordVectors().m_sbaMapTyp[12 * 192 + 12] = 11;  // a level-5 residential building
+    mc.m_world.recordVectors().m_sbaMapVal[12 * 192 + 12] = 40;
     const int64_t price = 20000 + mc.getLandValue(12, 12);
     start(CommandStep::StationBuild);
     lay(10, 10, 10, 14);
@@ -147,7 +147,7 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     // Company land costs exactly 20000.
     mc.setFund(100000);
-    mc.m_sbaMapTyp[14 * 192 + 14] = 0;
+    mc.m_world.recordVectors().m_sbaMapTyp[14 * 192 + 14] = 0;
     enterAt(14, 14);
     EXPECT_EQ(msg(), " 建設費用:20,000");
     mc.stepConfirm_main(2);
@@ -237,7 +237,7 @@ TEST_F(Steps, SellingLandIsOfferedEvenForNothing) {
     EXPECT_EQ(mc.m_session.step(), CommandStep::LandSellFirst);
     EXPECT_EQ(typ(10, 10), 2);
     // Company land sells for 95 % of its value.
-    for (int32_t x = 10; x < 14; ++x) mc.m_sbaMapTyp[10 * 192 + x] = 0;
+    for (int32_t x = 10; x < 14; ++x) mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + x] = 0;
     mc.m_world.setAssets(4 * lv());
     const int64_t funds = mc.m_world.funds();
     enterAt(10, 10);

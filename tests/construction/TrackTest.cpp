@@ -32,20 +32,20 @@ TEST_F(Track, PriceOfEachCellType) {
     const Case cases[] = {{1, 36}, {2, 36}, {3, 136}, {5, 36}, {7, 400}, {9, 3200}, {18, 5324800}, {19, 400}, {23, 19200}, {30, 5324800}};
     for (const Case& k : cases) {
         SetUp();
-        mc.m_sbaMapTyp[10 * 192 + 11] = k.type;
+        mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 11] = k.type;
         EXPECT_EQ(plan(10, 10, 10, 12), 36 + lv() + k.price + lv() + 36 + lv()) << int(k.type);
     }
     // Company land costs no land value.
     SetUp();
-    mc.m_sbaMapTyp[10 * 192 + 11] = 0;
+    mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 11] = 0;
     EXPECT_EQ(plan(10, 10, 10, 12), 36 + lv() + 36 + 36 + lv());
 }
 
 TEST_F(Track, PlanDrawsTheRunAndChangesNothing) {
-    const auto typBefore = mc.m_sbaMapTyp;
+    const auto typBefore = mc.m_world.recordVectors().m_sbaMapTyp;
     const int64_t funds = mc.m_world.funds();
     EXPECT_EQ(plan(20, 20, 25, 25), 6 * (36 + lv()));
-    EXPECT_EQ(mc.m_sbaMapTyp, typBefore);
+    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp, typBefore);
     EXPECT_EQ(mc.m_world.rails.size(), 0);
     EXPECT_EQ(mc.m_world.funds(), funds);
     EXPECT_EQ(mc.m_iFY, 20);
@@ -68,17 +68,17 @@ TEST_F(Track, EmptyPlans) {
     // Cursor on the start cell.
     EXPECT_EQ(plan(10, 10, 10, 10), 0);
     // Start on a station.
-    mc.m_sbaMapTyp[30 * 192 + 30] = 6;
+    mc.m_world.recordVectors().m_sbaMapTyp[30 * 192 + 30] = 6;
     EXPECT_EQ(plan(30, 30, 30, 35), 0);
     // First step into a station, off the map.
-    mc.m_sbaMapTyp[40 * 192 + 41] = 6;
+    mc.m_world.recordVectors().m_sbaMapTyp[40 * 192 + 41] = 6;
     EXPECT_EQ(plan(40, 40, 40, 45), 0);
     EXPECT_EQ(plan(191, 5, 195, 5), 0);
     EXPECT_EQ(mc.m_world.rails.size(), 0);
 }
 
 TEST_F(Track, RunEndsBeforeAStationAndAtTheMapEdge) {
-    mc.m_sbaMapTyp[10 * 192 + 15] = 6;
+    mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 15] = 6;
     EXPECT_EQ(plan(10, 10, 10, 20), 5 * (36 + lv()));
     EXPECT_EQ(mc.m_iPutRailTX, c(14));
     cursor(10, 191);
@@ -269,7 +269,7 @@ TEST_F(Track, RemovalThatWouldNeedASlotBeyondTheLimitChangesNothing) {
 
 TEST_F(Track, PlatformMarksAndRoutePointsBesideAStation) {
     const int32_t st = mc.m_world.stations.add(21, 15);
-    mc.m_sbaMapTyp[21 * 192 + 15] = 6;
+    mc.m_world.recordVectors().m_sbaMapTyp[21 * 192 + 15] = 6;
     lay(20, 10, 20, 20);
     EXPECT_EQ(mc.getMapPr2(20, 15), st);
     EXPECT_EQ(mc.getMapPr2(20, 14), -1);

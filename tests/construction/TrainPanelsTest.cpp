@@ -45,7 +45,7 @@ TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
     // channel being edited is highlighted only while the colour row is active, and redrawing
     // does not undo the highlight.
     mc.m_iBuyTrain = 5;
-    mc.BuyTrainClr[5] = 0x0AFF3C;
+    mc.m_world.recordVectors().BuyTrainClr[5] = 0x0AFF3C;
     mc.m_iBuyTrainClr = 2;
     mc.m_iYesNoY = 0;
     mc.putBuyTrain();

@@ -14,7 +14,7 @@ TEST_F(Trains, BuyingUnderANumberTakesTheFirstFreeSlot) {
     EXPECT_EQ(mc.m_world.trains.toIndex(5), 0);
     EXPECT_TRUE(mc.m_world.trains.isNonPlacementFromNo(5));
     EXPECT_EQ(mc.m_world.trains.m_Typ[0], 4);
-    EXPECT_EQ(mc.m_world.trains.m_Clr[0], mc.BuyTrainClr[4]);
+    EXPECT_EQ(mc.m_world.trains.m_Clr[0], mc.m_world.recordVectors().BuyTrainClr[4]);
     EXPECT_EQ(mc.m_world.funds(), funds - 80000);
     EXPECT_EQ(mc.m_world.assets(), 64000);
     // Another number goes into the next slot; selling the first frees slot 0 for the next.
@@ -50,11 +50,11 @@ TEST_F(Trains, PurchaseTestsFundsPlusAssets) {
 
 TEST_F(Trains, DefaultColours) {
     mc.initBuyTrainClr();
-    EXPECT_EQ(mc.BuyTrainClr[0], 0xFFFFFF);
-    EXPECT_EQ(mc.BuyTrainClr[1], 0xDDDDFF);
-    EXPECT_EQ(mc.BuyTrainClr[3], 0xDDFFDD);
-    EXPECT_EQ(mc.BuyTrainClr[9], 0xFFDDDD);
-    EXPECT_EQ(mc.BuyTrainClr[27], 0xFF9999);
+    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[0], 0xFFFFFF);
+    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[1], 0xDDDDFF);
+    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[3], 0xDDFFDD);
+    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[9], 0xFFDDDD);
+    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[27], 0xFF9999);
 }
 
 class Dia : public Construction {

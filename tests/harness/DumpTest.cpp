@@ -34,17 +34,17 @@ TEST(MapHash, IsFnv1a64OverTheFourLayersInOrder) {
 
     VirtualHost host;
     MainCanvas mc(host);
-    mc.m_sbaMapTyp[5] = 3;
-    mc.m_sbaMapVal[MainCanvas::MAP_CELLS - 1] = -7;
+    mc.m_world.recordVectors().m_sbaMapTyp[5] = 3;
+    mc.m_world.recordVectors().m_sbaMapVal[MainCanvas::MAP_CELLS - 1] = -7;
     std::vector<int8_t> all;
-    for (auto* l : {&mc.m_sbaMapTyp, &mc.m_sbaMapPrm, &mc.m_sbaMapPr2, &mc.m_sbaMapVal})
+    for (auto* l : {&mc.m_world.recordVectors().m_sbaMapTyp, &mc.m_world.recordVectors().m_sbaMapPrm, &mc.m_world.recordVectors().m_sbaMapPr2, &mc.m_world.recordVectors().m_sbaMapVal})
         all.insert(all.end(), l->begin(), l->end());
     ASSERT_EQ(all.size(), 4u * 36864u);
     EXPECT_EQ(mapHash(mc), fnv1a64(all.data(), all.size()));
     // Moving a value to another layer changes the hash.
     const uint64_t before = mapHash(mc);
-    mc.m_sbaMapTyp[5] = 0;
-    mc.m_sbaMapPrm[5] = 3;
+    mc.m_world.recordVectors().m_sbaMapTyp[5] = 0;
+    mc.m_world.recordVectors().m_sbaMapPrm[5] = 3;
     EXPECT_NE(mapHash(mc), before);
 }
 
@@ -59,7 +59,7 @@ TEST(Dump, HoldsTheStateAndTheValidTableEntries) {
     mc.m_iFY = 3;
     mc.m_iFX = 4;
     mc.m_session.showMessage(sj("駅数の上限です"), 2000);
-    mc.m_sbaMapTyp[192 * 2 + 1] = 17;
+    mc.m_world.recordVectors().m_sbaMapTyp[192 * 2 + 1] = 17;
     mc.m_session.setCmdMenu(true);
     mc.m_session.setRefreshMenu(true);
     mc.m_session.setArrow(3);

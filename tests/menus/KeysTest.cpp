@@ -220,7 +220,7 @@ protected:
         mc.m_session.setBuyTrain(true);
         mc.m_iBuyTrain = 5;
         mc.m_iBuyTrainClr = 0;
-        mc.BuyTrainClr[5] = 0x102030;
+        mc.m_world.recordVectors().BuyTrainClr[5] = 0x102030;
         mc.startWndYesNo();
     }
     int32_t key(int k, int8_t st = 1) { return yesNoKey(mc.m_iWndBuyTrain, 1, k, st); }
@@ -234,17 +234,17 @@ TEST_F(Purchase, RightThreeTimesOnTheColourRowSelectsBlueAndUpRaisesItToTwoHundr
     key(RIGHT);
     EXPECT_EQ(mc.m_iBuyTrainClr, 3) << "no wrapping";
     key(UP);
-    EXPECT_EQ(mc.BuyTrainClr[5], 0x102031);
+    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x102031);
     EXPECT_EQ(mc.m_iYesNoY, -1) << "Up edits the channel instead of moving";
     key(UP, 2);
-    EXPECT_EQ(mc.BuyTrainClr[5], 0x102031) << "held without a pulse";
+    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x102031) << "held without a pulse";
     for (int i = 0; i < 300; ++i) key(UP, 3);
-    EXPECT_EQ(mc.BuyTrainClr[5], 0x1020FF);
+    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x1020FF);
     key(LEFT);
     key(LEFT);
     EXPECT_EQ(mc.m_iBuyTrainClr, 1);
     for (int i = 0; i < 20; ++i) key(DOWN, 3);
-    EXPECT_EQ(mc.BuyTrainClr[5], 0x0020FF) << "red stops at 0";
+    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x0020FF) << "red stops at 0";
     key(LEFT);
     key(LEFT);
     EXPECT_EQ(mc.m_iBuyTrainClr, 0);
@@ -302,7 +302,7 @@ TEST_F(Purchase, MovingThePointerOffTheColourRowDropsTheChannel) {
     EXPECT_EQ(mc.m_iYesNoY, -2);
     EXPECT_EQ(mc.m_iBuyTrainClr, 0);
     key(UP);
-    EXPECT_EQ(mc.BuyTrainClr[5], 0x102030) << "Up no longer edits a channel";
+    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x102030) << "Up no longer edits a channel";
 }
 
 }  // namespace

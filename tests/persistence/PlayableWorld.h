@@ -70,14 +70,14 @@ inline void fillPlayableWorld(MainCanvas& mc, int seed, TableSizes n) {
         } else if (typ == 6) {
             prm = static_cast<int8_t>(static_cast<int>(i) % nS);
         }
-        mc.m_sbaMapTyp[i] = typ;
-        mc.m_sbaMapPrm[i] = prm;
-        mc.m_sbaMapPr2[i] = pr2;
-        mc.m_sbaMapVal[i] = v8(i + 2);
-        mc.RndMap[i] = static_cast<int32_t>((i * 7919 + static_cast<size_t>(seed)) % MainCanvas::MAP_CELLS);
+        mc.m_world.recordVectors().m_sbaMapTyp[i] = typ;
+        mc.m_world.recordVectors().m_sbaMapPrm[i] = prm;
+        mc.m_world.recordVectors().m_sbaMapPr2[i] = pr2;
+        mc.m_world.recordVectors().m_sbaMapVal[i] = v8(i + 2);
+        mc.m_world.recordVectors().RndMap[i] = static_cast<int32_t>((i * 7919 + static_cast<size_t>(seed)) % MainCanvas::MAP_CELLS);
     }
-    for (size_t i = 0; i < mc.BuyTrainClr.size(); ++i)
-        mc.BuyTrainClr[i] = static_cast<int32_t>(0xFFFFFF - i * 0x10101 - static_cast<size_t>(seed));
+    for (size_t i = 0; i < mc.m_world.recordVectors().BuyTrainClr.size(); ++i)
+        mc.m_world.recordVectors().BuyTrainClr[i] = static_cast<int32_t>(0xFFFFFF - i * 0x10101 - static_cast<size_t>(seed));
 
     auto s8 = [&](size_t count) {
         std::vector<int8_t> a(count);

@@ -17,7 +17,7 @@ constexpr int PLACED = 2, UNPLACED = 1, FREE_RAIL = 3, POINT = 2;
 
 int cellOfType(const MainCanvas& mc, int type) {
     for (int i = 0; i < MainCanvas::MAP_CELLS; ++i)
-        if (mc.m_sbaMapTyp[static_cast<size_t>(i)] == type) return i;
+        if (mc.m_world.recordVectors().m_sbaMapTyp[static_cast<size_t>(i)] == type) return i;
     return -1;
 }
 
@@ -80,17 +80,17 @@ TEST_F(SaveCheck, ARecordThatBreaksARuleIsRefusedAsAWhole) {
         {"assets of -2^63", [](MainCanvas& a) { a.m_world.setAssets(INT64_MIN); }},
         {"running cost below zero", [](MainCanvas& a) { a.m_world.setRunningCost(-1); }},
         {"running cost of a whole unit", [](MainCanvas& a) { a.m_world.setRunningCost(300000); }},
-        {"cell type 31", [](MainCanvas& a) { a.m_sbaMapTyp[100] = 31; }},
-        {"cell type -1", [](MainCanvas& a) { a.m_sbaMapTyp[100] = -1; }},
+        {"cell type 31", [](MainCanvas& a) { a.m_world.recordVectors().m_sbaMapTyp[100] = 31; }},
+        {"cell type -1", [](MainCanvas& a) { a.m_world.recordVectors().m_sbaMapTyp[100] = -1; }},
         {"station cell naming no station slot",
-         [](MainCanvas& a) { a.m_sbaMapPrm[static_cast<size_t>(cellOfType(a, 6))] = 2; }},
+         [](MainCanvas& a) { a.m_world.recordVectors().m_sbaMapPrm[static_cast<size_t>(cellOfType(a, 6))] = 2; }},
         {"track cell leaving in no direction",
-         [](MainCanvas& a) { a.m_sbaMapPrm[static_cast<size_t>(cellOfType(a, 4))] = 0; }},
+         [](MainCanvas& a) { a.m_world.recordVectors().m_sbaMapPrm[static_cast<size_t>(cellOfType(a, 4))] = 0; }},
         {"track cell naming no station slot",
-         [](MainCanvas& a) { a.m_sbaMapPr2[static_cast<size_t>(cellOfType(a, 4))] = 2; }},
-        {"road of no axis", [](MainCanvas& a) { a.m_sbaMapPrm[static_cast<size_t>(cellOfType(a, 5))] = 16; }},
-        {"growth order visiting a cell twice", [](MainCanvas& a) { a.RndMap[7] = a.RndMap[8]; }},
-        {"growth order off the map", [](MainCanvas& a) { a.RndMap[7] = MainCanvas::MAP_CELLS; }},
+         [](MainCanvas& a) { a.m_world.recordVectors().m_sbaMapPr2[static_cast<size_t>(cellOfType(a, 4))] = 2; }},
+        {"road of no axis", [](MainCanvas& a) { a.m_world.recordVectors().m_sbaMapPrm[static_cast<size_t>(cellOfType(a, 5))] = 16; }},
+        {"growth order visiting a cell twice", [](MainCanvas& a) { a.m_world.recordVectors().RndMap[7] = a.m_world.recordVectors().RndMap[8]; }},
+        {"growth order off the map", [](MainCanvas& a) { a.m_world.recordVectors().RndMap[7] = MainCanvas::MAP_CELLS; }},
         {"129 junctions", [](MainCanvas& a) { a.m_world.junctions.resize(129); }},
         {"junction off a cell centre", [](MainCanvas& a) { a.m_world.junctions.m_y[1] = static_cast<int16_t>(a.m_world.junctions.m_y[1] + 1); }},
         {"junction off the map", [](MainCanvas& a) { a.m_world.junctions.m_x[1] = 12288 + 32; }},
@@ -186,7 +186,7 @@ TEST_F(SaveCheck, ToleratedValuesAreBroughtIntoRange) {
          [](MainCanvas& a) { return a.m_world.stations.m_PLM[0]; }, 0},
         {"train colour with high bits", [](MainCanvas& a) { a.m_world.trains.m_Clr[PLACED] = 0x7F123456; },
          [](MainCanvas& a) { return a.m_world.trains.m_Clr[PLACED]; }, 0x123456},
-        {"purchase colour -1", [](MainCanvas& a) { a.BuyTrainClr[0] = -1; }, [](MainCanvas& m) { return m.BuyTrainClr[0]; },
+        {"purchase colour -1", [](MainCanvas& a) { a.m_world.recordVectors().BuyTrainClr[0] = -1; }, [](MainCanvas& m) { return m.m_world.recordVectors().BuyTrainClr[0]; },
          0xFFFFFF},
         // Track that is not there: the train leaves it, as when its track is removed.
         {"head on a free rail slot", [](MainCanvas& a) { a.m_world.trains.m_aRN[2 * PLACED] = FREE_RAIL; },
@@ -209,7 +209,7 @@ TEST_F(SaveCheck, ToleratedValuesAreBroughtIntoRange) {
 // rules hold for them, and a look at a record that breaks one installs nothing.
 TEST_F(SaveCheck, TheTitlesLookChecksTheChunksItReads) {
     std::vector<int8_t> running;
-    loadChanged([](MainCanvas& a) { a.m_sbaMapTyp[5] = 40; }, &running);
+    loadChanged([](MainCanvas& a) { a.m_world.recordVectors().m_sbaMapTyp[5] = 40; }, &running);
     EXPECT_FALSE(game->loadGame(0, 0));
     EXPECT_TRUE(game->writeSaveRecord() == running);
     loadChanged([](MainCanvas& a) { a.m_world.setSpeed(30); });

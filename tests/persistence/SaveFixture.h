@@ -76,13 +76,13 @@ inline void fillWorld(MainCanvas& mc, int seed, TableSizes n) {
     for (size_t i = 0; i < mc.m_world.recordVectors().m_sdwa.size(); ++i) mc.m_world.recordVectors().m_sdwa[i] = static_cast<int32_t>(i * 100003 + static_cast<size_t>(seed)) - 700000;
     mc.m_world.recordVectors().m_la = {7776000000LL + seed, -5000000000LL - seed, 123456789012LL, 9876543210LL + seed, 0};
     for (size_t i = 0; i < MainCanvas::MAP_CELLS; ++i) {
-        mc.m_sbaMapTyp[i] = static_cast<int8_t>((i + static_cast<size_t>(seed)) % 31);
-        mc.m_sbaMapPrm[i] = v8(i);
-        mc.m_sbaMapPr2[i] = v8(i + 1);
-        mc.m_sbaMapVal[i] = static_cast<int8_t>((i + static_cast<size_t>(seed)) % 128);
-        mc.RndMap[i] = static_cast<int32_t>((i * 7919 + static_cast<size_t>(seed)) % MainCanvas::MAP_CELLS);
+        mc.m_world.recordVectors().m_sbaMapTyp[i] = static_cast<int8_t>((i + static_cast<size_t>(seed)) % 31);
+        mc.m_world.recordVectors().m_sbaMapPrm[i] = v8(i);
+        mc.m_world.recordVectors().m_sbaMapPr2[i] = v8(i + 1);
+        mc.m_world.recordVectors().m_sbaMapVal[i] = static_cast<int8_t>((i + static_cast<size_t>(seed)) % 128);
+        mc.m_world.recordVectors().RndMap[i] = static_cast<int32_t>((i * 7919 + static_cast<size_t>(seed)) % MainCanvas::MAP_CELLS);
     }
-    for (size_t i = 0; i < mc.BuyTrainClr.size(); ++i) mc.BuyTrainClr[i] = static_cast<int32_t>(0xFFFFFF - i * 0x10101 - static_cast<size_t>(seed));
+    for (size_t i = 0; i < mc.m_world.recordVectors().BuyTrainClr.size(); ++i) mc.m_world.recordVectors().BuyTrainClr[i] = static_cast<int32_t>(0xFFFFFF - i * 0x10101 - static_cast<size_t>(seed));
 
     auto s16 = [&](size_t count, int base) {
         std::vector<int16_t> a(count);

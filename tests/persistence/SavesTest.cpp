@@ -94,7 +94,7 @@ TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
 
     MainCanvas b(host, settings());
     fillPlayableWorld(b, 5, {1, 1, 1, 1, 1});
-    const std::vector<int8_t> pr2 = b.m_sbaMapPr2;
+    const std::vector<int8_t> pr2 = b.m_world.recordVectors().m_sbaMapPr2;
     const std::vector<int16_t> rails = b.m_world.rails.m_iFY;
     EXPECT_FALSE(b.loadGame(0, 0));
     EXPECT_EQ(b.m_world.recordVectors().m_sba, a.m_world.recordVectors().m_sba);
@@ -102,9 +102,9 @@ TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
     EXPECT_EQ(b.m_world.recordVectors().m_sdwa, a.m_world.recordVectors().m_sdwa);
     EXPECT_EQ(b.m_world.clock(), a.m_world.clock());
     EXPECT_EQ(b.m_world.highScore(), 0);
-    EXPECT_EQ(b.m_sbaMapTyp, a.m_sbaMapTyp);
-    EXPECT_EQ(b.m_sbaMapPrm, a.m_sbaMapPrm);
-    EXPECT_EQ(b.m_sbaMapPr2, pr2);
+    EXPECT_EQ(b.m_world.recordVectors().m_sbaMapTyp, a.m_world.recordVectors().m_sbaMapTyp);
+    EXPECT_EQ(b.m_world.recordVectors().m_sbaMapPrm, a.m_world.recordVectors().m_sbaMapPrm);
+    EXPECT_EQ(b.m_world.recordVectors().m_sbaMapPr2, pr2);
     EXPECT_EQ(b.m_world.rails.m_iFY, rails);
 }
 

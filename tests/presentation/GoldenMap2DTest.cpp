@@ -26,7 +26,7 @@ protected:
             const int y = 101 - t / 8, x = 90 + t % 8 + (t / 8) % 2;
             mc.setMapTyp(y, x, t == 31 ? 40 : t);
         }
-        mc.m_sbaMapPr2[static_cast<size_t>(101 * 192 + 94)] = 2;  // track beside a station
+        mc.m_world.recordVectors().m_sbaMapPr2[static_cast<size_t>(101 * 192 + 94)] = 2;  // track beside a station
         const int32_t r = track(93, 88, 93, 104);
         track(90, 92, 92, 94);
         train(r, 4 * 64 * Train::UM_PER_RAIL, 0xFF8800);

@@ -20,8 +20,8 @@ TEST_F(Presentation, CellColoursFollowTheCellType) {
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const int y = 94 + static_cast<int>(i) / 5, x = 94 + static_cast<int>(i) % 5;
-        mc.m_sbaMapTyp[static_cast<size_t>(y * 192 + x)] = static_cast<int8_t>(cases[i].typ);
-        mc.m_sbaMapPr2[static_cast<size_t>(y * 192 + x)] = static_cast<int8_t>(cases[i].pr2);
+        mc.m_world.recordVectors().m_sbaMapTyp[static_cast<size_t>(y * 192 + x)] = static_cast<int8_t>(cases[i].typ);
+        mc.m_world.recordVectors().m_sbaMapPr2[static_cast<size_t>(y * 192 + x)] = static_cast<int8_t>(cases[i].pr2);
     }
     mc.putMap(g);
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -55,7 +55,7 @@ TEST_F(Presentation, SmallTilesHaveNoGridAndAreShiftedOnePixel) {
     mc.renewBlockSize(0);
     const int bs = mc.m_iBlockSize;
     ASSERT_LE(bs, 6);
-    mc.m_sbaMapTyp[96 * 192 + 96] = 6;  // a white tile among fields
+    mc.m_world.recordVectors().m_sbaMapTyp[96 * 192 + 96] = 6;  // a white tile among fields
     mc.putMap(g);
     const int x = sx(96), y = py(96);
     int white = 0;
@@ -230,7 +230,7 @@ TEST_F(Presentation, CursorDistancesFromTheCentreTile) {
 // The map drawn the plain way: the whole window in the background colour, then every
 // visible tile in order. The map layer must give the same picture for any view.
 TEST_F(Presentation, TilesMatchAWholeBackgroundFillForAnyView) {
-    for (size_t i = 0; i < mc.m_sbaMapTyp.size(); ++i) mc.m_sbaMapTyp[i] = static_cast<int8_t>((i * 7919) % 37 - 3);
+    for (size_t i = 0; i < mc.m_world.recordVectors().m_sbaMapTyp.size(); ++i) mc.m_world.recordVectors().m_sbaMapTyp[i] = static_cast<int8_t>((i * 7919) % 37 - 3);
     struct View {
         int h, w, zoom, cy, cx;
     };

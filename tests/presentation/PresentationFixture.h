@@ -18,9 +18,9 @@ protected:
     Graphics g{480, 480};
 
     void SetUp() override {
-        std::fill(mc.m_sbaMapTyp.begin(), mc.m_sbaMapTyp.end(), int8_t{2});
-        std::fill(mc.m_sbaMapPrm.begin(), mc.m_sbaMapPrm.end(), int8_t{0});
-        std::fill(mc.m_sbaMapPr2.begin(), mc.m_sbaMapPr2.end(), int8_t{-1});
+        std::fill(mc.m_world.recordVectors().m_sbaMapTyp.begin(), mc.m_world.recordVectors().m_sbaMapTyp.end(), int8_t{2});
+        std::fill(mc.m_world.recordVectors().m_sbaMapPrm.begin(), mc.m_world.recordVectors().m_sbaMapPrm.end(), int8_t{0});
+        std::fill(mc.m_world.recordVectors().m_sbaMapPr2.begin(), mc.m_world.recordVectors().m_sbaMapPr2.end(), int8_t{-1});
         resize(480, 480);
         mc.m_world.setZoom(7);
         centre(96, 96);

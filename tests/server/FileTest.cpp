@@ -28,7 +28,7 @@ TEST_F(FileTest, RecordRoundTripsChunkByChunkAndDeleteRemovesIt) {
     std::vector<std::string> chunks = record(1);
     size_t largest = 0;
     for (const auto& c : chunks) largest = std::max(largest, c.size());
-    ASSERT_GT(largest, 147000u);  // the RndMap chunk, past the library's 8 KiB form limit
+    ASSERT_GT(largest, 147000u);  // the m_world.recordVectors().RndMap chunk, past the library's 8 KiB form limit
     upload("mover", "move1234", chunks);
 
     // The download: skip two bytes, take one chunk, advance by its size.

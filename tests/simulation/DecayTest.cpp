@@ -38,12 +38,12 @@ TEST_F(Decay, OnlyBuildingsDecay) {
     put(30, 31, 5, 68, 9);
     put(30, 32, 1, -1, 50);
     put(30, 33, 6, 2, 20);
-    const auto prm = mc.m_sbaMapPrm;
-    const auto pr2 = mc.m_sbaMapPr2;
+    const auto prm = mc.m_world.recordVectors().m_sbaMapPrm;
+    const auto pr2 = mc.m_world.recordVectors().m_sbaMapPr2;
     const int32_t type = mc.RND_type, count = mc.RND_count;
     mc.renewPassenger(0);
-    EXPECT_EQ(mc.m_sbaMapPrm, prm);
-    EXPECT_EQ(mc.m_sbaMapPr2, pr2);
+    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapPrm, prm);
+    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapPr2, pr2);
     EXPECT_EQ(mc.RND_type, type);
     EXPECT_EQ(mc.RND_count, count);
 }

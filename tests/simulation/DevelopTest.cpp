@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         blankMap();
         mc.m_world.stations.resize(0);
-        for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) mc.RndMap[i] = kFar;
+        for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) mc.m_world.recordVectors().RndMap[i] = kFar;
         mc.m_world.setGrowthCursor(0);
         mc.RND_type = 1;
         mc.RND_count = 0;
@@ -30,7 +30,7 @@ protected:
     // The sweep visits these cells, in this order, from cursor position 0.
     void sweepOrder(std::initializer_list<int> cells) {
         int i = 0;
-        for (int c : cells) mc.RndMap[i++] = c;
+        for (int c : cells) mc.m_world.recordVectors().RndMap[i++] = c;
     }
 };
 
@@ -72,7 +72,7 @@ TEST_F(Develop, StationLevelFollowsTheRootOfLastMonthsPassengers) {
         const int s = station(20, 20, 0, 0, c.plm);
         put(20, 20, 6, s, 0, c.level);
         sweepOrder({at(20, 20)});
-        mc.RndMap[16] = at(20, 20);
+        mc.m_world.recordVectors().RndMap[16] = at(20, 20);
         const int64_t assets = mc.m_world.assets();
         mc.develop();
         EXPECT_EQ(mc.getMapVal(20, 20), c.first);
@@ -180,7 +180,7 @@ struct Built {
 // Runs hours of growth for station s, topping its demand up again each hour, until a cell
 // other than the station changes; at most `hours`.
 Built growUntilBuilt(MainCanvas& mc, int s, bool residential, int32_t demand, int hours) {
-    const std::vector<int8_t> before = mc.m_sbaMapTyp;
+    const std::vector<int8_t> before = mc.m_world.recordVectors().m_sbaMapTyp;
     for (int h = 0; h < hours; ++h) {
         if (residential)
             mc.m_world.stations.m_PDH[s] = demand;
@@ -188,13 +188,13 @@ Built growUntilBuilt(MainCanvas& mc, int s, bool residential, int32_t demand, in
             mc.m_world.stations.m_PDO[s] = demand;
         mc.develop();
         for (int i = 0; i < MainCanvas::MAP_CELLS; ++i)
-            if (mc.m_sbaMapTyp[i] != before[i]) return {i / 192, i % 192, mc.m_sbaMapTyp[i]};
+            if (mc.m_world.recordVectors().m_sbaMapTyp[i] != before[i]) return {i / 192, i % 192, mc.m_world.recordVectors().m_sbaMapTyp[i]};
     }
     return {};
 }
 
 TEST_F(Develop, HousesGrowNearTheStation) {
-    for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) mc.m_sbaMapPr2[i] = 33;
+    for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) mc.m_world.recordVectors().m_sbaMapPr2[i] = 33;
     const int s = station(96, 96, 0, 0);
     const Built b = growUntilBuilt(mc, s, true, 100000, 500);
     ASSERT_NE(b.typ, -1);
@@ -235,7 +235,7 @@ TEST_F(Develop, OnlyLargerBuildingsReplaceSmallerOnes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typ);
         SetUp();
-        for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) mc.m_sbaMapTyp[i] = static_cast<int8_t>(c.typ);
+        for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) mc.m_world.recordVectors().m_sbaMapTyp[i] = static_cast<int8_t>(c.typ);
         const int s = station(96, 96, 0, 0);
         const Built b = growUntilBuilt(mc, s, true, 2863311, 300);
         if (!c.replaced) {
@@ -258,27 +258,27 @@ TEST_F(Develop, ForestGivesWayToTheSmallestHouse) {
         MainCanvas forest{h1}, house{h2};
         for (MainCanvas* m : {&forest, &house}) {
             for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
-                m->m_sbaMapTyp[i] = static_cast<int8_t>(m == &forest ? 3 : 7);
-                m->m_sbaMapPrm[i] = 0;
-                m->m_sbaMapVal[i] = 0;
-                m->RndMap[i] = kFar;
+                m->m_world.recordVectors().m_sbaMapTyp[i] = static_cast<int8_t>(m == &forest ? 3 : 7);
+                m->m_world.recordVectors().m_sbaMapPrm[i] = 0;
+                m->m_world.recordVectors().m_sbaMapVal[i] = 0;
+                m->m_world.recordVectors().RndMap[i] = kFar;
             }
             m->m_world.stations.resize(0);
             const int s = m->m_world.stations.add(96, 96);
             m->m_world.stations.m_PDH[s] = 4000;
             m->m_world.stations.m_PDO[s] = 0;
-            m->m_sbaMapTyp[at(96, 96)] = 6;
+            m->m_world.recordVectors().m_sbaMapTyp[at(96, 96)] = 6;
             m->RND_type = type;
             m->RND_count = 0;
             m->develop();
         }
         for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
-            if (forest.m_sbaMapTyp[i] == 7 && i != at(96, 96)) {
+            if (forest.m_world.recordVectors().m_sbaMapTyp[i] == 7 && i != at(96, 96)) {
                 ++seen;
-                EXPECT_EQ(house.m_sbaMapTyp[i], 7);
+                EXPECT_EQ(house.m_world.recordVectors().m_sbaMapTyp[i], 7);
             }
-            if (house.m_sbaMapTyp[i] != 7 && i != at(96, 96)) {
-                EXPECT_GE(house.m_sbaMapTyp[i], 8) << "a level-1 house replaced by its own size";
+            if (house.m_world.recordVectors().m_sbaMapTyp[i] != 7 && i != at(96, 96)) {
+                EXPECT_GE(house.m_world.recordVectors().m_sbaMapTyp[i], 8) << "a level-1 house replaced by its own size";
             }
         }
     }

@@ -23,11 +23,11 @@ TEST(Generation, SameSeedSameMapByteForByte) {
         h2.now = 5000;  // the clock plays no part once a seed is set
         std::unique_ptr<MainCanvas> a(generated(h1, seed));
         std::unique_ptr<MainCanvas> b(generated(h2, seed));
-        EXPECT_EQ(a->m_sbaMapTyp, b->m_sbaMapTyp);
-        EXPECT_EQ(a->m_sbaMapPrm, b->m_sbaMapPrm);
-        EXPECT_EQ(a->m_sbaMapPr2, b->m_sbaMapPr2);
-        EXPECT_EQ(a->m_sbaMapVal, b->m_sbaMapVal);
-        EXPECT_EQ(a->RndMap, b->RndMap);
+        EXPECT_EQ(a->m_world.recordVectors().m_sbaMapTyp, b->m_world.recordVectors().m_sbaMapTyp);
+        EXPECT_EQ(a->m_world.recordVectors().m_sbaMapPrm, b->m_world.recordVectors().m_sbaMapPrm);
+        EXPECT_EQ(a->m_world.recordVectors().m_sbaMapPr2, b->m_world.recordVectors().m_sbaMapPr2);
+        EXPECT_EQ(a->m_world.recordVectors().m_sbaMapVal, b->m_world.recordVectors().m_sbaMapVal);
+        EXPECT_EQ(a->m_world.recordVectors().RndMap, b->m_world.recordVectors().RndMap);
         EXPECT_EQ(a->RND_type, b->RND_type);
         EXPECT_EQ(a->RND_count, b->RND_count);
     }
@@ -37,8 +37,8 @@ TEST(Generation, OtherSeedOtherMap) {
     VirtualHost h1, h2;
     std::unique_ptr<MainCanvas> a(generated(h1, 1));
     std::unique_ptr<MainCanvas> b(generated(h2, 2));
-    EXPECT_NE(a->m_sbaMapTyp, b->m_sbaMapTyp);
-    EXPECT_NE(a->RndMap, b->RndMap);
+    EXPECT_NE(a->m_world.recordVectors().m_sbaMapTyp, b->m_world.recordVectors().m_sbaMapTyp);
+    EXPECT_NE(a->m_world.recordVectors().RndMap, b->m_world.recordVectors().RndMap);
 }
 
 TEST(Generation, ForestSeedsOfTheFirstDraws) {
@@ -58,10 +58,10 @@ TEST_P(Composition, FieldForestVillagesAndShops) {
     MainCanvas mc(h, s);
     // Whatever was there before goes, except the second parameters.
     for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
-        mc.m_sbaMapTyp[i] = 12;
-        mc.m_sbaMapPrm[i] = -5;
-        mc.m_sbaMapPr2[i] = 77;
-        mc.m_sbaMapVal[i] = 40;
+        mc.m_world.recordVectors().m_sbaMapTyp[i] = 12;
+        mc.m_world.recordVectors().m_sbaMapPrm[i] = -5;
+        mc.m_world.recordVectors().m_sbaMapPr2[i] = 77;
+        mc.m_world.recordVectors().m_sbaMapVal[i] = 40;
     }
     mc.m_world.rails.resize(0);
     mc.m_world.rails.add(32, 32, 32, 352);
@@ -102,12 +102,12 @@ TEST_P(Composition, FieldForestVillagesAndShops) {
     EXPECT_GT(count[8], 0);
     EXPECT_GT(count[7], count[8]);
 
-    std::vector<int32_t> order = mc.RndMap;
+    std::vector<int32_t> order = mc.m_world.recordVectors().RndMap;
     std::sort(order.begin(), order.end());
     std::vector<int32_t> all(MainCanvas::MAP_CELLS);
     std::iota(all.begin(), all.end(), 0);
     EXPECT_EQ(order, all);
-    EXPECT_NE(mc.RndMap, all);
+    EXPECT_NE(mc.m_world.recordVectors().RndMap, all);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Composition, ::testing::Values(1u, 2u, 777u, 32768u, 1048575u, 3000000u));

@@ -23,10 +23,10 @@ struct World {
 World build(MainCanvas& mc) {
     clearTables(mc);
     for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
-        mc.m_sbaMapTyp[i] = 2;
-        mc.m_sbaMapPrm[i] = 0;
-        mc.m_sbaMapPr2[i] = 0;
-        mc.m_sbaMapVal[i] = 0;
+        mc.m_world.recordVectors().m_sbaMapTyp[i] = 2;
+        mc.m_world.recordVectors().m_sbaMapPrm[i] = 0;
+        mc.m_world.recordVectors().m_sbaMapPr2[i] = 0;
+        mc.m_world.recordVectors().m_sbaMapVal[i] = 0;
     }
     // Houses around A (rows 14..20, columns 6..17) and shops around B (columns 26..36).
     for (int y = 14; y <= 20; ++y) {
@@ -147,7 +147,7 @@ std::string state(const MainCanvas& mc) {
         s.push_back('|');
     };
     add(mc.m_world.recordVectors().m_sba), add(mc.m_world.recordVectors().m_swa), add(mc.m_world.recordVectors().m_sdwa), add(mc.m_world.recordVectors().m_la);
-    add(mc.m_sbaMapTyp), add(mc.m_sbaMapPrm), add(mc.m_sbaMapPr2), add(mc.m_sbaMapVal);
+    add(mc.m_world.recordVectors().m_sbaMapTyp), add(mc.m_world.recordVectors().m_sbaMapPrm), add(mc.m_world.recordVectors().m_sbaMapPr2), add(mc.m_world.recordVectors().m_sbaMapVal);
     add(mc.m_world.trains.m_aRN), add(mc.m_world.trains.m_aRP), add(mc.m_world.trains.m_NF), add(mc.m_world.trains.m_NP), add(mc.m_world.trains.m_SP);
     add(mc.m_world.trains.m_aPaH), add(mc.m_world.trains.m_aPaO), add(mc.m_world.stations.m_aSS), add(mc.m_world.trains.m_aMY), add(mc.m_world.trains.m_aMX);
     add(mc.m_world.trains.m_IncomeD), add(mc.m_world.trains.m_IncomeM), add(mc.m_world.trains.m_IncomeY);

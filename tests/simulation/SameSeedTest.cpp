@@ -39,7 +39,7 @@ World play(uint32_t seed, int hours) {
         mc->renewPassenger(h % 24);
         mc->develop();
     }
-    World w{mc->m_sbaMapTyp, mc->m_sbaMapPrm, mc->m_sbaMapPr2, mc->m_sbaMapVal, mc->RndMap,
+    World w{mc->m_world.recordVectors().m_sbaMapTyp, mc->m_world.recordVectors().m_sbaMapPrm, mc->m_world.recordVectors().m_sbaMapPr2, mc->m_world.recordVectors().m_sbaMapVal, mc->m_world.recordVectors().RndMap,
             mc->m_world.stations.m_PDH, mc->m_world.stations.m_PDO, mc->RND_type, mc->RND_count, mc->m_world.growthCursor(), mc->m_world.assets()};
     return w;
 }

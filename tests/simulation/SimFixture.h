@@ -14,18 +14,18 @@ protected:
     // Every cell open field of land value 0 with both parameters 0.
     void blankMap() {
         for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
-            mc.m_sbaMapTyp[i] = 2;
-            mc.m_sbaMapPrm[i] = 0;
-            mc.m_sbaMapPr2[i] = 0;
-            mc.m_sbaMapVal[i] = 0;
+            mc.m_world.recordVectors().m_sbaMapTyp[i] = 2;
+            mc.m_world.recordVectors().m_sbaMapPrm[i] = 0;
+            mc.m_world.recordVectors().m_sbaMapPr2[i] = 0;
+            mc.m_world.recordVectors().m_sbaMapVal[i] = 0;
         }
     }
     void put(int y, int x, int typ, int prm = 0, int pr2 = 0, int val = 0) {
         const int i = y * MainCanvas::MAP_SIZE + x;
-        mc.m_sbaMapTyp[i] = static_cast<int8_t>(typ);
-        mc.m_sbaMapPrm[i] = static_cast<int8_t>(prm);
-        mc.m_sbaMapPr2[i] = static_cast<int8_t>(pr2);
-        mc.m_sbaMapVal[i] = static_cast<int8_t>(val);
+        mc.m_world.recordVectors().m_sbaMapTyp[i] = static_cast<int8_t>(typ);
+        mc.m_world.recordVectors().m_sbaMapPrm[i] = static_cast<int8_t>(prm);
+        mc.m_world.recordVectors().m_sbaMapPr2[i] = static_cast<int8_t>(pr2);
+        mc.m_world.recordVectors().m_sbaMapVal[i] = static_cast<int8_t>(val);
     }
     static int at(int y, int x) { return y * MainCanvas::MAP_SIZE + x; }
 

@@ -34,7 +34,7 @@ struct Digest {
 inline uint64_t digest(const MainCanvas& mc) {
     Digest d;
     d.add(mc.m_world.recordVectors().m_sba), d.add(mc.m_world.recordVectors().m_swa), d.add(mc.m_world.recordVectors().m_sdwa), d.add(mc.m_world.recordVectors().m_la);
-    d.add(mc.m_sbaMapTyp), d.add(mc.m_sbaMapPrm), d.add(mc.m_sbaMapPr2), d.add(mc.m_sbaMapVal), d.add(mc.RndMap);
+    d.add(mc.m_world.recordVectors().m_sbaMapTyp), d.add(mc.m_world.recordVectors().m_sbaMapPrm), d.add(mc.m_world.recordVectors().m_sbaMapPr2), d.add(mc.m_world.recordVectors().m_sbaMapVal), d.add(mc.m_world.recordVectors().RndMap);
     d.add(mc.RND_type), d.add(mc.RND_count), d.add(mc.m_session.repaintWanted());
     d.add(mc.m_iBeforeHour), d.add(mc.m_iBeforeDay), d.add(mc.m_iBeforeMonth), d.add(mc.m_iBeforeYear);
     d.add(mc.m_world.trains.m_n), d.add(mc.m_world.trains.m_aRN), d.add(mc.m_world.trains.m_aRP), d.add(mc.m_world.trains.m_NF), d.add(mc.m_world.trains.m_NP);

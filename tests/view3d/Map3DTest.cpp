@@ -220,12 +220,12 @@ TEST(Ground3D, FollowsTheMapOfALoadedGame) {
     int differ = 0;
     for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
         for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) {
-            const int32_t t = mc.m_sbaMapTyp[static_cast<size_t>(y * MainCanvas::MAP_SIZE + x)];
+            const int32_t t = mc.m_world.recordVectors().m_sbaMapTyp[static_cast<size_t>(y * MainCanvas::MAP_SIZE + x)];
             const Primitive& block = *mc.m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
             differ += block.m_color[static_cast<size_t>((y % 8) * 8 + x % 8)] != MainCanvas::getGroundColor3D(t);
         }
     EXPECT_EQ(differ, 0);
-    EXPECT_EQ(mc.m_sbaMapTyp[100 * MainCanvas::MAP_SIZE + 46], 6);
+    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp[100 * MainCanvas::MAP_SIZE + 46], 6);
     mc.m_world.stations.resize(0);
     std::filesystem::remove_all(dir);
 }

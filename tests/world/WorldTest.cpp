@@ -16,10 +16,10 @@ struct Cell {
 
 TEST_F(World, OutsideTheMapReadsMinusOneInEveryLayer) {
     for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
-        mc.m_sbaMapTyp[i] = 5;
-        mc.m_sbaMapPrm[i] = 7;
-        mc.m_sbaMapPr2[i] = 9;
-        mc.m_sbaMapVal[i] = 11;
+        mc.m_world.recordVectors().m_sbaMapTyp[i] = 5;
+        mc.m_world.recordVectors().m_sbaMapPrm[i] = 7;
+        mc.m_world.recordVectors().m_sbaMapPr2[i] = 9;
+        mc.m_world.recordVectors().m_sbaMapVal[i] = 11;
     }
     const Cell outside[] = {{-1, 5}, {192, 0}, {0, 192}, {0, -1}, {-200, -200}, {191, 192}};
     for (const Cell& c : outside) {
@@ -37,22 +37,22 @@ TEST_F(World, OutsideTheMapReadsMinusOneInEveryLayer) {
 }
 
 TEST_F(World, WritesOutsideTheMapChangeNothing) {
-    const std::vector<int8_t> before = mc.m_sbaMapTyp;
+    const std::vector<int8_t> before = mc.m_world.recordVectors().m_sbaMapTyp;
     mc.setMapTyp(192, 0, 4, 1);
     mc.setMapTyp(-1, 3, 4);
     mc.setMapPrm(0, 192, 3);
     mc.setMapPr2(5, -1, 3);
     mc.addMapPrm(192, 192, 3);
     mc.addMapPr2(-1, -1, 3);
-    EXPECT_EQ(mc.m_sbaMapTyp, before);
-    EXPECT_EQ(mc.m_sbaMapPrm, std::vector<int8_t>(MainCanvas::MAP_CELLS));
-    EXPECT_EQ(mc.m_sbaMapPr2, std::vector<int8_t>(MainCanvas::MAP_CELLS));
+    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp, before);
+    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapPrm, std::vector<int8_t>(MainCanvas::MAP_CELLS));
+    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapPr2, std::vector<int8_t>(MainCanvas::MAP_CELLS));
 }
 
 TEST_F(World, CellsUseRowMajorIndexAndSignExtendedBytes) {
     mc.setMapTyp(3, 5, 4, -120);
-    EXPECT_EQ(mc.m_sbaMapTyp[581], 4);
-    EXPECT_EQ(mc.m_sbaMapPrm[581], -120);
+    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp[581], 4);
+    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapPrm[581], -120);
     EXPECT_EQ(mc.getMapPrm(3, 5), -120);
     mc.setMapTyp(3, 5, 6);
     EXPECT_EQ(mc.getMapPrm(3, 5), 0);
@@ -85,8 +85,8 @@ TEST_F(World, LandValueOfCompanyLandFollowsTheAssets) {
     };
     for (const Case& c : cases) {
         const int yx = 77 * 192 + 13;
-        mc.m_sbaMapTyp[yx] = static_cast<int8_t>(c.type);
-        mc.m_sbaMapVal[yx] = static_cast<int8_t>(c.from);
+        mc.m_world.recordVectors().m_sbaMapTyp[yx] = static_cast<int8_t>(c.type);
+        mc.m_world.recordVectors().m_sbaMapVal[yx] = static_cast<int8_t>(c.from);
         mc.m_world.setAssets(1000);
         mc.setMapVal(yx, c.to);
         EXPECT_EQ(mc.m_world.assets(), 1000 + c.assetChange) << "type " << c.type;
@@ -96,13 +96,13 @@ TEST_F(World, LandValueOfCompanyLandFollowsTheAssets) {
 
 TEST_F(World, AddMapValAddsToTheLevel) {
     const int yx = 2 * 192 + 2;
-    mc.m_sbaMapTyp[yx] = 0;
-    mc.m_sbaMapVal[yx] = 8;
+    mc.m_world.recordVectors().m_sbaMapTyp[yx] = 0;
+    mc.m_world.recordVectors().m_sbaMapVal[yx] = 8;
     mc.addMapVal(yx, 8);
-    EXPECT_EQ(mc.m_sbaMapVal[yx], 16);
+    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapVal[yx], 16);
     EXPECT_EQ(mc.m_world.assets(), 128);
     mc.addMapVal(yx, -16);
-    EXPECT_EQ(mc.m_sbaMapVal[yx], 0);
+    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapVal[yx], 0);
     EXPECT_EQ(mc.m_world.assets(), 128 - 192);
 }
 
@@ -116,7 +116,7 @@ TEST(LandValue, PricesByLevel) {
 }
 
 TEST_F(World, LandValueOfACellAndWhetherItCanBeBought) {
-    mc.m_sbaMapVal[5 * 192 + 6] = 16;
+    mc.m_world.recordVectors().m_sbaMapVal[5 * 192 + 6] = 16;
     EXPECT_EQ(mc.getLandValue(5, 6), 256);
     EXPECT_EQ(mc.getLandValue(-1, 0), 64);
     struct Case {
@@ -125,7 +125,7 @@ TEST_F(World, LandValueOfACellAndWhetherItCanBeBought) {
     } cases[] = {{0, false}, {4, false}, {6, false}, {1, true}, {2, true}, {3, true},
                  {5, true},  {7, true},  {30, true}};
     for (const Case& c : cases) {
-        mc.m_sbaMapTyp[5 * 192 + 6] = static_cast<int8_t>(c.type);
+        mc.m_world.recordVectors().m_sbaMapTyp[5 * 192 + 6] = static_cast<int8_t>(c.type);
         EXPECT_EQ(mc.isBuyLand(5, 6), c.buy) << c.type;
     }
     EXPECT_TRUE(mc.isBuyLand(192, 0));
