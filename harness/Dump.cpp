@@ -142,8 +142,8 @@ Json modes(const MainCanvas& mc) {
     m.set("formDia", mc.m_session.formDia());
     m.set("arrow", mc.m_session.arrow());
     m.set("trainNo", mc.m_iTrainNo);
-    m.set("ime", mc.m_b2IME);
-    m.set("imeText", cp932ToUtf8(mc.m_sIME));
+    m.set("ime", static_cast<int32_t>(mc.m_session.textEntry()));
+    m.set("imeText", cp932ToUtf8(mc.m_session.entryText()));
     return m;
 }
 

@@ -139,16 +139,17 @@ void Runner::resize(int w, int h) {
 }
 
 int Runner::typeText(const Command& c) {
-    for (int64_t i = 0; i < ENTRY_WAIT_MS && m_game->m_b2IME != 2; ++i) tick();
-    if (m_game->m_b2IME != 2) return fail(EXPECT_FAILED, "type: no text entry is open");
+    for (int64_t i = 0; i < ENTRY_WAIT_MS && m_game->m_session.textEntry() != EntryState::Open; ++i) tick();
+    if (m_game->m_session.textEntry() != EntryState::Open) return fail(EXPECT_FAILED, "type: no text entry is open");
     // Enter in the entry line: the text goes to the game and the line closes.
     m_game->processIMEEvent(c.text);
     // The closed line uncovers the picture: a whole new frame, as the desktop program asks.
     m_game->m_session.requestRepaint();
     m_host.repaint();
     // Until the state that asked for the text has taken it (the repaint comes first).
-    for (int64_t i = 0; i < ENTRY_WAIT_MS && m_game->m_b2IME == 3; ++i) tick();
-    if (m_game->m_b2IME == 3) return fail(EXPECT_FAILED, "type: the game did not take the text");
+    for (int64_t i = 0; i < ENTRY_WAIT_MS && m_game->m_session.textEntry() == EntryState::Delivered; ++i) tick();
+    if (m_game->m_session.textEntry() == EntryState::Delivered)
+        return fail(EXPECT_FAILED, "type: the game did not take the text");
     return OK;
 }
 
@@ -218,7 +219,7 @@ int Runner::writeDump(const std::string& path) {
 int Runner::execute(const Command& c) {
     m_line = c.line;
     MainCanvas& g = *m_game;
-    const bool entryOpen = m_game->m_b2IME == 2;
+    const bool entryOpen = m_game->m_session.textEntry() == EntryState::Open;
     switch (c.op) {
     case Op::Wait:
         advance(c.a);

@@ -83,7 +83,4 @@ void MainCanvas::updateMouse(int32_t e) {
     if (m_iMouseL < -1) m_bMouseClick = 0;
 }
 
-void MainCanvas::processIMEEvent(const J_String& text) {
-    m_sIME = text;
-    m_b2IME = 3;
-}
+void MainCanvas::processIMEEvent(const J_String& text) { m_session.deliverEntry(text); }

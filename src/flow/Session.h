@@ -1,6 +1,6 @@
 #pragma once
 // The session of the game flow: the game state, the in-game command step, the mode flags of
-// the game screen, the message line and the repaint request. The members are private so that
+// the game screen, the message line, text entry and the repaint request. The members are private so that
 // every change goes through one of the operations below; everybody may read them.
 #include <cstdint>
 
@@ -22,6 +22,14 @@ enum class InputMode {
     TrainList,            // m_bTrain
     Arrow,                // the direction arrow (m_iArrow != -1)
     None,
+};
+
+// Text entry (m_b2IME), with the numbers the dump prints for it.
+enum class EntryState : int32_t {
+    Idle = 0,
+    Requested = 1,  // asked for: waits until the Enter that asked is released
+    Open = 2,       // the entry line is open
+    Delivered = 3,  // the typed text waits in entryText() to be taken
 };
 
 class Session {
@@ -65,6 +73,31 @@ public:
         m_iMsgWait = 0;
         return true;
     }
+
+    // Text entry of this game: its state, the text (m_sIME: the initial text while requested,
+    // the typed text once delivered) and whether it masks what is typed (m_bIMEPassword). The
+    // shell opens the line when the host is asked to (Host::imeOn) and hands the text back
+    // through processIMEEvent; it reads none of these.
+    EntryState textEntry() const { return m_b2IME; }
+    const J_String& entryText() const { return m_sIME; }
+    bool entryMasked() const { return m_bIMEPassword; }
+    void requestEntry(const J_String& initial, bool password) {
+        m_sIME = initial;
+        m_bIMEPassword = password;
+        m_b2IME = EntryState::Requested;
+    }
+    void openEntry() { m_b2IME = EntryState::Open; }
+    void deliverEntry(const J_String& text) {
+        m_sIME = text;
+        m_b2IME = EntryState::Delivered;
+    }
+    // The delivered text, taken: the entry is idle again.
+    J_String takeEntry() {
+        m_b2IME = EntryState::Idle;
+        return m_sIME;
+    }
+    void endEntry() { m_b2IME = EntryState::Idle; }
+    void clearEntryText() { m_sIME = J_String(); }
 
     // A whole new frame is wanted (m_bRepaint); the frame that was drawn clears it.
     int32_t repaintWanted() const { return m_bRepaint; }
@@ -147,4 +180,7 @@ private:
     int32_t m_bFormDia = 0;
     int32_t m_bFormCmd = 0;
     int32_t m_iArrow = -1;
+    EntryState m_b2IME = EntryState::Idle;
+    J_String m_sIME;
+    bool m_bIMEPassword = false;
 };

@@ -4,17 +4,17 @@
 #include "world/MainCanvas.h"
 
 void MainCanvas::wm_timer() {
-    if (m_b2IME == 1) {
+    if (m_session.textEntry() == EntryState::Requested) {
         // The Enter that asked for the entry must be up before the box opens, or the box
         // would take it as the end of the entry.
         m_scanKey(1);
         if (!isKeyHeld(KEY_ENTER)) {
-            m_b2IME = 2;
-            m_host.imeOn(m_bIMEPassword);
+            m_session.openEntry();
+            m_host.imeOn(m_session.entryMasked());
         }
         return;
     }
-    if (m_b2IME == 2) return;
+    if (m_session.textEntry() == EntryState::Open) return;
     if (m_session.state() == GameState::None) {
         m_session.setState(GameState::Boot);
         boot();
@@ -61,8 +61,4 @@ bool MainCanvas::isQuestionPending() const {
            isConfirmStep(m_session.step());
 }
 
-void MainCanvas::requestIME(const J_String& initial, bool password) {
-    m_sIME = initial;
-    m_bIMEPassword = password;
-    m_b2IME = 1;
-}
+void MainCanvas::requestIME(const J_String& initial, bool password) { m_session.requestEntry(initial, password); }

@@ -86,9 +86,8 @@ void MainCanvas::stateOther() {
 }
 
 void MainCanvas::stateLogin() {
-    if (m_b2IME == 3) {
-        m_b2IME = 0;
-        takeLoginText(m_sIME, m_iYesNoY == -1);
+    if (m_session.textEntry() == EntryState::Delivered) {
+        takeLoginText(m_session.takeEntry(), m_iYesNoY == -1);
         repaint();
         return;
     }
@@ -192,7 +191,7 @@ void MainCanvas::stateEnd() {
         } else if (toString(LoginID).byteLength() > 0 && auth()) {
             m_wkw.setString(m_iWndEntryMain, 0, m_sNickName);
         }
-        m_sIME = J_String();
+        m_session.clearEntryText();
         m_session.setState(GameState::Entry);
         repaint();
     } else if (k == 2) {
@@ -205,9 +204,8 @@ void MainCanvas::stateEnd() {
 }
 
 void MainCanvas::stateEntry() {
-    if (m_b2IME == 3) {
-        m_b2IME = 0;
-        m_wkw.setString(m_iWndEntryMain, 1, m_sIME);
+    if (m_session.textEntry() == EntryState::Delivered) {
+        m_wkw.setString(m_iWndEntryMain, 1, m_session.takeEntry());
         repaint();
         return;
     }

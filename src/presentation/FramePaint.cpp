@@ -31,7 +31,8 @@ bool MainCanvas::drawsFrame() const {
     // Nothing is drawn while the entry line is asked for or open. Once its text has come
     // (m_b2IME 3) frames are drawn again: a frame asked for then must clear m_bRepaint, or the
     // tick would wait for it forever and never take the text.
-    return !(m_session.state() < GameState::Title || m_b2IME == 1 || m_b2IME == 2);
+    return !(m_session.state() < GameState::Title || m_session.textEntry() == EntryState::Requested ||
+             m_session.textEntry() == EntryState::Open);
 }
 
 void MainCanvas::paint(Graphics& g) {

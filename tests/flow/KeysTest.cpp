@@ -149,10 +149,11 @@ TEST_F(KeysTest, DragMayScrollOnlyWhenPressedOnTheMapCursor) {
 }
 
 TEST_F(KeysTest, TypedTextArrivesThroughProcessIMEEvent) {
-    mc.m_b2IME = 2;
+    mc.m_session.requestEntry(J_String(), false);
+    mc.m_session.openEntry();
     mc.processIMEEvent(J_String("abc"));
-    EXPECT_EQ(mc.m_b2IME, 3);
-    EXPECT_TRUE(mc.m_sIME == J_String("abc"));
+    EXPECT_EQ(mc.m_session.textEntry(), EntryState::Delivered);
+    EXPECT_TRUE(mc.m_session.entryText() == J_String("abc"));
 }
 
 }  // namespace

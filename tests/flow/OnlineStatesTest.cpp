@@ -33,10 +33,10 @@ protected:
     // Delivers typed text once the entry box is open, as Enter in the box would.
     void type(const char* text) {
         tick();
-        ASSERT_EQ(mc->m_b2IME, 2);
+        ASSERT_EQ(mc->m_session.textEntry(), EntryState::Open);
         mc->processIMEEvent(J_String(text));
         tick();
-        ASSERT_EQ(mc->m_b2IME, 0);
+        ASSERT_EQ(mc->m_session.textEntry(), EntryState::Idle);
     }
     std::shared_ptr<FakeServer> server;
 };
@@ -54,7 +54,7 @@ TEST_F(OnlineStatesTest, LoginThroughTheFormThenTheTransferMenu) {
     press(SC_UP);  // the ID row
     ASSERT_EQ(mc->m_iYesNoY, -2);
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_b2IME, 2);
+    EXPECT_EQ(mc->m_session.textEntry(), EntryState::Open);
     EXPECT_EQ(host.imeRequests, 1);
     EXPECT_FALSE(host.imePassword);
     type("player1");

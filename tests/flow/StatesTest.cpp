@@ -334,13 +334,13 @@ TEST_F(FlowTest, TextEntryOpensOnceEnterIsUpAndTheTickWaitsMeanwhile) {
     tick();
     EXPECT_EQ(host.imeRequests, 1);
     EXPECT_TRUE(host.imePassword);
-    EXPECT_EQ(mc->m_b2IME, 2);
+    EXPECT_EQ(mc->m_session.textEntry(), EntryState::Open);
     const int f = frames;
     run(1000);
     EXPECT_EQ(mc->m_world.clock(), at);
     EXPECT_EQ(frames, f);
     mc->processIMEEvent(J_String("abc"));
-    EXPECT_EQ(mc->m_b2IME, 3);
+    EXPECT_EQ(mc->m_session.textEntry(), EntryState::Delivered);
 }
 
 }  // namespace

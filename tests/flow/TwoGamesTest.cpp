@@ -147,20 +147,20 @@ TEST_F(TwoGames, AKeyHeldInOneIsNotSeenByTheOther) {
 TEST_F(TwoGames, TextEntryInOneLeavesTheOtherPlaying) {
     a->mc->requestIME(sj("abc"), true);
     a->tick();
-    ASSERT_EQ(a->mc->m_b2IME, 2);
+    ASSERT_EQ(a->mc->m_session.textEntry(), EntryState::Open);
     EXPECT_EQ(a->host.imeRequests, 1);
     EXPECT_TRUE(a->host.imePassword);
-    EXPECT_EQ(b2->mc->m_b2IME, 0);
+    EXPECT_EQ(b2->mc->m_session.textEntry(), EntryState::Idle);
     EXPECT_EQ(b2->host.imeRequests, 0);
-    EXPECT_FALSE(b2->mc->m_bIMEPassword);
+    EXPECT_FALSE(b2->mc->m_session.entryMasked());
     // The other game is not held by the open entry line: its menu moves.
     b2->press(SC_DOWN);
     EXPECT_EQ(b2->mc->m_wkw.m_ia2Pos[static_cast<size_t>(b2->mc->m_iWndTitleMenu)], 1);
     a->mc->processIMEEvent(sj("typed"));
-    EXPECT_EQ(a->mc->m_b2IME, 3);
-    EXPECT_EQ(cp932ToUtf8(a->mc->m_sIME), "typed");
-    EXPECT_EQ(b2->mc->m_b2IME, 0);
-    EXPECT_EQ(cp932ToUtf8(b2->mc->m_sIME), "");
+    EXPECT_EQ(a->mc->m_session.textEntry(), EntryState::Delivered);
+    EXPECT_EQ(cp932ToUtf8(a->mc->m_session.entryText()), "typed");
+    EXPECT_EQ(b2->mc->m_session.textEntry(), EntryState::Idle);
+    EXPECT_EQ(cp932ToUtf8(b2->mc->m_session.entryText()), "");
 }
 
 }  // namespace

@@ -36,13 +36,13 @@ public:
     }
     // Answers an entry line the game has opened.
     void type(const std::string& utf8) {
-        for (int i = 0; i < 100 && m_mc.m_b2IME != 2; ++i) run(1);
-        ASSERT_EQ(m_mc.m_b2IME, 2) << "no entry line open for " << utf8;
+        for (int i = 0; i < 100 && m_mc.m_session.textEntry() != EntryState::Open; ++i) run(1);
+        ASSERT_EQ(m_mc.m_session.textEntry(), EntryState::Open) << "no entry line open for " << utf8;
         m_mc.processIMEEvent(sj(utf8));
         m_mc.m_session.requestRepaint();
         m_host.repaint();
         run(30);
-        ASSERT_EQ(m_mc.m_b2IME, 0) << "the typed text " << utf8 << " was not taken";
+        ASSERT_EQ(m_mc.m_session.textEntry(), EntryState::Idle) << "the typed text " << utf8 << " was not taken";
     }
     void toTitle() {
         for (int i = 0; i < 2000 && m_mc.m_session.state() != GameState::Title; ++i) run(1);

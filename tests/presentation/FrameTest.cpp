@@ -48,9 +48,10 @@ TEST_F(Frame, NothingIsDrawnBeforeTheTitleOrDuringTextEntry) {
         EXPECT_EQ(mc.m_session.repaintWanted(), 1);
     }
     mc.m_session.setState(GameState::Title);
-    mc.m_b2IME = 2;
+    mc.m_session.requestEntry(J_String(), false);
+    mc.m_session.openEntry();
     mc.wm_paint(fresh);
-    mc.m_b2IME = 0;
+    mc.m_session.endEntry();
     EXPECT_FALSE(fresh.hasBuffer());
     mc.wm_paint(fresh);
     EXPECT_EQ(fresh.m_dwFrames, 1u);
@@ -201,22 +202,35 @@ TEST_F(Frame, NoFrameShownNoRefreshStep) {
     struct Case {
         const char* what;
         GameState state;
-        int32_t ime;
+        EntryState entry;
         bool steps;
     } cases[] = {
-        {"in play", GameState::Game, 0, true},     {"entry asked for", GameState::Game, 1, false},
-        {"entry open", GameState::Game, 2, false}, {"entry text delivered", GameState::Game, 3, true},
-        {"starting", GameState::Boot, 0, false},
+        {"in play", GameState::Game, EntryState::Idle, true},
+        {"entry asked for", GameState::Game, EntryState::Requested, false},
+        {"entry open", GameState::Game, EntryState::Open, false},
+        {"entry text delivered", GameState::Game, EntryState::Delivered, true},
+        {"starting", GameState::Boot, EntryState::Idle, false},
+    };
+    // The entry taken through its steps up to the state of the case.
+    auto enter = [&](EntryState e) {
+        mc.m_session.endEntry();
+        if (e == EntryState::Idle) return;
+        mc.m_session.requestEntry(J_String(), false);
+        if (e == EntryState::Requested) return;
+        mc.m_session.openEntry();
+        if (e == EntryState::Open) return;
+        mc.m_session.deliverEntry(J_String("x"));
     };
     for (const Case& c : cases) {
         mc.m_session.setState(c.state);
-        mc.m_b2IME = c.ime;
+        enter(c.entry);
+        ASSERT_EQ(mc.m_session.textEntry(), c.entry) << c.what;
         mc.m_pacer.restart(1000);
         host.now = 1050;
         mc.wm_paint(g);
         EXPECT_EQ(mc.m_pacer.lastRefresh(), c.steps ? 1050u : 1000u) << c.what;
     }
-    mc.m_b2IME = 0;
+    mc.m_session.endEntry();
 }
 
 TEST_F(Frame, TitleScreensUseTheMediumFontWhateverTheSetting) {
