@@ -9,7 +9,7 @@ int32_t MainCanvas::searchStationIndex(int32_t y, int32_t x) const { return m_wo
 
 int64_t MainCanvas::getStationPrice(int32_t y, int32_t x) const {
     int64_t price = 20000;
-    if (getMapTyp(y, x) != 0) price += getLandValue(y, x);
+    if (!isCellType(y, x, CellType::CompanyLand)) price += getLandValue(y, x);
     return price;
 }
 
@@ -18,7 +18,7 @@ int32_t MainCanvas::constructStation() {
     const int32_t n = m_world.stations.add(y, x);
     if (n == -1) return -1;
     setRailForm(n);
-    if (getMapTyp(y, x) != 0) {
+    if (!isCellType(y, x, CellType::CompanyLand)) {
         const int32_t value = getLandValue(y, x);
         m_world.setAssets(m_world.assets() + value);
         addFund(-value);

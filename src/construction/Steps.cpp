@@ -80,7 +80,7 @@ void MainCanvas::stepCursor(int32_t k) {
         return;
     case CommandStep::TrackRemove:
         if (k < 0) return leaveCommand();
-        if (getMapTyp(y, x) == 4) openConfirm(" 撤去費用:", 100, CommandStep::TrackRemoveConfirm);
+        if (isCellType(y, x, CellType::Track)) openConfirm(" 撤去費用:", 100, CommandStep::TrackRemoveConfirm);
         else refuse("線路がありません");
         return;
     case CommandStep::StationBuild: {
@@ -93,7 +93,7 @@ void MainCanvas::stepCursor(int32_t k) {
     }
     case CommandStep::StationRemove:
         if (k < 0) return leaveCommand();
-        if (getMapTyp(y, x) == 6) openConfirm(" 撤去費用:", 1000, CommandStep::StationRemoveConfirm);
+        if (isCellType(y, x, CellType::Station)) openConfirm(" 撤去費用:", 1000, CommandStep::StationRemoveConfirm);
         else refuse("駅がありません");
         return;
     case CommandStep::LandBuyFirst:

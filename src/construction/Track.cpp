@@ -86,7 +86,7 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
     m_sqwCost = 0;
     const int32_t ty = m_world.cursorY(), tx = m_world.cursorX();
     const int32_t fy = m_iFY, fx = m_iFX;
-    if (getMapTyp(fy, fx) == 6) return;
+    if (isCellType(fy, fx, CellType::Station)) return;
     // Slots of the track table the run uses: its own segment plus the splits of the
     // junctions at its ends.
     int32_t slots = 1;
@@ -103,7 +103,7 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
     while (nextDist < curDist) {
         bool endsHere = false;
         // 1. The current cell is track already: join it.
-        if (getMapTyp(cy, cx) == 4) {
+        if (isCellType(cy, cx, CellType::Track)) {
             const int32_t bits = getMapPrm(cy, cx) & 0xFF;
             const int32_t nb = countBitByte(bits);
             if (nb == 1) {
@@ -146,7 +146,7 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
         // 3. Does the run end at the cell being decided?
         const int32_t nt = getMapTyp(ny, nx);
         const int32_t nbits = getMapPrm(ny, nx) & 0xFF;
-        bool end = nextDist >= curDist || (getMapTyp(py, px) == 4 && step != 0) || !isOnMap(ny, nx) || nt == 6;
+        bool end = nextDist >= curDist || (isCellType(py, px, CellType::Track) && step != 0) || !isOnMap(ny, nx) || nt == 6;
         if (!end && nt == 4) {
             const int32_t nnb = countBitByte(nbits);
             if (nnb == 1 && getVectorDiff(getVector(nbits), d) > 1) end = true;
@@ -223,7 +223,7 @@ void MainCanvas::constructRail() {
 
 void MainCanvas::removeRail_main(int32_t p, int32_t w, int32_t v) {
     const int32_t y = m_world.cursorY() + w, x = m_world.cursorX() + v;
-    if (getMapTyp(y, x) != 4) return;
+    if (!isCellType(y, x, CellType::Track)) return;
     const int32_t bits = getMapPrm(y, x) & 0xFF & ~p;
     if (bits == 0) {
         setMapTyp(y, x, 0, 0);
@@ -234,7 +234,7 @@ void MainCanvas::removeRail_main(int32_t p, int32_t w, int32_t v) {
 
 bool MainCanvas::removeRail() {
     const int32_t y = m_world.cursorY(), x = m_world.cursorX();
-    if (getMapTyp(y, x) != 4) return false;
+    if (!isCellType(y, x, CellType::Track)) return false;
     if (!m_world.rails.canRemove(m_world.forms, y, x)) return false;
     m_world.trains.setNonPlacement_Rail(m_world.rails.remove(m_world.forms, y, x));
     const int32_t bits = getMapPrm(y, x) & 0xFF;
@@ -256,11 +256,11 @@ int32_t MainCanvas::searchStationNeighbor(int32_t y, int32_t x) const {
 }
 
 void MainCanvas::changeRailPr2(int32_t y, int32_t x) {
-    if (getMapTyp(y, x) == 4) setMapPr2(y, x, searchStationNeighbor(y, x));
+    if (isCellType(y, x, CellType::Track)) setMapPr2(y, x, searchStationNeighbor(y, x));
 }
 
 void MainCanvas::renewMapPr2(int32_t y, int32_t x) {
-    if (getMapTyp(y, x) == 4) setMapPr2(y, x, m_world.stations.searchIndexNeighbor(y, x));
+    if (isCellType(y, x, CellType::Track)) setMapPr2(y, x, m_world.stations.searchIndexNeighbor(y, x));
 }
 
 void MainCanvas::setRailForm_main(int32_t n, int32_t y, int32_t x, int32_t w, int32_t v) {

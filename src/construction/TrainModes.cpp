@@ -195,7 +195,7 @@ void MainCanvas::stepPlace_main(int32_t k) {
         return;
     }
     const int32_t y = m_world.cursorY(), x = m_world.cursorX();
-    if (k == 0 || getMapTyp(y, x) != 4 || getMapTrain(y, x) != -1) return;
+    if (k == 0 || !isCellType(y, x, CellType::Track) || getMapTrain(y, x) != -1) return;
     const int32_t d = nextVector(getMapPrm(y, x) & 0xFF, 0);
     if (d < 0) return;
     m_session.setArrow(d);
@@ -312,7 +312,7 @@ void MainCanvas::openAtCursor() {
         openTrainCmd(t);
         return;
     }
-    const bool point = getMapTyp(y, x) == 4 && countBitByte(getMapPrm(y, x) & 0xFF) == 3 && searchPointIndex() >= 0;
+    const bool point = isCellType(y, x, CellType::Track) && countBitByte(getMapPrm(y, x) & 0xFF) == 3 && searchPointIndex() >= 0;
     if (!point && searchFormIndex() < 0) return;
     m_session.setPointDia(point);
     m_session.setPointCmd(point);

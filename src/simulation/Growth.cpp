@@ -50,7 +50,7 @@ void MainCanvas::develop_building(int32_t s) {
     int64_t level = q / (std::abs(dy) * r + 5 + std::abs(dx) * r) - e + bonus;
 
     if (level < 1) return;
-    if (level < e && getMapTyp(y, x) != 3) return;
+    if (level < e && !isCellType(y, x, CellType::Forest)) return;
     level = std::min<int64_t>(level, 12);
     if (residential) {
         m_world.stations.m_PDH[s] = 0;

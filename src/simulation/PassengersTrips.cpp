@@ -132,7 +132,7 @@ int32_t MainCanvas::searchStopStation(int32_t n) {
             const int32_t sx = x + getVX(d);
             // A station cell naming no station slot (a damaged save) is passed over.
             const int32_t st = getMapPrm(sy, sx);
-            if (getMapTyp(sy, sx) == 6 && st >= 0 && st < m_world.stations.size()) return st;
+            if (isCellType(sy, sx, CellType::Station) && st >= 0 && st < m_world.stations.size()) return st;
         }
     }
     return -1;

@@ -11,7 +11,7 @@ void MainCanvas::setMapTyp(int32_t y, int32_t x, int32_t t, int32_t p) {
 void MainCanvas::setMapVal(int32_t yx, int32_t p) {
     const int32_t t = m_world.mapTypAt(yx);
     // The assets carry the land value of everything the company holds.
-    if (t == 0 || t == 4 || t == 6) {
+    if (WorldState::isCompanyHeld(t)) {
         m_world.setAssets(m_world.assets() - (getLandValue(m_world.mapValAt(yx))));
         m_world.setAssets(m_world.assets() + getLandValue(p));
     }
@@ -25,6 +25,5 @@ int32_t MainCanvas::getLandValue(int32_t v) { return pow_2_8(v) / 4; }
 int32_t MainCanvas::getLandValue(int32_t y, int32_t x) const { return getLandValue(getMapVal(y, x)); }
 
 bool MainCanvas::isBuyLand(int32_t y, int32_t x) const {
-    const int32_t t = getMapTyp(y, x);
-    return !(t == 0 || t == 4 || t == 6);
+    return !WorldState::isCompanyHeld(getMapTyp(y, x));
 }

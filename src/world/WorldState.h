@@ -137,6 +137,11 @@ public:
         FirstShop = 19,  // commercial levels 1 to 12: 19 to 30
         LastShop = 30,
     };
+    // Company land, track and stations: what the company holds (and carries in its assets).
+    static bool isCompanyHeld(int32_t t) {
+        return t == static_cast<int32_t>(CellType::CompanyLand) || t == static_cast<int32_t>(CellType::Track) ||
+               t == static_cast<int32_t>(CellType::Station);
+    }
     static bool isOnMap(int32_t y, int32_t x) { return y >= 0 && y < MAP_SIZE && x >= 0 && x < MAP_SIZE; }
     // A cell outside the map reads as -1.
     int32_t getMapTyp(int32_t y, int32_t x) const { return isOnMap(y, x) ? m_sbaMapTyp[at(y, x)] : -1; }
