@@ -131,11 +131,11 @@ void BM_ReadRecordOnly(benchmark::State& state) {
     MainCanvas& mc = world();
     mc.saveGame(2, 0);
     for (auto _ : state) {
-        SaveStage stage(mc.getSaveAry());
+        SaveStage stage;
         DataInputStream dis = Connector::openDataInputStream(mc.scratchPad(), "scratchpad:///0;pos=256");
         MainCanvas::readSaveRecord(dis, stage, 0, SaveStage::CHUNKS);
         dis.close();
-        benchmark::DoNotOptimize(stage.ary.data());
+        benchmark::DoNotOptimize(stage.world.rails.m_iFY.data());
     }
 }
 BENCHMARK(BM_ReadRecordOnly);

@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MainCanvas& mc = fuzzGame();
-    SaveStage stage(mc.getSaveAry());
+    SaveStage stage;
     if (!readFuzzRecord(data, size, stage)) return 0;
     mc.installSaveRecord(stage);
     mc.m_world.setPauseBits(0);

@@ -6,14 +6,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MainCanvas& mc = fuzzGame();
     // The game's record as it stands; it changes only when a record is installed.
     static std::vector<int8_t> before = mc.writeSaveRecord();
-    SaveStage stage(mc.getSaveAry());
+    SaveStage stage;
     if (!readFuzzRecord(data, size, stage)) {
         // A refused record leaves the game as it was.
         if (mc.writeSaveRecord() != before) __builtin_trap();
         return 0;
     }
     mc.installSaveRecord(stage);
-    if (!MainCanvas::isSaveAryShapeValid(mc.getSaveAry(), SaveStage::CHUNKS)) __builtin_trap();
+    if (!isRecordShapeValid(mc.m_world, SaveStage::CHUNKS)) __builtin_trap();
     before = mc.writeSaveRecord();
     return 0;
 }

@@ -38,19 +38,13 @@ int main(int argc, char** argv) {
     VirtualHost host;
     MainCanvas mc(host);
     for (int n : {0, 1, 3}) {
-        std::vector<MTP> ary = mc.getSaveAry();
-        for (size_t i = 8; i < ary.size(); ++i) {
-            if (i == 11 || i == 36) continue;  // fixed-size chunks
-            size_t per = 1;
-            if (i == 8) per = 9;
-            if (i == 18 || i == 24 || i == 25) per = 16;
-            if (i == 20 || i == 21 || (i >= 32 && i <= 35)) per = 2;
-            if (i == 44) per = 72;
-            size_t count = per * static_cast<size_t>(n);
-            if (ary[i].sb) fill(*ary[i].sb, count, n);
-            if (ary[i].sw) fill(*ary[i].sw, count, n);
-            if (ary[i].sdw) fill(*ary[i].sdw, count, n);
-            if (ary[i].sqw) fill(*ary[i].sqw, count, n);
+        WorldState& rec = mc.m_world;
+        for (size_t i = BUNKI_DIA; i < RECORD_CHUNKS; ++i) {
+            const RecordRow& r = RECORD_ROWS[i];
+            if (r.shape == RecordShape::Fixed) continue;
+            // Every table n slots long; the boarding stations as long as the trains allow.
+            const size_t per = r.shape == RecordShape::PerSlot ? r.count : i == TR_SS ? Train::GROUPS : 1;
+            r.visit(rec, [&](auto& a) { fill(a, per * static_cast<size_t>(n), n); });
         }
         if (!write(mc, dir, "seed-" + std::to_string(n))) return 1;
     }

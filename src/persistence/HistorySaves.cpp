@@ -39,7 +39,7 @@ uint64_t MainCanvas::contentDigest() {
     m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() & ~4));
     DataOutputStream mem;
-    writeSaveRecord(mem, getSaveAry());
+    writeSaveRecord(mem);
     m_world.setPauseBits(stops);
     m_world.setFundPanel(rows);
     // Never 0, which stands for "not saved".

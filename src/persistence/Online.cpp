@@ -19,7 +19,7 @@ J_String firstBytes(const std::string& reply, size_t n) {
 }  // namespace
 
 void MainCanvas::initOnline() {
-    m_fnSendRecord = [this](std::vector<MTP>& ary) { return saveRecordNet(ary); };
+    m_fnSendRecord = [this](WorldState& rec) { return saveRecordNet(rec); };
     m_fnReceiveRecord = [this](SaveStage& stage) { return loadRecordNet(stage); };
 }
 
@@ -120,17 +120,17 @@ bool MainCanvas::saveGameNet_read_close(HttpConnection& hc) {
     return ok;
 }
 
-bool MainCanvas::saveGameNet(const MTP& mtp) {
+bool MainCanvas::saveGameNet(const RecordRow& row, WorldState& rec) {
     std::unique_ptr<HttpConnection> hc = saveGameNet_writeHed("ADD");
     if (!hc) {
         m_iNetError = NET_UNREACHABLE;
         return false;
     }
-    SPWrite(hc->openDataOutputStream(), mtp);
+    writeChunk(hc->openDataOutputStream(), row, rec);
     return saveGameNet_read_close(*hc);
 }
 
-bool MainCanvas::saveRecordNet(std::vector<MTP>& ary) {
+bool MainCanvas::saveRecordNet(WorldState& rec) {
     m_iNetError = NET_OK;
     if (!isLoginSendable()) {
         m_iNetError = NET_BAD_LOGIN;
@@ -142,8 +142,8 @@ bool MainCanvas::saveRecordNet(std::vector<MTP>& ary) {
         return false;
     }
     if (!saveGameNet_read_close(*hc)) return false;
-    for (int i = 0; i < CHUNKS && i < static_cast<int>(ary.size()); ++i)
-        if (!saveGameNet(ary[static_cast<size_t>(i)])) return false;
+    for (const RecordRow& row : RECORD_ROWS)
+        if (!saveGameNet(row, rec)) return false;
     return true;
 }
 
@@ -167,7 +167,7 @@ bool MainCanvas::loadRecordNet(SaveStage& stage) {
             DataInputStream dis = hc->openDataInputStream();
             int8_t skip[READ_PREFIX];
             dis.readFully(skip, READ_PREFIX);
-            offset += SPRead(dis, stage.ary[static_cast<size_t>(i)]);
+            offset += readChunk(dis, RECORD_ROWS[static_cast<size_t>(i)], stage.world);
             hc->close();
         }
     } catch (const IOException&) {
@@ -178,7 +178,7 @@ bool MainCanvas::loadRecordNet(SaveStage& stage) {
         return false;
     }
     // The server copy is deleted only once the whole record is known to be usable.
-    if (!isSaveAryLoadable(stage.ary, CHUNKS)) {
+    if (!isRecordLoadable(stage, CHUNKS)) {
         m_iNetError = NET_BAD_REPLY;
         return false;
     }

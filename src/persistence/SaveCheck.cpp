@@ -31,14 +31,6 @@
 
 namespace {
 
-// The chunks in record order.
-enum Chunk : size_t {
-    SBA, SWA, SDWA, LA, MAP_TYP, MAP_PRM, MAP_PR2, MAP_VAL, BUNKI_DIA, BUNKI_Y, BUNKI_X, RND_MAP,
-    ST_Y, ST_X, ST_PDH, ST_PDO, ST_PLM, ST_PTM, TR_SS, TR_N, TR_RN, TR_RP, TR_NF, TR_NP, TR_PAH, TR_PAO,
-    TR_SP, TR_TYP, TR_CLR, TR_INCOME_D, TR_INCOME_M, TR_INCOME_Y, TR_MY, TR_MX, TR_RY, TR_RX, BUY_CLR,
-    RAIL_FY, RAIL_FX, RAIL_TY, RAIL_TX, FORM_STATION, FORM_RAIL, FORM_RP, FORM_DD, FORM_MY, FORM_MX,
-};
-
 // Table limits: the junction capacity, the purchase's slot limit, one route point per cell.
 constexpr size_t MAX_JUNCTIONS = 128;
 constexpr size_t MAX_TRAIN_SLOTS = 1000;
@@ -68,13 +60,16 @@ constexpr int64_t POSITION_LIMIT = 2 * int64_t{MAP_RAIL} * Rail::UM;
 constexpr int32_t POINT_SLACK = RAIL_PER_CELL;
 constexpr int NAME_BYTES = 4096;  // the longest chunk name the reader takes
 
+using Chunk = RecordChunk;
+
+// A chunk's array in the staged world, by the record table.
 template <typename T>
-std::vector<T>& chunk(std::vector<MTP>& ary, Chunk c) {
-    MTP& m = ary[c];
-    if constexpr (sizeof(T) == 1) return *m.sb;
-    else if constexpr (sizeof(T) == 2) return *m.sw;
-    else if constexpr (sizeof(T) == 4) return *m.sdw;
-    else return *m.sqw;
+std::vector<T>& chunk(WorldState& v, Chunk c) {
+    const RecordRow& r = RECORD_ROWS[c];
+    if constexpr (sizeof(T) == 1) return r.bytes(v);
+    else if constexpr (sizeof(T) == 2) return r.shorts(v);
+    else if constexpr (sizeof(T) == 4) return r.ints(v);
+    else return r.longs(v);
 }
 
 // Whether the first `chunks` chunks include c.
@@ -91,9 +86,9 @@ void clampTo(T& v, int64_t lo, int64_t hi, int64_t to) {
     if (v < lo || v > hi) v = static_cast<T>(to);
 }
 
-bool checkState(std::vector<MTP>& ary, int chunks) {
+bool checkState(WorldState& rec, int chunks) {
     if (has(chunks, SBA)) {
-        std::vector<int8_t>& s = chunk<int8_t>(ary, SBA);
+        std::vector<int8_t>& s = chunk<int8_t>(rec, SBA);
         if (!inRange(s[0], 0, 2) || !inRange(s[5], 0, 1)) return false;
         // Settings are read through their range: store what the game makes of them.
         // (0 is the speed of a game object that never started a game; it reads as 1.)
@@ -109,18 +104,18 @@ bool checkState(std::vector<MTP>& ary, int chunks) {
     }
     if (has(chunks, SWA)) {
         // The zoom (w[0]) is taken as it is: the view sets any zoom below 1 to its default.
-        std::vector<int16_t>& w = chunk<int16_t>(ary, SWA);
+        std::vector<int16_t>& w = chunk<int16_t>(rec, SWA);
         w[1] = static_cast<int16_t>(std::clamp<int32_t>(w[1], 0, MainCanvas::MAP_SIZE - 1));
         w[2] = static_cast<int16_t>(std::clamp<int32_t>(w[2], 0, MainCanvas::MAP_SIZE - 1));
     }
     if (has(chunks, SDWA)) {
-        std::vector<int32_t>& d = chunk<int32_t>(ary, SDWA);
+        std::vector<int32_t>& d = chunk<int32_t>(rec, SDWA);
         d[12] = std::clamp(d[12], 0, FOCUS_3D_MAX);
         d[13] = std::clamp(d[13], 0, FOCUS_3D_MAX);
         clampTo(d[14], 0, MainCanvas::MAP_CELLS - 1, 0);
     }
     if (has(chunks, LA)) {
-        const std::vector<int64_t>& l = chunk<int64_t>(ary, LA);
+        const std::vector<int64_t>& l = chunk<int64_t>(rec, LA);
         if (!inRange(l[0], 0, MainCanvas::LAST_CLOCK) || !inRange(l[2], 0, COST_UNIT - 1)) return false;
         for (size_t i : {1, 3, 4})
             if (!inRange(l[i], -MONEY_LIMIT, MONEY_LIMIT)) return false;
@@ -129,14 +124,14 @@ bool checkState(std::vector<MTP>& ary, int chunks) {
 }
 
 // stations: the station table's size, or -1 while it is not read yet (the title's look).
-bool checkMap(std::vector<MTP>& ary, int chunks, int32_t stations) {
+bool checkMap(WorldState& rec, int chunks, int32_t stations) {
     if (!has(chunks, MAP_TYP)) return true;
-    const std::vector<int8_t>& typ = chunk<int8_t>(ary, MAP_TYP);
+    const std::vector<int8_t>& typ = chunk<int8_t>(rec, MAP_TYP);
     for (int8_t t : typ)
         if (!inRange(t, 0, CELL_TYPES - 1)) return false;
     if (!has(chunks, MAP_PRM)) return true;
-    const std::vector<int8_t>& prm = chunk<int8_t>(ary, MAP_PRM);
-    const std::vector<int8_t>* pr2 = has(chunks, MAP_PR2) && stations >= 0 ? &chunk<int8_t>(ary, MAP_PR2) : nullptr;
+    const std::vector<int8_t>& prm = chunk<int8_t>(rec, MAP_PRM);
+    const std::vector<int8_t>* pr2 = has(chunks, MAP_PR2) && stations >= 0 ? &chunk<int8_t>(rec, MAP_PR2) : nullptr;
     for (size_t i = 0; i < typ.size(); ++i) {
         const int32_t p = prm[i];
         if (typ[i] == TYPE_TRACK) {
@@ -151,41 +146,41 @@ bool checkMap(std::vector<MTP>& ary, int chunks, int32_t stations) {
     return true;
 }
 
-bool checkGrowthOrder(std::vector<MTP>& ary) {
+bool checkGrowthOrder(WorldState& rec) {
     std::vector<bool> seen(MainCanvas::MAP_CELLS, false);
-    for (int32_t c : chunk<int32_t>(ary, RND_MAP)) {
+    for (int32_t c : chunk<int32_t>(rec, RND_MAP)) {
         if (!inRange(c, 0, MainCanvas::MAP_CELLS - 1) || seen[static_cast<size_t>(c)]) return false;
         seen[static_cast<size_t>(c)] = true;
     }
     return true;
 }
 
-bool checkJunctions(std::vector<MTP>& ary) {
-    const std::vector<int16_t>& y = chunk<int16_t>(ary, BUNKI_Y);
-    const std::vector<int16_t>& x = chunk<int16_t>(ary, BUNKI_X);
+bool checkJunctions(WorldState& rec) {
+    const std::vector<int16_t>& y = chunk<int16_t>(rec, BUNKI_Y);
+    const std::vector<int16_t>& x = chunk<int16_t>(rec, BUNKI_X);
     if (y.size() > MAX_JUNCTIONS) return false;
     for (size_t i = 0; i < y.size(); ++i)
         if (y[i] != -1 && (!isCentre(y[i]) || !isCentre(x[i]))) return false;
     return true;
 }
 
-bool checkStations(std::vector<MTP>& ary) {
-    const std::vector<int16_t>& y = chunk<int16_t>(ary, ST_Y);
-    const std::vector<int16_t>& x = chunk<int16_t>(ary, ST_X);
+bool checkStations(WorldState& rec) {
+    const std::vector<int16_t>& y = chunk<int16_t>(rec, ST_Y);
+    const std::vector<int16_t>& x = chunk<int16_t>(rec, ST_X);
     if (y.size() > static_cast<size_t>(Station::MAX_STATIONS)) return false;
     for (size_t i = 0; i < y.size(); ++i)
         if (y[i] != -1 && !onMap(y[i], x[i])) return false;
     // The passenger counters never go below zero.
     for (Chunk c : {ST_PDH, ST_PDO, ST_PLM, ST_PTM})
-        for (int32_t& v : chunk<int32_t>(ary, c)) v = std::max(v, 0);
+        for (int32_t& v : chunk<int32_t>(rec, c)) v = std::max(v, 0);
     return true;
 }
 
-bool checkRails(std::vector<MTP>& ary) {
-    const std::vector<int16_t>& fy = chunk<int16_t>(ary, RAIL_FY);
-    const std::vector<int16_t>& fx = chunk<int16_t>(ary, RAIL_FX);
-    const std::vector<int16_t>& ty = chunk<int16_t>(ary, RAIL_TY);
-    const std::vector<int16_t>& tx = chunk<int16_t>(ary, RAIL_TX);
+bool checkRails(WorldState& rec) {
+    const std::vector<int16_t>& fy = chunk<int16_t>(rec, RAIL_FY);
+    const std::vector<int16_t>& fx = chunk<int16_t>(rec, RAIL_FX);
+    const std::vector<int16_t>& ty = chunk<int16_t>(rec, RAIL_TY);
+    const std::vector<int16_t>& tx = chunk<int16_t>(rec, RAIL_TX);
     if (fy.size() > static_cast<size_t>(Rail::MAX_SLOTS)) return false;
     for (size_t i = 0; i < fy.size(); ++i) {
         if (fy[i] == ty[i] && fx[i] == tx[i]) continue;  // a free slot
@@ -197,21 +192,22 @@ bool checkRails(std::vector<MTP>& ary) {
 }
 
 // A slot of the rail table that holds a segment.
-bool railInUse(std::vector<MTP>& ary, int32_t n) {
-    const std::vector<int16_t>& fy = chunk<int16_t>(ary, RAIL_FY);
+bool railInUse(WorldState& rec, int32_t n) {
+    const std::vector<int16_t>& fy = chunk<int16_t>(rec, RAIL_FY);
     if (n < 0 || static_cast<size_t>(n) >= fy.size()) return false;
     const size_t i = static_cast<size_t>(n);
-    return fy[i] != chunk<int16_t>(ary, RAIL_TY)[i] || chunk<int16_t>(ary, RAIL_FX)[i] != chunk<int16_t>(ary, RAIL_TX)[i];
+    return fy[i] != chunk<int16_t>(rec, RAIL_TY)[i] ||
+           chunk<int16_t>(rec, RAIL_FX)[i] != chunk<int16_t>(rec, RAIL_TX)[i];
 }
 
-bool checkTrains(std::vector<MTP>& ary) {
-    std::vector<int16_t>& rn = chunk<int16_t>(ary, TR_RN);
-    const size_t slots = chunk<int16_t>(ary, TR_N).size();
-    const int32_t rails = static_cast<int32_t>(chunk<int16_t>(ary, RAIL_FY).size());
-    const int32_t stations = static_cast<int32_t>(chunk<int16_t>(ary, ST_Y).size());
-    const int32_t points = static_cast<int32_t>(chunk<int16_t>(ary, FORM_STATION).size());
+bool checkTrains(WorldState& rec) {
+    std::vector<int16_t>& rn = chunk<int16_t>(rec, TR_RN);
+    const size_t slots = chunk<int16_t>(rec, TR_N).size();
+    const int32_t rails = static_cast<int32_t>(chunk<int16_t>(rec, RAIL_FY).size());
+    const int32_t stations = static_cast<int32_t>(chunk<int16_t>(rec, ST_Y).size());
+    const int32_t points = static_cast<int32_t>(chunk<int16_t>(rec, FORM_STATION).size());
     if (slots > MAX_TRAIN_SLOTS) return false;
-    const std::vector<int8_t>& boarded = chunk<int8_t>(ary, TR_SS);
+    const std::vector<int8_t>& boarded = chunk<int8_t>(rec, TR_SS);
     if (boarded.size() > Train::GROUPS * slots) return false;
     std::vector<bool> numbers(MAX_TRAINS, false);
     for (size_t n = 0; n < slots; ++n) {
@@ -222,26 +218,26 @@ bool checkTrains(std::vector<MTP>& ary) {
             if (!isRailNumber(tail)) return false;
             // Track that is not there (as after its removal): the train leaves it. A tail on
             // a freed slot is normal; it catches up with the head.
-            if (!railInUse(ary, head & Rail::INDEX_MASK) || (tail & Rail::INDEX_MASK) >= rails) head = -1;
+            if (!railInUse(rec, head & Rail::INDEX_MASK) || (tail & Rail::INDEX_MASK) >= rails) head = -1;
         }
         if (head != -2) {
-            const int16_t no = chunk<int16_t>(ary, TR_N)[n];
+            const int16_t no = chunk<int16_t>(rec, TR_N)[n];
             if (!inRange(no, 0, MAX_TRAINS - 1) || numbers[static_cast<size_t>(no)]) return false;
             numbers[static_cast<size_t>(no)] = true;
         }
         for (size_t e = 2 * n; e < 2 * n + 2; ++e) {
-            if (!inRange(chunk<int64_t>(ary, TR_RP)[e], -POSITION_LIMIT, POSITION_LIMIT)) return false;
-            if (!onMap(chunk<int32_t>(ary, TR_MY)[e], chunk<int32_t>(ary, TR_MX)[e])) return false;
-            if (!inRange(chunk<int32_t>(ary, TR_RY)[e], -POINT_SLACK, MAP_RAIL - 1 + POINT_SLACK) ||
-                !inRange(chunk<int32_t>(ary, TR_RX)[e], -POINT_SLACK, MAP_RAIL - 1 + POINT_SLACK))
+            if (!inRange(chunk<int64_t>(rec, TR_RP)[e], -POSITION_LIMIT, POSITION_LIMIT)) return false;
+            if (!onMap(chunk<int32_t>(rec, TR_MY)[e], chunk<int32_t>(rec, TR_MX)[e])) return false;
+            if (!inRange(chunk<int32_t>(rec, TR_RY)[e], -POINT_SLACK, MAP_RAIL - 1 + POINT_SLACK) ||
+                !inRange(chunk<int32_t>(rec, TR_RX)[e], -POINT_SLACK, MAP_RAIL - 1 + POINT_SLACK))
                 return false;
         }
-        if (!inRange(chunk<int16_t>(ary, TR_NF)[n], -2, points - 1)) return false;
-        if (!inRange(chunk<int64_t>(ary, TR_NP)[n], -POSITION_LIMIT, POSITION_LIMIT)) return false;
-        const int8_t type = chunk<int8_t>(ary, TR_TYP)[n];
+        if (!inRange(chunk<int16_t>(rec, TR_NF)[n], -2, points - 1)) return false;
+        if (!inRange(chunk<int64_t>(rec, TR_NP)[n], -POSITION_LIMIT, POSITION_LIMIT)) return false;
+        const int8_t type = chunk<int8_t>(rec, TR_TYP)[n];
         if (!inRange(type, 0, MAX_TRAIN_TYPE)) return false;
         // A speed in steps of the acceleration up to the top speed, or a wait.
-        const int32_t sp = chunk<int32_t>(ary, TR_SP)[n];
+        const int32_t sp = chunk<int32_t>(rec, TR_SP)[n];
         const int32_t top = (type + 8) * 50 * 2000;
         if (sp < -LONGEST_WAIT || sp > top || (sp > 0 && sp % ACCELERATION != 0)) return false;
         // Passenger groups packed from the first, 255 passengers at most, each group with
@@ -249,7 +245,7 @@ bool checkTrains(std::vector<MTP>& ary) {
         int32_t total = 0;
         bool ended = false;
         for (size_t g = Train::GROUPS * n; g < Train::GROUPS * (n + 1); ++g) {
-            const int16_t h = chunk<int16_t>(ary, TR_PAH)[g], o = chunk<int16_t>(ary, TR_PAO)[g];
+            const int16_t h = chunk<int16_t>(rec, TR_PAH)[g], o = chunk<int16_t>(rec, TR_PAO)[g];
             if (h < 0 || o < 0) return false;
             if (h == 0 && o == 0) {
                 ended = true;
@@ -261,35 +257,35 @@ bool checkTrains(std::vector<MTP>& ary) {
         }
         if (total > MAX_PASSENGERS) return false;
         for (Chunk c : {TR_INCOME_D, TR_INCOME_M, TR_INCOME_Y})
-            if (!inRange(chunk<int64_t>(ary, c)[n], -MONEY_LIMIT, MONEY_LIMIT)) return false;
-        int32_t& colour = chunk<int32_t>(ary, TR_CLR)[n];
+            if (!inRange(chunk<int64_t>(rec, c)[n], -MONEY_LIMIT, MONEY_LIMIT)) return false;
+        int32_t& colour = chunk<int32_t>(rec, TR_CLR)[n];
         colour &= COLOUR_BITS;
     }
-    for (int32_t& c : chunk<int32_t>(ary, BUY_CLR)) c &= COLOUR_BITS;
+    for (int32_t& c : chunk<int32_t>(rec, BUY_CLR)) c &= COLOUR_BITS;
     return true;
 }
 
 bool isStopCode(int8_t c) { return (c >= 0 && c <= 4) || c == 8 || c == 9; }
 
-bool checkRoutePoints(std::vector<MTP>& ary) {
-    const std::vector<int16_t>& station = chunk<int16_t>(ary, FORM_STATION);
-    const std::vector<int16_t>& my = chunk<int16_t>(ary, FORM_MY);
-    const std::vector<int16_t>& mx = chunk<int16_t>(ary, FORM_MX);
-    const int32_t stations = static_cast<int32_t>(chunk<int16_t>(ary, ST_Y).size());
-    const int32_t rails = static_cast<int32_t>(chunk<int16_t>(ary, RAIL_FY).size());
+bool checkRoutePoints(WorldState& rec) {
+    const std::vector<int16_t>& station = chunk<int16_t>(rec, FORM_STATION);
+    const std::vector<int16_t>& my = chunk<int16_t>(rec, FORM_MY);
+    const std::vector<int16_t>& mx = chunk<int16_t>(rec, FORM_MX);
+    const int32_t stations = static_cast<int32_t>(chunk<int16_t>(rec, ST_Y).size());
+    const int32_t rails = static_cast<int32_t>(chunk<int16_t>(rec, RAIL_FY).size());
     if (station.size() > MAX_ROUTE_POINTS) return false;
     std::vector<bool> taken(MainCanvas::MAP_CELLS, false);
     for (size_t i = 0; i < station.size(); ++i) {
         if (!inRange(station[i], -1, stations - 1)) return false;
         if (station[i] == -1) continue;
-        if (!inRange(chunk<int16_t>(ary, FORM_RAIL)[i], 0, rails - 1)) return false;
-        if (!inRange(chunk<int64_t>(ary, FORM_RP)[i], -POSITION_LIMIT, POSITION_LIMIT)) return false;
+        if (!inRange(chunk<int16_t>(rec, FORM_RAIL)[i], 0, rails - 1)) return false;
+        if (!inRange(chunk<int64_t>(rec, FORM_RP)[i], -POSITION_LIMIT, POSITION_LIMIT)) return false;
         if (!onMap(my[i], mx[i])) return false;
         const size_t cell = static_cast<size_t>(my[i]) * MainCanvas::MAP_SIZE + static_cast<size_t>(mx[i]);
         if (taken[cell]) return false;
         taken[cell] = true;
     }
-    for (int8_t c : chunk<int8_t>(ary, FORM_DD))
+    for (int8_t c : chunk<int8_t>(rec, FORM_DD))
         if (!isStopCode(c)) return false;
     return true;
 }
@@ -302,14 +298,15 @@ int64_t MainCanvas::maxRecordBytes() {
     constexpr int64_t PER_JUNCTION = 13, PER_STATION = 20, PER_TRAIN = 177, PER_RAIL = 8, PER_POINT = 88;
     return FIXED + PER_JUNCTION * MAX_JUNCTIONS + PER_STATION * Station::MAX_STATIONS + PER_TRAIN * MAX_TRAIN_SLOTS +
            PER_RAIL * Rail::MAX_SLOTS + PER_POINT * static_cast<int64_t>(MAX_ROUTE_POINTS) +
-           int64_t{SaveStage::CHUNKS} * NAME_BYTES;
+           int64_t{RECORD_CHUNKS} * NAME_BYTES;
 }
 
-bool MainCanvas::isSaveAryLoadable(std::vector<MTP>& ary, int chunks) {
-    if (!isSaveAryShapeValid(ary, chunks)) return false;
-    if (!checkState(ary, chunks)) return false;
-    if (chunks < SaveStage::CHUNKS) return checkMap(ary, chunks, -1);
-    const int32_t stations = static_cast<int32_t>(chunk<int16_t>(ary, ST_Y).size());
-    return checkMap(ary, chunks, stations) && checkGrowthOrder(ary) && checkJunctions(ary) && checkStations(ary) &&
-           checkRails(ary) && checkTrains(ary) && checkRoutePoints(ary);
+bool MainCanvas::isRecordLoadable(SaveStage& stage, int chunks) {
+    WorldState& rec = stage.world;
+    if (!isRecordShapeValid(rec, chunks)) return false;
+    if (!checkState(rec, chunks)) return false;
+    if (chunks < SaveStage::CHUNKS) return checkMap(rec, chunks, -1);
+    const int32_t stations = static_cast<int32_t>(chunk<int16_t>(rec, ST_Y).size());
+    return checkMap(rec, chunks, stations) && checkGrowthOrder(rec) && checkJunctions(rec) && checkStations(rec) &&
+           checkRails(rec) && checkTrains(rec) && checkRoutePoints(rec);
 }

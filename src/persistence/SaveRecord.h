@@ -1,38 +1,101 @@
 #pragma once
-// The save record's building blocks: one descriptor per chunk, naming the chunk and pointing
-// at the array that holds its elements (the live one, or a fresh one while a record is read).
+// The save record as one table: a row per chunk, in record order, naming the chunk, the
+// array of the world that holds its elements and the rule its length follows. Writing,
+// reading, the shape check and the install all walk this table; a record is read into a
+// staged world (SaveStage) and becomes live only once it has been read and checked.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "support/J_String.h"
 #include "support/Stream.h"
+#include "world/WorldState.h"
 
-struct MTP {
-    std::vector<int8_t>* sb = nullptr;
-    std::vector<int16_t>* sw = nullptr;
-    std::vector<int32_t>* sdw = nullptr;
-    std::vector<int64_t>* sqw = nullptr;
-    J_String m_sName;
+// The chunks in record order.
+// clang-format off
+enum RecordChunk : size_t {
+    SBA, SWA, SDWA, LA, MAP_TYP, MAP_PRM, MAP_PR2, MAP_VAL, BUNKI_DIA, BUNKI_Y, BUNKI_X, RND_MAP,
+    ST_Y, ST_X, ST_PDH, ST_PDO, ST_PLM, ST_PTM, TR_SS, TR_N, TR_RN, TR_RP, TR_NF, TR_NP, TR_PAH, TR_PAO,
+    TR_SP, TR_TYP, TR_CLR, TR_INCOME_D, TR_INCOME_M, TR_INCOME_Y, TR_MY, TR_MX, TR_RY, TR_RX, BUY_CLR,
+    RAIL_FY, RAIL_FX, RAIL_TY, RAIL_TX, FORM_STATION, FORM_RAIL, FORM_RP, FORM_DD, FORM_MY, FORM_MX,
+    RECORD_CHUNKS
+};
+// clang-format on
 
-    // Payload bytes: elements times their width; -1 when no array is set.
-    int32_t size() const;
+// How a chunk's element count is fixed: a constant, a multiple of its table's slot count (the
+// length of the table's first chunk), or not at all (a table's first chunk, and the boarding
+// stations, which an older record may hold short).
+enum class RecordShape { Fixed, PerSlot, Free };
+
+struct RecordRow {
+    using Bytes = std::vector<int8_t>& (*)(WorldState&);
+    using Shorts = std::vector<int16_t>& (*)(WorldState&);
+    using Ints = std::vector<int32_t>& (*)(WorldState&);
+    using Longs = std::vector<int64_t>& (*)(WorldState&);
+
+    const char* name;
+    RecordShape shape;
+    // Fixed: the element count; PerSlot: elements per slot of `table`.
+    size_t count;
+    RecordChunk table;
+    // Exactly one is set: the element width follows from it.
+    Bytes bytes;
+    Shorts shorts;
+    Ints ints;
+    Longs longs;
+
+    // Calls f with the row's array in the world v.
+    template <typename F>
+    decltype(auto) visit(WorldState& v, F&& f) const {
+        if (bytes) return f(bytes(v));
+        if (shorts) return f(shorts(v));
+        if (ints) return f(ints(v));
+        return f(longs(v));
+    }
+    size_t length(WorldState& v) const {
+        return visit(v, [](const auto& a) { return a.size(); });
+    }
+    // Payload bytes: elements times their width.
+    int32_t byteSize(WorldState& v) const {
+        return visit(v, [](const auto& a) { return static_cast<int32_t>(a.size() * sizeof(a[0])); });
+    }
 };
 
-// Fresh, empty arrays of the same kinds and names as a list of live descriptors. A record is
-// read into these and becomes live only when every chunk has been read and checked.
+extern const std::array<RecordRow, RECORD_CHUNKS> RECORD_ROWS;
+
+// A staged world a record is read into; installing swaps its arrays with the live ones, so
+// the stage is left holding what was live before (and its memory serves the next load).
 class SaveStage {
 public:
-    static constexpr int CHUNKS = 47;
-    explicit SaveStage(const std::vector<MTP>& live);
+    static constexpr int CHUNKS = RECORD_CHUNKS;
+    SaveStage() = default;
     SaveStage(const SaveStage&) = delete;
     SaveStage& operator=(const SaveStage&) = delete;
 
-    std::vector<MTP> ary;
-
-private:
-    std::array<std::vector<int8_t>, CHUNKS> m_sb;
-    std::array<std::vector<int16_t>, CHUNKS> m_sw;
-    std::array<std::vector<int32_t>, CHUNKS> m_sdw;
-    std::array<std::vector<int64_t>, CHUNKS> m_sqw;
+    WorldState world;
 };
+
+// One chunk: its name, a 0x00, the payload's length in bytes (32 bits) and the elements.
+void writeChunk(DataOutputStream& dos, const J_String& name, const std::vector<int8_t>& a);
+void writeChunk(DataOutputStream& dos, const J_String& name, const std::vector<int16_t>& a);
+void writeChunk(DataOutputStream& dos, const J_String& name, const std::vector<int32_t>& a);
+void writeChunk(DataOutputStream& dos, const J_String& name, const std::vector<int64_t>& a);
+void writeChunk(DataOutputStream& dos, const RecordRow& row, WorldState& v);
+// Reads one chunk into a; the chunk's size in bytes. A length that is negative, not a
+// multiple of the element width or beyond the data left raises IOException.
+int32_t readChunk(DataInputStream& dis, std::vector<int8_t>& a);
+int32_t readChunk(DataInputStream& dis, std::vector<int16_t>& a);
+int32_t readChunk(DataInputStream& dis, std::vector<int32_t>& a);
+int32_t readChunk(DataInputStream& dis, std::vector<int64_t>& a);
+int32_t readChunk(DataInputStream& dis, const RecordRow& row, WorldState& v);
+// Skips a name: bytes up to a 0x00 (consumed) or 4096 bytes; the count before the 0x00.
+int32_t skipChunkName(DataInputStream& dis);
+
+// The chunks [from, to) in order, written or read without any check.
+void writeRecord(DataOutputStream& dos, WorldState& v);
+void readRecordChunks(DataInputStream& dis, WorldState& v, int from, int to);
+// Swaps the arrays of chunks [from, to) between two worlds.
+void swapRecordChunks(WorldState& a, WorldState& b, int from, int to);
+// The shape rules of the first `chunks` rows (the per-slot ones only when all are there).
+bool isRecordShapeValid(WorldState& v, int chunks);

@@ -134,9 +134,9 @@ bool MainCanvas::saveGame(int32_t all, int32_t bNet) {
     m_lSaveDT = m_world.clock();
     m_sbVer = 1;
     if (all >= 0) m_world.setSaveStatus(static_cast<int8_t>(all));
-    std::vector<MTP> ary = getSaveAry();
+    WorldState& rec = m_world;
     bool ok = writeAccountHeader();
-    if (bNet != 0) return m_fnSendRecord ? m_fnSendRecord(ary) && ok : false;
+    if (bNet != 0) return m_fnSendRecord ? m_fnSendRecord(rec) && ok : false;
     DataOutputStream dos = Connector::openDataOutputStream(scratchPad(), SLOT_RECORD);
     if (dos.m_iError != 0) return false;
     // The record is put together in memory kept from the last save and goes to the file in
@@ -144,7 +144,7 @@ bool MainCanvas::saveGame(int32_t all, int32_t bNet) {
     DataOutputStream mem;
     mem.m_ca.swap(m_recordBuffer);
     mem.m_ca.clear();
-    writeSaveRecord(mem, ary);
+    writeRecord(mem, rec);
     dos.write(mem.m_ca);
     mem.m_ca.swap(m_recordBuffer);
     dos.close();
@@ -154,11 +154,11 @@ bool MainCanvas::saveGame(int32_t all, int32_t bNet) {
 
 bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
     if (!readAccountHeader()) return false;
-    if (!m_pSaveStage) m_pSaveStage = std::make_unique<SaveStage>(getSaveAry());
+    if (!m_pSaveStage) m_pSaveStage = std::make_unique<SaveStage>();
     SaveStage& stage = *m_pSaveStage;
     if (bNet != 0) {
         if (!m_fnReceiveRecord || !m_fnReceiveRecord(stage)) return false;
-        if (!isSaveAryLoadable(stage.ary, SaveStage::CHUNKS)) return false;
+        if (!isRecordLoadable(stage, SaveStage::CHUNKS)) return false;
         installSaveRecord(stage);
         m_history.clear();
         m_lSavedContent = 0;
@@ -167,13 +167,12 @@ bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
     try {
         DataInputStream dis = Connector::openDataInputStream(scratchPad(), SLOT_RECORD, maxRecordBytes());
         readSaveRecord(dis, stage, 0, FIRST_UNCHECKED_CHUNK);
-        if (m_sbVer == 0 || (*stage.ary[0].sb)[0] == 0 || all == 0) {
+        if (m_sbVer == 0 || stage.world.saveStatus() == 0 || all == 0) {
             dis.close();
             // A look at the save status (title screen): the first chunks go live. A load
             // into a running game that stops here leaves that game as it is.
             if (all == 0) {
-                std::vector<MTP> first(stage.ary.begin(), stage.ary.begin() + FIRST_UNCHECKED_CHUNK);
-                setSaveAry(first);
+                swapRecordChunks(m_world, stage.world, 0, FIRST_UNCHECKED_CHUNK);
                 m_world.setHighScore(0);
             }
             return false;

@@ -70,9 +70,9 @@ public:
     // The chunks of a record as the save code writes them, one string each.
     static std::vector<std::string> chunksOf(MainCanvas& mc) {
         std::vector<std::string> out;
-        for (const MTP& m : mc.getSaveAry()) {
+        for (const RecordRow& row : RECORD_ROWS) {
             DataOutputStream dos;
-            MainCanvas::SPWrite(dos, m);
+            writeChunk(dos, row, mc.m_world);
             out.push_back(savetest::asString(dos.bytes()));
         }
         return out;

@@ -51,11 +51,11 @@ TEST_F(RecordDigest, SavedFilesKeepTheirBytes) {
         // game's loader refuses these worlds: their indices name slots that are not there.
         SetUp();
         MainCanvas back(host, settings());
-        SaveStage stage(back.getSaveAry());
+        SaveStage stage;
         DataInputStream dis(std::vector<int8_t>(rec.begin(), rec.end()));
-        for (MTP& m : stage.ary) MainCanvas::SPRead(dis, m);
+        readRecordChunks(dis, stage.world, 0, SaveStage::CHUNKS);
         DataOutputStream again;
-        back.writeSaveRecord(again, stage.ary);
+        writeRecord(again, stage.world);
         EXPECT_EQ(digest(asString(again.m_ca)), c.record);
         EXPECT_FALSE(back.loadGame(1, 0));
     }

@@ -11,46 +11,36 @@ std::vector<int8_t> bytes(std::initializer_list<int> b) {
 
 TEST(SaveChunk, TheShortVectorChunkByteForByte) {
     std::vector<int16_t> swa = {7, 8, 8, 512, 512};
-    MTP m;
-    m.sw = &swa;
-    m.m_sName = "m_swa.bin";
-    EXPECT_EQ(m.size(), 10);
     DataOutputStream out;
-    MainCanvas::SPWrite(out, m);
+    writeChunk(out, "m_swa.bin", swa);
     const std::vector<int8_t> expected = bytes({0x6D, 0x5F, 0x73, 0x77, 0x61, 0x2E, 0x62, 0x69, 0x6E, 0x00, 0x00, 0x00,
                                                 0x00, 0x0A, 0x00, 0x07, 0x00, 0x08, 0x00, 0x08, 0x02, 0x00, 0x02, 0x00});
     EXPECT_EQ(out.bytes(), expected);
 
     std::vector<int16_t> back(5);
-    MTP r;
-    r.sw = &back;
     DataInputStream in(out.bytes());
-    EXPECT_EQ(MainCanvas::SPRead(in, r), 24);
+    EXPECT_EQ(readChunk(in, back), 24);
     EXPECT_EQ(back, swa);
     EXPECT_EQ(in.remaining(), 0);
 }
 
-TEST(SaveChunk, SizesOfTheFourWidthsAndOfNothing) {
-    std::vector<int8_t> a8(3);
-    std::vector<int32_t> a32(3);
-    std::vector<int64_t> a64(3);
-    MTP m8, m32, m64, none;
-    m8.sb = &a8;
-    m32.sdw = &a32;
-    m64.sqw = &a64;
-    EXPECT_EQ(m8.size(), 3);
-    EXPECT_EQ(m32.size(), 12);
-    EXPECT_EQ(m64.size(), 24);
-    EXPECT_EQ(none.size(), -1);
+TEST(SaveChunk, SizesOfTheFourWidths) {
+    VirtualHost host;
+    MainCanvas mc(host);
+    WorldState& v = mc.m_world;
+    EXPECT_EQ(RECORD_ROWS[SBA].byteSize(v), 12);
+    EXPECT_EQ(RECORD_ROWS[SWA].byteSize(v), 10);
+    EXPECT_EQ(RECORD_ROWS[SDWA].byteSize(v), 60);
+    EXPECT_EQ(RECORD_ROWS[LA].byteSize(v), 40);
 }
 
 TEST(SaveChunk, ANameIsSkippedUpToItsZeroOrFourKilobytes) {
     DataInputStream shortName(bytes({'a', 'b', 0, 9}));
-    EXPECT_EQ(MainCanvas::readDIS(shortName), 2);
+    EXPECT_EQ(skipChunkName(shortName), 2);
     EXPECT_EQ(shortName.readByte(), 9);
     std::vector<int8_t> longName(5000, 'x');
     DataInputStream in(longName);
-    EXPECT_EQ(MainCanvas::readDIS(in), 4096);
+    EXPECT_EQ(skipChunkName(in), 4096);
     EXPECT_EQ(in.remaining(), 5000 - 4096);
 }
 
@@ -69,12 +59,10 @@ TEST(SaveChunk, BadLengthsAreRefused) {
     };
     for (const auto& c : cases) {
         std::vector<int16_t> a = {1, 2, 3};
-        MTP m;
-        m.sw = &a;
         DataInputStream in(c.chunk);
         bool refused = false;
         try {
-            MainCanvas::SPRead(in, m);
+            readChunk(in, a);
         } catch (const IOException&) {
             refused = true;
         } catch (const EOFException&) {
@@ -101,8 +89,8 @@ TEST_F(Record, SizeFollowsTheTableSizes) {
 TEST_F(Record, ChunksComeInOrderWithTheirNames) {
     MainCanvas mc(host, settings());
     fillWorld(mc, 1, FULL);
-    std::vector<MTP> ary = mc.getSaveAry();
-    ASSERT_EQ(ary.size(), 47u);
+    WorldState& v = mc.m_world;
+    ASSERT_EQ(RECORD_ROWS.size(), 47u);
     const char* names[] = {
         "m_sba.bin", "m_swa.bin", "m_sdwa.bin", "m_la.bin", "m_sbaMapTyp.bin", "m_sbaMapPrm.bin",
         "m_sbaMapPr2.bin", "m_sbaMapVal.bin", "Bunki-m_sbaDia.bin", "Bunki-m_y.bin", "Bunki-m_x.bin",
@@ -118,7 +106,7 @@ TEST_F(Record, ChunksComeInOrderWithTheirNames) {
     std::vector<int8_t> rec = mc.writeSaveRecord();
     size_t pos = 0;
     for (size_t i = 0; i < 47; ++i) {
-        EXPECT_EQ(ary[i].m_sName.bytes(), names[i]) << i;
+        EXPECT_STREQ(RECORD_ROWS[i].name, names[i]) << i;
         std::string name = names[i];
         ASSERT_LE(pos + name.size() + 5, rec.size()) << i;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec.data() + pos), name.size()), name) << i;
@@ -126,7 +114,7 @@ TEST_F(Record, ChunksComeInOrderWithTheirNames) {
         DataInputStream len(std::vector<int8_t>(rec.begin() + static_cast<long>(pos + name.size() + 1),
                                                 rec.begin() + static_cast<long>(pos + name.size() + 5)));
         int32_t l = len.readInt();
-        EXPECT_EQ(l, ary[i].size()) << i;
+        EXPECT_EQ(l, RECORD_ROWS[i].byteSize(v)) << i;
         pos += name.size() + 5 + static_cast<size_t>(l);
     }
     EXPECT_EQ(pos, rec.size());

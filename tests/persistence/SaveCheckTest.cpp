@@ -46,7 +46,7 @@ protected:
         const std::string rec = readFile(recordPath());
         game->m_fnReceiveRecord = [&](SaveStage& stage) {
             DataInputStream dis(std::vector<int8_t>(rec.begin(), rec.end()));
-            for (MTP& m : stage.ary) MainCanvas::SPRead(dis, m);
+            readRecordChunks(dis, stage.world, 0, SaveStage::CHUNKS);
             return true;
         };
         return game->loadGame(1, 1);

@@ -90,7 +90,6 @@ TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
     fillPlayableWorld(a, 3, FULL);
     a.m_world.setHighScore(777);
     ASSERT_TRUE(a.saveGame(2, 0));
-    std::vector<MTP> saved = a.getSaveAry();
 
     MainCanvas b(host, settings());
     fillPlayableWorld(b, 5, {1, 1, 1, 1, 1});
@@ -151,12 +150,12 @@ TEST_F(Saves, ChunkNamesAreNotCompared) {
     ASSERT_TRUE(a.saveGame(2, 0));
     const std::vector<int8_t> saved = a.writeSaveRecord();
     // The same record with other names, one of them empty and one longer.
-    std::vector<MTP> ary = a.getSaveAry();
-    ary[0].m_sName = "";
-    ary[18].m_sName = "Station::m_aSS.bin";
-    for (size_t i = 19; i < ary.size(); ++i) ary[i].m_sName = "x";
+    WorldState& rec = a.m_world;
     DataOutputStream renamed;
-    for (const MTP& m : ary) MainCanvas::SPWrite(renamed, m);
+    for (size_t i = 0; i < RECORD_CHUNKS; ++i) {
+        const J_String name = i == SBA ? "" : i == TR_SS ? "Station::m_aSS.bin" : i > TR_SS ? "x" : RECORD_ROWS[i].name;
+        RECORD_ROWS[i].visit(rec, [&](const auto& v) { writeChunk(renamed, name, v); });
+    }
     writeFile(recordPath(), asString(renamed.bytes()));
     fillPlayableWorld(a, 4, {1, 1, 1, 1, 1});
     ASSERT_TRUE(a.loadGame(1, 0));
@@ -464,14 +463,14 @@ TEST_F(Saves, ServerTransferWithoutTheOnlineServicesFails) {
 namespace savetest {
 namespace {
 
-// The server transfer goes through the same descriptors, shape check and install.
+// The server transfer goes through the same record table, shape check and install.
 TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     std::vector<int8_t> sent;
-    a.m_fnSendRecord = [&](std::vector<MTP>& ary) {
+    a.m_fnSendRecord = [&](WorldState& rec) {
         DataOutputStream out;
-        for (const MTP& m : ary) MainCanvas::SPWrite(out, m);
+        for (const RecordRow& row : RECORD_ROWS) writeChunk(out, row, rec);
         sent = out.bytes();
         return true;
     };
@@ -492,7 +491,7 @@ TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
         b.m_fnReceiveRecord = [&](SaveStage& stage) {
             DataInputStream in(reply);
             try {
-                for (MTP& m : stage.ary) MainCanvas::SPRead(in, m);
+                readRecordChunks(in, stage.world, 0, SaveStage::CHUNKS);
             } catch (const EOFException&) {
                 return false;
             } catch (const IOException&) {
