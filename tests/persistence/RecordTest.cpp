@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "SaveFixture.h"
 
 namespace savetest {
@@ -118,6 +120,77 @@ TEST_F(Record, ChunksComeInOrderWithTheirNames) {
         pos += name.size() + 5 + static_cast<size_t>(l);
     }
     EXPECT_EQ(pos, rec.size());
+}
+
+// Every fixed and per-slot rule of the table holds for a saved world and is what refuses a
+// record one element off; the fixed ones already on a partial read (the title's look), the
+// per-slot ones once the whole record is there.
+TEST_F(Record, EveryShapeRuleRefusesAnArrayOneElementOff) {
+    MainCanvas mc(host, settings());
+    fillWorld(mc, 1, FULL);
+    const std::vector<int8_t> rec = mc.writeSaveRecord();
+    SaveStage stage;
+    DataInputStream dis(rec);
+    readRecordChunks(dis, stage.world, 0, SaveStage::CHUNKS);
+    ASSERT_TRUE(isRecordShapeValid(stage.world, SaveStage::CHUNKS));
+    // The rules as the loader has always applied them: fixed counts, and per table the
+    // chunks that hold a multiple of its first chunk's slot count.
+    const struct {
+        size_t chunk, count;
+    } fixedCounts[] = {{0, 12},
+                       {1, 5},
+                       {2, 15},
+                       {3, 5},
+                       {4, MainCanvas::MAP_CELLS},
+                       {5, MainCanvas::MAP_CELLS},
+                       {6, MainCanvas::MAP_CELLS},
+                       {7, MainCanvas::MAP_CELLS},
+                       {11, MainCanvas::MAP_CELLS},
+                       {36, 28}};
+    const struct {
+        size_t first, chunk, perSlot;
+    } perSlot[] = {{9, 8, 9},    {9, 10, 1},  {12, 13, 1}, {12, 14, 1}, {12, 15, 1},  {12, 16, 1},  {12, 17, 1},
+                   {19, 20, 2},  {19, 21, 2}, {19, 22, 1}, {19, 23, 1}, {19, 24, 16}, {19, 25, 16}, {19, 26, 1},
+                   {19, 27, 1},  {19, 28, 1}, {19, 29, 1}, {19, 30, 1}, {19, 31, 1},  {19, 32, 2},  {19, 33, 2},
+                   {19, 34, 2},  {19, 35, 2}, {37, 38, 1}, {37, 39, 1}, {37, 40, 1},  {41, 42, 1},  {41, 43, 1},
+                   {41, 44, 72}, {41, 45, 1}, {41, 46, 1}};
+    size_t ruled = 0;
+    for (const auto& f : fixedCounts) {
+        EXPECT_EQ(RECORD_ROWS[f.chunk].shape, RecordShape::Fixed) << f.chunk;
+        EXPECT_EQ(RECORD_ROWS[f.chunk].count, f.count) << f.chunk;
+        ++ruled;
+    }
+    for (const auto& t : perSlot) {
+        EXPECT_EQ(RECORD_ROWS[t.chunk].shape, RecordShape::PerSlot) << t.chunk;
+        EXPECT_EQ(RECORD_ROWS[t.chunk].table, t.first) << t.chunk;
+        EXPECT_EQ(RECORD_ROWS[t.chunk].count, t.perSlot) << t.chunk;
+        ++ruled;
+    }
+    // The rest (the tables' first chunks and the boarding stations) are free.
+    EXPECT_EQ(std::count_if(RECORD_ROWS.begin(), RECORD_ROWS.end(),
+                            [](const RecordRow& r) { return r.shape != RecordShape::Free; }),
+              static_cast<long>(ruled));
+    for (size_t i = 0; i < RECORD_CHUNKS; ++i) {
+        const RecordRow& r = RECORD_ROWS[i];
+        const int upTo = static_cast<int>(i) + 1;
+        r.visit(stage.world, [](auto& a) { a.push_back(0); });
+        if (r.shape == RecordShape::Free) {
+            // A table's first chunk: its per-slot chunks no longer agree with it.
+            const bool first = std::any_of(RECORD_ROWS.begin(), RECORD_ROWS.end(), [&](const RecordRow& o) {
+                return o.shape == RecordShape::PerSlot && o.table == i;
+            });
+            EXPECT_EQ(isRecordShapeValid(stage.world, SaveStage::CHUNKS), !first) << r.name;
+        } else {
+            EXPECT_FALSE(isRecordShapeValid(stage.world, SaveStage::CHUNKS)) << r.name;
+            EXPECT_EQ(isRecordShapeValid(stage.world, upTo), r.shape != RecordShape::Fixed && upTo < SaveStage::CHUNKS)
+                << r.name;
+        }
+        EXPECT_TRUE(isRecordShapeValid(stage.world, static_cast<int>(i))) << r.name;
+        r.visit(stage.world, [](auto& a) { a.pop_back(); });
+    }
+    DataOutputStream again;
+    writeRecord(again, stage.world);
+    EXPECT_EQ(again.bytes(), rec);
 }
 
 }  // namespace
