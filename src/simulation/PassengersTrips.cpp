@@ -106,17 +106,17 @@ uint32_t ringsWith(const std::vector<int8_t>& typ, int32_t sy, int32_t sx, bool 
     return with;
 }
 
-// ringsWith for station st, kept for the rest of the simulation frame.
-uint32_t stationRings(const Station& stations, SimulationCache& cache, const std::vector<int8_t>& typ, int32_t st, bool roads) {
-    const int32_t sy = stations.m_Y[static_cast<size_t>(st)], sx = stations.m_X[static_cast<size_t>(st)];
-    const TrainRails& rails = cache.trainRails;
-    if (!rails.armed()) return ringsWith(typ, sy, sx, roads);
+// ringsWith for station st, kept while the map types stay the same: at speed 9 a simulation
+// frame covers only seconds of game time, and the map changes only now and then.
+uint32_t stationRings(const WorldState& world, SimulationCache& cache, int32_t st, bool roads) {
+    const int32_t sy = world.stations.m_Y[static_cast<size_t>(st)], sx = world.stations.m_X[static_cast<size_t>(st)];
     std::vector<SimulationCache::StationRings>& kept = cache.stationRings;
     const size_t k = 2 * static_cast<size_t>(st) + (roads ? 1 : 0);
     if (k >= kept.size()) kept.resize(k + 1);
     SimulationCache::StationRings& e = kept[k];
-    if (e.frame != rails.frame() || e.y != sy || e.x != sx)
-        e = SimulationCache::StationRings{rails.frame(), ringsWith(typ, sy, sx, roads), sy, sx};
+    const uint32_t version = world.mapTypVersion();
+    if (!e.known || e.mapTyp != version || e.y != sy || e.x != sx)
+        e = SimulationCache::StationRings{true, version, ringsWith(world.mapTypLayer(), sy, sx, roads), sy, sx};
     return e.rings;
 }
 
@@ -190,7 +190,7 @@ void MainCanvas::takeTrain(int32_t n) {
         const Rings& rings = ringCells();
         const int8_t* typ = m_world.mapTypLayer().data() + sy * MAP_SIZE + sx;
         // Most rings hold no building at all.
-        const uint32_t withBuildings = stationRings(m_world.stations, m_simCache, m_world.mapTypLayer(), s, false);
+        const uint32_t withBuildings = stationRings(m_world, m_simCache, s, false);
         for (int32_t l = 1; l <= kRings; ++l) {
             // A ring of no buildings answers 0 everywhere, which always fits while there is
             // room (with none, its first cell would end it).
@@ -292,8 +292,8 @@ void MainCanvas::trainGetOff(int32_t n, int32_t st) {
             continue;
         }
         if (!ringsKnown) {
-            homes = stationRings(m_world.stations, m_simCache, m_world.mapTypLayer(), st, false);
-            shops = stationRings(m_world.stations, m_simCache, m_world.mapTypLayer(), st, true);
+            homes = stationRings(m_world, m_simCache, st, false);
+            shops = stationRings(m_world, m_simCache, st, true);
             ringsKnown = true;
         }
         const int32_t h = trainGetOff_rings(st, 0, ph, homes);

@@ -13,9 +13,10 @@ struct SimulationCache {
     // The snapshot cells of the trains at a collision check.
     SharedCells cells;
     // Which rings around a station hold buildings (and roads), per station and kind, for
-    // the simulation frame they were worked out in.
+    // the map types (WorldState::mapTypVersion()) they were worked out from.
     struct StationRings {
-        uint32_t frame = 0, rings = 0;
+        bool known = false;
+        uint32_t mapTyp = 0, rings = 0;
         int32_t y = -1, x = -1;
     };
     std::vector<StationRings> stationRings;

@@ -153,6 +153,7 @@ public:
     // A write to a cell outside the map is ignored.
     void setMapTypPrm(int32_t y, int32_t x, int32_t t, int32_t p) {
         if (!isOnMap(y, x)) return;
+        m_mapTypVersion.bump();
         m_sbaMapTyp[at(y, x)] = static_cast<int8_t>(t);
         m_sbaMapPrm[at(y, x)] = static_cast<int8_t>(p);
     }
@@ -174,6 +175,9 @@ public:
     void setMapValAt(int32_t yx, int32_t p) { m_sbaMapVal[cell(yx)] = static_cast<int8_t>(p); }
     // Whole layers, for the sweeps that read every cell.
     const std::vector<int8_t>& mapTypLayer() const { return m_sbaMapTyp; }
+    // A new number whenever the type layer may have changed (a cell written, or the vectors
+    // handed out for writing): what is worked out from the types keeps while it stays.
+    uint32_t mapTypVersion() const { return m_mapTypVersion.value(); }
     const std::vector<int8_t>& mapPr2Layer() const { return m_sbaMapPr2; }
     // The order in which city growth visits the cells (a permutation of the linear indices).
     int32_t growthOrder(int32_t i) const { return RndMap[cell(i)]; }
@@ -206,6 +210,7 @@ public:
     using ConstRecordVectors = Vectors<const std::vector<int8_t>, const std::vector<int16_t>,
                                        const std::vector<int32_t>, const std::vector<int64_t>>;
     RecordVectors recordVectors() {
+        m_mapTypVersion.bump();
         return {m_sba, m_swa, m_sdwa, m_la, m_sbaMapTyp, m_sbaMapPrm, m_sbaMapPr2, m_sbaMapVal, RndMap, BuyTrainClr};
     }
     ConstRecordVectors recordVectors() const {
@@ -237,4 +242,24 @@ private:
     std::vector<int8_t> m_sbaMapVal = std::vector<int8_t>(MAP_CELLS);
     std::vector<int32_t> RndMap = std::vector<int32_t>(MAP_CELLS);
     std::vector<int32_t> BuyTrainClr = std::vector<int32_t>(TRAIN_COLOURS);
+    // A copy counts as one more change, so that nothing kept for the number a copy replaces
+    // is taken for the copy's.
+    class ChangeCount {
+    public:
+        ChangeCount() = default;
+        ChangeCount(const ChangeCount& o) : m_n(o.m_n + 1) {}
+        ChangeCount& operator=(const ChangeCount& o) {
+            m_n = (o.m_n > m_n ? o.m_n : m_n) + 1;
+            return *this;
+        }
+        ChangeCount(ChangeCount&& o) noexcept : m_n(o.m_n + 1) {}
+        ChangeCount& operator=(ChangeCount&& o) noexcept { return *this = static_cast<const ChangeCount&>(o); }
+        ~ChangeCount() = default;
+        void bump() { ++m_n; }
+        uint32_t value() const { return m_n; }
+
+    private:
+        uint32_t m_n = 0;
+    };
+    ChangeCount m_mapTypVersion;
 };

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "world/MainCanvas.h"
 
 namespace {
@@ -104,6 +109,31 @@ TEST_F(World, AddMapValAddsToTheLevel) {
     mc.addMapVal(yx, -16);
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapVal[yx], 0);
     EXPECT_EQ(mc.m_world.assets(), 128 - 192);
+}
+
+// What is worked out from the cell types is kept while their change count stays: every way
+// of writing them must give a number the world has not had before.
+TEST_F(World, EveryWriteOfTheTypeLayerGivesANewChangeCount) {
+    WorldState other;
+    other.setMapTypPrm(3, 4, 6, 0);
+    other.setMapTypPrm(3, 5, 6, 0);
+    const struct Case {
+        const char* what;
+        std::function<void(WorldState&)> write;
+    } cases[] = {
+        {"a cell written", [](WorldState& w) { w.setMapTypPrm(10, 20, 7, 0); }},
+        {"the layers handed out", [](WorldState& w) { w.recordVectors().m_sbaMapTyp[5] = 19; }},
+        {"a copy assigned", [&](WorldState& w) { w = other; }},
+        {"a copy moved in", [&](WorldState& w) { w = WorldState(other); }},
+    };
+    std::vector<uint32_t> seen{mc.m_world.mapTypVersion()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write(mc.m_world);
+        const uint32_t now = mc.m_world.mapTypVersion();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), now), 0);
+        seen.push_back(now);
+    }
 }
 
 TEST(LandValue, PricesByLevel) {
