@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "world/MainCanvas.h"
 
 namespace {
@@ -36,16 +38,28 @@ J_String MainCanvas::LongToFundString(int64_t n, int32_t p) {
     // The width is that of at most 12 digits; longer amounts simply run past it.
     const int32_t d = getKeta(n);
     const int32_t w = d + (d - 1) / 3;
-    std::string out;
     if (n < 0) --p;
+    // The digits from the last one, a comma after every third: every train run books its
+    // costs, so the funds are written out several times a frame.
+    constexpr size_t kMostChars = 20 + 6;  // the digits of 2^64 and their commas
+    char digits[kMostChars];
+    size_t first = kMostChars;
+    int group = 0;
+    uint64_t u = magnitude(n);
+    do {
+        if (group == 3) {
+            digits[--first] = ',';
+            group = 0;
+        }
+        digits[--first] = static_cast<char>('0' + u % 10);
+        u /= 10;
+        ++group;
+    } while (u != 0);
+    std::string out;
+    out.reserve(static_cast<size_t>(std::max(p - w, 0)) + 1 + (kMostChars - first));
     pad(out, p - w, ' ');
     if (n < 0) out += '-';
-    const std::string digits = std::to_string(magnitude(n));
-    for (size_t i = 0; i < digits.size(); ++i) {
-        out += digits[i];
-        const size_t rest = digits.size() - 1 - i;
-        if (rest > 0 && rest % 3 == 0) out += ',';
-    }
+    out.append(digits + first, kMostChars - first);
     return J_String::fromBytes(std::move(out));
 }
 
