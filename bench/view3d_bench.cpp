@@ -135,7 +135,7 @@ void BM_Frame3D(benchmark::State& state) {
     MainCanvas::getViewSpan3D(world.mc->m_world.zoom(), w, h, sx, sy);
     state.SetLabel("range " + std::to_string(std::max(sx, sy) / 64) + " tiles");
     // Triangles of the last frame left out as hidden behind nearer ones.
-    state.counters["hidden"] = world.mc->m_g3d ? world.mc->m_g3d->hiddenTriangles() : 0;
+    state.counters["hidden"] = world.mc->m_view.m_g3d ? world.mc->m_view.m_g3d->hiddenTriangles() : 0;
 }
 BENCHMARK(BM_Frame3D)
     ->Args({480, 480, 7})
@@ -155,7 +155,7 @@ void BM_Frame3DAllTriangles(benchmark::State& state) {
     BusyWorld world(w, h);
     world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
-    world.mc->m_g3d->setDropHidden(false);
+    world.mc->m_view.m_g3d->setDropHidden(false);
     runFrames(state, world);
 }
 BENCHMARK(BM_Frame3DAllTriangles)
@@ -171,7 +171,7 @@ void BM_Frame3DAllInRange(benchmark::State& state) {
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
     world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
-    world.mc->m_bPassOver3D = false;
+    world.mc->m_view.m_bPassOver3D = false;
     world.frame();
     runFrames(state, world);
 }
@@ -189,7 +189,7 @@ void BM_Frame3DUnshared(benchmark::State& state) {
     BusyWorld world(w, h);
     world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
-    world.mc->m_g3d->setShareModels(false);
+    world.mc->m_view.m_g3d->setShareModels(false);
     runFrames(state, world);
 }
 BENCHMARK(BM_Frame3DUnshared)

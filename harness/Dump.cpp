@@ -217,7 +217,7 @@ Json dumpState(const MainCanvas& mc, bool layers) {
     d.set("funds", mc.m_world.funds());
     d.set("assets", mc.m_world.assets());
     d.set("zoom", mc.m_world.zoom());
-    d.set("blockSize", mc.m_iBlockSize);
+    d.set("blockSize", mc.m_view.m_iBlockSize);
     d.set("modes", modes(mc));
     d.set("menuPos", menuPositions(mc));
     if (layers) {

@@ -24,8 +24,8 @@ void MainCanvas::boot() {
     }
     initKey();
     setScreen();
-    m_iDiaSizeY = getHeight() / 60;
-    m_iDiaSizeX = getWidth() / 60;
+    m_view.m_iDiaSizeY = getHeight() / 60;
+    m_view.m_iDiaSizeX = getWidth() / 60;
     m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
     initRandom();
     init3D();

@@ -60,17 +60,17 @@ void MainCanvas::change3D() {
 bool MainCanvas::initFont() {
     const int32_t s = std::min(m_iSizeY, m_iSizeX);
     if (s <= 0) return false;
-    if (s == m_iScr && m_fontM && m_fontS && m_fontT) return true;
-    m_iScr = s;
-    m_fontM = DJFont::getFont(DJFont::SIZE_MEDIUM, m_iScr);
-    m_fontS = DJFont::getFont(DJFont::SIZE_SMALL, m_iScr);
-    m_fontT = DJFont::getFont(DJFont::SIZE_TINY, m_iScr);
+    if (s == m_view.m_iScr && m_view.m_fontM && m_view.m_fontS && m_view.m_fontT) return true;
+    m_view.m_iScr = s;
+    m_view.m_fontM = DJFont::getFont(DJFont::SIZE_MEDIUM, m_view.m_iScr);
+    m_view.m_fontS = DJFont::getFont(DJFont::SIZE_SMALL, m_view.m_iScr);
+    m_view.m_fontT = DJFont::getFont(DJFont::SIZE_TINY, m_view.m_iScr);
     return true;
 }
 
 DJFont* MainCanvas::getDJFont() const {
-    if (m_session.state() < GameState::Game || m_world.fontSize() == 0) return m_fontM.get();
-    return m_world.fontSize() == 1 ? m_fontS.get() : m_fontT.get();
+    if (m_session.state() < GameState::Game || m_world.fontSize() == 0) return m_view.m_fontM.get();
+    return m_world.fontSize() == 1 ? m_view.m_fontS.get() : m_view.m_fontT.get();
 }
 
 int32_t MainCanvas::getFontSize() const {

@@ -3,9 +3,9 @@
 #include "world/MainCanvas.h"
 
 void MainCanvas::bindSurface(Graphics& g) {
-    m_wkg.m_g = &g;
-    m_wkw.setWkGrph(&m_wkg);
-    m_wkg.setFont(getDJFont());
+    m_view.m_wkg.m_g = &g;
+    m_wkw.setWkGrph(&m_view.m_wkg);
+    m_view.m_wkg.setFont(getDJFont());
 }
 
 bool MainCanvas::isWnd(int32_t n) const {
@@ -88,15 +88,16 @@ void MainCanvas::paint(Graphics& g) {
         putMsgWnd();
         break;
     case GameState::Start:
-        m_wkg.setColor(0x000000);
-        m_wkg.fillRect(0, 0, m_iSizeX, h);
+        m_view.m_wkg.setColor(0x000000);
+        m_view.m_wkg.fillRect(0, 0, m_iSizeX, h);
         break;
     case GameState::Game:
         paint_game(g);
         break;
     case GameState::End:
         paint_result(g);
-        if (m_world.funds() + m_world.assets() > m_world.highScore()) putWndAt(m_iWndYesNo, h / 2 + 3 * (m_fontM ? m_fontM->getHeight() : 0));
+        if (m_world.funds() + m_world.assets() > m_world.highScore())
+            putWndAt(m_iWndYesNo, h / 2 + 3 * (m_view.m_fontM ? m_view.m_fontM->getHeight() : 0));
         break;
     case GameState::Entry:
         putWnd(m_iWndEntryMain);

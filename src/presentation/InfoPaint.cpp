@@ -4,8 +4,8 @@
 #include "world/MainCanvas.h"
 
 DJFont* MainCanvas::getInfoFont() const {
-    if (m_world.fontSize() == 2 && m_fontT) return m_fontT.get();
-    return m_fontS ? m_fontS.get() : getDJFont();
+    if (m_world.fontSize() == 2 && m_view.m_fontT) return m_view.m_fontT.get();
+    return m_view.m_fontS ? m_view.m_fontS.get() : getDJFont();
 }
 
 void MainCanvas::putInfo() {
@@ -14,9 +14,9 @@ void MainCanvas::putInfo() {
     if (!title || !text) return;
     if (m_iInfo == INFO_GRAPH) {
         const GraphPage pg = GraphView::page(m_history, m_iGraphPage, m_world.cursorY(), m_world.cursorX());
-        GraphView::draw(m_wkg, m_history, pg, m_iGraphPage, m_iSizeX, m_iSizeY, title, text);
+        GraphView::draw(m_view.m_wkg, m_history, pg, m_iGraphPage, m_iSizeX, m_iSizeY, title, text);
     } else if (m_iInfo == INFO_HELP) {
-        HelpView::draw(m_wkg, m_iHelpTop, m_iSizeX, m_iSizeY, title, text);
+        HelpView::draw(m_view.m_wkg, m_iHelpTop, m_iSizeX, m_iSizeY, title, text);
     }
-    m_wkg.setFont(getDJFont());
+    m_view.m_wkg.setFont(getDJFont());
 }

@@ -36,7 +36,7 @@ void MainCanvas::putMap_2D(Graphics& g) {
 // copied to each of its pixel rows; the picture is the same as drawing tile by tile over a
 // background filled first.
 void MainCanvas::putMap_tiles(Graphics& g) {
-    const int32_t h = m_iSizeY, w = m_iSizeX, bs = m_iBlockSize;
+    const int32_t h = m_iSizeY, w = m_iSizeX, bs = m_view.m_iBlockSize;
     int32_t sx[MAP_SIZE];
     int32_t py[MAP_SIZE];
     int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
@@ -50,7 +50,7 @@ void MainCanvas::putMap_tiles(Graphics& g) {
         if (getSYfromMY(y1) >= h) break;
         py[y1] = getPYfromMY(y1);
     }
-    m_wkg.setColor(kBackground);
+    m_view.m_wkg.setColor(kBackground);
     if (x0 >= x1 || y0 >= y1) {
         g.fillRect(0, 0, w, h);
         return;
@@ -70,8 +70,8 @@ void MainCanvas::putMap_tiles(Graphics& g) {
 
     const uint32_t bg = 0xFF000000u | kBackground;
     const uint32_t gc = 0xFF000000u | kGrid;
-    m_iaMapRow.assign(static_cast<size_t>(w), bg);
-    uint32_t* row = m_iaMapRow.data();
+    m_view.m_iaMapRow.assign(static_cast<size_t>(w), bg);
+    uint32_t* row = m_view.m_iaMapRow.data();
     auto paint = [&](int32_t a, int32_t n, uint32_t c) {
         const int32_t b = std::min(w, a + n);
         const int32_t f = std::max(0, a);
@@ -111,21 +111,21 @@ void MainCanvas::putMap_tiles(Graphics& g) {
             for (int32_t mx = x0; mx < x1; ++mx) {
                 const int32_t c = getMapColor2D(typ[mx], pr2[mx]);
                 if (c < 0) continue;
-                m_wkg.setColor(c);
+                m_view.m_wkg.setColor(c);
                 g.fillRect(sx[mx] + 1, p - 1, fs, 1);
             }
         }
         for (int32_t r = std::max(0, r0); r < std::min(h, r1); ++r) g.putRow(cl, r, row + cl, cr - cl);
         // The grid row runs unbroken across the tiles.
         if (grid && p >= 0 && p < h) {
-            m_wkg.setColor(kGrid);
+            m_view.m_wkg.setColor(kGrid);
             g.fillRect(cl, p, cr - cl, 1);
         }
     }
 }
 
 void MainCanvas::putMap_track() {
-    const int32_t bs = m_iBlockSize;
+    const int32_t bs = m_view.m_iBlockSize;
     const int32_t n = m_world.rails.size();
     for (int32_t i = 0; i < n; ++i) {
         if (!m_world.rails.isValid(i)) continue;
@@ -133,16 +133,16 @@ void MainCanvas::putMap_track() {
         const int32_t ty = m_world.rails.m_iTY[static_cast<size_t>(i)], tx = m_world.rails.m_iTX[static_cast<size_t>(i)];
         putRail2D(fy, fx, ty, tx, kTrack);
         const int32_t ends[2][2] = {{getMYfromRY(fy), getMXfromRX(fx)}, {getMYfromRY(ty), getMXfromRX(tx)}};
-        m_wkg.setColor(0x000000);
+        m_view.m_wkg.setColor(0x000000);
         for (const auto& e : ends) {
             if (countBitByte(getMapPrm(e[0], e[1]) & 0xFF) != 1) continue;
-            m_wkg.fillRect(getSXfromMX(e[1]) + bs / 4, getPYfromMY(e[0]) - 3 * bs / 4, bs / 2 + 1, bs / 2 + 1);
+            m_view.m_wkg.fillRect(getSXfromMX(e[1]) + bs / 4, getPYfromMY(e[0]) - 3 * bs / 4, bs / 2 + 1, bs / 2 + 1);
         }
     }
 }
 
 void MainCanvas::putMap_trains() {
-    const int32_t h = m_iSizeY, w = m_iSizeX, bs = m_iBlockSize;
+    const int32_t h = m_iSizeY, w = m_iSizeX, bs = m_view.m_iBlockSize;
     const int32_t n = m_world.trains.size();
     for (int32_t i = 0; i < n; ++i) {
         if (!m_world.trains.isArrange(i)) continue;
@@ -150,29 +150,30 @@ void MainCanvas::putMap_trains() {
         const int32_t cy = getPYfromRY(c[0]) + 1;
         const int32_t cx = getSXfromRX(c[1]) + 1;
         if (cy < 0 || cy >= h || cx < 0 || cx >= w) continue;
-        m_wkg.setColor(m_world.trains.m_Clr[static_cast<size_t>(i)]);
-        m_wkg.fillPolygon(WkJLib::getPolygon_CenterVectorLenD(cy, cx, -m_world.trains.getVY(track(), i), m_world.trains.getVX(track(), i), bs / 2 + 1, bs / 2 + 1));
+        m_view.m_wkg.setColor(m_world.trains.m_Clr[static_cast<size_t>(i)]);
+        m_view.m_wkg.fillPolygon(WkJLib::getPolygon_CenterVectorLenD(
+            cy, cx, -m_world.trains.getVY(track(), i), m_world.trains.getVX(track(), i), bs / 2 + 1, bs / 2 + 1));
         if (m_world.trainLabels() == 1) {
-            m_wkg.drawStringEx(IntToString(i + 1, 2, '0'), cx, cy, 0xFFFF, 0xFFFF, 0x000000, 0x1FFFFFF);
+            m_view.m_wkg.drawStringEx(IntToString(i + 1, 2, '0'), cx, cy, 0xFFFF, 0xFFFF, 0x000000, 0x1FFFFFF);
         } else if (m_world.boardingLabels() == 1) {
             const int32_t p = m_world.trains.getTakeRate(i);
-            m_wkg.drawStringEx(IntToString(p, 0, ' '), cx, cy, 0xFFFF, 0xFFFF, getTakeRateColor(p), 0x1000000);
+            m_view.m_wkg.drawStringEx(IntToString(p, 0, ' '), cx, cy, 0xFFFF, 0xFFFF, getTakeRateColor(p), 0x1000000);
         }
     }
 }
 
 bool MainCanvas::renewBlockSize(int32_t a) {
     const int32_t h = m_iSizeY, w = m_iSizeX;
-    m_iDiaSizeY = h / 80;
-    m_iDiaSizeX = w / 80;
-    const int32_t old = m_iBlockSize;
+    m_view.m_iDiaSizeY = h / 80;
+    m_view.m_iDiaSizeX = w / 80;
+    const int32_t old = m_view.m_iBlockSize;
     int32_t zoom = m_world.zoom() + a;
     if (zoom < 1) zoom = 7;
     m_world.setZoom(static_cast<int16_t>(zoom));
     const int32_t s = std::min(h, w);
     const int32_t m = std::max(2, s / MAP_SIZE);
     const int32_t bs = std::max(m, (s * 8 / zoom) / 20);
-    m_iBlockSize = bs;
+    m_view.m_iBlockSize = bs;
     const int32_t f = getFontSize();
     // One tile at a time, as far as the map reaches: a cursor already at the map's edge
     // stays there rather than leaving the map.

@@ -13,14 +13,14 @@ J_String MainCanvas::getCursorText() const {
 
 void MainCanvas::putCursor(Graphics& g) {
     bindSurface(g);
-    const int32_t bs = m_iBlockSize;
+    const int32_t bs = m_view.m_iBlockSize;
     if (m_world.view3D() == 0) {
         const int32_t v = getPYfromMY(m_world.cursorY()) - bs;
         const int32_t u = getSXfromMX(m_world.cursorX());
-        m_wkg.setColor(0x000000);
+        m_view.m_wkg.setColor(0x000000);
         g.drawRect(u - 2, v - 2, bs + 4, bs + 4);
         g.drawRect(u, v, bs, bs);
-        m_wkg.setColor(0xFFFFFF);
+        m_view.m_wkg.setColor(0xFFFFFF);
         g.drawRect(u - 1, v - 1, bs + 2, bs + 2);
     }
     if (isWnd(m_iWndCoordinate)) {

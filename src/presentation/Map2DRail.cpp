@@ -14,14 +14,14 @@ void MainCanvas::putRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t
 }
 
 void MainCanvas::putRail2D(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t c) {
-    if (!m_wkg.m_g) return;  // outside a frame there is nothing to draw on
+    if (!m_view.m_wkg.m_g) return;  // outside a frame there is nothing to draw on
     const int32_t y1 = getPYfromRY(fy), x1 = getSXfromRX(fx);
     const int32_t y2 = getPYfromRY(ty), x2 = getSXfromRX(tx);
-    const int32_t d = m_iBlockSize / 3;
-    m_wkg.setColor(c);
-    m_wkg.drawLineD(x1, y1, x2, y2, std::max(5, d));
-    m_wkg.setColor(0x000000);
-    m_wkg.drawLineD(x1, y1, x2, y2, std::max(2, d / 2));
+    const int32_t d = m_view.m_iBlockSize / 3;
+    m_view.m_wkg.setColor(c);
+    m_view.m_wkg.drawLineD(x1, y1, x2, y2, std::max(5, d));
+    m_view.m_wkg.setColor(0x000000);
+    m_view.m_wkg.drawLineD(x1, y1, x2, y2, std::max(2, d / 2));
 }
 
 int32_t MainCanvas::getMapColor2D(int32_t t, int32_t pr2) {

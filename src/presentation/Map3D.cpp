@@ -27,8 +27,8 @@ int32_t MainCanvas::getGroundColor3D(int32_t t) {
 
 void MainCanvas::setMapTyp3D(int32_t y, int32_t x) {
     // Stale colours are all repainted before the next 3D frame anyway.
-    if (m_bGround3DStale || m_praGround.size() != 576 || !isOnMap(y, x)) return;
-    Primitive& p = *m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
+    if (m_view.m_bGround3DStale || m_view.m_praGround.size() != 576 || !isOnMap(y, x)) return;
+    Primitive& p = *m_view.m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
     p.getColorArray()[static_cast<size_t>((y % 8) * 8 + x % 8)] =
         getGroundColor3D(m_world.mapTypAt(y * MAP_SIZE + x));
 }
@@ -36,13 +36,13 @@ void MainCanvas::setMapTyp3D(int32_t y, int32_t x) {
 void MainCanvas::setMapTyp3DAll() {
     // The same colours as setMapTyp3D cell by cell, block by block: a stale ground repaints
     // all 36864 cells, so each block's colours are reached once and each type looked up once.
-    if (m_praGround.size() != 576) return;
+    if (m_view.m_praGround.size() != 576) return;
     std::array<int32_t, 256> colour;
     for (int t = 0; t < 256; ++t) colour[static_cast<size_t>(t)] = getGroundColor3D(static_cast<int8_t>(t));
     const int8_t* typ = m_world.mapTypLayer().data();
     // The blocks' colours lie apart in memory: the next block's are fetched while this one
     // is filled.
-    auto colours = [this](int b) { return m_praGround[static_cast<size_t>(b)]->getColorArray().data(); };
+    auto colours = [this](int b) { return m_view.m_praGround[static_cast<size_t>(b)]->getColorArray().data(); };
     for (int by = 0; by < 24; ++by)
         for (int bx = 0; bx < 24; ++bx) {
             const int b = by * 24 + bx;
@@ -59,16 +59,16 @@ void MainCanvas::setMapTyp3DAll() {
 }
 
 void MainCanvas::refreshGround3D() {
-    if (!m_bGround3DStale || m_praGround.size() != 576) return;
+    if (!m_view.m_bGround3DStale || m_view.m_praGround.size() != 576) return;
     setMapTyp3DAll();
-    m_bGround3DStale = false;
+    m_view.m_bGround3DStale = false;
 }
 
 void MainCanvas::set3dCursor() {
     const int32_t cx = m_world.focusX() / 25, cy = m_world.focusY() / 25;
-    m_prCursorP->getVertexArray() = {cx, cy, 0, cx + 20, cy - 20, 120, cx - 20, cy + 20, 120};
+    m_view.m_prCursorP->getVertexArray() = {cx, cy, 0, cx + 20, cy - 20, 120, cx - 20, cy + 20, 120};
     const int32_t x0 = m_world.cursorX() * 64, y0 = m_world.cursorY() * 64;
-    std::vector<int32_t>& v = m_prCursorW->getVertexArray();
+    std::vector<int32_t>& v = m_view.m_prCursorW->getVertexArray();
     const int32_t ab[3][2] = {{-7, 70}, {-4, 67}, {-1, 64}};
     for (int s = 0; s < 3; ++s) {
         const int32_t a = ab[s][0], b = ab[s][1];
@@ -79,7 +79,7 @@ void MainCanvas::set3dCursor() {
 }
 
 void MainCanvas::setPrimitiveTrainClr(int32_t c) {
-    for (int i = 0; i < 5; ++i) m_prTrain->getColorArray()[static_cast<size_t>(i)] = c;
+    for (int i = 0; i < 5; ++i) m_view.m_prTrain->getColorArray()[static_cast<size_t>(i)] = c;
 }
 
 bool MainCanvas::getSun3D(int64_t clock, float& intensity, Vector3D& direction) {
@@ -140,7 +140,7 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     const bool seaEverywhere = isSeaEverywhere3D(eye, look, up, spanX, spanY);
 
     // Made before the clear, which may paint the sea: making it clears the buffers.
-    if (!m_g3d) m_g3d = std::make_unique<Graphics3D>();
+    if (!m_view.m_g3d) m_view.m_g3d = std::make_unique<Graphics3D>();
     glViewport(0, 0, W, H);
     if (seaEverywhere) glClearColor(0, 0, static_cast<float>(SEA_COLOR & 0xFF) / 255.0f, 0);
     else glClearColor(0, 0, 0, 0);
@@ -149,11 +149,11 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     glClearColor(0, 0, 0, 0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    Graphics3D& g3 = *m_g3d;
+    Graphics3D& g3 = *m_view.m_g3d;
     g3.beginBatch();
 
     g3.setParallelView(spanX, spanY);
-    m_trans.lookAt(eye, look, up);
+    m_view.m_trans.lookAt(eye, look, up);
 
     Light ambient;
     ambient.setMode(Light::AMBIENT);
@@ -181,31 +181,33 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     // Ground blocks and buildings wholly outside the window are not handed over: the
     // renderer would leave out every face of theirs.
     const Map3DView view(eye, look, up, spanX, spanY);
-    if (!seaEverywhere) g3.renderObject3D(m_prSea.get(), nullptr);
+    if (!seaEverywhere) g3.renderObject3D(m_view.m_prSea.get(), nullptr);
     for (int by = 0; by < 24; ++by) {
         if (by * 8 + 7 < ay - r || by * 8 > ay + r) continue;
         for (int bx = 0; bx < 24; ++bx) {
             if (bx * 8 + 7 < ax - r || bx * 8 > ax + r) continue;
-            if (m_bPassOver3D && view.isOutside(bx * 512, by * 512, 0, bx * 512 + 512, by * 512 + 512, 0)) continue;
-            g3.renderObject3D(m_praGround[static_cast<size_t>(by * 24 + bx)].get(), nullptr);
+            if (m_view.m_bPassOver3D && view.isOutside(bx * 512, by * 512, 0, bx * 512 + 512, by * 512 + 512, 0))
+                continue;
+            g3.renderObject3D(m_view.m_praGround[static_cast<size_t>(by * 24 + bx)].get(), nullptr);
         }
     }
 
     Transform t;
-    const std::array<int32_t, 6>& box = m_buildingBox3D;
+    const std::array<int32_t, 6>& box = m_view.m_buildingBox3D;
     for (int my = y0; my <= y1; ++my) {
         // Rows of tiles wholly outside are passed over at once.
-        if (m_bPassOver3D && view.isOutside(x0 * 64 + 32 + box[0], my * 64 + 32 + box[1], box[2],
-                                            x1 * 64 + 32 + box[3], my * 64 + 32 + box[4], box[5]))
+        if (m_view.m_bPassOver3D && view.isOutside(x0 * 64 + 32 + box[0], my * 64 + 32 + box[1], box[2],
+                                                   x1 * 64 + 32 + box[3], my * 64 + 32 + box[4], box[5]))
             continue;
         for (int mx = x0; mx <= x1; ++mx) {
             const int32_t type = m_world.mapTypAt(my * MAP_SIZE + mx);
             if (type < 7 || type > 30) continue;
             const int32_t px = mx * 64 + 32, py = my * 64 + 32;
-            if (m_bPassOver3D && view.isOutside(px + box[0], py + box[1], box[2], px + box[3], py + box[4], box[5]))
+            if (m_view.m_bPassOver3D &&
+                view.isOutside(px + box[0], py + box[1], box[2], px + box[3], py + box[4], box[5]))
                 continue;
             t.translate(static_cast<float>(px), static_cast<float>(py), 0);
-            g3.renderObject3D(m_graBuilding[static_cast<size_t>(type - 7)].get(), &t);
+            g3.renderObject3D(m_view.m_graBuilding[static_cast<size_t>(type - 7)].get(), &t);
         }
     }
 
@@ -214,7 +216,7 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
         if (sy < 0 || !inRange(sy, sx)) continue;
         Transform s;
         s.translate(static_cast<float>(sx * 64 + 32), static_cast<float>(sy * 64 + 32), 0);
-        g3.renderObject3D(m_prPlatform.get(), &s);
+        g3.renderObject3D(m_view.m_prPlatform.get(), &s);
     }
 
     for (int n = 0; n < m_world.trains.size(); ++n) {
@@ -224,7 +226,7 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
         Transform s;
         s.translate(static_cast<float>(m_world.trains.getRCX(n)), static_cast<float>(m_world.trains.getRCY(n)), 0);
         s.rotate(0, 0, 1, static_cast<float>(WkJLib::getAngle360(m_world.trains.getVector(track(), n))));
-        g3.renderObject3D(m_prTrain.get(), &s);
+        g3.renderObject3D(m_view.m_prTrain.get(), &s);
     }
 
     // A segment of track from (fy, fx) to (ty, tx) in rail units: the one-tile model stretched.
@@ -233,7 +235,7 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
         s.translate(static_cast<float>((fx + tx) / 2), static_cast<float>((fy + ty) / 2), 0);
         s.rotate(0, 0, 1, static_cast<float>(WkJLib::getAngle(fy, fx, ty, tx)));
         s.scale(static_cast<float>(WkJLib::getLength(fy, fx, ty, tx)) / 64.0f, 1, 1);
-        g3.renderObject3D(m_prRail.get(), &s);
+        g3.renderObject3D(m_view.m_prRail.get(), &s);
     };
 
     if (k.iFY != -1) {
@@ -246,7 +248,7 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
                     if (m_sbaSelectRegion[static_cast<size_t>(my * MAP_SIZE + mx)] == 0) continue;
                     Transform s;
                     s.translate(static_cast<float>(mx * 64), static_cast<float>(my * 64), 0);
-                    g3.renderObject3D(m_prSelectRegion.get(), &s);
+                    g3.renderObject3D(m_view.m_prSelectRegion.get(), &s);
                 }
         }
     }
@@ -261,11 +263,11 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
         Transform s;
         s.translate(static_cast<float>(ax * 64), static_cast<float>(ay * 64), 0);
         s.rotate(0, 0, 1, static_cast<float>(getArrowAngle3D(k.iArrow)));
-        g3.renderObject3D(m_prArrow.get(), &s);
+        g3.renderObject3D(m_view.m_prArrow.get(), &s);
     } else if (!k.bTrainLock) {
         set3dCursor();
-        g3.renderObject3D(m_prCursorP.get(), nullptr);
-        g3.renderObject3D(m_prCursorW.get(), nullptr);
+        g3.renderObject3D(m_view.m_prCursorP.get(), nullptr);
+        g3.renderObject3D(m_view.m_prCursorW.get(), nullptr);
     }
     g3.flushBuffer();
 }

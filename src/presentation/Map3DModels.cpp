@@ -121,10 +121,10 @@ std::unique_ptr<Primitive> MainCanvas::createPrimitive(const std::vector<int32_t
 }
 
 void MainCanvas::createGroup_main(int32_t no, const std::vector<int32_t>& faces, int32_t colour) {
-    auto& g = m_graBuilding[static_cast<size_t>(no)];
+    auto& g = m_view.m_graBuilding[static_cast<size_t>(no)];
     g = std::make_unique<Group>();
-    auto& tri = m_praBuilding[static_cast<size_t>(2 * no)];
-    auto& quad = m_praBuilding[static_cast<size_t>(2 * no + 1)];
+    auto& tri = m_view.m_praBuilding[static_cast<size_t>(2 * no)];
+    auto& quad = m_view.m_praBuilding[static_cast<size_t>(2 * no + 1)];
     tri = createPrimitive(faces, colour, Primitive::PRIMITIVE_TRIANGLES);
     quad = createPrimitive(faces, colour, Primitive::PRIMITIVE_QUADS);
     if (tri) g->addElement(tri.get());
@@ -155,17 +155,18 @@ void MainCanvas::createGroup(int32_t no, int32_t type) {
     createNormalArray(*box);
     auto g = std::make_unique<Group>();
     g->addElement(box.get());
-    m_praBuilding[static_cast<size_t>(2 * no)] = std::move(box);
-    m_praBuilding[static_cast<size_t>(2 * no + 1)].reset();
-    m_graBuilding[static_cast<size_t>(no)] = std::move(g);
+    m_view.m_praBuilding[static_cast<size_t>(2 * no)] = std::move(box);
+    m_view.m_praBuilding[static_cast<size_t>(2 * no + 1)].reset();
+    m_view.m_graBuilding[static_cast<size_t>(no)] = std::move(g);
 }
 
 void MainCanvas::init3D() {
-    if (m_prSea) return;
-    m_prSea = quads(Primitive::COLOR_PER_FACE,
-                    {-4096, -4096, SEA_Z, 16384, -4096, SEA_Z, 16384, 16384, SEA_Z, -4096, 16384, SEA_Z}, {SEA_COLOR});
+    if (m_view.m_prSea) return;
+    m_view.m_prSea =
+        quads(Primitive::COLOR_PER_FACE,
+              {-4096, -4096, SEA_Z, 16384, -4096, SEA_Z, 16384, 16384, SEA_Z, -4096, 16384, SEA_Z}, {SEA_COLOR});
 
-    m_praGround.resize(576);
+    m_view.m_praGround.resize(576);
     for (int by = 0; by < 24; ++by)
         for (int bx = 0; bx < 24; ++bx) {
             auto p = std::make_unique<Primitive>(Primitive::PRIMITIVE_QUADS, Primitive::COLOR_PER_FACE, 64);
@@ -176,56 +177,53 @@ void MainCanvas::init3D() {
                     const int32_t q[12] = {x0, y0, 0, x0 + 64, y0, 0, x0 + 64, y0 + 64, 0, x0, y0 + 64, 0};
                     std::copy(q, q + 12, v.begin() + (ty * 8 + tx) * 12);
                 }
-            m_praGround[static_cast<size_t>(by * 24 + bx)] = std::move(p);
+            m_view.m_praGround[static_cast<size_t>(by * 24 + bx)] = std::move(p);
         }
 
-    m_prPlatform = quads(Primitive::COLOR_PER_FACE | Primitive::NORMAL_PER_FACE,
-                         {-36, 36, 0, -36, -36, 0, 36, -36, 0, 36, 36, 0,
-                          36, 36, 0, -36, 36, 0, -36, 36, 16, 36, 36, 16,
-                          -36, 36, 0, -36, -36, 0, -36, -36, 16, -36, 36, 16,
-                          -36, -36, 0, 36, -36, 0, 36, -36, 16, -36, -36, 16,
-                          36, -36, 0, 36, 36, 0, 36, 36, 16, 36, -36, 16,
-                          36, 36, 16, -36, 36, 16, -36, -36, 16, 36, -36, 16},
-                         {0x000000, 0xDDDDDD, 0xDDDDDD, 0xDDDDDD, 0xDDDDDD, 0xEEEEEE});
-    m_prPlatform->getNormalArray() = {0, 0, -4096, 0, 4096, 0, -4096, 0, 0, 0, -4096, 0, 4096, 0, 0, 0, 0, 4096};
+    m_view.m_prPlatform = quads(
+        Primitive::COLOR_PER_FACE | Primitive::NORMAL_PER_FACE,
+        {-36, 36,  0, -36, -36, 0, 36,  -36, 0,  36,  36,  0,  36,  36,  0,  -36, 36,  0,  -36, 36,  16, 36,  36,  16,
+         -36, 36,  0, -36, -36, 0, -36, -36, 16, -36, 36,  16, -36, -36, 0,  36,  -36, 0,  36,  -36, 16, -36, -36, 16,
+         36,  -36, 0, 36,  36,  0, 36,  36,  16, 36,  -36, 16, 36,  36,  16, -36, 36,  16, -36, -36, 16, 36,  -36, 16},
+        {0x000000, 0xDDDDDD, 0xDDDDDD, 0xDDDDDD, 0xDDDDDD, 0xEEEEEE});
+    m_view.m_prPlatform->getNormalArray() = {0, 0, -4096, 0, 4096, 0, -4096, 0, 0, 0, -4096, 0, 4096, 0, 0, 0, 0, 4096};
 
-    m_prTrain = quads(Primitive::COLOR_PER_FACE | Primitive::NORMAL_PER_FACE,
-                      {-36, 12, 2, -36, -12, 2, 36, -12, 2, 36, 12, 2,
-                       36, 12, 2, -36, 12, 2, -36, 12, 28, 36, 12, 28,
-                       -36, 12, 2, -36, -12, 2, -36, -12, 28, -36, 12, 28,
-                       -36, -12, 2, 36, -12, 2, 36, -12, 28, -36, -12, 28,
-                       36, -12, 2, 36, 12, 2, 36, 12, 28, 36, -12, 28,
-                       36, 12, 28, -36, 12, 28, -36, -12, 28, 36, -12, 28},
-                      {0, 0, 0, 0, 0, 0x999999});
-    createNormalArray(*m_prTrain);
+    m_view.m_prTrain = quads(
+        Primitive::COLOR_PER_FACE | Primitive::NORMAL_PER_FACE,
+        {-36, 12,  2, -36, -12, 2, 36,  -12, 2,  36,  12,  2,  36,  12,  2,  -36, 12,  2,  -36, 12,  28, 36,  12,  28,
+         -36, 12,  2, -36, -12, 2, -36, -12, 28, -36, 12,  28, -36, -12, 2,  36,  -12, 2,  36,  -12, 28, -36, -12, 28,
+         36,  -12, 2, 36,  12,  2, 36,  12,  28, 36,  -12, 28, 36,  12,  28, -36, 12,  28, -36, -12, 28, 36,  -12, 28},
+        {0, 0, 0, 0, 0, 0x999999});
+    createNormalArray(*m_view.m_prTrain);
 
-    m_prRail = quads(Primitive::COLOR_PER_FACE,
-                     {-32, -8, 0, 32, -8, 0, 32, -8, 3, -32, -8, 3,
-                      32, -6, 0, -32, -6, 0, -32, -6, 3, 32, -6, 3,
-                      -32, -9, 3, 32, -9, 3, 32, -5, 3, -32, -5, 3,
-                      -32, 6, 0, 32, 6, 0, 32, 6, 3, -32, 6, 3,
-                      32, 8, 0, -32, 8, 0, -32, 8, 3, 32, 8, 3,
-                      -32, 5, 3, 32, 5, 3, 32, 9, 3, -32, 9, 3},
-                     {0x442200, 0x442200, 0xDDDDDD, 0x442200, 0x442200, 0xDDDDDD});
+    m_view.m_prRail =
+        quads(Primitive::COLOR_PER_FACE,
+              {-32, -8, 0, 32,  -8, 0, 32,  -8, 3, -32, -8, 3, 32,  -6, 0, -32, -6, 0, -32, -6, 3, 32,  -6, 3,
+               -32, -9, 3, 32,  -9, 3, 32,  -5, 3, -32, -5, 3, -32, 6,  0, 32,  6,  0, 32,  6,  3, -32, 6,  3,
+               32,  8,  0, -32, 8,  0, -32, 8,  3, 32,  8,  3, -32, 5,  3, 32,  5,  3, 32,  9,  3, -32, 9,  3},
+              {0x442200, 0x442200, 0xDDDDDD, 0x442200, 0x442200, 0xDDDDDD});
 
-    m_prArrow = std::make_unique<Primitive>(Primitive::PRIMITIVE_TRIANGLES, Primitive::COLOR_PER_PRIMITIVE, 1);
-    m_prArrow->getVertexArray() = {0, 50, 30, -20, -20, 30, 20, -20, 30};
-    m_prArrow->getColorArray()[0] = 0xFF0000;
+    m_view.m_prArrow = std::make_unique<Primitive>(Primitive::PRIMITIVE_TRIANGLES, Primitive::COLOR_PER_PRIMITIVE, 1);
+    m_view.m_prArrow->getVertexArray() = {0, 50, 30, -20, -20, 30, 20, -20, 30};
+    m_view.m_prArrow->getColorArray()[0] = 0xFF0000;
 
-    m_prCursorP = std::make_unique<Primitive>(Primitive::PRIMITIVE_TRIANGLES, Primitive::COLOR_PER_PRIMITIVE, 1);
-    m_prCursorP->getColorArray()[0] = 0xFF0000;
-    m_prCursorW = std::make_unique<Primitive>(Primitive::PRIMITIVE_LINES, Primitive::COLOR_PER_FACE, 12);
-    for (int i = 0; i < 12; ++i) m_prCursorW->getColorArray()[static_cast<size_t>(i)] = i / 4 == 1 ? 0x000000 : 0xFFFFFF;
+    m_view.m_prCursorP = std::make_unique<Primitive>(Primitive::PRIMITIVE_TRIANGLES, Primitive::COLOR_PER_PRIMITIVE, 1);
+    m_view.m_prCursorP->getColorArray()[0] = 0xFF0000;
+    m_view.m_prCursorW = std::make_unique<Primitive>(Primitive::PRIMITIVE_LINES, Primitive::COLOR_PER_FACE, 12);
+    for (int i = 0; i < 12; ++i)
+        m_view.m_prCursorW->getColorArray()[static_cast<size_t>(i)] = i / 4 == 1 ? 0x000000 : 0xFFFFFF;
 
-    m_prSelectRegion = std::make_unique<Primitive>(Primitive::PRIMITIVE_LINES, Primitive::COLOR_PER_PRIMITIVE, 4);
-    m_prSelectRegion->getVertexArray() = {0, 0, 1, 64, 0, 1, 64, 0, 1, 64, 64, 1, 64, 64, 1, 0, 64, 1, 0, 64, 1, 0, 0, 1};
-    m_prSelectRegion->getColorArray()[0] = 0x666666;
+    m_view.m_prSelectRegion =
+        std::make_unique<Primitive>(Primitive::PRIMITIVE_LINES, Primitive::COLOR_PER_PRIMITIVE, 4);
+    m_view.m_prSelectRegion->getVertexArray() = {0,  0,  1, 64, 0,  1, 64, 0,  1, 64, 64, 1,
+                                                 64, 64, 1, 0,  64, 1, 0,  64, 1, 0,  0,  1};
+    m_view.m_prSelectRegion->getColorArray()[0] = 0x666666;
 
-    m_praBuilding.resize(48);
-    m_graBuilding.resize(24);
+    m_view.m_praBuilding.resize(48);
+    m_view.m_graBuilding.resize(24);
     for (int t = 7; t <= 30; ++t) createGroup(t - 7, t);
     std::array<int32_t, 6> box = {0, 0, 0, 0, 0, 0};
-    for (const auto& p : m_praBuilding) {
+    for (const auto& p : m_view.m_praBuilding) {
         if (!p) continue;
         for (size_t k = 0; k + 2 < p->m_vertex.size(); k += 3)
             for (size_t a = 0; a < 3; ++a) {
@@ -233,7 +231,7 @@ void MainCanvas::init3D() {
                 box[a + 3] = std::max(box[a + 3], p->m_vertex[k + a]);
             }
     }
-    m_buildingBox3D = box;
+    m_view.m_buildingBox3D = box;
 
     setMapTyp3DAll();
 }

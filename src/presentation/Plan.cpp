@@ -18,13 +18,13 @@ void MainCanvas::putPlan() {
 
 void MainCanvas::putCursorPlan() {
     if (m_iFY == -1) return;
-    const int32_t bs = m_iBlockSize;
+    const int32_t bs = m_view.m_iBlockSize;
     if (m_world.view3D() == 0) {
         const int32_t p = getPYfromMY(m_iFY) - bs, q = getSXfromMX(m_iFX);
-        m_wkg.setColor(0x000000);
-        m_wkg.drawRect(q - 1, p - 1, bs + 2, bs + 2);
-        m_wkg.setColor(0xFFFF00);
-        m_wkg.drawRect(q, p, bs, bs);
+        m_view.m_wkg.setColor(0x000000);
+        m_view.m_wkg.drawRect(q - 1, p - 1, bs + 2, bs + 2);
+        m_view.m_wkg.setColor(0xFFFF00);
+        m_view.m_wkg.drawRect(q, p, bs, bs);
     }
     putPlan();
 }
@@ -34,19 +34,19 @@ void MainCanvas::putRegionCell(int32_t y, int32_t x) {
         m_sbaSelectRegion[static_cast<size_t>(y * MAP_SIZE + x)] = 1;
         return;
     }
-    const int32_t bs = m_iBlockSize;
-    m_wkg.setColor(0x666666);
-    m_wkg.drawRect(getSXfromMX(x), getPYfromMY(y) - bs, bs, bs);
+    const int32_t bs = m_view.m_iBlockSize;
+    m_view.m_wkg.setColor(0x666666);
+    m_view.m_wkg.drawRect(getSXfromMX(x), getPYfromMY(y) - bs, bs, bs);
 }
 
 void MainCanvas::drawArrow() {
     if (m_world.view3D() != 0 || m_session.arrow() < 0) return;
-    int32_t r = (m_iBlockSize + 1) / 2;
+    int32_t r = (m_view.m_iBlockSize + 1) / 2;
     const int32_t vy = getVY(m_session.arrow()), vx = getVX(m_session.arrow());
     const int32_t cy = getPYfromMY(m_world.cursorY()) - r, cx = getSXfromMX(m_world.cursorX()) + r;
     if (abs(vy) + abs(vx) == 2) r = 2 * r / 3;
     const int32_t ty = cy - 2 * vy * r, tx = cx + 2 * vx * r;
     const int32_t by = cy + vy * r / 4, bx = cx - vx * r / 4;
-    m_wkg.setColor(0xFF0000);
-    m_wkg.fillPolygon({ty, tx, by + vx * r / 2, bx + vy * r / 2, by - vx * r / 2, bx - vy * r / 2});
+    m_view.m_wkg.setColor(0xFF0000);
+    m_view.m_wkg.fillPolygon({ty, tx, by + vx * r / 2, bx + vy * r / 2, by - vx * r / 2, bx - vy * r / 2});
 }

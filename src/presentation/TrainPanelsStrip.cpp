@@ -15,36 +15,36 @@ constexpr int32_t kDiaColor[5] = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFF9900, 0x00FF
 
 }  // namespace
 
-int32_t MainCanvas::getDiaX0() const { return m_wkw.m_iaX[static_cast<size_t>(m_iWndDiaM)] + 3 * m_iDiaSizeX; }
+int32_t MainCanvas::getDiaX0() const { return m_wkw.m_iaX[static_cast<size_t>(m_iWndDiaM)] + 3 * m_view.m_iDiaSizeX; }
 
 int32_t MainCanvas::getDiaY0() const {
-    return m_wkw.m_iaY[static_cast<size_t>(m_iWndDiaM)] + getFontSize() + 2 * m_iDiaSizeY;
+    return m_wkw.m_iaY[static_cast<size_t>(m_iWndDiaM)] + getFontSize() + 2 * m_view.m_iDiaSizeY;
 }
 
 void MainCanvas::putDiaMain() {
     if (!isWnd(m_iWndDiaM)) return;
-    m_wkg.setFont(m_fontS.get());
+    m_view.m_wkg.setFont(m_view.m_fontS.get());
     m_wkw.put(m_iWndDiaM);
-    m_wkg.setFont(getDJFont());
+    m_view.m_wkg.setFont(getDJFont());
     putDiaGraduation();
 }
 
 void MainCanvas::putDiaGraduation() {
     if (!isWnd(m_iWndDiaM)) return;
-    const int32_t dx = m_iDiaSizeX, dy = m_iDiaSizeY, x0 = getDiaX0(), y0 = getDiaY0();
-    m_wkg.setColor(0xFFFFFF);
-    m_wkg.drawLine(x0, y0, x0 + 72 * dx, y0);
-    m_wkg.drawLine(x0, y0 + 5 * dy, x0 + 72 * dx, y0 + 5 * dy);
+    const int32_t dx = m_view.m_iDiaSizeX, dy = m_view.m_iDiaSizeY, x0 = getDiaX0(), y0 = getDiaY0();
+    m_view.m_wkg.setColor(0xFFFFFF);
+    m_view.m_wkg.drawLine(x0, y0, x0 + 72 * dx, y0);
+    m_view.m_wkg.drawLine(x0, y0 + 5 * dy, x0 + 72 * dx, y0 + 5 * dy);
     for (int32_t k = 0; k <= 24; ++k) {
         const int32_t x = x0 + k * 3 * dx;
-        m_wkg.drawLine(x, y0, x, y0 + 5 * dy);
-        if (k % 4 == 0) m_wkg.drawLine(x + 1, y0, x + 1, y0 + 5 * dy);
+        m_view.m_wkg.drawLine(x, y0, x, y0 + 5 * dy);
+        if (k % 4 == 0) m_view.m_wkg.drawLine(x + 1, y0, x + 1, y0 + 5 * dy);
     }
 }
 
 void MainCanvas::putDiaData(const std::vector<int8_t>& values, int32_t start) {
     if (!isWnd(m_iWndDiaM) || !isWnd(m_iWndDiaTime)) return;
-    const int32_t dx = m_iDiaSizeX, dy = m_iDiaSizeY, x0 = getDiaX0(), y0 = getDiaY0();
+    const int32_t dx = m_view.m_iDiaSizeX, dy = m_view.m_iDiaSizeY, x0 = getDiaX0(), y0 = getDiaY0();
     for (int32_t i = 0; i < 72; ++i) {
         const size_t at = static_cast<size_t>(start + i);
         if (at >= values.size()) break;
@@ -52,18 +52,18 @@ void MainCanvas::putDiaData(const std::vector<int8_t>& values, int32_t start) {
         const int32_t code = v & 7;
         if (code > 4) continue;
         const int32_t x = x0 + i * dx;
-        m_wkg.setColor(kDiaColor[code]);
-        m_wkg.fillRect(x, y0, dx, 3 * dy);
+        m_view.m_wkg.setColor(kDiaColor[code]);
+        m_view.m_wkg.fillRect(x, y0, dx, 3 * dy);
         if (code <= 1 && (v & 8) != 0) {
-            m_wkg.setColor(0x000000);
-            m_wkg.drawLine(x + dx - 1, y0 + 1, x + dx - 1, y0 + 3 * dy - 3);
+            m_view.m_wkg.setColor(0x000000);
+            m_view.m_wkg.drawLine(x + dx - 1, y0 + 1, x + dx - 1, y0 + 3 * dy - 3);
         }
     }
     const int32_t p = m_iDiaPos, q = m_iDiaPF;
-    m_wkg.setColor(0x000000);
+    m_view.m_wkg.setColor(0x000000);
     J_String t;
     if (q == -1) {
-        m_wkg.drawRect(x0 + p * dx + 1, y0 + 1, dx - 2, 3 * dy - 2);
+        m_view.m_wkg.drawRect(x0 + p * dx + 1, y0 + 1, dx - 2, 3 * dy - 2);
         createTimeString(t, p / 3, (p % 3) * 20);
         m_wkw.setString(m_iWndDiaTime, 0, t);
         m_wkw.setString(m_iWndDiaTime, 1, J_String());
@@ -71,10 +71,10 @@ void MainCanvas::putDiaData(const std::vector<int8_t>& values, int32_t start) {
     } else {
         int32_t e = p < q ? p + 72 : p;
         if (e >= 72) {
-            m_wkg.fillRect(x0 + 1, y0 + 1, dx * (e - 71) - 2, 3 * dy - 2);
+            m_view.m_wkg.fillRect(x0 + 1, y0 + 1, dx * (e - 71) - 2, 3 * dy - 2);
             e = 71;
         }
-        m_wkg.fillRect(x0 + q * dx + 1, y0 + 1, dx * (e - q + 1) - 2, 3 * dy - 2);
+        m_view.m_wkg.fillRect(x0 + q * dx + 1, y0 + 1, dx * (e - q + 1) - 2, 3 * dy - 2);
         m_wkw.setString(m_iWndDiaTime, 1, sj("-"));
         // A range run on past midnight ends on the next day: hours count modulo 24.
         createTimeString(t, (p / 3) % 24, (p % 3) * 20 + 19);

@@ -15,7 +15,7 @@ protected:
         g._wm_size(480, 480);
         mc.initFont();
         g.lock();
-        mc.m_wkg.m_g = &g;
+        mc.m_view.m_wkg.m_g = &g;
         mc.m_world.setZoom(7);
         mc.m_world.setViewY(96 * 64);
         mc.m_world.setViewX(96 * 64);
@@ -28,7 +28,7 @@ protected:
         g.fillRect(0, 0, 480, 480);
     }
     uint32_t px(int x, int y) const { return g.getPixel(x, y) & 0xFFFFFF; }
-    int bs() const { return mc.m_iBlockSize; }
+    int bs() const { return mc.m_view.m_iBlockSize; }
     // Top-left pixel of tile (y, x).
     int left(int x) const { return mc.getSXfromMX(x); }
     int top(int y) const { return mc.getPYfromMY(y) - bs(); }

@@ -31,9 +31,9 @@ TEST_F(Presentation, CellColoursFollowTheCellType) {
 }
 
 TEST_F(Presentation, LargeTilesHaveAGridAlongTheirBottomAndLeft) {
-    ASSERT_EQ(mc.m_iBlockSize, 27);
+    ASSERT_EQ(mc.m_view.m_iBlockSize, 27);
     mc.putMap(g);
-    const int bs = mc.m_iBlockSize;
+    const int bs = mc.m_view.m_iBlockSize;
     const int x = sx(96), y = py(96);
     // The tile holding the view centre starts at the middle of the canvas.
     EXPECT_EQ(x, 240);
@@ -53,7 +53,7 @@ TEST_F(Presentation, LargeTilesHaveAGridAlongTheirBottomAndLeft) {
 TEST_F(Presentation, SmallTilesHaveNoGridAndAreShiftedOnePixel) {
     mc.m_world.setZoom(40);
     mc.renewBlockSize(0);
-    const int bs = mc.m_iBlockSize;
+    const int bs = mc.m_view.m_iBlockSize;
     ASSERT_LE(bs, 6);
     mc.m_world.recordVectors().m_sbaMapTyp[96 * 192 + 96] = 6;  // a white tile among fields
     mc.putMap(g);
@@ -81,7 +81,7 @@ TEST_F(Presentation, OutsideTheMapIsBackground) {
 TEST_F(Presentation, TrackIsAWhiteBandWithABlackCoreAndStopBlocksAtItsEnds) {
     track(96, 94, 96, 99);
     mc.putMap(g);
-    const int bs = mc.m_iBlockSize;
+    const int bs = mc.m_view.m_iBlockSize;
     const int cy = mc.getPYfromRY(96 * 64 + 32);
     const int cx = mc.getSXfromRX(97 * 64 + 32);
     // Band of width bs / 3 = 9, core of width 4: the centre line is black, 3 rows off it white.
@@ -102,7 +102,7 @@ TEST_F(Presentation, AnEndWithTwoConnectionsGetsNoStopBlock) {
     track(96, 94, 96, 99);
     mc.setMapPrm(96, 99, mc.getMapPrm(96, 99) | 4);  // a second bit at the east end
     mc.putMap(g);
-    const int bs = mc.m_iBlockSize;
+    const int bs = mc.m_view.m_iBlockSize;
     EXPECT_EQ(px(sx(94) + bs / 4, py(96) - 3 * bs / 4), 0x000000u);
     EXPECT_EQ(px(sx(99) + bs / 4, py(96) - 3 * bs / 4), 0xDDCC66u);
 }
@@ -142,7 +142,7 @@ TEST_F(Presentation, TrainJustOutsideTheWindowIsNotDrawn) {
     // Put the view so that the train's centre pixel lands one column left of the window.
     train(r, 5 * 64 * Train::UM_PER_RAIL, 0xFF00FF);
     const std::vector<int32_t> c = mc.m_world.trains.getRCYX(mc.track(), 0);
-    mc.m_world.setViewX(static_cast<int16_t>(c[1] + 240 * 64 / mc.m_iBlockSize));
+    mc.m_world.setViewX(static_cast<int16_t>(c[1] + 240 * 64 / mc.m_view.m_iBlockSize));
     for (int k = 0; k < 64 && mc.getSXfromRX(c[1]) + 1 >= 0; ++k) mc.m_world.setViewX(mc.m_world.viewX() + 1);
     while (mc.getSXfromRX(c[1]) + 1 < -1) mc.m_world.setViewX(mc.m_world.viewX() - 1);
     ASSERT_EQ(mc.getSXfromRX(c[1]) + 1, -1);
@@ -179,29 +179,29 @@ TEST_F(Presentation, ZoomLimitsOfTheCellSize) {
     // 480 x 480: bs = (480 * 8 / zoom) / 20, at least max(2, 480 / 192) = 2.
     mc.m_world.setZoom(7);
     EXPECT_FALSE(mc.renewBlockSize(0));
-    EXPECT_EQ(mc.m_iBlockSize, 27);
+    EXPECT_EQ(mc.m_view.m_iBlockSize, 27);
     mc.m_world.setZoom(48);
     EXPECT_TRUE(mc.renewBlockSize(1));
     EXPECT_EQ(mc.m_world.zoom(), 49);
-    EXPECT_EQ(mc.m_iBlockSize, 3);
+    EXPECT_EQ(mc.m_view.m_iBlockSize, 3);
     // Zoom 0 or below starts again at 7.
     mc.m_world.setZoom(0);
     EXPECT_TRUE(mc.renewBlockSize(0));
     EXPECT_EQ(mc.m_world.zoom(), 7);
-    EXPECT_EQ(mc.m_iBlockSize, 27);
+    EXPECT_EQ(mc.m_view.m_iBlockSize, 27);
     mc.m_world.setZoom(1);
     mc.renewBlockSize(-1);
     EXPECT_EQ(mc.m_world.zoom(), 7);
     // At the smallest size a zoom-out step reports a change without one.
     mc.m_world.setZoom(96);
     mc.renewBlockSize(0);
-    ASSERT_EQ(mc.m_iBlockSize, 2);
+    ASSERT_EQ(mc.m_view.m_iBlockSize, 2);
     EXPECT_TRUE(mc.renewBlockSize(1));
-    EXPECT_EQ(mc.m_iBlockSize, 2);
+    EXPECT_EQ(mc.m_view.m_iBlockSize, 2);
     EXPECT_FALSE(mc.renewBlockSize(-1));
     // Timetable cell units.
-    EXPECT_EQ(mc.m_iDiaSizeY, 6);
-    EXPECT_EQ(mc.m_iDiaSizeX, 6);
+    EXPECT_EQ(mc.m_view.m_iDiaSizeY, 6);
+    EXPECT_EQ(mc.m_view.m_iDiaSizeX, 6);
 }
 
 TEST_F(Presentation, ZoomPullsTheCursorBackIntoView) {
@@ -209,7 +209,7 @@ TEST_F(Presentation, ZoomPullsTheCursorBackIntoView) {
     mc.m_world.setCursorY(110);  // far above the middle: 14 rows of 27 pixels is off the top
     mc.m_world.setCursorX(80);   // far left
     mc.renewBlockSize(0);
-    const int f = mc.getFontSize(), bs = mc.m_iBlockSize;
+    const int f = mc.getFontSize(), bs = mc.m_view.m_iBlockSize;
     EXPECT_GE(mc.getPYfromMY(mc.m_world.cursorY()), f + bs);
     EXPECT_LT(mc.getPYfromMY(mc.m_world.cursorY() + 1), f + bs);
     EXPECT_GE(mc.getSXfromMX(mc.m_world.cursorX()), bs);
@@ -251,7 +251,7 @@ TEST_F(Presentation, TilesMatchAWholeBackgroundFillForAnyView) {
         ref.lock();
         WkGrph wkg;
         wkg.m_g = &ref;
-        const int bs = mc.m_iBlockSize, H = mc.getHeight(), W = mc.getWidth();
+        const int bs = mc.m_view.m_iBlockSize, H = mc.getHeight(), W = mc.getWidth();
         wkg.setColor(0x000066);
         wkg.fillRect(0, 0, W, H);
         for (int my = 0; my < 192; ++my) {

@@ -46,7 +46,9 @@ protected:
     int sx(int x) const { return mc.getSXfromMX(x); }
     int py(int y) const { return mc.getPYfromMY(y); }
     // The middle pixel of tile (y, x).
-    uint32_t mid(int y, int x) const { return px(sx(x) + mc.m_iBlockSize / 2, py(y) - mc.m_iBlockSize / 2); }
+    uint32_t mid(int y, int x) const {
+        return px(sx(x) + mc.m_view.m_iBlockSize / 2, py(y) - mc.m_view.m_iBlockSize / 2);
+    }
 
     // A straight segment between the centres of two cells, with the track bits of its cells.
     int32_t track(int y0, int x0, int y1, int x1) {

@@ -126,10 +126,10 @@ TEST(HiddenFaces, FramesLookTheSameWithHiddenTrianglesLeftOut) {
         for (int drop = 0; drop < 2; ++drop) {
             w.draw(MainCanvas::Map3DMarks{});   // makes the renderer
             w.finish();
-            w.mc->m_g3d->setDropHidden(drop == 1);
+            w.mc->m_view.m_g3d->setDropHidden(drop == 1);
             w.draw(MainCanvas::Map3DMarks{});
             w.finish();
-            hidden[drop] = w.mc->m_g3d->hiddenTriangles();
+            hidden[drop] = w.mc->m_view.m_g3d->hiddenTriangles();
             for (int y = 0; y < c.h; ++y)
                 for (int x = 0; x < c.w; ++x) pictures[drop].push_back(w.gl->getPixel(x, y));
         }

@@ -74,7 +74,7 @@ protected:
     // Highest z and the face colours of a building group's primitives.
     int top(int type) {
         int z = 0;
-        const Group& g = *mc.m_graBuilding[static_cast<size_t>(type - 7)];
+        const Group& g = *mc.m_view.m_graBuilding[static_cast<size_t>(type - 7)];
         for (int i = 0; i < g.getNumElements(); ++i) {
             const auto* p = static_cast<const Primitive*>(g.getElement(i));
             for (size_t k = 2; k < p->m_vertex.size(); k += 3) z = std::max(z, p->m_vertex[k]);
@@ -92,7 +92,7 @@ TEST_F(Models3D, BoxesAre24UnitsALevelInTheirSideAndRoofColours) {
         {30, 288, 0xFF0000, 0xEE0000},
     };
     for (const Case& c : cases) {
-        const Group& g = *mc.m_graBuilding[static_cast<size_t>(c.type - 7)];
+        const Group& g = *mc.m_view.m_graBuilding[static_cast<size_t>(c.type - 7)];
         ASSERT_EQ(g.getNumElements(), 1) << c.type;
         const auto* box = static_cast<const Primitive*>(g.getElement(0));
         EXPECT_EQ(box->getPrimitiveType(), Primitive::PRIMITIVE_QUADS);
@@ -114,19 +114,19 @@ TEST_F(Models3D, OwnModelsSplitIntoTrianglesThenQuads) {
         {20, 0, 5, 0xFFAAAA, 20},
     };
     for (const Case& c : cases) {
-        const Group& g = *mc.m_graBuilding[static_cast<size_t>(c.type - 7)];
+        const Group& g = *mc.m_view.m_graBuilding[static_cast<size_t>(c.type - 7)];
         ASSERT_EQ(g.getNumElements(), (c.triangles ? 1 : 0) + 1) << c.type;
         int e = 0;
         if (c.triangles) {
             const auto* t = static_cast<const Primitive*>(g.getElement(e++));
             EXPECT_EQ(t->getPrimitiveType(), Primitive::PRIMITIVE_TRIANGLES);
             EXPECT_EQ(t->size(), c.triangles);
-            EXPECT_EQ(t, mc.m_praBuilding[static_cast<size_t>(2 * (c.type - 7))].get());
+            EXPECT_EQ(t, mc.m_view.m_praBuilding[static_cast<size_t>(2 * (c.type - 7))].get());
         }
         const auto* q = static_cast<const Primitive*>(g.getElement(e));
         EXPECT_EQ(q->getPrimitiveType(), Primitive::PRIMITIVE_QUADS);
         EXPECT_EQ(q->size(), c.quads);
-        EXPECT_EQ(q, mc.m_praBuilding[static_cast<size_t>(2 * (c.type - 7) + 1)].get());
+        EXPECT_EQ(q, mc.m_view.m_praBuilding[static_cast<size_t>(2 * (c.type - 7) + 1)].get());
         for (int32_t col : q->m_color) EXPECT_EQ(col, c.colour);
         EXPECT_EQ(top(c.type), c.height);
         // Every normal has length 4096 within the truncation.
@@ -140,13 +140,14 @@ TEST_F(Models3D, OwnModelsSplitIntoTrianglesThenQuads) {
 
 TEST_F(Models3D, FaceNormalsFollowTheWindingOfTheFirstThreeVertices) {
     // Type 20: its front faces south, its sides east and west, its back north, its roof up.
-    const auto* q = static_cast<const Primitive*>(mc.m_graBuilding[13]->getElement(0));
+    const auto* q = static_cast<const Primitive*>(mc.m_view.m_graBuilding[13]->getElement(0));
     EXPECT_EQ(q->m_normal, (std::vector<int32_t>{0, -4096, 0, 4096, 0, 0, -4096, 0, 0, 0, 4096, 0, 0, 0, 4096}));
     // The train's floor is wound like its roof, so both face up; then its sides and ends.
-    EXPECT_EQ(mc.m_prTrain->m_normal,
+    EXPECT_EQ(mc.m_view.m_prTrain->m_normal,
               (std::vector<int32_t>{0, 0, 4096, 0, 4096, 0, -4096, 0, 0, 0, -4096, 0, 4096, 0, 0, 0, 0, 4096}));
     mc.setPrimitiveTrainClr(0x123456);
-    EXPECT_EQ(mc.m_prTrain->m_color, (std::vector<int32_t>{0x123456, 0x123456, 0x123456, 0x123456, 0x123456, 0x999999}));
+    EXPECT_EQ(mc.m_view.m_prTrain->m_color,
+              (std::vector<int32_t>{0x123456, 0x123456, 0x123456, 0x123456, 0x123456, 0x999999}));
 }
 
 TEST_F(Models3D, GroundFollowsEveryTypeChange) {
@@ -157,7 +158,7 @@ TEST_F(Models3D, GroundFollowsEveryTypeChange) {
     };
     for (const Case& c : cases) {
         mc.setMapTyp(c.y, c.x, c.type);
-        const Primitive& block = *mc.m_praGround[static_cast<size_t>((c.y / 8) * 24 + c.x / 8)];
+        const Primitive& block = *mc.m_view.m_praGround[static_cast<size_t>((c.y / 8) * 24 + c.x / 8)];
         EXPECT_EQ(block.m_color[static_cast<size_t>((c.y % 8) * 8 + c.x % 8)], c.colour) << c.y << "," << c.x;
         // The face is the tile's own square.
         const size_t f = static_cast<size_t>((c.y % 8) * 8 + c.x % 8) * 12;
@@ -178,8 +179,9 @@ TEST_F(Models3D, CursorWedgeAndFramesFollowTheCursor) {
     mc.m_world.setCursorX(20);
     mc.set3dCursor();
     const int cx = (20 * 1600 + 800) / 25, cy = (10 * 1600 + 800) / 25;
-    EXPECT_EQ(mc.m_prCursorP->m_vertex, (std::vector<int32_t>{cx, cy, 0, cx + 20, cy - 20, 120, cx - 20, cy + 20, 120}));
-    const std::vector<int32_t>& v = mc.m_prCursorW->m_vertex;
+    EXPECT_EQ(mc.m_view.m_prCursorP->m_vertex,
+              (std::vector<int32_t>{cx, cy, 0, cx + 20, cy - 20, 120, cx - 20, cy + 20, 120}));
+    const std::vector<int32_t>& v = mc.m_view.m_prCursorW->m_vertex;
     ASSERT_EQ(v.size(), 72u);
     // First line of each square: from (x0 + a, y0 + a) to (x0 + b, y0 + a) at z = 1.
     const int ab[3][2] = {{-7, 70}, {-4, 67}, {-1, 64}};
@@ -188,8 +190,8 @@ TEST_F(Models3D, CursorWedgeAndFramesFollowTheCursor) {
         EXPECT_EQ((std::vector<int32_t>(v.begin() + static_cast<long>(b), v.begin() + static_cast<long>(b) + 6)),
                   (std::vector<int32_t>{1280 + ab[s][0], 640 + ab[s][0], 1, 1280 + ab[s][1], 640 + ab[s][0], 1}));
     }
-    EXPECT_EQ(mc.m_prCursorW->m_color,
-              (std::vector<int32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}));
+    EXPECT_EQ(mc.m_view.m_prCursorW->m_color, (std::vector<int32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0,
+                                                                    0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}));
 }
 
 }  // namespace
@@ -221,7 +223,7 @@ TEST(Ground3D, FollowsTheMapOfALoadedGame) {
     for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
         for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) {
             const int32_t t = mc.m_world.recordVectors().m_sbaMapTyp[static_cast<size_t>(y * MainCanvas::MAP_SIZE + x)];
-            const Primitive& block = *mc.m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
+            const Primitive& block = *mc.m_view.m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
             differ += block.m_color[static_cast<size_t>((y % 8) * 8 + x % 8)] != MainCanvas::getGroundColor3D(t);
         }
     EXPECT_EQ(differ, 0);

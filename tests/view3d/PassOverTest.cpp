@@ -45,7 +45,7 @@ TEST(SharedModels3D, FramesLookTheSameWithModelsLookedAtOnce) {
         w.finish();
         std::vector<uint32_t> pictures[2];
         for (int share = 0; share < 2; ++share) {
-            w.mc->m_g3d->setShareModels(share == 1);
+            w.mc->m_view.m_g3d->setShareModels(share == 1);
             w.draw(MainCanvas::Map3DMarks{});
             w.finish();
             for (int y = 0; y < c.h; ++y)
@@ -79,7 +79,7 @@ TEST(PassOver3D, FramesLookTheSameWithWhatIsOutsideLeftOut) {
         w.finish();
         std::vector<uint32_t> pictures[2];
         for (int pass = 0; pass < 2; ++pass) {
-            w.mc->m_bPassOver3D = pass == 1;
+            w.mc->m_view.m_bPassOver3D = pass == 1;
             w.draw(MainCanvas::Map3DMarks{});
             w.finish();
             for (int y = 0; y < c.h; ++y)
