@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "simulation/SimulationCache.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
 #include "world/Train.h"
@@ -190,7 +191,7 @@ void MainCanvas::takeTrain(int32_t n) {
         const Rings& rings = ringCells();
         const int8_t* typ = m_world.mapTypLayer().data() + sy * MAP_SIZE + sx;
         // Most rings hold no building at all.
-        const uint32_t withBuildings = stationRings(m_world, m_simCache, s, false);
+        const uint32_t withBuildings = stationRings(m_world, *m_simCache, s, false);
         for (int32_t l = 1; l <= kRings; ++l) {
             // A ring of no buildings answers 0 everywhere, which always fits while there is
             // room (with none, its first cell would end it).
@@ -292,8 +293,8 @@ void MainCanvas::trainGetOff(int32_t n, int32_t st) {
             continue;
         }
         if (!ringsKnown) {
-            homes = stationRings(m_world, m_simCache, st, false);
-            shops = stationRings(m_world, m_simCache, st, true);
+            homes = stationRings(m_world, *m_simCache, st, false);
+            shops = stationRings(m_world, *m_simCache, st, true);
             ringsKnown = true;
         }
         const int32_t h = trainGetOff_rings(st, 0, ph, homes);

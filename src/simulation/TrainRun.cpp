@@ -1,10 +1,11 @@
 #include <algorithm>
 
 #include "simulation/SimEvents.h"
+#include "simulation/SimulationCache.h"
+#include "simulation/TrainRunner.h"
 #include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Train.h"
-#include "simulation/TrainRunner.h"
 #include "world/TrainRails.h"
 
 namespace {
@@ -25,7 +26,7 @@ int32_t MainCanvas::advanceTrain(int32_t ms, const RealTimeBudget& budget, SimEv
         if (!m_world.rails.isValid(m_world.trains.m_aRN[2 * n] & Rail::INDEX_MASK) || tail < 0 || (tail & Rail::INDEX_MASK) >= m_world.rails.size())
             m_world.trains.setNonPlacement(n);
     }
-    m_simCache.trainRails.begin(m_world.rails, m_world.forms);
+    m_simCache->trainRails.begin(m_world.rails, m_world.forms);
     TrainRunner& runner = TrainRunner::forFrame(*this, m_bTrainRunPlain == 0);
     int32_t done = 0;
     while (done < ms) {
@@ -42,6 +43,6 @@ int32_t MainCanvas::advanceTrain(int32_t ms, const RealTimeBudget& budget, SimEv
     // Charge the whole money units of the running costs; the rest stays accumulated.
     addFund(-(m_world.runningCost() / kCostUnit));
     m_world.setRunningCost(m_world.runningCost() % kCostUnit);
-    m_simCache.trainRails.end();
+    m_simCache->trainRails.end();
     return done;
 }

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <iterator>
 
+#include "simulation/SimEvents.h"
+#include "simulation/SimulationCache.h"
+#include "simulation/TrainRunner.h"
 #include "support/Text.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
-#include "simulation/SimEvents.h"
-#include "simulation/TrainRunner.h"
 #include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Train.h"
@@ -83,7 +84,7 @@ int32_t MainCanvas::departureWait(int f, int32_t t) {
 void MainCanvas::advanceTrain_railEnd(int n) {
     const int r = m_world.trains.m_aRN[2 * n];
     // The way on from the start of r depends only on the track, so it is worked out once.
-    const TrainRails::Turn& w = m_simCache.trainRails.turn(m_world.rails, r);
+    const TrainRails::Turn& w = m_simCache->trainRails.turn(m_world.rails, r);
     if (w.kind == TrainRails::Turn::ON) {
         m_world.trains.moveRail(track(), n, w.a);
     } else if (w.kind == TrainRails::Turn::FORK) {
@@ -119,7 +120,8 @@ static bool anySharedCell(SharedCells& cells, const Train& trains) {
 bool MainCanvas::advanceTrain_collisionCheck(SimEvents& events) {
     if (m_world.clock() % 10000 != 0) return false;
     const std::vector<int32_t> changed = m_world.trains.renewMYX(track());
-    return !changed.empty() && anySharedCell(m_simCache.cells, m_world.trains) && advanceTrain_collision(changed, events);
+    return !changed.empty() && anySharedCell(m_simCache->cells, m_world.trains) &&
+           advanceTrain_collision(changed, events);
 }
 
 bool MainCanvas::advanceTrain_collision(const std::vector<int32_t>& changed, SimEvents& events) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "simulation/SimulationCache.h"
 #include "simulation/TrainRunner.h"
 #include "world/MainCanvas.h"
 #include "world/Rail.h"
@@ -26,9 +27,9 @@ inline bool cellOf(int32_t y, int32_t x, int32_t& cy, int32_t& cx) {
 }  // namespace
 
 TrainRunner& TrainRunner::forFrame(MainCanvas& mc, bool lazy) {
-    TrainRunner& runner = mc.m_simCache.runner;
+    TrainRunner& runner = mc.m_simCache->runner;
     runner.m_world = &mc.m_world;
-    runner.m_cache = &mc.m_simCache.trainRails;
+    runner.m_cache = &mc.m_simCache->trainRails;
     if (!lazy || !runner.m_kept.valid || !runner.unchanged(mc)) runner.start(mc, lazy);
     runner.m_kept.valid = false;
     runner.m_collided = false;

@@ -19,6 +19,7 @@
 // reach); a train whose reach meets no other train's cannot collide, and its snapshot is
 // worked out only when it is read: for the mark that was last, from the motion.
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,10 +1,13 @@
 #include "world/MainCanvas.h"
 
+#include "simulation/SimulationCache.h"
+
 #include "toolkit/WkWnd.h"
 
 // Fields carry their initial values in the fragments; what needs more than a value is set
 // up by the subsystems' init calls below as they come.
-MainCanvas::MainCanvas(Host& host, Settings settings) : Canvas(host), m_settings(std::move(settings)) {
+MainCanvas::MainCanvas(Host& host, Settings settings)
+    : Canvas(host), m_settings(std::move(settings)), m_simCache(std::make_unique<SimulationCache>()) {
     initWorld();
     initRandom();
     initTables();
@@ -17,3 +20,5 @@ MainCanvas::MainCanvas(Host& host, Settings settings) : Canvas(host), m_settings
 }
 
 MainCanvas::~MainCanvas() = default;
+
+TrainTrack MainCanvas::track() const { return {m_world.rails, m_world.forms, m_simCache->trainRails}; }

@@ -16,7 +16,6 @@
 #include "persistence/History.h"
 #include "persistence/SaveRecord.h"
 #include "presentation/ViewState.h"
-#include "simulation/SimulationCache.h"
 #include "support/Canvas.h"
 #include "support/Connector.h"
 #include "support/HttpConnection.h"
@@ -28,6 +27,7 @@
 #include "flow/FramePacer.h"
 
 class Calendar;
+struct SimulationCache;
 struct RealTimeBudget;
 struct SimEvents;
 
@@ -40,9 +40,10 @@ public:
 
     // The world's tables, and what the simulation keeps worked out from them.
     WorldState m_world;
-    mutable SimulationCache m_simCache;
+    // Held behind a pointer so that the simulation's internals rebuild only the simulation.
+    std::unique_ptr<SimulationCache> m_simCache;
     // The track a train of this world runs on, for the train table's motion functions.
-    TrainTrack track() const { return {m_world.rails, m_world.forms, m_simCache.trainRails}; }
+    TrainTrack track() const;
 
 #include "world/MainCanvasWorld.inc"
 #include "world/MainCanvasStations.inc"
