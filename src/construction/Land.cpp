@@ -1,9 +1,15 @@
 // Stations and land deals by rectangle.
-#include <algorithm>
-
+#include "construction/CommandTexts.h"
 #include "world/Form.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
+
+namespace {
+
+// Every cell type on the map but track (4) and a station (6) takes a station.
+bool isStationGround(int32_t t) { return t == 0 || t == 1 || t == 2 || t == 3 || t == 5 || (t >= 7 && t <= 30); }
+
+}  // namespace
 
 int32_t MainCanvas::searchStationIndex(int32_t y, int32_t x) const { return m_world.stations.searchIndex(y, x); }
 
@@ -13,8 +19,24 @@ int64_t MainCanvas::getStationPrice(int32_t y, int32_t x) const {
     return price;
 }
 
-int32_t MainCanvas::constructStation() {
-    const int32_t y = m_world.cursorY(), x = m_world.cursorX();
+CommandResult MainCanvas::estimateStation(int32_t y, int32_t x) const {
+    CommandResult plan;
+    if (!isStationGround(getMapTyp(y, x))) {
+        plan.refusal = command_text::kNoGround;
+        return plan;
+    }
+    plan.cost = getStationPrice(y, x);
+    plan.cells.push_back({y, x, 0});
+    // The slot m_world.stations.add would take.
+    int32_t n = 0;
+    while (n < m_world.stations.size() && m_world.stations.m_Y[n] != -1) ++n;
+    if (n >= Station::MAX_STATIONS) plan.refusal = command_text::kStationLimit;
+    return plan;
+}
+
+int32_t MainCanvas::constructStation(const CommandResult& plan) {
+    if (plan.refused() || plan.cells.empty()) return -1;
+    const int32_t y = plan.cells[0].y, x = plan.cells[0].x;
     const int32_t n = m_world.stations.add(y, x);
     if (n == -1) return -1;
     setRailForm(n);
@@ -33,8 +55,20 @@ int32_t MainCanvas::constructStation() {
     return n;
 }
 
-void MainCanvas::removeStation() {
-    const int32_t y = m_world.cursorY(), x = m_world.cursorX();
+CommandResult MainCanvas::estimateRemoveStation(int32_t y, int32_t x) const {
+    CommandResult plan;
+    if (getMapTyp(y, x) != 6) {
+        plan.refusal = command_text::kNoStation;
+        return plan;
+    }
+    plan.cost = 1000;
+    plan.cells.push_back({y, x, 0});
+    return plan;
+}
+
+void MainCanvas::removeStation(const CommandResult& plan) {
+    if (plan.refused() || plan.cells.empty()) return;
+    const int32_t y = plan.cells[0].y, x = plan.cells[0].x;
     const int32_t n = m_world.stations.remove(y, x);
     if (n < 0) return;
     m_world.forms.remove(m_world.stations, n);
@@ -43,14 +77,12 @@ void MainCanvas::removeStation() {
     renewMapPr2(y + 1, x);
     renewMapPr2(y, x - 1);
     renewMapPr2(y, x + 1);
-    addFund(-1000);
+    addFund(-plan.cost);
 }
 
-void MainCanvas::selectRegion(int32_t y, int32_t x, int32_t w, int32_t v, int32_t s) {
-    m_sqwCost = 0;
-    const bool preview = (s == -1 || s == -2) && !m_bPlanQuiet;
-    if (preview && m_world.view3D() != 0) std::fill(m_sbaSelectRegion.begin(), m_sbaSelectRegion.end(), int8_t{0});
-    const bool buy = s == -1 || s == 0;
+CommandResult MainCanvas::selectRegion(int32_t y, int32_t x, int32_t w, int32_t v, LandDeal deal) const {
+    CommandResult plan;
+    const bool buy = deal == LandDeal::Buy;
     const int32_t sy = w < y ? -1 : 1, sx = v < x ? -1 : 1;
     for (int32_t i = y;; i += sy) {
         for (int32_t j = x;; j += sx) {
@@ -58,28 +90,27 @@ void MainCanvas::selectRegion(int32_t y, int32_t x, int32_t w, int32_t v, int32_
             if (buy && t != -1 && isBuyLand(i, j)) {
                 int64_t price = getLandValue(i, j) + getBuildingPrice(t);
                 if (t == 3) price += 100;
-                m_sqwCost += price;
-                if (s == 0) setMapTyp(i, j, 0, 0);
-                if (preview) putRegionCell(i, j);
+                plan.cost += price;
+                plan.cells.push_back({i, j, 0});
             } else if (!buy && t == 0) {
-                m_sqwCost += getLandValue(i, j);
-                if (s == -3) setMapTyp(i, j, 1, 0);
-                if (preview) putRegionCell(i, j);
+                plan.cost += getLandValue(i, j);
+                plan.cells.push_back({i, j, 0});
             }
             if (j == v) break;
         }
         if (i == w) break;
     }
+    return plan;
 }
 
-void MainCanvas::buyTochi() {
-    selectRegion(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX(), 0);
-    m_world.setAssets(m_world.assets() + m_sqwCost);
-    addFund(-m_sqwCost);
+void MainCanvas::buyTochi(const CommandResult& plan) {
+    for (const CommandCell& c : plan.cells) setMapTyp(c.y, c.x, 0, 0);
+    m_world.setAssets(m_world.assets() + plan.cost);
+    addFund(-plan.cost);
 }
 
-void MainCanvas::sellTochi() {
-    selectRegion(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX(), -3);
-    m_world.setAssets(m_world.assets() - m_sqwCost);
-    addFund(m_sqwCost * 95 / 100);
+void MainCanvas::sellTochi(const CommandResult& plan) {
+    for (const CommandCell& c : plan.cells) setMapTyp(c.y, c.x, 1, 0);
+    m_world.setAssets(m_world.assets() - plan.cost);
+    addFund(plan.cost * 95 / 100);
 }

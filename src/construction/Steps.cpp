@@ -1,24 +1,21 @@
 // The command steps of track, stations and land, as the in-game frame runs them: the cursor
 // steps choose cells, the confirmation steps read the yes/no window.
+#include "construction/CommandTexts.h"
 #include "support/Text.h"
-#include "support/WkJLib.h"
 #include "world/MainCanvas.h"
-
-namespace {
-
-bool isStationGround(int32_t t) { return t == 0 || t == 1 || t == 2 || t == 3 || t == 5 || (t >= 7 && t <= 30); }
-
-}  // namespace
 
 void MainCanvas::renewCost() {
     if (m_iFY == -1) return;
-    m_bPlanQuiet = 1;
+    const CommandResult* plan = &m_landPlan;
     if (m_iFT == 0) {
-        extendRail(WkJLib::getAngle8(m_world.cursorY() - m_iFY, m_world.cursorX() - m_iFX), 0);
+        m_railPlan = estimateRail(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX());
+        plan = &m_railPlan;
     } else {
-        selectRegion(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX(), m_iFT == 1 ? -1 : -2);
+        m_landPlan = selectRegion(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX(), m_iFT == 1 ? LandDeal::Buy : LandDeal::Sell);
     }
-    m_bPlanQuiet = 0;
+    m_sqwCost = plan->cost;
+    // Told for as long as the plan stays cut short, as every frame shows it.
+    if (plan->notice != nullptr) putMsg(sj(plan->notice), REFUSAL_MS);
 }
 
 void MainCanvas::openConfirm(const char* label, int64_t amount, CommandStep next) {
@@ -52,6 +49,8 @@ void MainCanvas::leaveCommand() {
 }
 
 void MainCanvas::stepCursor(int32_t k) {
+    // The pending plan follows the cursor cell of this tick.
+    renewCost();
     if (k == 0) return;
     const int32_t y = m_world.cursorY(), x = m_world.cursorX();
     const int64_t means = m_world.funds() + m_world.assets();
@@ -62,6 +61,7 @@ void MainCanvas::stepCursor(int32_t k) {
         m_iFX = x;
         m_iFT = 0;
         m_session.setStep(CommandStep::TrackEnd);
+        renewCost();
         repaint();
         return;
     case CommandStep::TrackEnd:
@@ -71,30 +71,31 @@ void MainCanvas::stepCursor(int32_t k) {
             repaint();
             return;
         }
-        renewCost();
         if (m_sqwCost > 0 && m_sqwCost < means) {
             openConfirm(" 敷設費用:", m_sqwCost, CommandStep::TrackConfirm);
         } else if (m_sqwCost > 0) {
-            refuse("資金不足です");
+            refuse(command_text::kNoFunds);
         }
         return;
+    // A full table is told only after the question, once the price has been seen.
     case CommandStep::TrackRemove:
         if (k < 0) return leaveCommand();
-        if (isCellType(y, x, CellType::Track)) openConfirm(" 撤去費用:", 100, CommandStep::TrackRemoveConfirm);
-        else refuse("線路がありません");
+        m_cellPlan = estimateRemoveRail(y, x);
+        if (m_cellPlan.refusal == command_text::kNoTrack) return refuse(m_cellPlan.refusal);
+        openConfirm(" 撤去費用:", m_cellPlan.cost, CommandStep::TrackRemoveConfirm);
         return;
-    case CommandStep::StationBuild: {
+    case CommandStep::StationBuild:
         if (k < 0) return leaveCommand();
-        if (!isStationGround(getMapTyp(y, x))) return refuse("建設できない場所です");
-        const int64_t price = getStationPrice(y, x);
-        if (means < price) return refuse("資金不足です");
-        openConfirm(" 建設費用:", price, CommandStep::StationBuildConfirm);
+        m_cellPlan = estimateStation(y, x);
+        if (m_cellPlan.refusal == command_text::kNoGround) return refuse(m_cellPlan.refusal);
+        if (means < m_cellPlan.cost) return refuse(command_text::kNoFunds);
+        openConfirm(" 建設費用:", m_cellPlan.cost, CommandStep::StationBuildConfirm);
         return;
-    }
     case CommandStep::StationRemove:
         if (k < 0) return leaveCommand();
-        if (isCellType(y, x, CellType::Station)) openConfirm(" 撤去費用:", 1000, CommandStep::StationRemoveConfirm);
-        else refuse("駅がありません");
+        m_cellPlan = estimateRemoveStation(y, x);
+        if (m_cellPlan.refused()) return refuse(m_cellPlan.refusal);
+        openConfirm(" 撤去費用:", m_cellPlan.cost, CommandStep::StationRemoveConfirm);
         return;
     case CommandStep::LandBuyFirst:
     case CommandStep::LandSellFirst:
@@ -103,6 +104,7 @@ void MainCanvas::stepCursor(int32_t k) {
         m_iFX = x;
         m_iFT = m_session.step() == CommandStep::LandBuyFirst ? 1 : 2;
         m_session.setStep(m_iFT == 1 ? CommandStep::LandBuySecond : CommandStep::LandSellSecond);
+        renewCost();
         repaint();
         return;
     case CommandStep::LandBuySecond:
@@ -116,12 +118,11 @@ void MainCanvas::stepCursor(int32_t k) {
             repaint();
             return;
         }
-        renewCost();
         if (m_session.step() == CommandStep::LandSellSecond) {
             openConfirm(" 売却価格:", m_sqwCost * 95 / 100, CommandStep::LandSellConfirm);
         } else if (m_sqwCost > 0) {
             if (means < m_sqwCost) {
-                putMsg(sj("資金不足です"), 2000);
+                putMsg(sj(command_text::kNoFunds), REFUSAL_MS);
                 repaint();
             } else {
                 openConfirm(" 購入費用:", m_sqwCost, CommandStep::LandBuyConfirm);
@@ -150,32 +151,36 @@ void MainCanvas::stepConfirm_main(int32_t a) {
     switch (m_session.step()) {
     case CommandStep::TrackConfirm:
         closeConfirm(CommandStep::TrackEnd);
-        if (yes) constructRail();
+        if (!yes) return;
+        constructRail(m_railPlan);
+        // The next plan goes on from the end of the run.
+        renewCost();
         return;
     case CommandStep::TrackRemoveConfirm:
         closeConfirm(CommandStep::TrackRemove);
         // A cut that would need a track slot beyond the table's limit changes nothing.
-        if (yes && !removeRail()) putMsg(sj("線路数上限です"), 2000);
+        if (yes && !removeRail(m_cellPlan)) putMsg(sj(m_cellPlan.refusal), REFUSAL_MS);
         return;
     case CommandStep::StationBuildConfirm:
         closeConfirm(CommandStep::StationBuild);
-        if (yes && constructStation() == -1) putMsg(sj("駅数の上限です"), 2000);
+        if (yes && constructStation(m_cellPlan) == -1)
+            putMsg(sj(m_cellPlan.refused() ? m_cellPlan.refusal : command_text::kStationLimit), REFUSAL_MS);
         if (yes) m_iFY = -1;
         return;
     case CommandStep::StationRemoveConfirm:
         closeConfirm(CommandStep::StationRemove);
-        if (yes) removeStation();
+        if (yes) removeStation(m_cellPlan);
         return;
     case CommandStep::LandBuyConfirm:
         if (!yes) return closeConfirm(CommandStep::LandBuySecond);
         closeConfirm(CommandStep::LandBuyFirst);
-        buyTochi();
+        buyTochi(m_landPlan);
         m_iFY = -1;
         return;
     case CommandStep::LandSellConfirm:
         if (!yes) return closeConfirm(CommandStep::LandSellSecond);
         closeConfirm(CommandStep::LandSellFirst);
-        sellTochi();
+        sellTochi(m_landPlan);
         m_iFY = -1;
         return;
     default:

@@ -3,6 +3,8 @@
 #include <climits>
 #include <vector>
 
+#include "construction/CommandTexts.h"
+#include "construction/RailPlan.h"
 #include "support/Text.h"
 #include "support/WkJLib.h"
 #include "world/Bunki.h"
@@ -20,9 +22,8 @@ int32_t dist2(int32_t y, int32_t x, int32_t ty, int32_t tx) {
     return (y - ty) * (y - ty) + (x - tx) * (x - tx);
 }
 
-// Shown when the track table has no slot left for the run or for the split of a junction.
-const char* const kRailLimit = "線路数上限です";
-const char* const kPointLimit = "ポイント数上限です";
+using command_text::kPointLimit;
+using command_text::kRailLimit;
 
 }  // namespace
 
@@ -63,43 +64,42 @@ int32_t MainCanvas::checkAddPoint(int32_t a, int32_t b) {
     return c;
 }
 
-int32_t MainCanvas::addPoint(int32_t y, int32_t x, int32_t s) {
-    const int32_t py = 64 * y + 32, px = 64 * x + 32;
+bool MainCanvas::hasPointSlot(int32_t y, int32_t x, int32_t taken) const {
     // A record left behind when the junction lost its branch is taken again, so that one
     // cell never holds two junctions.
-    const int32_t old = m_world.junctions.searchIndex(py, px);
-    if (s == 0) {
-        if (old >= 0) return old;
-        // The slot that creating would take, found without growing the table: a plan
-        // changes nothing.
-        for (int32_t i = 0; i < m_world.junctions.size(); ++i)
-            if (m_world.junctions.m_y[i] == -1) return i;
-        return m_world.junctions.size() < m_world.junctions.m_max ? m_world.junctions.size() : -1;
-    }
-    if (old >= 0) m_world.junctions.remove(py, px);
+    if (m_world.junctions.searchIndex(64 * y + 32, 64 * x + 32) >= 0) return true;
+    int32_t free = m_world.junctions.m_max - m_world.junctions.size();
+    for (int32_t i = 0; i < m_world.junctions.size(); ++i)
+        if (m_world.junctions.m_y[i] == -1) ++free;
+    return free > taken;
+}
+
+int32_t MainCanvas::addPoint(int32_t y, int32_t x) {
+    const int32_t py = 64 * y + 32, px = 64 * x + 32;
+    if (m_world.junctions.searchIndex(py, px) >= 0) m_world.junctions.remove(py, px);
     if (m_world.junctions.addIndex() == -1) return -1;
     m_world.rails.division(m_world.forms, py, px);
     return m_world.junctions.add(py, px);
 }
 
-void MainCanvas::extendRail(int32_t d, int32_t s) {
-    m_sqwCost = 0;
-    const int32_t ty = m_world.cursorY(), tx = m_world.cursorX();
-    const int32_t fy = m_iFY, fx = m_iFX;
-    if (isCellType(fy, fx, CellType::Station)) return;
+RailPlan MainCanvas::estimateRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx) const {
+    RailPlan plan;
+    int32_t d = WkJLib::getAngle8(ty - fy, tx - fx);
+    if (isCellType(fy, fx, CellType::Station)) return plan;
     // Slots of the track table the run uses: its own segment plus the splits of the
     // junctions at its ends.
     int32_t slots = 1;
     if (m_world.rails.freeSlots() < slots) {
-        if (s == 0 && !m_bPlanQuiet) putMsg(sj(kRailLimit), 2000);
-        return;
+        plan.notice = kRailLimit;
+        return plan;
     }
+    // Junction slots the run takes: one for a new junction in the start cell.
+    int32_t points = 0;
     int32_t cy = fy, cx = fx;   // current cell
     int32_t ly = fy, lx = fx;   // last cell decided
     int32_t step = 0;
     int32_t nextDist = -1;
     int32_t curDist = INT_MAX;
-    std::vector<int32_t> stations;
     while (nextDist < curDist) {
         bool endsHere = false;
         // 1. The current cell is track already: join it.
@@ -107,29 +107,30 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
             const int32_t bits = getMapPrm(cy, cx) & 0xFF;
             const int32_t nb = countBitByte(bits);
             if (nb == 1) {
-                if (step == 0 && getVectorDiff(getVector(bits), d) < 3) return;
+                if (step == 0 && getVectorDiff(getVector(bits), d) < 3) return plan;
             } else if (nb == 2 || nb == 3) {
                 const int32_t a = step == 0 ? bit(d) : bit(d + 4);
                 const int32_t c = checkAddPoint(a, bits);
                 if (c == -1) {
-                    if (step == 0) return;
+                    if (step == 0) return plan;
                     break;
                 }
                 if (step == 0 && m_world.rails.freeSlots() < slots + countSplits(cy, cx)) {
-                    if (s == 0 && !m_bPlanQuiet) putMsg(sj(kRailLimit), 2000);
-                    return;
+                    plan.notice = kRailLimit;
+                    return plan;
                 }
-                if (addPoint(cy, cx, s) == -1) {
-                    if (s == 0 && !m_bPlanQuiet) putMsg(sj(kPointLimit), 2000);
-                    return;
+                if (!hasPointSlot(cy, cx, points)) {
+                    plan.notice = kPointLimit;
+                    return plan;
                 }
-                if (s == 1) {
-                    setMapTyp(cy, cx, 4, c);
-                    m_iFY = cy;
-                    m_iFX = cx;
+                if (step == 0) {
+                    plan.startPoint = {cy, cx, c};
+                    slots += countSplits(cy, cx);
+                    if (m_world.junctions.searchIndex(64 * cy + 32, 64 * cx + 32) < 0) ++points;
+                } else {
+                    plan.endPoint = {cy, cx, c};
                 }
-                if (step == 0) slots += countSplits(cy, cx);
-                m_sqwCost += 500;
+                plan.cost += 500;
                 if (step != 0) {
                     ly = cy;
                     lx = cx;
@@ -153,17 +154,17 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
             if (nnb == 2 || nnb == 3) {
                 if (checkAddPoint(bit(d + 4), nbits) == -1) {
                     end = true;
-                } else if (addPoint(ny, nx, 0) == -1) {
-                    if (s == 0 && !m_bPlanQuiet) putMsg(sj(kPointLimit), 2000);
+                } else if (!hasPointSlot(ny, nx, points)) {
+                    plan.notice = kPointLimit;
                     end = true;
                 } else if (m_world.rails.freeSlots() < slots + countSplits(ny, nx)) {
-                    if (s == 0 && !m_bPlanQuiet) putMsg(sj(kRailLimit), 2000);
+                    plan.notice = kRailLimit;
                     end = true;
                 }
             }
         }
         if (end) {
-            if (step == 0) return;
+            if (step == 0) return plan;
             d = (d + 4) & 7;
             bits = bit(d);
             endsHere = true;
@@ -178,20 +179,10 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
             price = 18;
             if (step != 0) endsHere = true;
         }
-        const int32_t value = getLandValue(py, px);
-        if (t != 0) price += value;
-        // 6. Book it; laying writes the cell.
-        m_sqwCost += price;
-        if (s == 1) {
-            setMapTyp(py, px, 4, static_cast<int8_t>(bits));
-            const int32_t st = searchStationNeighbor(py, px);
-            setMapPr2(py, px, st);
-            stations.push_back(st);
-            // Land the company held already (its own land, track) is in the assets.
-            if (t != 0 && t != 4) m_world.setAssets(m_world.assets() + value);
-            m_iFY = py;
-            m_iFX = px;
-        }
+        if (t != 0) price += getLandValue(py, px);
+        // 6. Book it.
+        plan.cost += price;
+        plan.cells.push_back({py, px, bits});
         ly = py;
         lx = px;
         if (endsHere) break;
@@ -200,29 +191,52 @@ void MainCanvas::extendRail(int32_t d, int32_t s) {
         ++step;
     }
     if (ly == fy && lx == fx) {
-        m_sqwCost = 0;
-        return;
+        plan.cost = 0;
+        return plan;
     }
-    const int32_t ay = 64 * fy + 32, ax = 64 * fx + 32, by = 64 * ly + 32, bx = 64 * lx + 32;
-    if (s == 0) {
-        if (!m_bPlanQuiet) putRail(ay, ax, by, bx, 0xFFFF00);
-        return;
-    }
-    m_world.rails.add(ay, ax, by, bx);
-    for (int32_t st : stations)
-        if (st >= 0) setRailForm(st);
-    m_iFY = ly;
-    m_iFX = lx;
+    plan.segment = true;
+    plan.fromY = fy;
+    plan.fromX = fx;
+    plan.toY = ly;
+    plan.toX = lx;
+    return plan;
 }
 
-void MainCanvas::constructRail() {
-    extendRail(WkJLib::getAngle8(m_world.cursorY() - m_iFY, m_world.cursorX() - m_iFX), 1);
-    addFund(-m_sqwCost);
+void MainCanvas::extendRail(const RailPlan& plan) {
+    if (plan.startPoint.y != -1) {
+        addPoint(plan.startPoint.y, plan.startPoint.x);
+        setMapTyp(plan.startPoint.y, plan.startPoint.x, 4, plan.startPoint.bits);
+    }
+    std::vector<int32_t> stations;
+    for (const CommandCell& c : plan.cells) {
+        // Land the company held already (its own land, track) is in the assets.
+        const int32_t t = getMapTyp(c.y, c.x);
+        setMapTyp(c.y, c.x, 4, static_cast<int8_t>(c.bits));
+        const int32_t st = searchStationNeighbor(c.y, c.x);
+        setMapPr2(c.y, c.x, st);
+        stations.push_back(st);
+        if (t != 0 && t != 4) m_world.setAssets(m_world.assets() + getLandValue(c.y, c.x));
+    }
+    if (plan.endPoint.y != -1) {
+        addPoint(plan.endPoint.y, plan.endPoint.x);
+        setMapTyp(plan.endPoint.y, plan.endPoint.x, 4, plan.endPoint.bits);
+    }
+    if (!plan.segment) return;
+    m_world.rails.add(64 * plan.fromY + 32, 64 * plan.fromX + 32, 64 * plan.toY + 32, 64 * plan.toX + 32);
+    for (int32_t st : stations)
+        if (st >= 0) setRailForm(st);
+    m_iFY = plan.toY;
+    m_iFX = plan.toX;
+}
+
+void MainCanvas::constructRail(const RailPlan& plan) {
+    extendRail(plan);
+    addFund(-plan.cost);
     saveAuto();
 }
 
-void MainCanvas::removeRail_main(int32_t p, int32_t w, int32_t v) {
-    const int32_t y = m_world.cursorY() + w, x = m_world.cursorX() + v;
+void MainCanvas::removeRail_main(int32_t cy, int32_t cx, int32_t p, int32_t w, int32_t v) {
+    const int32_t y = cy + w, x = cx + v;
     if (!isCellType(y, x, CellType::Track)) return;
     const int32_t bits = getMapPrm(y, x) & 0xFF & ~p;
     if (bits == 0) {
@@ -232,16 +246,31 @@ void MainCanvas::removeRail_main(int32_t p, int32_t w, int32_t v) {
     }
 }
 
-bool MainCanvas::removeRail() {
-    const int32_t y = m_world.cursorY(), x = m_world.cursorX();
-    if (!isCellType(y, x, CellType::Track)) return false;
-    if (!m_world.rails.canRemove(m_world.forms, y, x)) return false;
+CommandResult MainCanvas::estimateRemoveRail(int32_t y, int32_t x) const {
+    CommandResult plan;
+    if (!isCellType(y, x, CellType::Track)) {
+        plan.refusal = command_text::kNoTrack;
+        return plan;
+    }
+    plan.cost = 100;
+    plan.cells.push_back({y, x, getMapPrm(y, x) & 0xFF});
+    // Cutting the cell out of its segments may need more track slots than are left; the cut
+    // is tried on copies of the tables, so that the world stays as it is.
+    Rail rails = m_world.rails;
+    Form forms = m_world.forms;
+    if (!rails.canRemove(forms, y, x)) plan.refusal = kRailLimit;
+    return plan;
+}
+
+bool MainCanvas::removeRail(const CommandResult& plan) {
+    if (plan.refused() || plan.cells.empty()) return false;
+    const int32_t y = plan.cells[0].y, x = plan.cells[0].x;
     m_world.trains.setNonPlacement_Rail(m_world.rails.remove(m_world.forms, y, x));
     const int32_t bits = getMapPrm(y, x) & 0xFF;
     for (int32_t d = 0; d < 8; ++d)
-        if (bits & bit(d)) removeRail_main(bit(d + 4), getVY(d), getVX(d));
+        if (bits & bit(d)) removeRail_main(y, x, bit(d + 4), getVY(d), getVX(d));
     setMapTyp(y, x, 0, 0);
-    addFund(-100);
+    addFund(-plan.cost);
     if (countBitByte(bits) == 3) m_world.junctions.remove(64 * y + 32, 64 * x + 32);
     for (int32_t i = -1; i <= 1; ++i)
         for (int32_t j = -1; j <= 1; ++j) changeRailPr2(y + i, x + j);

@@ -4,12 +4,6 @@
 #include "world/MainCanvas.h"
 
 void MainCanvas::putRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t c) {
-    // The 3D pass draws the planned run from what the cursor pass leaves here; the 2D view
-    // keeps it too, so the last planned segment can be read back in either view.
-    m_iPutRailFY = fy;
-    m_iPutRailFX = fx;
-    m_iPutRailTY = ty;
-    m_iPutRailTX = tx;
     if (m_world.view3D() == 0) putRail2D(fy, fx, ty, tx, c);
 }
 

@@ -4,16 +4,16 @@
 #include "world/MainCanvas.h"
 
 void MainCanvas::putPlan() {
-    if (m_iFY == -1) return;
+    if (m_iFY == -1 || m_world.view3D() != 0) return;  // the 3D pass draws the plan in the scene
     // Under a land confirmation the rectangle stays on the map, not a track plan from its
     // corner.
     if (m_iFT == 1 || m_iFT == 2) {
-        selectRegion(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX(), m_iFT == 1 ? -1 : -2);
+        for (const CommandCell& c : m_landPlan.cells) putRegionCell(c.y, c.x);
         return;
     }
-    // The 3D pass draws the last recorded segment: an empty plan must leave none.
-    m_iPutRailFY = m_iPutRailFX = m_iPutRailTY = m_iPutRailTX = 0;
-    extendRail(WkJLib::getAngle8(m_world.cursorY() - m_iFY, m_world.cursorX() - m_iFX), 0);
+    const RailPlan& plan = m_railPlan;
+    if (plan.segment)
+        putRail2D(64 * plan.fromY + 32, 64 * plan.fromX + 32, 64 * plan.toY + 32, 64 * plan.toX + 32, 0xFFFF00);
 }
 
 void MainCanvas::putCursorPlan() {
@@ -30,10 +30,6 @@ void MainCanvas::putCursorPlan() {
 }
 
 void MainCanvas::putRegionCell(int32_t y, int32_t x) {
-    if (m_world.view3D() != 0) {
-        m_sbaSelectRegion[static_cast<size_t>(y * MAP_SIZE + x)] = 1;
-        return;
-    }
     const int32_t bs = m_view.m_iBlockSize;
     m_view.m_wkg.setColor(0x666666);
     m_view.m_wkg.drawRect(getSXfromMX(x), getPYfromMY(y) - bs, bs, bs);

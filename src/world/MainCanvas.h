@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "construction/CommandResult.h"
+#include "construction/RailPlan.h"
 #include "flow/Session.h"
 #include "graphics/DJFont.h"
 #include "graphics/Graphics3D.h"

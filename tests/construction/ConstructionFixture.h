@@ -41,20 +41,31 @@ protected:
         mc.m_world.setCursorY(static_cast<int16_t>(y));
         mc.m_world.setCursorX(static_cast<int16_t>(x));
     }
-    // The plan from (fy, fx) toward (ty, tx), as the preview computes it.
+    // The plan from (fy, fx) toward (ty, tx), as the command step estimates it for the
+    // cursor cell (the preview draws that estimate); its price.
     int64_t plan(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
         mc.m_iFY = fy;
         mc.m_iFX = fx;
+        mc.m_iFT = 0;
         cursor(ty, tx);
-        mc.extendRail(WkJLib::getAngle8(ty - fy, tx - fx), 0);
+        mc.renewCost();
         return mc.m_sqwCost;
     }
-    // Lays the run from (fy, fx) toward (ty, tx) as the confirmation does; its price.
+    // Lays the run from (fy, fx) toward (ty, tx) as the confirmation does; what it charged,
+    // which must be the price it was offered for.
     int64_t lay(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
-        plan(fy, fx, ty, tx);
-        mc.constructRail();
-        return mc.m_sqwCost;
+        const int64_t offered = plan(fy, fx, ty, tx);
+        const int64_t funds = mc.m_world.funds();
+        mc.constructRail(mc.m_railPlan);
+        const int64_t charged = funds - mc.m_world.funds();
+        EXPECT_EQ(charged, offered);
+        return charged;
     }
+    // A station on the cursor cell, as the confirmation builds it; its index or -1.
+    int32_t station() { return mc.constructStation(mc.estimateStation(mc.m_world.cursorY(), mc.m_world.cursorX())); }
+    void removeStation() { mc.removeStation(mc.estimateRemoveStation(mc.m_world.cursorY(), mc.m_world.cursorX())); }
+    // The track of the cursor cell removed as the confirmation removes it; false when refused.
+    bool removeRail() { return mc.removeRail(mc.estimateRemoveRail(mc.m_world.cursorY(), mc.m_world.cursorX())); }
     int32_t validRails() const {
         int32_t n = 0;
         for (int32_t i = 0; i < mc.m_world.rails.size(); ++i) n += mc.m_world.rails.isValid(i) ? 1 : 0;

@@ -87,7 +87,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
 
 TEST_F(DiaStrip, RoutePointCodesAndDepartureSeparators) {
     cursor(21, 15);
-    mc.constructStation();
+    station();
     cursor(20, 15);
     const int32_t f = mc.searchFormIndex();
     ASSERT_GE(f, 0);

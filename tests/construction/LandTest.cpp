@@ -3,6 +3,7 @@
 namespace {
 
 using Land = Construction;
+using Deal = MainCanvas::LandDeal;
 
 TEST_F(Land, StationPricesAndAssets) {
     struct Case {
@@ -25,7 +26,7 @@ TEST_F(Land, StationPricesAndAssets) {
         cursor(10, 10);
         EXPECT_EQ(mc.getStationPrice(10, 10), k.charged);
         const int64_t funds = mc.m_world.funds();
-        EXPECT_EQ(mc.constructStation(), 0);
+        EXPECT_EQ(station(), 0);
         EXPECT_EQ(funds - mc.m_world.funds(), k.charged) << int(k.type);
         EXPECT_EQ(mc.m_world.assets(), k.assets) << int(k.type);
         EXPECT_EQ(typ(10, 10), 6);
@@ -37,28 +38,28 @@ TEST_F(Land, StationPricesAndAssets) {
 TEST_F(Land, FortyStationsAtMostAndFreedIndicesAreReused) {
     for (int i = 0; i < 40; ++i) {
         cursor(10, 10 + 2 * i);
-        ASSERT_EQ(mc.constructStation(), i);
+        ASSERT_EQ(station(), i);
     }
     const int64_t funds = mc.m_world.funds();
     const auto map = mc.m_world.recordVectors().m_sbaMapTyp;
     cursor(20, 20);
-    EXPECT_EQ(mc.constructStation(), -1);
+    EXPECT_EQ(station(), -1);
     EXPECT_EQ(mc.m_world.funds(), funds);
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp, map);
     cursor(10, 16);
     const int64_t assets = mc.m_world.assets();
-    mc.removeStation();
+    removeStation();
     EXPECT_EQ(typ(10, 16), 0);
     EXPECT_EQ(mc.m_world.funds(), funds - 1000);
     EXPECT_EQ(mc.m_world.assets(), assets);
     cursor(20, 20);
-    EXPECT_EQ(mc.constructStation(), 3);
+    EXPECT_EQ(station(), 3);
 }
 
 TEST_F(Land, StationBesideTrackGetsRoutePointsAndPlatforms) {
     lay(20, 10, 20, 20);
     cursor(21, 15);
-    const int32_t st = mc.constructStation();
+    const int32_t st = station();
     EXPECT_EQ(mc.getMapPr2(20, 15), st);
     const int32_t f = mc.m_world.forms.searchIndex(20, 15);
     ASSERT_GE(f, 0);
@@ -66,14 +67,14 @@ TEST_F(Land, StationBesideTrackGetsRoutePointsAndPlatforms) {
     // A second station on the other side of the track; removing the first hands the route
     // point over.
     cursor(19, 15);
-    const int32_t st2 = mc.constructStation();
+    const int32_t st2 = station();
     cursor(21, 15);
-    mc.removeStation();
+    removeStation();
     EXPECT_EQ(mc.m_world.forms.m_station[f], st2);
     EXPECT_EQ(mc.getMapPr2(20, 15), st2);
     // Without a station beside it the point belongs to none and the platform mark goes.
     cursor(19, 15);
-    mc.removeStation();
+    removeStation();
     EXPECT_EQ(mc.m_world.forms.searchIndex(20, 15), -1);
     EXPECT_EQ(mc.getMapPr2(20, 15), -1);
 }
@@ -82,43 +83,38 @@ TEST_F(Land, PurchaseRectanglePricesOnlyWhatCanBeBought) {
     // Row 10: company land, track, station, forest, level-2 commercial, field.
     const int8_t row[] = {0, 4, 6, 3, 20, 2};
     for (int j = 0; j < 6; ++j) mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 10 + j] = row[j];
-    mc.selectRegion(10, 10, 10, 15, -1);
+    const CommandResult plan = mc.selectRegion(10, 10, 10, 15, Deal::Buy);
     const int64_t price = (lv() + 100) + (lv() + 1200) + lv();
-    EXPECT_EQ(mc.m_sqwCost, price);
+    EXPECT_EQ(plan.cost, price);
     EXPECT_EQ(typ(10, 13), 3);
-    mc.m_iFY = 10;
-    mc.m_iFX = 15;
-    cursor(10, 10);
     const int64_t funds = mc.m_world.funds();
-    mc.buyTochi();
+    mc.buyTochi(mc.selectRegion(10, 15, 10, 10, Deal::Buy));
     EXPECT_EQ(mc.m_world.funds(), funds - price);
     EXPECT_EQ(mc.m_world.assets(), price);
     for (int j = 3; j < 6; ++j) EXPECT_EQ(typ(10, 10 + j), 0) << j;
     EXPECT_EQ(typ(10, 11), 4);
     EXPECT_EQ(typ(10, 12), 6);
     // Over nothing but company land the price is 0.
-    mc.selectRegion(10, 13, 10, 15, -1);
-    EXPECT_EQ(mc.m_sqwCost, 0);
+    EXPECT_EQ(mc.selectRegion(10, 13, 10, 15, Deal::Buy).cost, 0);
 }
 
 TEST_F(Land, SaleLowersTheAssetsByTheLandValuesOnly) {
     mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 10] = 20;  // bought with 1200 compensation
-    mc.m_iFY = 10;
-    mc.m_iFX = 10;
-    cursor(10, 11);
-    mc.buyTochi();
+    mc.buyTochi(mc.selectRegion(10, 10, 10, 11, Deal::Buy));
     EXPECT_EQ(mc.m_world.assets(), 2 * lv() + 1200);
     const int64_t funds = mc.m_world.funds();
-    mc.sellTochi();
-    EXPECT_EQ(mc.m_sqwCost, 2 * lv());
+    const CommandResult sale = mc.selectRegion(10, 10, 10, 11, Deal::Sell);
+    EXPECT_EQ(sale.cost, 2 * lv());
+    mc.sellTochi(sale);
     EXPECT_EQ(mc.m_world.assets(), 1200);
     EXPECT_EQ(mc.m_world.funds(), funds + 2 * lv() * 95 / 100);
     EXPECT_EQ(typ(10, 10), 1);
     EXPECT_EQ(typ(10, 11), 1);
     // No company land: price 0, nothing changes.
     const auto map = mc.m_world.recordVectors().m_sbaMapTyp;
-    mc.sellTochi();
-    EXPECT_EQ(mc.m_sqwCost, 0);
+    const CommandResult none = mc.selectRegion(10, 10, 10, 11, Deal::Sell);
+    EXPECT_EQ(none.cost, 0);
+    mc.sellTochi(none);
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp, map);
 }
 
@@ -129,19 +125,17 @@ TEST_F(Land, RectanglesInEveryDirection) {
     const Case cases[] = {{10, 10, 8, 12}, {8, 12, 10, 10}, {8, 10, 10, 12}, {10, 12, 8, 10}};
     for (const Case& k : cases) {
         SetUp();
-        mc.m_world.setView3D(1);  // the 3D view marks the cells
-        mc.selectRegion(k.y, k.x, k.w, k.v, -1);
-        EXPECT_EQ(mc.m_sqwCost, 9 * lv());
-        int marked = 0;
-        for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) marked += mc.m_sbaSelectRegion[i];
-        EXPECT_EQ(marked, 9);
-        for (int y = 8; y <= 10; ++y)
-            for (int x = 10; x <= 12; ++x) EXPECT_EQ(mc.m_sbaSelectRegion[y * 192 + x], 1);
+        const CommandResult plan = mc.selectRegion(k.y, k.x, k.w, k.v, Deal::Buy);
+        EXPECT_EQ(plan.cost, 9 * lv());
+        ASSERT_EQ(plan.cells.size(), 9u);
+        // Row by row from the first corner.
+        EXPECT_EQ(plan.cells.front(), (CommandCell{k.y, k.x, 0}));
+        EXPECT_EQ(plan.cells[1], (CommandCell{k.y, k.x + (k.v < k.x ? -1 : 1), 0}));
+        EXPECT_EQ(plan.cells.back(), (CommandCell{k.w, k.v, 0}));
+        for (const CommandCell& c : plan.cells) {
+            EXPECT_TRUE(c.y >= 8 && c.y <= 10 && c.x >= 10 && c.x <= 12) << c.y << "," << c.x;
+        }
     }
-    // A new preview clears the old marks.
-    mc.selectRegion(50, 50, 50, 50, -1);
-    EXPECT_EQ(mc.m_sbaSelectRegion[9 * 192 + 11], 0);
-    EXPECT_EQ(mc.m_sbaSelectRegion[50 * 192 + 50], 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ConstructionFixture.h"
 
+#include <vector>
+
 #include "graphics/Graphics.h"
 
 namespace {
@@ -42,6 +44,7 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     mc.m_iFX = 96;
     mc.m_iFT = 0;
     cursor(96, 99);
+    mc.renewCost();
     mc.putCursorPlan();
     const int q = left(96), p = top(96);
     EXPECT_EQ(px(q - 1, p - 1), 0x000000u);
@@ -71,6 +74,7 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     mc.m_iFX = 98;
     mc.m_iFT = 1;
     cursor(96, 96);
+    mc.renewCost();
     mc.putCursorPlan();
     EXPECT_EQ(mc.m_sqwCost, 5 * lv());
     for (int y = 96; y <= 97; ++y) {
@@ -84,38 +88,65 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     // confirmation too, where the cursor is hidden.
     clear();
     mc.m_iFT = 2;
+    mc.renewCost();
     mc.putPlan();
     EXPECT_EQ(mc.m_sqwCost, lv());
     EXPECT_EQ(px(left(97) + bs() / 2, top(96)), 0x666666u);
     EXPECT_EQ(px(left(96) + bs() / 2, top(96)), 0x123456u);
 }
 
-TEST_F(PlanDraw, TheThreeDViewMarksTheRectangleInstead) {
+TEST_F(PlanDraw, TheThreeDViewLeavesThePlanToTheScene) {
     mc.m_world.setView3D(1);
-    mc.m_sbaSelectRegion[5] = 1;
     mc.m_iFY = 10;
     mc.m_iFX = 10;
     mc.m_iFT = 1;
     cursor(11, 12);
+    mc.renewCost();
     mc.putCursorPlan();
-    int32_t marked = 0;
-    for (int8_t v : mc.m_sbaSelectRegion) marked += v;
-    EXPECT_EQ(marked, 6);
-    EXPECT_EQ(mc.m_sbaSelectRegion[11 * 192 + 12], 1);
-    EXPECT_EQ(mc.m_sbaSelectRegion[5], 0);
+    EXPECT_EQ(mc.m_landPlan.cells.size(), 6u);
     EXPECT_EQ(px(240, 240), 0x123456u);
-    // A track plan is only recorded for the 3D pass.
     mc.m_iFT = 0;
     cursor(10, 14);
+    mc.renewCost();
     mc.putCursorPlan();
-    EXPECT_EQ(mc.m_iPutRailFX, 64 * 10 + 32);
-    EXPECT_EQ(mc.m_iPutRailTX, 64 * 14 + 32);
+    EXPECT_TRUE(mc.m_railPlan.segment);
     EXPECT_EQ(px(240, 240), 0x123456u);
-    // The cursor back on the start tile: an empty plan leaves no segment for the 3D pass.
-    cursor(10, 10);
+}
+
+// Painting draws the estimate the command step made and changes nothing: not the price,
+// not the message, not the plan, however often it runs.
+TEST_F(PlanDraw, PaintingTheSameEstimateTwiceDrawsTheSameAndChangesNothing) {
+    // One track slot left: the plan toward the straight track would have to split it, so it
+    // ends a cell short with a notice.
+    while (mc.m_world.rails.size() < Rail::MAX_SLOTS - 2) mc.m_world.rails.add(c(190), c(0), c(190), c(1));
+    lay(100, 90, 100, 102);
+    mc.m_iFY = 96;
+    mc.m_iFX = 95;
+    mc.m_iFT = 0;
+    cursor(101, 100);
+    mc.renewCost();
+    ASSERT_EQ(msg(), "線路数上限です");
+    ASSERT_TRUE(mc.m_railPlan.segment);
+    EXPECT_EQ(mc.m_railPlan.toY, 99);
+    EXPECT_EQ(mc.m_railPlan.toX, 98);
+    // The step offers the price: the prompt replaces the notice and must stay.
+    mc.putMsg(sj(" 敷設費用:1"), -1);
+    const int64_t cost = mc.m_sqwCost;
+    const RailPlan plan = mc.m_railPlan;
+    auto picture = [&] {
+        std::vector<uint32_t> v;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 480; ++x) v.push_back(px(x, y));
+        return v;
+    };
     mc.putCursorPlan();
-    EXPECT_EQ(mc.m_iPutRailFY, mc.m_iPutRailTY);
-    EXPECT_EQ(mc.m_iPutRailFX, mc.m_iPutRailTX);
+    const std::vector<uint32_t> first = picture();
+    mc.putCursorPlan();
+    EXPECT_EQ(picture(), first);
+    EXPECT_EQ(mc.m_sqwCost, cost);
+    EXPECT_EQ(mc.m_railPlan.cells, plan.cells);
+    EXPECT_EQ(msg(), " 敷設費用:1");
+    EXPECT_EQ(mc.m_session.msgWait(), -1);
 }
 
 TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {

@@ -168,7 +168,7 @@ TEST_F(Steps, BuildingAndRemovingStations) {
 TEST_F(Steps, TheFortyFirstStationIsRefusedAfterTheConfirmation) {
     for (int32_t i = 0; i < 40; ++i) {
         cursor(30 + i / 10 * 2, 30 + i % 10 * 2);
-        ASSERT_EQ(mc.constructStation(), i);
+        ASSERT_EQ(station(), i);
     }
     const int64_t funds = mc.m_world.funds(), assets = mc.m_world.assets();
     start(CommandStep::StationBuild);

@@ -49,10 +49,11 @@ TEST_F(Track, PlanDrawsTheRunAndChangesNothing) {
     EXPECT_EQ(mc.m_world.rails.size(), 0);
     EXPECT_EQ(mc.m_world.funds(), funds);
     EXPECT_EQ(mc.m_iFY, 20);
-    EXPECT_EQ(mc.m_iPutRailFY, c(20));
-    EXPECT_EQ(mc.m_iPutRailFX, c(20));
-    EXPECT_EQ(mc.m_iPutRailTY, c(25));
-    EXPECT_EQ(mc.m_iPutRailTX, c(25));
+    ASSERT_TRUE(mc.m_railPlan.segment);
+    EXPECT_EQ(mc.m_railPlan.fromY, 20);
+    EXPECT_EQ(mc.m_railPlan.fromX, 20);
+    EXPECT_EQ(mc.m_railPlan.toY, 25);
+    EXPECT_EQ(mc.m_railPlan.toX, 25);
 }
 
 TEST_F(Track, DirectionIsTheNearestOfEight) {
@@ -80,12 +81,9 @@ TEST_F(Track, EmptyPlans) {
 TEST_F(Track, RunEndsBeforeAStationAndAtTheMapEdge) {
     mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 15] = 6;
     EXPECT_EQ(plan(10, 10, 10, 20), 5 * (36 + lv()));
-    EXPECT_EQ(mc.m_iPutRailTX, c(14));
-    cursor(10, 191);
-    mc.m_iFY = 10;
-    mc.m_iFX = 185;
-    mc.extendRail(0, 0);
-    EXPECT_EQ(mc.m_iPutRailTX, c(191));
+    EXPECT_EQ(mc.m_railPlan.toX, 14);
+    plan(10, 185, 10, 191);
+    EXPECT_EQ(mc.m_railPlan.toX, 191);
 }
 
 TEST_F(Track, StartingOnATrackEnd) {
@@ -122,7 +120,7 @@ TEST_F(Track, JoiningATrackEndEndsTheRunThere) {
     // A track end that would need a bend of 90 degrees stops the run one cell short.
     lay(20, 14, 25, 14);  // vertical, end at (20, 14) pointing +y
     EXPECT_EQ(plan(20, 10, 20, 20), 4 * (36 + lv()));
-    EXPECT_EQ(mc.m_iPutRailTX, c(13));
+    EXPECT_EQ(mc.m_railPlan.toX, 13);
 }
 
 TEST_F(Track, RunningIntoAStraightTrack) {
@@ -138,7 +136,7 @@ TEST_F(Track, RunningIntoAStraightTrack) {
     EXPECT_EQ(bits(19, 19), 2 | 32);
     // At 90 degrees the run stops one cell before the track.
     EXPECT_EQ(plan(10, 12, 25, 12), 10 * (36 + lv()));
-    EXPECT_EQ(mc.m_iPutRailTY, c(19));
+    EXPECT_EQ(mc.m_railPlan.toY, 19);
 }
 
 TEST_F(Track, StartingInTheMiddleOfATrackMakesAJunctionThere) {
@@ -179,7 +177,7 @@ TEST_F(Track, JunctionLimitEndsThePlanBeforeTheJunction) {
     EXPECT_EQ(plan(15, 15, 25, 25), 5 * (36 + lv()));
     EXPECT_EQ(msg(), "ポイント数上限です");
     EXPECT_EQ(mc.m_session.msgWait(), 2000);
-    EXPECT_EQ(mc.m_iPutRailTY, c(19));
+    EXPECT_EQ(mc.m_railPlan.toY, 19);
     // Laying stops at the same place; the last cell points back along the run.
     lay(15, 15, 25, 25);
     EXPECT_EQ(bits(19, 19), 32);
@@ -220,7 +218,7 @@ TEST_F(Track, RemovingTheMiddleOfARun) {
     mc.m_world.trains.m_aRN[1] = 0;
     const int64_t funds = mc.m_world.funds();
     cursor(10, 13);
-    EXPECT_TRUE(mc.removeRail());
+    EXPECT_TRUE(removeRail());
     EXPECT_EQ(typ(10, 13), 0);
     EXPECT_EQ(bits(10, 12), 16);
     EXPECT_EQ(bits(10, 14), 1);
@@ -229,11 +227,11 @@ TEST_F(Track, RemovingTheMiddleOfARun) {
     EXPECT_TRUE(mc.m_world.trains.isNonPlacement(0));
     // Removing an end cell leaves its neighbour as the new end.
     cursor(10, 16);
-    EXPECT_TRUE(mc.removeRail());
+    EXPECT_TRUE(removeRail());
     EXPECT_EQ(bits(10, 15), 16);
     // Not track: nothing happens.
     cursor(50, 50);
-    EXPECT_FALSE(mc.removeRail());
+    EXPECT_FALSE(removeRail());
 }
 
 TEST_F(Track, RemovingJunctionsAndTheirNeighbours) {
@@ -242,14 +240,14 @@ TEST_F(Track, RemovingJunctionsAndTheirNeighbours) {
     ASSERT_EQ(junctions(), 1);
     // Beside the junction: the junction keeps its record, though it lost its branch.
     cursor(21, 21);
-    EXPECT_TRUE(mc.removeRail());
+    EXPECT_TRUE(removeRail());
     EXPECT_EQ(bits(20, 20), 1 | 16);
     EXPECT_EQ(junctions(), 1);
     // The junction cell itself frees its slot.
     lay(20, 20, 15, 25);
     EXPECT_EQ(bits(20, 20), 1 | 16 | 128);
     cursor(20, 20);
-    EXPECT_TRUE(mc.removeRail());
+    EXPECT_TRUE(removeRail());
     EXPECT_EQ(mc.m_world.junctions.searchIndex(c(20), c(20)), -1);
     EXPECT_EQ(bits(20, 19), 16);
     EXPECT_EQ(bits(20, 21), 1);
@@ -262,7 +260,7 @@ TEST_F(Track, RemovalThatWouldNeedASlotBeyondTheLimitChangesNothing) {
     while (mc.m_world.rails.size() < Rail::MAX_SLOTS) mc.m_world.rails.add(c(190), c(0), c(190), c(1));
     const int64_t funds = mc.m_world.funds();
     cursor(10, 13);
-    EXPECT_FALSE(mc.removeRail());
+    EXPECT_FALSE(removeRail());
     EXPECT_EQ(bits(10, 13), 17);
     EXPECT_EQ(mc.m_world.funds(), funds);
 }

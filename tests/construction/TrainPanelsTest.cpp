@@ -68,7 +68,7 @@ TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
 TEST_F(TrainPanels, StationFiguresOfTheRoutePointUnderTheCursor) {
     lay(20, 10, 20, 20);
     cursor(21, 15);
-    const int32_t s = mc.constructStation();
+    const int32_t s = station();
     mc.m_world.stations.m_PLM[static_cast<size_t>(s)] = 1234567;
     mc.m_world.stations.m_PTM[static_cast<size_t>(s)] = 89;
     cursor(20, 15);

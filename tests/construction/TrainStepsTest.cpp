@@ -215,7 +215,7 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
 TEST_F(TrainSteps, EnterOnTheMapOpensTheTrainOrATimetable) {
     lay(20, 20, 25, 25);  // a junction at (20, 20)
     cursor(21, 15);
-    mc.constructStation();  // a route point at (20, 15)
+    station();  // a route point at (20, 15)
     buy(0);
     mc.m_world.trains.setRail(mc.track(), 0, 64 * 20 + 32, 64 * 12 + 32, 0, 1);
     mc.closeTrainList();

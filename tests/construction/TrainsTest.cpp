@@ -122,7 +122,7 @@ protected:
         Construction::SetUp();
         lay(20, 10, 20, 20);
         cursor(21, 15);
-        mc.constructStation();
+        station();
         cursor(20, 15);
         f = mc.searchFormIndex();
     }

@@ -49,13 +49,20 @@ std::vector<std::string> literalsOf(const std::string& line) {
     return out;
 }
 
-// String literals of the putMsg and refuse calls in the game's sources.
+// String literals of the putMsg and refuse calls in the game's sources, and the refusals
+// and notices of the construction commands, which those calls show.
 std::set<std::string> literalsInSources() {
     std::set<std::string> found;
     for (const auto& e : fs::recursive_directory_iterator(fs::path(SUISEN_SOURCE_DIR) / "src")) {
-        if (e.path().extension() != ".cpp") continue;
+        const bool texts = e.path().filename() == "CommandTexts.h";
+        if (e.path().extension() != ".cpp" && !texts) continue;
         std::ifstream f(e.path());
         for (std::string line; std::getline(f, line);) {
+            if (texts) {
+                if (line.find("inline constexpr char") == std::string::npos) continue;
+                for (const std::string& lit : literalsOf(line)) found.insert(lit);
+                continue;
+            }
             const bool call = line.find("putMsg(") != std::string::npos || line.find("refuse(") != std::string::npos;
             if (!call || line.find("void MainCanvas::") != std::string::npos) continue;
             for (const std::string& lit : literalsOf(line)) found.insert(lit);

@@ -52,16 +52,27 @@ TEST(Frame3D, MapLayerTakesThePendingCommandFromTheGameState) {
     World3D w;
     ASSERT_TRUE(w.open(480, 480, 15));
     w.buildTown();
-    w.mc->m_iFY = 96;
+    // The estimate of a run from (92, 96) toward (88, 100); the cursor stays where it is.
+    w.mc->m_iFY = 92;
+    w.mc->m_iFX = 96;
     w.mc->m_iFT = 0;
-    w.mc->m_iPutRailFY = World3D::c(92);
-    w.mc->m_iPutRailFX = World3D::c(96);
-    w.mc->m_iPutRailTY = World3D::c(88);
-    w.mc->m_iPutRailTX = World3D::c(100);
+    w.mc->m_railPlan = w.mc->estimateRail(92, 96, 88, 100);
+    ASSERT_TRUE(w.mc->m_railPlan.segment);
+    ASSERT_EQ(w.mc->m_railPlan.toY, 88);
+    ASSERT_EQ(w.mc->m_railPlan.toX, 100);
     w.gl->lock();
     w.mc->putMap3D();
     w.finish();
     EXPECT_TRUE(matchesGolden(*w.gl, "view3d_plan"));
+    // A land rectangle over company land: the scene marks the cells of the sale estimate.
+    w.mc->m_iFY = 90;
+    w.mc->m_iFT = 2;
+    w.mc->m_landPlan = w.mc->selectRegion(90, 96, 92, 100, MainCanvas::LandDeal::Sell);
+    ASSERT_EQ(w.mc->m_landPlan.cells.size(), 15u);
+    w.gl->lock();
+    w.mc->putMap3D();
+    w.finish();
+    EXPECT_TRUE(matchesGolden(*w.gl, "view3d_land"));
 }
 
 }  // namespace
