@@ -174,8 +174,9 @@ void MainCanvas::stepBuyTrain_main(int32_t a) {
         closeBuyTrain();
         return;
     }
-    if (!buyTrain()) {
-        putMsg(sj("資金不足です"), 2000);
+    const CommandResult plan = estimateBuyTrain(m_iBuyTrain);
+    if (!buyTrain(plan)) {
+        putMsg(sj(plan.refusal), REFUSAL_MS);
         // The answer closed the yes/no window; it stays open with "はい" for another try.
         startWndYesNo();
         repaint();
@@ -234,21 +235,10 @@ void MainCanvas::stepArrow_main(int32_t k) {
             return;
         }
         const int32_t index = m_world.trains.toIndex(getSelectedTrainNo());
-        m_world.trains.setRail(track(), index, 64 * m_world.cursorY() + 32, 64 * m_world.cursorX() + 32, getVY(d), getVX(d));
-        // Placed on a cell centre, an end can sit exactly on a cell border, where its
-        // snapshot cell is not renewed; such an end lies in the placement cell, so the list
-        // shows that cell and no second train is placed there.
-        if (m_world.trains.isArrange(index)) {
-            for (int32_t i = 2 * index; i < 2 * index + 2; ++i) {
-                if (m_world.trains.m_aRY[i] % 64 != 0 && m_world.trains.m_aRX[i] % 64 != 0) continue;
-                m_world.trains.m_aMY[i] = m_world.cursorY();
-                m_world.trains.m_aMX[i] = m_world.cursorX();
-            }
-        }
+        // Only a train that finds its track is placed and charged; else nothing is said.
+        placeTrain(index, estimatePlaceTrain(m_world.cursorY(), m_world.cursorX(), d));
         m_session.setStep(CommandStep::None);
         openTrainList();
-        // Only a train that found its track is placed and charged.
-        if (m_world.trains.isArrange(index)) addFund(-500);
         return;
     }
     if (k > 0 && m_world.trains.isArrange(m_iTrainNo)) m_world.trains.setArrow(track(), m_iTrainNo, getVY(d), getVX(d));

@@ -1,9 +1,12 @@
 // Buying and selling trains, and the editing of junction and route-point timetables.
 #include <algorithm>
+#include <bit>
 
+#include "construction/CommandTexts.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
 #include "world/MainCanvas.h"
+#include "world/Rail.h"
 #include "world/Train.h"
 
 void MainCanvas::initBuyTrainClr() {
@@ -11,10 +14,17 @@ void MainCanvas::initBuyTrainClr() {
         m_world.setBuyTrainColour(i, 0xFFFFFF - (i % 3) * 0x222200 - ((i / 3) % 3) * 0x220022 - (i / 9) * 0x2222);
 }
 
-bool MainCanvas::buyTrain() {
-    const int64_t p = getCostTrain(m_iBuyTrain);
-    if (m_world.funds() + m_world.assets() < p) return false;
-    m_world.setAssets(m_world.assets() + (p * 8 / 10));
+CommandResult MainCanvas::estimateBuyTrain(int32_t type) const {
+    CommandResult plan;
+    plan.cost = getCostTrain(type);
+    if (m_world.funds() + m_world.assets() < plan.cost) plan.refusal = command_text::kNoFunds;
+    return plan;
+}
+
+bool MainCanvas::buyTrain(const CommandResult& plan) {
+    if (plan.refused()) return false;
+    const int64_t p = plan.cost;
+    m_world.setAssets(m_world.assets() + p * 8 / 10);
     addFund(-p);
     int32_t n = 0;
     while (n < m_world.trains.size() && m_world.trains.m_aRN[2 * n] != -2) ++n;
@@ -27,6 +37,35 @@ bool MainCanvas::buyTrain() {
     m_world.trains.m_IncomeM[n] = 0;
     m_world.trains.m_IncomeY[n] = 0;
     return true;
+}
+
+CommandResult MainCanvas::estimatePlaceTrain(int32_t y, int32_t x, int32_t d) const {
+    CommandResult plan;
+    // A train finds its track only where a segment runs through the cell centre that way.
+    if (m_world.rails.searchArrow(64 * y + 32, 64 * x + 32, getVY(d), getVX(d)) < 0) {
+        plan.refusal = command_text::kNoTrack;
+        return plan;
+    }
+    plan.cost = 500;
+    plan.cells.push_back({y, x, 1 << d});
+    return plan;
+}
+
+void MainCanvas::placeTrain(int32_t index, const CommandResult& plan) {
+    if (plan.refused() || plan.cells.empty()) return;
+    const int32_t y = plan.cells[0].y, x = plan.cells[0].x;
+    const int32_t d = std::countr_zero(static_cast<uint32_t>(plan.cells[0].bits));
+    m_world.trains.setRail(track(), index, 64 * y + 32, 64 * x + 32, getVY(d), getVX(d));
+    if (!m_world.trains.isArrange(index)) return;
+    // Placed on a cell centre, an end can sit exactly on a cell border, where its snapshot
+    // cell is not renewed; such an end lies in the placement cell, so the list shows that
+    // cell and no second train is placed there.
+    for (int32_t i = 2 * index; i < 2 * index + 2; ++i) {
+        if (m_world.trains.m_aRY[i] % 64 != 0 && m_world.trains.m_aRX[i] % 64 != 0) continue;
+        m_world.trains.m_aMY[i] = y;
+        m_world.trains.m_aMX[i] = x;
+    }
+    addFund(-plan.cost);
 }
 
 void MainCanvas::sellTrain(int32_t index) {

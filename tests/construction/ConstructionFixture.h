@@ -66,6 +66,8 @@ protected:
     void removeStation() { mc.removeStation(mc.estimateRemoveStation(mc.m_world.cursorY(), mc.m_world.cursorX())); }
     // The track of the cursor cell removed as the confirmation removes it; false when refused.
     bool removeRail() { return mc.removeRail(mc.estimateRemoveRail(mc.m_world.cursorY(), mc.m_world.cursorX())); }
+    // A train of type m_iBuyTrain bought under the selected number; false when refused.
+    bool buyTrain() { return mc.buyTrain(mc.estimateBuyTrain(mc.m_iBuyTrain)); }
     int32_t validRails() const {
         int32_t n = 0;
         for (int32_t i = 0; i < mc.m_world.rails.size(); ++i) n += mc.m_world.rails.isValid(i) ? 1 : 0;

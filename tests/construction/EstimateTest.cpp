@@ -13,6 +13,7 @@ using Deal = MainCanvas::LandDeal;
 class Estimate : public Construction {
 public:
     // For the set-ups of the case tables.
+    using Construction::buyTrain;
     using Construction::cursor;
     using Construction::lay;
     using Construction::lv;
@@ -124,6 +125,15 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
          },
          [](MainCanvas& mc) { return mc.estimateRemoveRail(20, 20); },
          [](MainCanvas& mc, const CommandResult& r) { mc.removeRail(r); }},
+        {"buying a train", [](Estimate& t) { t.mc.m_iBuyTrain = 4; },
+         [](MainCanvas& mc) { return mc.estimateBuyTrain(mc.m_iBuyTrain); },
+         [](MainCanvas& mc, const CommandResult& r) { mc.buyTrain(r); }},
+        {"placing a train", [](Estimate& t) {
+             t.lay(10, 10, 10, 16);
+             t.buyTrain();
+         },
+         [](MainCanvas& mc) { return mc.estimatePlaceTrain(10, 13, 4); },
+         [](MainCanvas& mc, const CommandResult& r) { mc.placeTrain(0, r); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -132,6 +142,7 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
         mc.m_world.junctions.init(128);
         mc.m_world.stations.resize(0);
         mc.m_world.forms.resize(0);
+        mc.m_world.resizeTrains(0);
         k.setUp(*this);
         mc.m_session.clearMessage();
         const std::vector<int8_t> before = digest();
@@ -157,6 +168,7 @@ TEST_F(Estimate, RefusedCommandsChangeNothing) {
         cursor(30, 10 + 2 * i);
         ASSERT_EQ(station(), i);
     }
+    ASSERT_TRUE(buyTrain());
     while (mc.m_world.rails.size() < Rail::MAX_SLOTS) mc.m_world.rails.add(64 * 190 + 32, 32, 64 * 190 + 32, 96);
     struct Refusal {
         const char* what;
@@ -173,6 +185,10 @@ TEST_F(Estimate, RefusedCommandsChangeNothing) {
          "駅がありません"},
         {"no track to remove", [&] { return mc.estimateRemoveRail(50, 50); }, [&](const CommandResult& r) { mc.removeRail(r); },
          "線路がありません"},
+        {"a train placed off the track", [&] { return mc.estimatePlaceTrain(50, 50, 0); },
+         [&](const CommandResult& r) { mc.placeTrain(0, r); }, "線路がありません"},
+        {"a train placed across the track", [&] { return mc.estimatePlaceTrain(10, 12, 2); },
+         [&](const CommandResult& r) { mc.placeTrain(0, r); }, "線路がありません"},
         {"a cut beyond the track table", [&] { return mc.estimateRemoveRail(10, 13); }, [&](const CommandResult& r) { mc.removeRail(r); },
          "線路数上限です"},
     };

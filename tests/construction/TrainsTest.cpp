@@ -10,7 +10,7 @@ TEST_F(Trains, BuyingUnderANumberTakesTheFirstFreeSlot) {
     mc.m_iTrainC = 3;  // number 5
     mc.m_iBuyTrain = 4;
     const int64_t funds = mc.m_world.funds();
-    ASSERT_TRUE(mc.buyTrain());
+    ASSERT_TRUE(buyTrain());
     EXPECT_EQ(mc.m_world.trains.toIndex(5), 0);
     EXPECT_TRUE(mc.m_world.trains.isNonPlacementFromNo(5));
     EXPECT_EQ(mc.m_world.trains.m_Typ[0], 4);
@@ -19,7 +19,7 @@ TEST_F(Trains, BuyingUnderANumberTakesTheFirstFreeSlot) {
     EXPECT_EQ(mc.m_world.assets(), 64000);
     // Another number goes into the next slot; selling the first frees slot 0 for the next.
     mc.m_iTrainC = 0;
-    ASSERT_TRUE(mc.buyTrain());
+    ASSERT_TRUE(buyTrain());
     EXPECT_EQ(mc.m_world.trains.toIndex(2), 1);
     mc.sellTrain(0);
     EXPECT_EQ(mc.m_world.funds(), funds - 160000 + 56000);
@@ -27,7 +27,7 @@ TEST_F(Trains, BuyingUnderANumberTakesTheFirstFreeSlot) {
     EXPECT_TRUE(mc.m_world.trains.isNonPurchaseFromNo(5));
     mc.m_iTrainC = 4;  // number 6
     mc.m_iBuyTrain = 0;
-    ASSERT_TRUE(mc.buyTrain());
+    ASSERT_TRUE(buyTrain());
     EXPECT_EQ(mc.m_world.trains.toIndex(6), 0);
     EXPECT_TRUE(mc.m_world.trains.isNonPurchaseFromNo(5));
 }
@@ -43,7 +43,7 @@ TEST_F(Trains, PurchaseTestsFundsPlusAssets) {
         mc.setFund(k.funds);
         mc.m_world.setAssets(k.assets);
         mc.m_iBuyTrain = 0;
-        EXPECT_EQ(mc.buyTrain(), k.bought) << k.funds << " " << k.assets;
+        EXPECT_EQ(buyTrain(), k.bought) << k.funds << " " << k.assets;
         EXPECT_EQ(mc.m_world.trains.size(), k.bought ? 1 : 0);
     }
 }
