@@ -1,4 +1,6 @@
 // Stations and land deals by rectangle.
+#include <cstdlib>
+
 #include "construction/CommandTexts.h"
 #include "world/Form.h"
 #include "world/MainCanvas.h"
@@ -82,6 +84,7 @@ void MainCanvas::removeStation(const CommandResult& plan) {
 
 CommandResult MainCanvas::selectRegion(int32_t y, int32_t x, int32_t w, int32_t v, LandDeal deal) const {
     CommandResult plan;
+    plan.cells.reserve(static_cast<size_t>((std::abs(w - y) + 1) * (std::abs(v - x) + 1)));
     const bool buy = deal == LandDeal::Buy;
     const int32_t sy = w < y ? -1 : 1, sx = v < x ? -1 : 1;
     for (int32_t i = y;; i += sy) {

@@ -6,16 +6,29 @@
 
 void MainCanvas::renewCost() {
     if (m_iFY == -1) return;
-    const CommandResult* plan = &m_landPlan;
+    m_planFor = {m_iFY, m_iFX, m_iFT, m_world.cursorY(), m_world.cursorX()};
     if (m_iFT == 0) {
         m_railPlan = estimateRail(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX());
-        plan = &m_railPlan;
     } else {
         m_landPlan = selectRegion(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX(), m_iFT == 1 ? LandDeal::Buy : LandDeal::Sell);
     }
-    m_sqwCost = plan->cost;
+    m_sqwCost = pendingPlan().cost;
+    tellPlanNotice();
+}
+
+void MainCanvas::followCursor() {
+    if (m_iFY == -1) return;
+    // A rectangle over the whole map takes most of a tick to estimate; the clock stands
+    // while a command is pending, so only the cursor and the start cell change the plan.
+    const std::array<int32_t, 5> key = {m_iFY, m_iFX, m_iFT, m_world.cursorY(), m_world.cursorX()};
+    if (key != m_planFor) return renewCost();
+    tellPlanNotice();
+}
+
+void MainCanvas::tellPlanNotice() {
     // Told for as long as the plan stays cut short, as every frame shows it.
-    if (plan->notice != nullptr) putMsg(sj(plan->notice), REFUSAL_MS);
+    const CommandResult& plan = pendingPlan();
+    if (plan.notice != nullptr) putMsg(sj(plan.notice), REFUSAL_MS);
 }
 
 void MainCanvas::openConfirm(const char* label, int64_t amount, CommandStep next) {
@@ -49,8 +62,10 @@ void MainCanvas::leaveCommand() {
 }
 
 void MainCanvas::stepCursor(int32_t k) {
-    // The pending plan follows the cursor cell of this tick.
-    renewCost();
+    // The pending plan follows the cursor cell of this tick, and is estimated afresh before
+    // it is offered.
+    if (k == 1) renewCost();
+    else followCursor();
     if (k == 0) return;
     const int32_t y = m_world.cursorY(), x = m_world.cursorX();
     const int64_t means = m_world.funds() + m_world.assets();

@@ -64,6 +64,49 @@ TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     EXPECT_EQ(mc.m_session.cursor(), 0);
 }
 
+// Between Enters the preview follows the cursor: each tick of a cursor step estimates the
+// pending plan again once the cursor has moved, and tells a notice for as long as it holds.
+TEST_F(Steps, ThePlanFollowsTheCursorFromTickToTick) {
+    struct Case {
+        CommandStep first;
+        int32_t ty, tx;
+        int64_t cost;
+        size_t cells;
+    };
+    const Case cases[] = {
+        {CommandStep::TrackStart, 10, 12, 3 * (36 + lv()), 3},
+        {CommandStep::TrackStart, 10, 14, 5 * (36 + lv()), 5},
+        {CommandStep::LandBuyFirst, 11, 12, 6 * lv(), 6},
+        {CommandStep::LandBuyFirst, 12, 14, 15 * lv(), 15},
+    };
+    for (const Case& k : cases) {
+        start(k.first);
+        enterAt(10, 10);
+        cursor(k.ty, k.tx);
+        mc.stepCursor(0);
+        EXPECT_EQ(mc.m_sqwCost, k.cost) << k.ty << "," << k.tx;
+        EXPECT_EQ(mc.pendingPlan().cells.size(), k.cells) << k.ty << "," << k.tx;
+        mc.stepCursor(-1);
+    }
+    // A plan cut short by the junction table says so on every tick, and only while it is.
+    lay(20, 10, 20, 30);
+    while (mc.m_world.junctions.add(1, 1) != -1) {
+    }
+    start(CommandStep::TrackStart);
+    enterAt(15, 15);
+    cursor(25, 25);
+    mc.stepCursor(0);
+    EXPECT_EQ(msg(), "ポイント数上限です");
+    mc.m_session.clearMessage();
+    mc.stepCursor(0);
+    EXPECT_EQ(msg(), "ポイント数上限です");
+    mc.m_session.clearMessage();
+    cursor(15, 18);
+    mc.stepCursor(0);
+    EXPECT_EQ(msg(), "");
+    EXPECT_EQ(mc.m_sqwCost, 4 * (36 + lv()));
+}
+
 TEST_F(Steps, TrackIsOfferedOnlyBelowFundsPlusAssets) {
     const int64_t cost = 3 * (36 + lv());
     struct Case {
