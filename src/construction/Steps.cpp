@@ -10,7 +10,8 @@ void MainCanvas::renewCost() {
     if (m_iFT == 0) {
         m_railPlan = estimateRail(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX());
     } else {
-        m_landPlan = selectRegion(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX(), m_iFT == 1 ? LandDeal::Buy : LandDeal::Sell);
+        m_landPlan = selectRegion(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX(),
+                                  m_iFT == 1 ? LandDeal::Buy : LandDeal::Sell);
     }
     m_sqwCost = pendingPlan().cost;
     tellPlanNotice();

@@ -65,51 +65,74 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
     };
     const Case cases[] = {
         track("a run over open fields", none, 10, 10, 10, 15),
-        track("a run over a forest and houses", [](Estimate& t) {
-            t.mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 11] = 3;
-            t.mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 12] = 9;
-        }, 10, 10, 10, 14),
+        track(
+            "a run over a forest and houses",
+            [](Estimate& t) {
+                t.mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 11] = 3;
+                t.mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 12] = 9;
+            },
+            10, 10, 10, 14),
         track("a run ending in a junction", straight, 15, 15, 25, 25),
         track("a run starting with a junction", straight, 20, 20, 25, 25),
-        track("a junction in the start cell only", [](Estimate& t) {
-            t.lay(20, 10, 20, 30);
-            t.mc.m_world.recordVectors().m_sbaMapTyp[21 * 192 + 21] = 6;
-        }, 20, 20, 25, 25),
-        track("a run cut short by the junction table", [](Estimate& t) {
-            t.lay(20, 10, 20, 30);
-            t.fillJunctions(0);
-        }, 15, 15, 25, 25),
-        track("a run cut short by the track table", [](Estimate& t) {
-            Rail& rails = t.mc.m_world.rails;
-            while (rails.size() < Rail::MAX_SLOTS - 2) rails.add(64 * 190 + 32, 32, 64 * 190 + 32, 96);
-            t.lay(20, 10, 20, 30);
-        }, 15, 15, 25, 25),
-        track("two junctions and one junction slot", [](Estimate& t) {
-            t.lay(20, 10, 20, 30);
-            t.lay(22, 24, 30, 24);
-            t.fillJunctions(1);
-        }, 20, 20, 26, 26),
+        track(
+            "a junction in the start cell only",
+            [](Estimate& t) {
+                t.lay(20, 10, 20, 30);
+                t.mc.m_world.recordVectors().m_sbaMapTyp[21 * 192 + 21] = 6;
+            },
+            20, 20, 25, 25),
+        track(
+            "a run cut short by the junction table",
+            [](Estimate& t) {
+                t.lay(20, 10, 20, 30);
+                t.fillJunctions(0);
+            },
+            15, 15, 25, 25),
+        track(
+            "a run cut short by the track table",
+            [](Estimate& t) {
+                Rail& rails = t.mc.m_world.rails;
+                while (rails.size() < Rail::MAX_SLOTS - 2) rails.add(64 * 190 + 32, 32, 64 * 190 + 32, 96);
+                t.lay(20, 10, 20, 30);
+            },
+            15, 15, 25, 25),
+        track(
+            "two junctions and one junction slot",
+            [](Estimate& t) {
+                t.lay(20, 10, 20, 30);
+                t.lay(22, 24, 30, 24);
+                t.fillJunctions(1);
+            },
+            20, 20, 26, 26),
         track("two junctions", twoTracks, 20, 20, 26, 26),
-        land("buying land, houses and forest", [](Estimate& t) {
-            t.mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 10] = 0;
-            t.mc.m_world.recordVectors().m_sbaMapTyp[11 * 192 + 11] = 3;
-            t.mc.m_world.recordVectors().m_sbaMapTyp[12 * 192 + 12] = 20;
-            t.mc.m_world.recordVectors().m_sbaMapTyp[12 * 192 + 13] = 6;
-        }, Deal::Buy),
-        land("selling company land", [](Estimate& t) {
-            for (int32_t x = 10; x <= 13; ++x) t.mc.m_world.recordVectors().m_sbaMapTyp[11 * 192 + x] = 0;
-            t.mc.m_world.setAssets(4 * t.lv());
-        }, Deal::Sell),
+        land(
+            "buying land, houses and forest",
+            [](Estimate& t) {
+                t.mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 10] = 0;
+                t.mc.m_world.recordVectors().m_sbaMapTyp[11 * 192 + 11] = 3;
+                t.mc.m_world.recordVectors().m_sbaMapTyp[12 * 192 + 12] = 20;
+                t.mc.m_world.recordVectors().m_sbaMapTyp[12 * 192 + 13] = 6;
+            },
+            Deal::Buy),
+        land(
+            "selling company land",
+            [](Estimate& t) {
+                for (int32_t x = 10; x <= 13; ++x) t.mc.m_world.recordVectors().m_sbaMapTyp[11 * 192 + x] = 0;
+                t.mc.m_world.setAssets(4 * t.lv());
+            },
+            Deal::Sell),
         {"building a station beside track", [](Estimate& t) { t.lay(20, 10, 20, 20); },
          [](MainCanvas& mc) { return mc.estimateStation(21, 15); },
          [](MainCanvas& mc, const CommandResult& r) { mc.constructStation(r); }},
-        {"building a station on a house", [](Estimate& t) {
+        {"building a station on a house",
+         [](Estimate& t) {
              t.mc.m_world.recordVectors().m_sbaMapTyp[12 * 192 + 12] = 11;
              t.mc.m_world.recordVectors().m_sbaMapVal[12 * 192 + 12] = 40;
          },
          [](MainCanvas& mc) { return mc.estimateStation(12, 12); },
          [](MainCanvas& mc, const CommandResult& r) { mc.constructStation(r); }},
-        {"removing a station", [](Estimate& t) {
+        {"removing a station",
+         [](Estimate& t) {
              t.lay(20, 10, 20, 20);
              t.cursor(21, 15);
              t.station();
@@ -119,7 +142,8 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
         {"removing the middle of a run", [](Estimate& t) { t.lay(10, 10, 10, 16); },
          [](MainCanvas& mc) { return mc.estimateRemoveRail(10, 13); },
          [](MainCanvas& mc, const CommandResult& r) { mc.removeRail(r); }},
-        {"removing a junction", [](Estimate& t) {
+        {"removing a junction",
+         [](Estimate& t) {
              t.lay(20, 10, 20, 30);
              t.lay(20, 20, 25, 25);
          },
@@ -128,7 +152,8 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
         {"buying a train", [](Estimate& t) { t.mc.m_iBuyTrain = 4; },
          [](MainCanvas& mc) { return mc.estimateBuyTrain(mc.m_iBuyTrain); },
          [](MainCanvas& mc, const CommandResult& r) { mc.buyTrain(r); }},
-        {"placing a train", [](Estimate& t) {
+        {"placing a train",
+         [](Estimate& t) {
              t.lay(10, 10, 10, 16);
              t.buyTrain();
          },
@@ -177,20 +202,20 @@ TEST_F(Estimate, RefusedCommandsChangeNothing) {
         std::string says;
     };
     const Refusal cases[] = {
-        {"a station on track", [&] { return mc.estimateStation(10, 12); }, [&](const CommandResult& r) { mc.constructStation(r); },
-         "建設できない場所です"},
-        {"the 41st station", [&] { return mc.estimateStation(50, 50); }, [&](const CommandResult& r) { mc.constructStation(r); },
-         "駅数の上限です"},
-        {"no station to remove", [&] { return mc.estimateRemoveStation(50, 50); }, [&](const CommandResult& r) { mc.removeStation(r); },
-         "駅がありません"},
-        {"no track to remove", [&] { return mc.estimateRemoveRail(50, 50); }, [&](const CommandResult& r) { mc.removeRail(r); },
-         "線路がありません"},
+        {"a station on track", [&] { return mc.estimateStation(10, 12); },
+         [&](const CommandResult& r) { mc.constructStation(r); }, "建設できない場所です"},
+        {"the 41st station", [&] { return mc.estimateStation(50, 50); },
+         [&](const CommandResult& r) { mc.constructStation(r); }, "駅数の上限です"},
+        {"no station to remove", [&] { return mc.estimateRemoveStation(50, 50); },
+         [&](const CommandResult& r) { mc.removeStation(r); }, "駅がありません"},
+        {"no track to remove", [&] { return mc.estimateRemoveRail(50, 50); },
+         [&](const CommandResult& r) { mc.removeRail(r); }, "線路がありません"},
         {"a train placed off the track", [&] { return mc.estimatePlaceTrain(50, 50, 0); },
          [&](const CommandResult& r) { mc.placeTrain(0, r); }, "線路がありません"},
         {"a train placed across the track", [&] { return mc.estimatePlaceTrain(10, 12, 2); },
          [&](const CommandResult& r) { mc.placeTrain(0, r); }, "線路がありません"},
-        {"a cut beyond the track table", [&] { return mc.estimateRemoveRail(10, 13); }, [&](const CommandResult& r) { mc.removeRail(r); },
-         "線路数上限です"},
+        {"a cut beyond the track table", [&] { return mc.estimateRemoveRail(10, 13); },
+         [&](const CommandResult& r) { mc.removeRail(r); }, "線路数上限です"},
     };
     for (const Refusal& k : cases) {
         SCOPED_TRACE(k.what);
