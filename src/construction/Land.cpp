@@ -47,7 +47,7 @@ int32_t MainCanvas::constructStation(const CommandResult& plan) {
         m_world.setAssets(m_world.assets() + value);
         addFund(-value);
     }
-    setMapTyp(y, x, 6, n);
+    setMapTyp(y, x, CellType::Station, n);
     m_world.setAssets(m_world.assets() + 16000);
     addFund(-20000);
     changeRailPr2(y - 1, x);
@@ -74,7 +74,7 @@ void MainCanvas::removeStation(const CommandResult& plan) {
     const int32_t n = m_world.stations.remove(y, x);
     if (n < 0) return;
     m_world.forms.remove(m_world.stations, n);
-    setMapTyp(y, x, 0, 0);
+    setMapTyp(y, x, CellType::CompanyLand, 0);
     renewMapPr2(y - 1, x);
     renewMapPr2(y + 1, x);
     renewMapPr2(y, x - 1);
@@ -107,13 +107,13 @@ CommandResult MainCanvas::selectRegion(int32_t y, int32_t x, int32_t w, int32_t 
 }
 
 void MainCanvas::buyTochi(const CommandResult& plan) {
-    for (const CommandCell& c : plan.cells) setMapTyp(c.y, c.x, 0, 0);
+    for (const CommandCell& c : plan.cells) setMapTyp(c.y, c.x, CellType::CompanyLand, 0);
     m_world.setAssets(m_world.assets() + plan.cost);
     addFund(-plan.cost);
 }
 
 void MainCanvas::sellTochi(const CommandResult& plan) {
-    for (const CommandCell& c : plan.cells) setMapTyp(c.y, c.x, 1, 0);
+    for (const CommandCell& c : plan.cells) setMapTyp(c.y, c.x, CellType::VacantLand, 0);
     m_world.setAssets(m_world.assets() - plan.cost);
     addFund(plan.cost * 95 / 100);
 }

@@ -205,13 +205,13 @@ RailPlan MainCanvas::estimateRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx
 void MainCanvas::extendRail(const RailPlan& plan) {
     if (plan.startPoint.y != -1) {
         addPoint(plan.startPoint.y, plan.startPoint.x);
-        setMapTyp(plan.startPoint.y, plan.startPoint.x, 4, plan.startPoint.bits);
+        setMapTyp(plan.startPoint.y, plan.startPoint.x, CellType::Track, plan.startPoint.bits);
     }
     std::vector<int32_t> stations;
     for (const CommandCell& c : plan.cells) {
         // Land the company held already (its own land, track) is in the assets.
         const int32_t t = getMapTyp(c.y, c.x);
-        setMapTyp(c.y, c.x, 4, static_cast<int8_t>(c.bits));
+        setMapTyp(c.y, c.x, CellType::Track, static_cast<int8_t>(c.bits));
         const int32_t st = searchStationNeighbor(c.y, c.x);
         setMapPr2(c.y, c.x, st);
         stations.push_back(st);
@@ -219,7 +219,7 @@ void MainCanvas::extendRail(const RailPlan& plan) {
     }
     if (plan.endPoint.y != -1) {
         addPoint(plan.endPoint.y, plan.endPoint.x);
-        setMapTyp(plan.endPoint.y, plan.endPoint.x, 4, plan.endPoint.bits);
+        setMapTyp(plan.endPoint.y, plan.endPoint.x, CellType::Track, plan.endPoint.bits);
     }
     if (!plan.segment) return;
     m_world.rails.add(64 * plan.fromY + 32, 64 * plan.fromX + 32, 64 * plan.toY + 32, 64 * plan.toX + 32);
@@ -240,7 +240,7 @@ void MainCanvas::removeRail_main(int32_t cy, int32_t cx, int32_t p, int32_t w, i
     if (!isCellType(y, x, CellType::Track)) return;
     const int32_t bits = getMapPrm(y, x) & 0xFF & ~p;
     if (bits == 0) {
-        setMapTyp(y, x, 0, 0);
+        setMapTyp(y, x, CellType::CompanyLand, 0);
     } else {
         setMapPrm(y, x, static_cast<int8_t>(bits));
     }
@@ -269,7 +269,7 @@ bool MainCanvas::removeRail(const CommandResult& plan) {
     const int32_t bits = getMapPrm(y, x) & 0xFF;
     for (int32_t d = 0; d < 8; ++d)
         if (bits & bit(d)) removeRail_main(y, x, bit(d + 4), getVY(d), getVX(d));
-    setMapTyp(y, x, 0, 0);
+    setMapTyp(y, x, CellType::CompanyLand, 0);
     addFund(-plan.cost);
     if (countBitByte(bits) == 3) m_world.junctions.remove(64 * y + 32, 64 * x + 32);
     for (int32_t i = -1; i <= 1; ++i)

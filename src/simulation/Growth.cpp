@@ -81,7 +81,7 @@ void MainCanvas::develop_landValue(int32_t p) {
     if (t != 5) target -= 1;
     if (level < target) setMapVal(p, target);
     const int32_t axes = getRoadExtends(p);
-    if (axes != 0 && getMapVal(y, x) > 1) setMapTyp(y, x, 5, axes);
+    if (axes != 0 && getMapVal(y, x) > 1) setMapTyp(y, x, CellType::Road, axes);
 }
 
 void MainCanvas::develop() {

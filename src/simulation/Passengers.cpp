@@ -20,7 +20,7 @@ void MainCanvas::renewPassenger(int32_t nt) {
                 // -7 for houses, -19 for shops: the type of a level-1 building.
                 const int32_t floor = t <= 18 ? -7 : -19;
                 if (RND_get(30000) < -departures) {
-                    setMapTyp(y, x, 1, 0);
+                    setMapTyp(y, x, CellType::VacantLand, 0);
                     departures = 0;
                 }
                 if (departures > floor) setMapPrm(y, x, departures - 1);
