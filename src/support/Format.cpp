@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "world/MainCanvas.h"
+#include "support/Numbers.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ void pad(std::string& out, int32_t count, char c) {
 
 }  // namespace
 
-J_String MainCanvas::IntToString(int32_t n, int32_t p, char c) {
+J_String Numbers::IntToString(int32_t n, int32_t p, char c) {
     std::string out;
     if (n < 0) --p;
     pad(out, p - getKeta(n), c);
@@ -20,7 +20,7 @@ J_String MainCanvas::IntToString(int32_t n, int32_t p, char c) {
     return J_String::fromBytes(std::move(out));
 }
 
-J_String MainCanvas::IntToHex(int32_t n, int32_t p, char c) {
+J_String Numbers::IntToHex(int32_t n, int32_t p, char c) {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string out;
     pad(out, p - getKetaHex(n), c);
@@ -34,7 +34,7 @@ J_String MainCanvas::IntToHex(int32_t n, int32_t p, char c) {
     return J_String::fromBytes(std::move(out));
 }
 
-J_String MainCanvas::LongToFundString(int64_t n, int32_t p) {
+J_String Numbers::LongToFundString(int64_t n, int32_t p) {
     // The width is that of at most 12 digits; longer amounts simply run past it.
     const int32_t d = getKeta(n);
     const int32_t w = d + (d - 1) / 3;
@@ -63,13 +63,13 @@ J_String MainCanvas::LongToFundString(int64_t n, int32_t p) {
     return J_String::fromBytes(std::move(out));
 }
 
-J_String MainCanvas::toAsterString(const std::vector<int8_t>& a) {
+J_String Numbers::toAsterString(const std::vector<int8_t>& a) {
     return J_String::fromBytes(std::string(static_cast<size_t>(m_strlen(a)), '*'));
 }
 
-J_String MainCanvas::toString(const std::vector<int8_t>& a) { return J_String(a, 0, m_strlen(a)); }
+J_String Numbers::toString(const std::vector<int8_t>& a) { return J_String(a, 0, m_strlen(a)); }
 
-void MainCanvas::setSByteA(std::vector<int8_t>& a, const J_String& s) {
+void Numbers::setSByteA(std::vector<int8_t>& a, const J_String& s) {
     const std::string& b = s.bytes();
     for (size_t i = 0; i < a.size(); ++i) a[i] = i < b.size() ? static_cast<int8_t>(b[i]) : 0;
 }

@@ -8,7 +8,6 @@
 // up by the subsystems' init calls below as they come.
 MainCanvas::MainCanvas(Host& host, Settings settings)
     : Canvas(host), m_settings(std::move(settings)), m_simCache(std::make_unique<SimulationCache>()) {
-    initWorld();
     initRandom();
     initTables();
     initTrains();

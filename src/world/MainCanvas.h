@@ -22,8 +22,10 @@
 #include "support/Connector.h"
 #include "support/HttpConnection.h"
 #include "support/J_String.h"
+#include "support/Numbers.h"
 #include "support/Settings.h"
 #include "toolkit/WkWnd.h"
+#include "world/Grid.h"
 #include "world/WorldState.h"
 
 #include "flow/FramePacer.h"
@@ -33,7 +35,7 @@ struct SimulationCache;
 struct RealTimeBudget;
 struct SimEvents;
 
-class MainCanvas : public Canvas {
+class MainCanvas : public Canvas, public Numbers, public Grid {
 public:
     explicit MainCanvas(Host& host, Settings settings = {});
     ~MainCanvas() override;
@@ -47,10 +49,11 @@ public:
     // The track a train of this world runs on, for the train table's motion functions.
     TrainTrack track() const;
 
+    // The fragments declare in this order: later ones use what earlier ones declare.
+    // clang-format off
 #include "world/MainCanvasWorld.inc"
 #include "world/MainCanvasStations.inc"
 #include "world/MainCanvasTrainTable.inc"
-#include "support/MainCanvasNumbers.inc"
 #include "simulation/MainCanvasClock.inc"
 #include "simulation/MainCanvasTrainRun.inc"
 #include "simulation/MainCanvasPassengers.inc"
@@ -73,4 +76,5 @@ public:
 #include "persistence/MainCanvasSaves.inc"
 #include "persistence/MainCanvasOnline.inc"
 #include "persistence/MainCanvasHistory.inc"
+    // clang-format on
 };

@@ -173,6 +173,14 @@ public:
     int32_t mapTypAt(int32_t yx) const { return m_sbaMapTyp[cell(yx)]; }
     int32_t mapValAt(int32_t yx) const { return m_sbaMapVal[cell(yx)]; }
     void setMapValAt(int32_t yx, int32_t p) { m_sbaMapVal[cell(yx)] = static_cast<int8_t>(p); }
+    // Land value level of a cell by linear index; company land keeps the assets in step.
+    void setMapVal(int32_t yx, int32_t p);
+    void addMapVal(int32_t yx, int32_t a) { setMapVal(yx, mapValAt(yx) + a); }
+    // The price of land of value level v, and of cell (y, x).
+    static int32_t getLandValue(int32_t v);
+    int32_t getLandValue(int32_t y, int32_t x) const { return getLandValue(getMapVal(y, x)); }
+    // Land the company may buy: anything it does not hold already.
+    bool isBuyLand(int32_t y, int32_t x) const { return !isCompanyHeld(getMapTyp(y, x)); }
     // Whole layers, for the sweeps that read every cell.
     const std::vector<int8_t>& mapTypLayer() const { return m_sbaMapTyp; }
     // A new number whenever the type layer may have changed (a cell written, or the vectors

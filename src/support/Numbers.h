@@ -1,14 +1,21 @@
-// MainCanvas members for digit counts, powers, bit packing and number texts; included inside
-// the class body of world/MainCanvas.h. All are pure functions of their arguments.
+#pragma once
+// Digit counts, powers, bit packing and number texts: pure functions of their arguments,
+// shared by every part of the game. A type of static members so that the game object and
+// the parts split from it call them by the same short names.
+#include <cstdint>
+#include <vector>
 
+#include "support/J_String.h"
+
+struct Numbers {
     // Decimal digits of |n|, 1 to 12 (the count stops at 12).
     static int32_t getKeta(int64_t n);
     static int32_t getKeta(int32_t n) { return getKeta(static_cast<int64_t>(n)); }
     // Hexadecimal digits of |n|, 1 to 8.
     static int32_t getKetaHex(int64_t n);
     static int32_t getSign(int32_t n) { return n > 0 ? 1 : (n < 0 ? -1 : 0); }
-    // 32 bits only: inside MainCanvas this hides the library abs, so 64-bit values go through
-    // Math::abs.
+    // 32 bits only: inside a type built on Numbers this hides the library abs, so 64-bit values
+    // go through Math::abs.
     static int32_t abs(int32_t n);
     // 2^n, and 1 for n <= 0.
     static int32_t pow_2(int32_t n);
@@ -32,3 +39,4 @@
     static J_String toAsterString(const std::vector<int8_t>& a);
     static J_String toString(const std::vector<int8_t>& a);
     static void setSByteA(std::vector<int8_t>& a, const J_String& s);
+};
