@@ -27,8 +27,15 @@ RealTimeBudget MainCanvas::refreshBudget() {
 }
 
 void MainCanvas::wm_paint(Graphics& g) {
-    if (drawsFrame()) m_pacer.frameShown(m_host.timeGetTime(), static_cast<uint32_t>(getRRate()));
+    if (!drawsFrame()) return;
+    m_pacer.frameShown(m_host.timeGetTime(), static_cast<uint32_t>(getRRate()));
+    m_bPaint = 1;
+    const bool map = drawsGameMap(g);
     paint(g);
+    // The map drawn answers a load's request for it; the frame answers the repaint request.
+    if (map) m_bPutMap = 0;
+    m_session.repaintDone();
+    m_bPaint = 0;
 }
 
 void MainCanvas::takeSimEvents(const SimEvents& events) {

@@ -37,8 +37,6 @@ bool MainCanvas::drawsFrame() const {
 
 void MainCanvas::paint(Graphics& g) {
     if (!drawsFrame()) return;
-    m_bPaint = 1;
-
     g.lock();
     bindSurface(g);
 
@@ -115,8 +113,6 @@ void MainCanvas::paint(Graphics& g) {
     }
 
     g.unlock(1);
-    m_session.repaintDone();
-    m_bPaint = 0;
 }
 
 // States 12 and 14: the map, the date and time, and the result window. The map is the 2D
@@ -129,16 +125,18 @@ void MainCanvas::paint_result(Graphics& g) {
     putWnd(m_iWndRank);
 }
 
-void MainCanvas::paint_game(Graphics& g) {
-    const int32_t h = m_iSizeY;
+bool MainCanvas::drawsGameMap(const Graphics& g) const {
+    if (m_session.state() != GameState::Game) return false;
     // Under an open menu or timetable a full refresh keeps the map the previous frame drew,
     // unless a load asked for it; a key-driven frame redraws it. The GL surface keeps no
     // picture from one frame to the next (after a buffer swap), so the 3D view always draws.
     const bool underMenu = m_session.cmdMenu() != 0 || m_session.pointDia() != 0 || m_session.formDia() != 0;
-    if (!(underMenu && m_session.repaintWanted() != 0 && m_bPutMap == 0) || isMap3D(g)) {
-        m_bPutMap = 0;
-        putMap(g);
-    }
+    return !(underMenu && m_session.repaintWanted() != 0 && m_bPutMap == 0) || isMap3D(g);
+}
+
+void MainCanvas::paint_game(Graphics& g) {
+    const int32_t h = m_iSizeY;
+    if (drawsGameMap(g)) putMap(g);
     putDTWnd();
     if (m_world.fundPanel() != 0) {
         int32_t n = m_world.fundPanel() & 3;
