@@ -19,7 +19,7 @@ J_String firstBytes(const std::string& reply, size_t n) {
 }  // namespace
 
 void MainCanvas::initOnline() {
-    m_fnSendRecord = [this](WorldState& rec) { return saveRecordNet(rec); };
+    m_fnSendRecord = [this](const WorldState& rec) { return saveRecordNet(rec); };
     m_fnReceiveRecord = [this](SaveStage& stage) { return loadRecordNet(stage); };
 }
 
@@ -120,7 +120,7 @@ bool MainCanvas::saveGameNet_read_close(HttpConnection& hc) {
     return ok;
 }
 
-bool MainCanvas::saveGameNet(const RecordRow& row, WorldState& rec) {
+bool MainCanvas::saveGameNet(const RecordRow& row, const WorldState& rec) {
     std::unique_ptr<HttpConnection> hc = saveGameNet_writeHed("ADD");
     if (!hc) {
         m_iNetError = NET_UNREACHABLE;
@@ -130,7 +130,7 @@ bool MainCanvas::saveGameNet(const RecordRow& row, WorldState& rec) {
     return saveGameNet_read_close(*hc);
 }
 
-bool MainCanvas::saveRecordNet(WorldState& rec) {
+bool MainCanvas::saveRecordNet(const WorldState& rec) {
     m_iNetError = NET_OK;
     if (!isLoginSendable()) {
         m_iNetError = NET_BAD_LOGIN;

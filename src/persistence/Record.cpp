@@ -2,6 +2,8 @@
 // installing a record by that table.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "world/MainCanvas.h"
 
@@ -9,28 +11,52 @@ namespace {
 
 constexpr int NAME_BUFFER = 4096;
 
-template <typename T>
-using Access = std::vector<T>& (*)(WorldState&);
+// A row's array, given once as a generic lambda that serves the world for writing and for
+// reading alike.
+template <typename F>
+using Element = typename std::remove_reference_t<decltype(std::declval<F>()(std::declval<WorldState&>()))>::value_type;
 
-template <typename T>
-constexpr RecordRow row(const char* name, Access<T> a, RecordShape shape, size_t count, RecordChunk table) {
-    RecordRow r{name, shape, count, table, nullptr, nullptr, nullptr, nullptr};
-    if constexpr (sizeof(T) == 1) r.bytes = a;
-    if constexpr (sizeof(T) == 2) r.shorts = a;
-    if constexpr (sizeof(T) == 4) r.ints = a;
-    if constexpr (sizeof(T) == 8) r.longs = a;
+template <typename F>
+std::vector<Element<F>>& writable(WorldState& v) {
+    return F{}(v);
+}
+template <typename F>
+const std::vector<Element<F>>& readable(const WorldState& v) {
+    return F{}(v);
+}
+
+template <typename F>
+constexpr RecordRow row(const char* name, F /*array*/, RecordShape shape, size_t count, RecordChunk table) {
+    using T = Element<F>;
+    RecordRow r{name, shape, count, table, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    if constexpr (sizeof(T) == 1) {
+        r.bytes = &writable<F>;
+        r.readBytes = &readable<F>;
+    }
+    if constexpr (sizeof(T) == 2) {
+        r.shorts = &writable<F>;
+        r.readShorts = &readable<F>;
+    }
+    if constexpr (sizeof(T) == 4) {
+        r.ints = &writable<F>;
+        r.readInts = &readable<F>;
+    }
+    if constexpr (sizeof(T) == 8) {
+        r.longs = &writable<F>;
+        r.readLongs = &readable<F>;
+    }
     return r;
 }
-template <typename T>
-constexpr RecordRow fixed(const char* name, Access<T> a, size_t count) {
+template <typename F>
+constexpr RecordRow fixed(const char* name, F a, size_t count) {
     return row(name, a, RecordShape::Fixed, count, SBA);
 }
-template <typename T>
-constexpr RecordRow perSlot(const char* name, Access<T> a, RecordChunk table, size_t perSlot) {
+template <typename F>
+constexpr RecordRow perSlot(const char* name, F a, RecordChunk table, size_t perSlot) {
     return row(name, a, RecordShape::PerSlot, perSlot, table);
 }
-template <typename T>
-constexpr RecordRow freeLength(const char* name, Access<T> a) {
+template <typename F>
+constexpr RecordRow freeLength(const char* name, F a) {
     return row(name, a, RecordShape::Free, 0, SBA);
 }
 
@@ -42,54 +68,54 @@ constexpr size_t STOP_CODES = 72;  // a route point's stop code for each hour of
 
 // clang-format off
 constexpr std::array<RecordRow, RECORD_CHUNKS> RECORD_ROWS = {{
-    fixed("m_sba.bin", +[](WorldState& v) -> auto& { return v.recordVectors().m_sba; }, 12),
-    fixed("m_swa.bin", +[](WorldState& v) -> auto& { return v.recordVectors().m_swa; }, 5),
-    fixed("m_sdwa.bin", +[](WorldState& v) -> auto& { return v.recordVectors().m_sdwa; }, 15),
-    fixed("m_la.bin", +[](WorldState& v) -> auto& { return v.recordVectors().m_la; }, 5),
-    fixed("m_sbaMapTyp.bin", +[](WorldState& v) -> auto& { return v.recordVectors().m_sbaMapTyp; }, CELLS),
-    fixed("m_sbaMapPrm.bin", +[](WorldState& v) -> auto& { return v.recordVectors().m_sbaMapPrm; }, CELLS),
-    fixed("m_sbaMapPr2.bin", +[](WorldState& v) -> auto& { return v.recordVectors().m_sbaMapPr2; }, CELLS),
-    fixed("m_sbaMapVal.bin", +[](WorldState& v) -> auto& { return v.recordVectors().m_sbaMapVal; }, CELLS),
-    perSlot("Bunki-m_sbaDia.bin", +[](WorldState& v) -> auto& { return v.junctions.m_sbaDia; }, BUNKI_Y, 9),
-    freeLength("Bunki-m_y.bin", +[](WorldState& v) -> auto& { return v.junctions.m_y; }),
-    perSlot("Bunki-m_x.bin", +[](WorldState& v) -> auto& { return v.junctions.m_x; }, BUNKI_Y, 1),
-    fixed("RndMap.bin", +[](WorldState& v) -> auto& { return v.recordVectors().RndMap; }, CELLS),
-    freeLength("Station::m_Y.bin", +[](WorldState& v) -> auto& { return v.stations.m_Y; }),
-    perSlot("Station::m_X.bin", +[](WorldState& v) -> auto& { return v.stations.m_X; }, ST_Y, 1),
-    perSlot("Station::m_PDH.bin", +[](WorldState& v) -> auto& { return v.stations.m_PDH; }, ST_Y, 1),
-    perSlot("Station::m_PDO.bin", +[](WorldState& v) -> auto& { return v.stations.m_PDO; }, ST_Y, 1),
-    perSlot("Station::m_PLM.bin", +[](WorldState& v) -> auto& { return v.stations.m_PLM; }, ST_Y, 1),
-    perSlot("Station::m_PTM.bin", +[](WorldState& v) -> auto& { return v.stations.m_PTM; }, ST_Y, 1),
+    fixed("m_sba.bin", [](auto& v) -> auto& { return v.recordVectors().m_sba; }, 12),
+    fixed("m_swa.bin", [](auto& v) -> auto& { return v.recordVectors().m_swa; }, 5),
+    fixed("m_sdwa.bin", [](auto& v) -> auto& { return v.recordVectors().m_sdwa; }, 15),
+    fixed("m_la.bin", [](auto& v) -> auto& { return v.recordVectors().m_la; }, 5),
+    fixed("m_sbaMapTyp.bin", [](auto& v) -> auto& { return v.recordVectors().m_sbaMapTyp; }, CELLS),
+    fixed("m_sbaMapPrm.bin", [](auto& v) -> auto& { return v.recordVectors().m_sbaMapPrm; }, CELLS),
+    fixed("m_sbaMapPr2.bin", [](auto& v) -> auto& { return v.recordVectors().m_sbaMapPr2; }, CELLS),
+    fixed("m_sbaMapVal.bin", [](auto& v) -> auto& { return v.recordVectors().m_sbaMapVal; }, CELLS),
+    perSlot("Bunki-m_sbaDia.bin", [](auto& v) -> auto& { return v.junctions.m_sbaDia; }, BUNKI_Y, 9),
+    freeLength("Bunki-m_y.bin", [](auto& v) -> auto& { return v.junctions.m_y; }),
+    perSlot("Bunki-m_x.bin", [](auto& v) -> auto& { return v.junctions.m_x; }, BUNKI_Y, 1),
+    fixed("RndMap.bin", [](auto& v) -> auto& { return v.recordVectors().RndMap; }, CELLS),
+    freeLength("Station::m_Y.bin", [](auto& v) -> auto& { return v.stations.m_Y; }),
+    perSlot("Station::m_X.bin", [](auto& v) -> auto& { return v.stations.m_X; }, ST_Y, 1),
+    perSlot("Station::m_PDH.bin", [](auto& v) -> auto& { return v.stations.m_PDH; }, ST_Y, 1),
+    perSlot("Station::m_PDO.bin", [](auto& v) -> auto& { return v.stations.m_PDO; }, ST_Y, 1),
+    perSlot("Station::m_PLM.bin", [](auto& v) -> auto& { return v.stations.m_PLM; }, ST_Y, 1),
+    perSlot("Station::m_PTM.bin", [](auto& v) -> auto& { return v.stations.m_PTM; }, ST_Y, 1),
     // The boarding stations may be short; they are extended when installed.
-    freeLength("Train-m_aSS.bin", +[](WorldState& v) -> auto& { return v.stations.m_aSS; }),
-    freeLength("Train-m_n.bin", +[](WorldState& v) -> auto& { return v.trains.m_n; }),
-    perSlot("Train-m_aRN.bin", +[](WorldState& v) -> auto& { return v.trains.m_aRN; }, TR_N, 2),
-    perSlot("Train-m_aRP.bin", +[](WorldState& v) -> auto& { return v.trains.m_aRP; }, TR_N, 2),
-    perSlot("Train-m_NF.bin", +[](WorldState& v) -> auto& { return v.trains.m_NF; }, TR_N, 1),
-    perSlot("Train-m_NP.bin", +[](WorldState& v) -> auto& { return v.trains.m_NP; }, TR_N, 1),
-    perSlot("Train-m_aPaH.bin", +[](WorldState& v) -> auto& { return v.trains.m_aPaH; }, TR_N, GROUPS),
-    perSlot("Train-m_aPaO.bin", +[](WorldState& v) -> auto& { return v.trains.m_aPaO; }, TR_N, GROUPS),
-    perSlot("Train-m_SP.bin", +[](WorldState& v) -> auto& { return v.trains.m_SP; }, TR_N, 1),
-    perSlot("Train-m_Typ.bin", +[](WorldState& v) -> auto& { return v.trains.m_Typ; }, TR_N, 1),
-    perSlot("Train-m_Clr.bin", +[](WorldState& v) -> auto& { return v.trains.m_Clr; }, TR_N, 1),
-    perSlot("Train-m_IncomeD.bin", +[](WorldState& v) -> auto& { return v.trains.m_IncomeD; }, TR_N, 1),
-    perSlot("Train-m_IncomeM.bin", +[](WorldState& v) -> auto& { return v.trains.m_IncomeM; }, TR_N, 1),
-    perSlot("Train-m_IncomeY.bin", +[](WorldState& v) -> auto& { return v.trains.m_IncomeY; }, TR_N, 1),
-    perSlot("Train-m_aMY.bin", +[](WorldState& v) -> auto& { return v.trains.m_aMY; }, TR_N, 2),
-    perSlot("Train-m_aMX.bin", +[](WorldState& v) -> auto& { return v.trains.m_aMX; }, TR_N, 2),
-    perSlot("Train-m_aRY.bin", +[](WorldState& v) -> auto& { return v.trains.m_aRY; }, TR_N, 2),
-    perSlot("Train-m_aRX.bin", +[](WorldState& v) -> auto& { return v.trains.m_aRX; }, TR_N, 2),
-    fixed("BuyTrainClr.bin", +[](WorldState& v) -> auto& { return v.recordVectors().BuyTrainClr; }, 28),
-    freeLength("Rail-m_iFY.bin", +[](WorldState& v) -> auto& { return v.rails.m_iFY; }),
-    perSlot("Rail-m_iFX.bin", +[](WorldState& v) -> auto& { return v.rails.m_iFX; }, RAIL_FY, 1),
-    perSlot("Rail-m_iTY.bin", +[](WorldState& v) -> auto& { return v.rails.m_iTY; }, RAIL_FY, 1),
-    perSlot("Rail-m_iTX.bin", +[](WorldState& v) -> auto& { return v.rails.m_iTX; }, RAIL_FY, 1),
-    freeLength("Form-m_station.bin", +[](WorldState& v) -> auto& { return v.forms.m_station; }),
-    perSlot("Form-m_rail.bin", +[](WorldState& v) -> auto& { return v.forms.m_rail; }, FORM_STATION, 1),
-    perSlot("Form-m_rp.bin", +[](WorldState& v) -> auto& { return v.forms.m_rp; }, FORM_STATION, 1),
-    perSlot("Form::m_DD.bin", +[](WorldState& v) -> auto& { return v.forms.m_DD; }, FORM_STATION, STOP_CODES),
-    perSlot("Form::m_my.bin", +[](WorldState& v) -> auto& { return v.forms.m_my; }, FORM_STATION, 1),
-    perSlot("Form::m_mx.bin", +[](WorldState& v) -> auto& { return v.forms.m_mx; }, FORM_STATION, 1),
+    freeLength("Train-m_aSS.bin", [](auto& v) -> auto& { return v.stations.m_aSS; }),
+    freeLength("Train-m_n.bin", [](auto& v) -> auto& { return v.trains.m_n; }),
+    perSlot("Train-m_aRN.bin", [](auto& v) -> auto& { return v.trains.m_aRN; }, TR_N, 2),
+    perSlot("Train-m_aRP.bin", [](auto& v) -> auto& { return v.trains.m_aRP; }, TR_N, 2),
+    perSlot("Train-m_NF.bin", [](auto& v) -> auto& { return v.trains.m_NF; }, TR_N, 1),
+    perSlot("Train-m_NP.bin", [](auto& v) -> auto& { return v.trains.m_NP; }, TR_N, 1),
+    perSlot("Train-m_aPaH.bin", [](auto& v) -> auto& { return v.trains.m_aPaH; }, TR_N, GROUPS),
+    perSlot("Train-m_aPaO.bin", [](auto& v) -> auto& { return v.trains.m_aPaO; }, TR_N, GROUPS),
+    perSlot("Train-m_SP.bin", [](auto& v) -> auto& { return v.trains.m_SP; }, TR_N, 1),
+    perSlot("Train-m_Typ.bin", [](auto& v) -> auto& { return v.trains.m_Typ; }, TR_N, 1),
+    perSlot("Train-m_Clr.bin", [](auto& v) -> auto& { return v.trains.m_Clr; }, TR_N, 1),
+    perSlot("Train-m_IncomeD.bin", [](auto& v) -> auto& { return v.trains.m_IncomeD; }, TR_N, 1),
+    perSlot("Train-m_IncomeM.bin", [](auto& v) -> auto& { return v.trains.m_IncomeM; }, TR_N, 1),
+    perSlot("Train-m_IncomeY.bin", [](auto& v) -> auto& { return v.trains.m_IncomeY; }, TR_N, 1),
+    perSlot("Train-m_aMY.bin", [](auto& v) -> auto& { return v.trains.m_aMY; }, TR_N, 2),
+    perSlot("Train-m_aMX.bin", [](auto& v) -> auto& { return v.trains.m_aMX; }, TR_N, 2),
+    perSlot("Train-m_aRY.bin", [](auto& v) -> auto& { return v.trains.m_aRY; }, TR_N, 2),
+    perSlot("Train-m_aRX.bin", [](auto& v) -> auto& { return v.trains.m_aRX; }, TR_N, 2),
+    fixed("BuyTrainClr.bin", [](auto& v) -> auto& { return v.recordVectors().BuyTrainClr; }, 28),
+    freeLength("Rail-m_iFY.bin", [](auto& v) -> auto& { return v.rails.m_iFY; }),
+    perSlot("Rail-m_iFX.bin", [](auto& v) -> auto& { return v.rails.m_iFX; }, RAIL_FY, 1),
+    perSlot("Rail-m_iTY.bin", [](auto& v) -> auto& { return v.rails.m_iTY; }, RAIL_FY, 1),
+    perSlot("Rail-m_iTX.bin", [](auto& v) -> auto& { return v.rails.m_iTX; }, RAIL_FY, 1),
+    freeLength("Form-m_station.bin", [](auto& v) -> auto& { return v.forms.m_station; }),
+    perSlot("Form-m_rail.bin", [](auto& v) -> auto& { return v.forms.m_rail; }, FORM_STATION, 1),
+    perSlot("Form-m_rp.bin", [](auto& v) -> auto& { return v.forms.m_rp; }, FORM_STATION, 1),
+    perSlot("Form::m_DD.bin", [](auto& v) -> auto& { return v.forms.m_DD; }, FORM_STATION, STOP_CODES),
+    perSlot("Form::m_my.bin", [](auto& v) -> auto& { return v.forms.m_my; }, FORM_STATION, 1),
+    perSlot("Form::m_mx.bin", [](auto& v) -> auto& { return v.forms.m_mx; }, FORM_STATION, 1),
 }};
 // clang-format on
 
@@ -153,7 +179,7 @@ void writeChunk(DataOutputStream& dos, const J_String& name, const std::vector<i
 void writeChunk(DataOutputStream& dos, const J_String& name, const std::vector<int64_t>& a) {
     writeChunkOf(dos, name, a);
 }
-void writeChunk(DataOutputStream& dos, const RecordRow& row, WorldState& v) {
+void writeChunk(DataOutputStream& dos, const RecordRow& row, const WorldState& v) {
     row.visit(v, [&](const auto& a) { writeChunkOf(dos, row.name, a); });
 }
 
@@ -174,7 +200,7 @@ int32_t skipChunkName(DataInputStream& dis) {
     return n;
 }
 
-void writeRecord(DataOutputStream& dos, WorldState& v) {
+void writeRecord(DataOutputStream& dos, const WorldState& v) {
     if (!dos.m_h && !dos.m_bNowhere) {
         // A memory stream grows once, to the record's size.
         size_t total = 0;
@@ -199,7 +225,7 @@ void swapRecordChunks(WorldState& a, WorldState& b, int from, int to) {
     }
 }
 
-bool isRecordShapeValid(WorldState& v, int chunks) {
+bool isRecordShapeValid(const WorldState& v, int chunks) {
     const size_t n = static_cast<size_t>(std::clamp(chunks, 0, static_cast<int>(RECORD_CHUNKS)));
     for (size_t i = 0; i < n; ++i) {
         const RecordRow& r = RECORD_ROWS[i];
@@ -212,9 +238,9 @@ bool isRecordShapeValid(WorldState& v, int chunks) {
     return true;
 }
 
-void MainCanvas::writeSaveRecord(DataOutputStream& dos) { writeRecord(dos, m_world); }
+void MainCanvas::writeSaveRecord(DataOutputStream& dos) const { writeRecord(dos, m_world); }
 
-std::vector<int8_t> MainCanvas::writeSaveRecord() {
+std::vector<int8_t> MainCanvas::writeSaveRecord() const {
     DataOutputStream dos;
     writeSaveRecord(dos);
     return std::move(dos.m_ca);

@@ -29,21 +29,26 @@ enum RecordChunk : size_t {
 enum class RecordShape { Fixed, PerSlot, Free };
 
 struct RecordRow {
-    using Bytes = std::vector<int8_t>& (*)(WorldState&);
-    using Shorts = std::vector<int16_t>& (*)(WorldState&);
-    using Ints = std::vector<int32_t>& (*)(WorldState&);
-    using Longs = std::vector<int64_t>& (*)(WorldState&);
+    // The row's array for writing (a load fills it) and for reading (a save, a check).
+    template <typename T>
+    using Access = std::vector<T>& (*)(WorldState&);
+    template <typename T>
+    using Read = const std::vector<T>& (*)(const WorldState&);
 
     const char* name;
     RecordShape shape;
     // Fixed: the element count; PerSlot: elements per slot of `table`.
     size_t count;
     RecordChunk table;
-    // Exactly one is set: the element width follows from it.
-    Bytes bytes;
-    Shorts shorts;
-    Ints ints;
-    Longs longs;
+    // Exactly one of each pair is set, the same array: the element width follows from it.
+    Access<int8_t> bytes;
+    Access<int16_t> shorts;
+    Access<int32_t> ints;
+    Access<int64_t> longs;
+    Read<int8_t> readBytes;
+    Read<int16_t> readShorts;
+    Read<int32_t> readInts;
+    Read<int64_t> readLongs;
 
     // Calls f with the row's array in the world v.
     template <typename F>
@@ -53,11 +58,19 @@ struct RecordRow {
         if (ints) return f(ints(v));
         return f(longs(v));
     }
-    size_t length(WorldState& v) const {
+    // The same for reading only: the world's change counts stay as they are.
+    template <typename F>
+    decltype(auto) visit(const WorldState& v, F&& f) const {
+        if (readBytes) return f(readBytes(v));
+        if (readShorts) return f(readShorts(v));
+        if (readInts) return f(readInts(v));
+        return f(readLongs(v));
+    }
+    size_t length(const WorldState& v) const {
         return visit(v, [](const auto& a) { return a.size(); });
     }
     // Payload bytes: elements times their width.
-    int32_t byteSize(WorldState& v) const {
+    int32_t byteSize(const WorldState& v) const {
         return visit(v, [](const auto& a) { return static_cast<int32_t>(a.size() * sizeof(a[0])); });
     }
 };
@@ -81,7 +94,7 @@ void writeChunk(DataOutputStream& dos, const J_String& name, const std::vector<i
 void writeChunk(DataOutputStream& dos, const J_String& name, const std::vector<int16_t>& a);
 void writeChunk(DataOutputStream& dos, const J_String& name, const std::vector<int32_t>& a);
 void writeChunk(DataOutputStream& dos, const J_String& name, const std::vector<int64_t>& a);
-void writeChunk(DataOutputStream& dos, const RecordRow& row, WorldState& v);
+void writeChunk(DataOutputStream& dos, const RecordRow& row, const WorldState& v);
 // Reads one chunk into a; the chunk's size in bytes. A length that is negative, not a
 // multiple of the element width or beyond the data left raises IOException.
 int32_t readChunk(DataInputStream& dis, std::vector<int8_t>& a);
@@ -93,9 +106,9 @@ int32_t readChunk(DataInputStream& dis, const RecordRow& row, WorldState& v);
 int32_t skipChunkName(DataInputStream& dis);
 
 // The chunks [from, to) in order, written or read without any check.
-void writeRecord(DataOutputStream& dos, WorldState& v);
+void writeRecord(DataOutputStream& dos, const WorldState& v);
 void readRecordChunks(DataInputStream& dis, WorldState& v, int from, int to);
 // Swaps the arrays of chunks [from, to) between two worlds.
 void swapRecordChunks(WorldState& a, WorldState& b, int from, int to);
 // The shape rules of the first `chunks` rows (the per-slot ones only when all are there).
-bool isRecordShapeValid(WorldState& v, int chunks);
+bool isRecordShapeValid(const WorldState& v, int chunks);

@@ -134,7 +134,7 @@ bool MainCanvas::saveGame(int32_t all, int32_t bNet) {
     m_lSaveDT = m_world.clock();
     m_sbVer = 1;
     if (all >= 0) m_world.setSaveStatus(static_cast<int8_t>(all));
-    WorldState& rec = m_world;
+    const WorldState& rec = m_world;
     bool ok = writeAccountHeader();
     if (bNet != 0) return m_fnSendRecord ? m_fnSendRecord(rec) && ok : false;
     DataOutputStream dos = Connector::openDataOutputStream(scratchPad(), SLOT_RECORD);

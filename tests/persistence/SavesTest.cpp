@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "SaveFixture.h"
 
@@ -70,6 +71,47 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
     EXPECT_EQ(b.m_world.viewX(), -303);
     EXPECT_EQ(b.m_world.trains.size(), 3);
     EXPECT_EQ(b.m_world.rails.size(), 5);
+}
+
+// A save only reads the world: what is worked out from the map types (kept while their
+// version stays, as the station rings are) survives it, however the save comes about.
+TEST_F(Saves, ASaveLeavesTheMapTypesVersionAlone) {
+    const struct {
+        const char* what;
+        std::function<void(MainCanvas&)> save;
+    } cases[] = {
+        {"local save", [](MainCanvas& mc) { EXPECT_TRUE(mc.saveGame(2, 0)); }},
+        {"local save under a menu's hold",
+         [](MainCanvas& mc) {
+             mc.m_world.setPauseBits(WorldState::PAUSED_BY_MENU);
+             EXPECT_TRUE(mc.saveGame(2, 0));
+         }},
+        {"server save",
+         [](MainCanvas& mc) {
+             std::vector<int8_t> sent;
+             mc.m_fnSendRecord = [&](const WorldState& rec) {
+                 DataOutputStream out;
+                 writeRecord(out, rec);
+                 sent = out.bytes();
+                 return true;
+             };
+             EXPECT_TRUE(mc.saveGame(2, 1));
+             EXPECT_EQ(sent, mc.writeSaveRecord());
+         }},
+        {"the record as bytes", [](MainCanvas& mc) { EXPECT_FALSE(mc.writeSaveRecord().empty()); }},
+        {"the unsaved-changes check",
+         [](MainCanvas& mc) {
+             mc.m_lSavedContent = 1;  // a digest that is not this game's: the check works it out
+             EXPECT_TRUE(mc.hasUnsavedChanges());
+         }},
+    };
+    for (const auto& c : cases) {
+        MainCanvas mc(host, settings());
+        fillPlayableWorld(mc, 3, FULL);
+        const uint32_t version = mc.m_world.mapTypVersion();
+        c.save(mc);
+        EXPECT_EQ(mc.m_world.mapTypVersion(), version) << c.what;
+    }
 }
 
 TEST_F(Saves, ATableThatGrewInTheRecordTakesTheRecordsSize) {
@@ -468,7 +510,7 @@ TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     std::vector<int8_t> sent;
-    a.m_fnSendRecord = [&](WorldState& rec) {
+    a.m_fnSendRecord = [&](const WorldState& rec) {
         DataOutputStream out;
         for (const RecordRow& row : RECORD_ROWS) writeChunk(out, row, rec);
         sent = out.bytes();
