@@ -31,6 +31,7 @@ void MainCanvas::wm_paint(Graphics& g) {
     m_pacer.frameShown(m_host.timeGetTime(), static_cast<uint32_t>(getRRate()));
     m_bPaint = 1;
     const bool map = drawsGameMap(g);
+    prepareFrame(g);
     paint(g);
     // The map drawn answers a load's request for it; the frame answers the repaint request.
     if (map) m_bPutMap = 0;

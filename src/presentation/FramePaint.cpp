@@ -119,7 +119,6 @@ void MainCanvas::paint(Graphics& g) {
 // one here whatever the view setting: these frames are drawn on the 2D surface, where the
 // 3D pass would leave nothing.
 void MainCanvas::paint_result(Graphics& g) {
-    if (m_session.trainLock() != 0) setCursorTrain(m_iTrainNo);
     putMap_2D(g);
     putDTWnd();
     putWnd(m_iWndRank);

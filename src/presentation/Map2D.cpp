@@ -15,7 +15,6 @@ constexpr int32_t kTrack = 0xFFFFFF;
 
 void MainCanvas::putMap(Graphics& g) {
     bindSurface(g);
-    if (m_session.trainLock() != 0) setCursorTrain(m_iTrainNo);
     if (isMap3D(g)) {
         putMap3D();
         return;

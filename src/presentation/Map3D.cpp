@@ -127,6 +127,18 @@ bool MainCanvas::isSeaEverywhere3D(const Vector3D& eye, const Vector3D& look, co
     return true;
 }
 
+int32_t MainCanvas::getRange3D() const {
+    int32_t spanX = 0, spanY = 0;
+    getViewSpan3D(m_world.zoom(), getWidth(), getHeight(), spanX, spanY);
+    return std::max(spanX, spanY) / 64;
+}
+
+bool MainCanvas::isInRange3D(int32_t my, int32_t mx) const {
+    const int32_t r = getRange3D();
+    const int32_t ay = m_world.cursorY(), ax = m_world.cursorX();
+    return my >= ay - r && my <= ay + r && mx >= ax - r && mx <= ax + r;
+}
+
 void MainCanvas::drawMap3D(const Map3DMarks& k) {
     init3D();
     refreshGround3D();
@@ -170,7 +182,7 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     }
 
     // The tiles within r of the cursor tile.
-    const int32_t r = std::max(spanX, spanY) / 64;
+    const int32_t r = getRange3D();
     const int32_t ay = m_world.cursorY(), ax = m_world.cursorX();
     auto inRange = [&](int32_t my, int32_t mx) {
         return my >= ay - r && my <= ay + r && mx >= ax - r && mx <= ax + r;
@@ -222,9 +234,10 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     for (int n = 0; n < m_world.trains.size(); ++n) {
         if (!m_world.trains.isArrange(n) || !inRange(m_world.trains.getMY(n, 0), m_world.trains.getMX(n, 0))) continue;
         setPrimitiveTrainClr(m_world.trains.m_Clr[static_cast<size_t>(n)]);
-        m_world.trains.renewRYX(track(), n);
+        // Where the train is now: the points the frame flow has just put in its snapshot.
+        const std::vector<int32_t> c = m_world.trains.getRCYX(track(), n);
         Transform s;
-        s.translate(static_cast<float>(m_world.trains.getRCX(n)), static_cast<float>(m_world.trains.getRCY(n)), 0);
+        s.translate(static_cast<float>(c[1]), static_cast<float>(c[0]), 0);
         s.rotate(0, 0, 1, static_cast<float>(WkJLib::getAngle360(m_world.trains.getVector(track(), n))));
         g3.renderObject3D(m_view.m_prTrain.get(), &s);
     }

@@ -88,25 +88,25 @@ void pointOf(const Train& trains, const TrainTrack& t, int i, int32_t& y, int32_
 
 }  // namespace
 
-std::vector<int32_t> Train::getRYX(const TrainTrack& t, int n, int p) {
+std::vector<int32_t> Train::getRYX(const TrainTrack& t, int n, int p) const {
     std::vector<int32_t> yx(2);
     pointOf(*this, t, 2 * n + p, yx[0], yx[1]);
     return yx;
 }
 
-std::vector<int32_t> Train::getRCYX(const TrainTrack& t, int n) {
+std::vector<int32_t> Train::getRCYX(const TrainTrack& t, int n) const {
     std::vector<int32_t> a = getRYX(t, n, 0);
     std::vector<int32_t> b = getRYX(t, n, 1);
     return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2};
 }
 
-std::vector<int32_t> Train::getVector(const TrainTrack& t, int n) {
+std::vector<int32_t> Train::getVector(const TrainTrack& t, int n) const {
     std::vector<int32_t> a = getRYX(t, n, 0);
     std::vector<int32_t> b = getRYX(t, n, 1);
     return {a[0] - b[0], a[1] - b[1]};
 }
 
-int32_t Train::getAngle360(const TrainTrack& t, int n) {
+int32_t Train::getAngle360(const TrainTrack& t, int n) const {
     int32_t hy, hx, ty, tx;
     pointOf(*this, t, 2 * n, hy, hx);
     pointOf(*this, t, 2 * n + 1, ty, tx);

@@ -70,15 +70,15 @@ public:
     int32_t getMaxSP_um(int n) const { return getMaxSP_km(n) * 2000; }
 
     // Geometry.
-    std::vector<int32_t> getRYX(const TrainTrack& t, int n, int p);
-    std::vector<int32_t> getRCYX(const TrainTrack& t, int n);
+    std::vector<int32_t> getRYX(const TrainTrack& t, int n, int p) const;
+    std::vector<int32_t> getRCYX(const TrainTrack& t, int n) const;
     int32_t getRCY(int n) const { return (m_aRY[2 * n] + m_aRY[2 * n + 1]) / 2; }
     int32_t getRCX(int n) const { return (m_aRX[2 * n] + m_aRX[2 * n + 1]) / 2; }
-    std::vector<int32_t> getVector(const TrainTrack& t, int n);
-    int32_t getVY(const TrainTrack& t, int n) { return getVector(t, n)[0]; }
-    int32_t getVX(const TrainTrack& t, int n) { return getVector(t, n)[1]; }
-    int32_t getAngle360(const TrainTrack& t, int n);
-    int32_t getAngle8(const TrainTrack& t, int n) { return getAngle360(t, n) / 45; }
+    std::vector<int32_t> getVector(const TrainTrack& t, int n) const;
+    int32_t getVY(const TrainTrack& t, int n) const { return getVector(t, n)[0]; }
+    int32_t getVX(const TrainTrack& t, int n) const { return getVector(t, n)[1]; }
+    int32_t getAngle360(const TrainTrack& t, int n) const;
+    int32_t getAngle8(const TrainTrack& t, int n) const { return getAngle360(t, n) / 45; }
     int32_t getMY(int n, int p) const { return m_aMY[2 * n + p]; }
     int32_t getMX(int n, int p) const { return m_aMX[2 * n + p]; }
     bool isMYX(int n, int y, int x) const;

@@ -198,3 +198,40 @@ TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drawing the 3D map changes no game state: the view that follows a train and the trains'
+// snapshot points are brought up to date by the frame flow before the frame is drawn.
+TEST(Frame3D, PaintingLeavesTheWorldAndTheFlowPreparesIt) {
+    World3D w;
+    ASSERT_TRUE(w.open(480, 480, 15));
+    w.buildTown();
+    w.mc->m_world.setView3D(1);
+    w.mc->m_session.setState(GameState::Game);
+    // Train 1 has run on since its snapshot was taken, and the view follows it.
+    Train& trains = w.mc->m_world.trains;
+    for (int e = 2; e < 4; ++e) trains.m_aRP[static_cast<size_t>(e)] -= 100LL * Rail::UM;
+    w.mc->m_iTrainNo = 1;
+    w.mc->m_session.setTrainLock(true);
+    const std::vector<int32_t> ry = trains.m_aRY, rx = trains.m_aRX;
+    const std::vector<int32_t> now = trains.getRCYX(w.mc->track(), 1);
+    ASSERT_NE(now[1], trains.getRCX(1)) << "the snapshot must be stale for this test";
+
+    w.gl->lock();
+    w.mc->putMap3D();
+    w.finish();
+    EXPECT_EQ(trains.m_aRY, ry);
+    EXPECT_EQ(trains.m_aRX, rx);
+    EXPECT_EQ(w.mc->m_world.cursorY(), 96);
+    EXPECT_EQ(w.mc->m_world.cursorX(), 96);
+
+    w.mc->prepareFrame(*w.gl);
+    EXPECT_EQ(trains.getRCY(1), now[0]);
+    EXPECT_EQ(trains.getRCX(1), now[1]);
+    EXPECT_EQ(w.mc->m_world.viewY(), now[0]);
+    EXPECT_EQ(w.mc->m_world.viewX(), now[1]);
+    EXPECT_EQ(w.mc->m_world.cursorX(), now[1] * 25 / 1600);
+}
+
+}  // namespace
