@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "presentation/Map3DView.h"
 #include "support/WkJLib.h"
@@ -26,8 +27,7 @@ int32_t MainCanvas::getGroundColor3D(int32_t t) {
 }
 
 void MainCanvas::setMapTyp3D(int32_t y, int32_t x) {
-    // Stale colours are all repainted before the next 3D frame anyway.
-    if (m_view.m_bGround3DStale || m_view.m_praGround.size() != 576 || !isOnMap(y, x)) return;
+    if (m_view.m_praGround.size() != 576 || !isOnMap(y, x)) return;
     Primitive& p = *m_view.m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
     p.getColorArray()[static_cast<size_t>((y % 8) * 8 + x % 8)] =
         getGroundColor3D(m_world.mapTypAt(y * MAP_SIZE + x));
@@ -56,12 +56,32 @@ void MainCanvas::setMapTyp3DAll() {
                 for (int k = 0; k < 8; ++k) c[r * 8 + k] = colour[static_cast<uint8_t>(row[k])];
             }
         }
+    m_view.m_groundTyp3D = m_world.mapTypLayer();
+    m_view.m_groundTypVersion3D = m_world.mapTypVersion();
 }
 
 void MainCanvas::refreshGround3D() {
-    if (!m_view.m_bGround3DStale || m_view.m_praGround.size() != 576) return;
-    setMapTyp3DAll();
-    m_view.m_bGround3DStale = false;
+    if (m_view.m_praGround.size() != 576) return;
+    if (m_view.m_bGround3DStale || m_view.m_groundTyp3D.size() != static_cast<size_t>(MAP_CELLS)) {
+        setMapTyp3DAll();
+        m_view.m_bGround3DStale = false;
+        return;
+    }
+    if (m_view.m_groundTypVersion3D == m_world.mapTypVersion()) return;
+    // The map's writers leave the view alone: the cells whose type differs from the one the
+    // colours were painted for are found here, row by row (most rows are unchanged).
+    const int8_t* typ = m_world.mapTypLayer().data();
+    int8_t* shown = m_view.m_groundTyp3D.data();
+    for (int y = 0; y < MAP_SIZE; ++y) {
+        const int row = y * MAP_SIZE;
+        if (std::memcmp(typ + row, shown + row, MAP_SIZE) == 0) continue;
+        for (int x = 0; x < MAP_SIZE; ++x) {
+            if (typ[row + x] == shown[row + x]) continue;
+            shown[row + x] = typ[row + x];
+            setMapTyp3D(y, x);
+        }
+    }
+    m_view.m_groundTypVersion3D = m_world.mapTypVersion();
 }
 
 void MainCanvas::set3dCursor() {

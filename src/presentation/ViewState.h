@@ -55,4 +55,8 @@ struct ViewState {
     std::unique_ptr<Graphics3D> m_g3d;
     // The ground colours are stale after a load; the next 3D frame repaints them all.
     bool m_bGround3DStale = false;
+    // The type layer the ground colours were painted for, and the world's mapTypVersion()
+    // then: while that stays, no cell needs comparing.
+    std::vector<int8_t> m_groundTyp3D;
+    uint32_t m_groundTypVersion3D = 0;
 };

@@ -1,11 +1,5 @@
 #include "support/Numbers.h"
-#include "world/MainCanvas.h"
-
-void MainCanvas::setMapTyp(int32_t y, int32_t x, int32_t t, int32_t p) {
-    if (!isOnMap(y, x)) return;
-    m_world.setMapTypPrm(y, x, t, p);
-    setMapTyp3D(y, x);
-}
+#include "world/WorldState.h"
 
 void WorldState::setMapVal(int32_t yx, int32_t p) {
     // The assets carry the land value of everything the company holds.

@@ -150,13 +150,14 @@ public:
     int32_t getMapVal(int32_t y, int32_t x) const { return isOnMap(y, x) ? m_sbaMapVal[at(y, x)] : -1; }
     // Whether cell (y, x) is on the map and of type t.
     bool isCellType(int32_t y, int32_t x, CellType t) const { return getMapTyp(y, x) == static_cast<int32_t>(t); }
-    // A write to a cell outside the map is ignored.
-    void setMapTypPrm(int32_t y, int32_t x, int32_t t, int32_t p) {
+    // Sets type and first parameter of a cell. A write to a cell outside the map is ignored.
+    void setMapTyp(int32_t y, int32_t x, int32_t t, int32_t p = 0) {
         if (!isOnMap(y, x)) return;
         m_mapTypVersion.bump();
         m_sbaMapTyp[at(y, x)] = static_cast<int8_t>(t);
         m_sbaMapPrm[at(y, x)] = static_cast<int8_t>(p);
     }
+    void setMapTyp(int32_t y, int32_t x, CellType t, int32_t p) { setMapTyp(y, x, static_cast<int32_t>(t), p); }
     void setMapPrm(int32_t y, int32_t x, int32_t p) {
         if (isOnMap(y, x)) m_sbaMapPrm[at(y, x)] = static_cast<int8_t>(p);
     }

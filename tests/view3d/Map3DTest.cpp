@@ -158,6 +158,7 @@ TEST_F(Models3D, GroundFollowsEveryTypeChange) {
     };
     for (const Case& c : cases) {
         mc.setMapTyp(c.y, c.x, c.type);
+        mc.refreshGround3D();  // what the next 3D frame does first
         const Primitive& block = *mc.m_view.m_praGround[static_cast<size_t>((c.y / 8) * 24 + c.x / 8)];
         EXPECT_EQ(block.m_color[static_cast<size_t>((c.y % 8) * 8 + c.x % 8)], c.colour) << c.y << "," << c.x;
         // The face is the tile's own square.
@@ -170,6 +171,38 @@ TEST_F(Models3D, GroundFollowsEveryTypeChange) {
     // Off the map nothing changes and nothing breaks.
     mc.setMapTyp3D(-1, 5);
     mc.setMapTyp3D(5, 192);
+}
+
+// Between two frames the map changes in several places and ways, none of which tells the
+// view: the next frame's ground shows every cell's type as it is then.
+TEST_F(Models3D, GroundFindsTheCellsChangedSinceTheLastFrame) {
+    mc.refreshGround3D();
+    auto colourAt = [&](int y, int x) {
+        const Primitive& block = *mc.m_view.m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
+        return block.m_color[static_cast<size_t>((y % 8) * 8 + x % 8)];
+    };
+    const int32_t before = colourAt(30, 30);
+    mc.setMapTyp(30, 30, 4);
+    mc.setMapTyp(30, 30, mc.m_world.getMapTyp(40, 40) == 4 ? 5 : 4);  // changed twice
+    mc.setMapTyp(12, 191, 6);
+    mc.setMapTyp(12, 190, 6);
+    mc.setMapTyp(31, 31, mc.m_world.getMapTyp(31, 31));  // written, unchanged
+    mc.setMapTyp(150, 3, 2);
+    mc.setMapTyp(150, 3, mc.m_world.getMapTyp(150, 3) == 2 ? 3 : 2);
+    // A whole-layer write, as the harness and the record's reader make.
+    mc.m_world.recordVectors().m_sbaMapTyp[191 * MainCanvas::MAP_SIZE + 0] = 5;
+    mc.refreshGround3D();
+    int differ = 0;
+    for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
+        for (int x = 0; x < MainCanvas::MAP_SIZE; ++x)
+            differ += colourAt(y, x) != MainCanvas::getGroundColor3D(mc.m_world.getMapTyp(y, x));
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(colourAt(191, 0), 0xAAAAAA);
+    EXPECT_EQ(colourAt(12, 191), 0xEEEEEE);
+    EXPECT_NE(colourAt(30, 30), before);
+    // Nothing written: the next frame finds nothing to do and the colours stay.
+    mc.refreshGround3D();
+    EXPECT_EQ(colourAt(191, 0), 0xAAAAAA);
 }
 
 TEST_F(Models3D, CursorWedgeAndFramesFollowTheCursor) {

@@ -115,13 +115,13 @@ TEST_F(World, AddMapValAddsToTheLevel) {
 // of writing them must give a number the world has not had before.
 TEST_F(World, EveryWriteOfTheTypeLayerGivesANewChangeCount) {
     WorldState other;
-    other.setMapTypPrm(3, 4, 6, 0);
-    other.setMapTypPrm(3, 5, 6, 0);
+    other.setMapTyp(3, 4, 6, 0);
+    other.setMapTyp(3, 5, 6, 0);
     const struct Case {
         const char* what;
         std::function<void(WorldState&)> write;
     } cases[] = {
-        {"a cell written", [](WorldState& w) { w.setMapTypPrm(10, 20, 7, 0); }},
+        {"a cell written", [](WorldState& w) { w.setMapTyp(10, 20, 7, 0); }},
         {"the layers handed out", [](WorldState& w) { w.recordVectors().m_sbaMapTyp[5] = 19; }},
         {"a copy assigned", [&](WorldState& w) { w = other; }},
         {"a copy moved in", [&](WorldState& w) { w = WorldState(other); }},
