@@ -2,6 +2,7 @@
 // installing a record by that table.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -26,9 +27,11 @@ const std::vector<Element<F>>& readable(const WorldState& v) {
 }
 
 template <typename F>
-constexpr RecordRow row(const char* name, F /*array*/, RecordShape shape, size_t count, RecordChunk table) {
+constexpr RecordRow row(RecordChunk chunk, const char* name, F /*array*/, RecordShape shape, size_t count,
+                        RecordChunk table, size_t most) {
     using T = Element<F>;
-    RecordRow r{name, shape, count, table, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    RecordRow r{chunk,   name,    shape,   count,   table,   most,    nullptr,
+                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     if constexpr (sizeof(T) == 1) {
         r.bytes = &writable<F>;
         r.readBytes = &readable<F>;
@@ -48,76 +51,123 @@ constexpr RecordRow row(const char* name, F /*array*/, RecordShape shape, size_t
     return r;
 }
 template <typename F>
-constexpr RecordRow fixed(const char* name, F a, size_t count) {
-    return row(name, a, RecordShape::Fixed, count, SBA);
+constexpr RecordRow fixed(RecordChunk chunk, const char* name, F a, size_t count) {
+    return row(chunk, name, a, RecordShape::Fixed, count, SBA, count);
 }
 template <typename F>
-constexpr RecordRow perSlot(const char* name, F a, RecordChunk table, size_t perSlot) {
-    return row(name, a, RecordShape::PerSlot, perSlot, table);
+constexpr RecordRow perSlot(RecordChunk chunk, const char* name, F a, RecordChunk table, size_t perSlot) {
+    return row(chunk, name, a, RecordShape::PerSlot, perSlot, table, 0);
 }
 template <typename F>
-constexpr RecordRow freeLength(const char* name, F a) {
-    return row(name, a, RecordShape::Free, 0, SBA);
+constexpr RecordRow freeLength(RecordChunk chunk, const char* name, F a, size_t most) {
+    return row(chunk, name, a, RecordShape::Free, 0, SBA, most);
 }
 
 constexpr size_t CELLS = MainCanvas::MAP_CELLS;
 constexpr size_t GROUPS = Train::GROUPS;
 constexpr size_t STOP_CODES = 72;  // a route point's stop code for each hour of three days
+// Table limits: the junction capacity, the stations, the purchase's slot limit, the track
+// slots, one route point per cell.
+constexpr size_t MAX_JUNCTIONS = 128;
+constexpr size_t MAX_STATIONS = Station::MAX_STATIONS;
+constexpr size_t MAX_TRAIN_SLOTS = 1000;
+constexpr size_t MAX_RAILS = Rail::MAX_SLOTS;
+constexpr size_t MAX_ROUTE_POINTS = CELLS;
 
 }  // namespace
 
 // clang-format off
 constexpr std::array<RecordRow, RECORD_CHUNKS> RECORD_ROWS = {{
-    fixed("m_sba.bin", [](auto& v) -> auto& { return v.recordVectors().m_sba; }, 12),
-    fixed("m_swa.bin", [](auto& v) -> auto& { return v.recordVectors().m_swa; }, 5),
-    fixed("m_sdwa.bin", [](auto& v) -> auto& { return v.recordVectors().m_sdwa; }, 15),
-    fixed("m_la.bin", [](auto& v) -> auto& { return v.recordVectors().m_la; }, 5),
-    fixed("m_sbaMapTyp.bin", [](auto& v) -> auto& { return v.recordVectors().m_sbaMapTyp; }, CELLS),
-    fixed("m_sbaMapPrm.bin", [](auto& v) -> auto& { return v.recordVectors().m_sbaMapPrm; }, CELLS),
-    fixed("m_sbaMapPr2.bin", [](auto& v) -> auto& { return v.recordVectors().m_sbaMapPr2; }, CELLS),
-    fixed("m_sbaMapVal.bin", [](auto& v) -> auto& { return v.recordVectors().m_sbaMapVal; }, CELLS),
-    perSlot("Bunki-m_sbaDia.bin", [](auto& v) -> auto& { return v.junctions.m_sbaDia; }, BUNKI_Y, 9),
-    freeLength("Bunki-m_y.bin", [](auto& v) -> auto& { return v.junctions.m_y; }),
-    perSlot("Bunki-m_x.bin", [](auto& v) -> auto& { return v.junctions.m_x; }, BUNKI_Y, 1),
-    fixed("RndMap.bin", [](auto& v) -> auto& { return v.recordVectors().RndMap; }, CELLS),
-    freeLength("Station::m_Y.bin", [](auto& v) -> auto& { return v.stations.m_Y; }),
-    perSlot("Station::m_X.bin", [](auto& v) -> auto& { return v.stations.m_X; }, ST_Y, 1),
-    perSlot("Station::m_PDH.bin", [](auto& v) -> auto& { return v.stations.m_PDH; }, ST_Y, 1),
-    perSlot("Station::m_PDO.bin", [](auto& v) -> auto& { return v.stations.m_PDO; }, ST_Y, 1),
-    perSlot("Station::m_PLM.bin", [](auto& v) -> auto& { return v.stations.m_PLM; }, ST_Y, 1),
-    perSlot("Station::m_PTM.bin", [](auto& v) -> auto& { return v.stations.m_PTM; }, ST_Y, 1),
+    fixed(SBA, "m_sba.bin", [](auto& v) -> auto& { return v.recordVectors().m_sba; }, 12),
+    fixed(SWA, "m_swa.bin", [](auto& v) -> auto& { return v.recordVectors().m_swa; }, 5),
+    fixed(SDWA, "m_sdwa.bin", [](auto& v) -> auto& { return v.recordVectors().m_sdwa; }, 15),
+    fixed(LA, "m_la.bin", [](auto& v) -> auto& { return v.recordVectors().m_la; }, 5),
+    fixed(MAP_TYP, "m_sbaMapTyp.bin", [](auto& v) -> auto& { return v.recordVectors().m_sbaMapTyp; }, CELLS),
+    fixed(MAP_PRM, "m_sbaMapPrm.bin", [](auto& v) -> auto& { return v.recordVectors().m_sbaMapPrm; }, CELLS),
+    fixed(MAP_PR2, "m_sbaMapPr2.bin", [](auto& v) -> auto& { return v.recordVectors().m_sbaMapPr2; }, CELLS),
+    fixed(MAP_VAL, "m_sbaMapVal.bin", [](auto& v) -> auto& { return v.recordVectors().m_sbaMapVal; }, CELLS),
+    perSlot(BUNKI_DIA, "Bunki-m_sbaDia.bin", [](auto& v) -> auto& { return v.junctions.m_sbaDia; }, BUNKI_Y, 9),
+    freeLength(BUNKI_Y, "Bunki-m_y.bin", [](auto& v) -> auto& { return v.junctions.m_y; }, MAX_JUNCTIONS),
+    perSlot(BUNKI_X, "Bunki-m_x.bin", [](auto& v) -> auto& { return v.junctions.m_x; }, BUNKI_Y, 1),
+    fixed(RND_MAP, "RndMap.bin", [](auto& v) -> auto& { return v.recordVectors().RndMap; }, CELLS),
+    freeLength(ST_Y, "Station::m_Y.bin", [](auto& v) -> auto& { return v.stations.m_Y; }, MAX_STATIONS),
+    perSlot(ST_X, "Station::m_X.bin", [](auto& v) -> auto& { return v.stations.m_X; }, ST_Y, 1),
+    perSlot(ST_PDH, "Station::m_PDH.bin", [](auto& v) -> auto& { return v.stations.m_PDH; }, ST_Y, 1),
+    perSlot(ST_PDO, "Station::m_PDO.bin", [](auto& v) -> auto& { return v.stations.m_PDO; }, ST_Y, 1),
+    perSlot(ST_PLM, "Station::m_PLM.bin", [](auto& v) -> auto& { return v.stations.m_PLM; }, ST_Y, 1),
+    perSlot(ST_PTM, "Station::m_PTM.bin", [](auto& v) -> auto& { return v.stations.m_PTM; }, ST_Y, 1),
     // The boarding stations may be short; they are extended when installed.
-    freeLength("Train-m_aSS.bin", [](auto& v) -> auto& { return v.stations.m_aSS; }),
-    freeLength("Train-m_n.bin", [](auto& v) -> auto& { return v.trains.m_n; }),
-    perSlot("Train-m_aRN.bin", [](auto& v) -> auto& { return v.trains.m_aRN; }, TR_N, 2),
-    perSlot("Train-m_aRP.bin", [](auto& v) -> auto& { return v.trains.m_aRP; }, TR_N, 2),
-    perSlot("Train-m_NF.bin", [](auto& v) -> auto& { return v.trains.m_NF; }, TR_N, 1),
-    perSlot("Train-m_NP.bin", [](auto& v) -> auto& { return v.trains.m_NP; }, TR_N, 1),
-    perSlot("Train-m_aPaH.bin", [](auto& v) -> auto& { return v.trains.m_aPaH; }, TR_N, GROUPS),
-    perSlot("Train-m_aPaO.bin", [](auto& v) -> auto& { return v.trains.m_aPaO; }, TR_N, GROUPS),
-    perSlot("Train-m_SP.bin", [](auto& v) -> auto& { return v.trains.m_SP; }, TR_N, 1),
-    perSlot("Train-m_Typ.bin", [](auto& v) -> auto& { return v.trains.m_Typ; }, TR_N, 1),
-    perSlot("Train-m_Clr.bin", [](auto& v) -> auto& { return v.trains.m_Clr; }, TR_N, 1),
-    perSlot("Train-m_IncomeD.bin", [](auto& v) -> auto& { return v.trains.m_IncomeD; }, TR_N, 1),
-    perSlot("Train-m_IncomeM.bin", [](auto& v) -> auto& { return v.trains.m_IncomeM; }, TR_N, 1),
-    perSlot("Train-m_IncomeY.bin", [](auto& v) -> auto& { return v.trains.m_IncomeY; }, TR_N, 1),
-    perSlot("Train-m_aMY.bin", [](auto& v) -> auto& { return v.trains.m_aMY; }, TR_N, 2),
-    perSlot("Train-m_aMX.bin", [](auto& v) -> auto& { return v.trains.m_aMX; }, TR_N, 2),
-    perSlot("Train-m_aRY.bin", [](auto& v) -> auto& { return v.trains.m_aRY; }, TR_N, 2),
-    perSlot("Train-m_aRX.bin", [](auto& v) -> auto& { return v.trains.m_aRX; }, TR_N, 2),
-    fixed("BuyTrainClr.bin", [](auto& v) -> auto& { return v.recordVectors().BuyTrainClr; }, 28),
-    freeLength("Rail-m_iFY.bin", [](auto& v) -> auto& { return v.rails.m_iFY; }),
-    perSlot("Rail-m_iFX.bin", [](auto& v) -> auto& { return v.rails.m_iFX; }, RAIL_FY, 1),
-    perSlot("Rail-m_iTY.bin", [](auto& v) -> auto& { return v.rails.m_iTY; }, RAIL_FY, 1),
-    perSlot("Rail-m_iTX.bin", [](auto& v) -> auto& { return v.rails.m_iTX; }, RAIL_FY, 1),
-    freeLength("Form-m_station.bin", [](auto& v) -> auto& { return v.forms.m_station; }),
-    perSlot("Form-m_rail.bin", [](auto& v) -> auto& { return v.forms.m_rail; }, FORM_STATION, 1),
-    perSlot("Form-m_rp.bin", [](auto& v) -> auto& { return v.forms.m_rp; }, FORM_STATION, 1),
-    perSlot("Form::m_DD.bin", [](auto& v) -> auto& { return v.forms.m_DD; }, FORM_STATION, STOP_CODES),
-    perSlot("Form::m_my.bin", [](auto& v) -> auto& { return v.forms.m_my; }, FORM_STATION, 1),
-    perSlot("Form::m_mx.bin", [](auto& v) -> auto& { return v.forms.m_mx; }, FORM_STATION, 1),
+    freeLength(TR_SS, "Train-m_aSS.bin", [](auto& v) -> auto& { return v.stations.m_aSS; }, GROUPS * MAX_TRAIN_SLOTS),
+    freeLength(TR_N, "Train-m_n.bin", [](auto& v) -> auto& { return v.trains.m_n; }, MAX_TRAIN_SLOTS),
+    perSlot(TR_RN, "Train-m_aRN.bin", [](auto& v) -> auto& { return v.trains.m_aRN; }, TR_N, 2),
+    perSlot(TR_RP, "Train-m_aRP.bin", [](auto& v) -> auto& { return v.trains.m_aRP; }, TR_N, 2),
+    perSlot(TR_NF, "Train-m_NF.bin", [](auto& v) -> auto& { return v.trains.m_NF; }, TR_N, 1),
+    perSlot(TR_NP, "Train-m_NP.bin", [](auto& v) -> auto& { return v.trains.m_NP; }, TR_N, 1),
+    perSlot(TR_PAH, "Train-m_aPaH.bin", [](auto& v) -> auto& { return v.trains.m_aPaH; }, TR_N, GROUPS),
+    perSlot(TR_PAO, "Train-m_aPaO.bin", [](auto& v) -> auto& { return v.trains.m_aPaO; }, TR_N, GROUPS),
+    perSlot(TR_SP, "Train-m_SP.bin", [](auto& v) -> auto& { return v.trains.m_SP; }, TR_N, 1),
+    perSlot(TR_TYP, "Train-m_Typ.bin", [](auto& v) -> auto& { return v.trains.m_Typ; }, TR_N, 1),
+    perSlot(TR_CLR, "Train-m_Clr.bin", [](auto& v) -> auto& { return v.trains.m_Clr; }, TR_N, 1),
+    perSlot(TR_INCOME_D, "Train-m_IncomeD.bin", [](auto& v) -> auto& { return v.trains.m_IncomeD; }, TR_N, 1),
+    perSlot(TR_INCOME_M, "Train-m_IncomeM.bin", [](auto& v) -> auto& { return v.trains.m_IncomeM; }, TR_N, 1),
+    perSlot(TR_INCOME_Y, "Train-m_IncomeY.bin", [](auto& v) -> auto& { return v.trains.m_IncomeY; }, TR_N, 1),
+    perSlot(TR_MY, "Train-m_aMY.bin", [](auto& v) -> auto& { return v.trains.m_aMY; }, TR_N, 2),
+    perSlot(TR_MX, "Train-m_aMX.bin", [](auto& v) -> auto& { return v.trains.m_aMX; }, TR_N, 2),
+    perSlot(TR_RY, "Train-m_aRY.bin", [](auto& v) -> auto& { return v.trains.m_aRY; }, TR_N, 2),
+    perSlot(TR_RX, "Train-m_aRX.bin", [](auto& v) -> auto& { return v.trains.m_aRX; }, TR_N, 2),
+    fixed(BUY_CLR, "BuyTrainClr.bin", [](auto& v) -> auto& { return v.recordVectors().BuyTrainClr; }, 28),
+    freeLength(RAIL_FY, "Rail-m_iFY.bin", [](auto& v) -> auto& { return v.rails.m_iFY; }, MAX_RAILS),
+    perSlot(RAIL_FX, "Rail-m_iFX.bin", [](auto& v) -> auto& { return v.rails.m_iFX; }, RAIL_FY, 1),
+    perSlot(RAIL_TY, "Rail-m_iTY.bin", [](auto& v) -> auto& { return v.rails.m_iTY; }, RAIL_FY, 1),
+    perSlot(RAIL_TX, "Rail-m_iTX.bin", [](auto& v) -> auto& { return v.rails.m_iTX; }, RAIL_FY, 1),
+    freeLength(FORM_STATION, "Form-m_station.bin", [](auto& v) -> auto& { return v.forms.m_station; }, MAX_ROUTE_POINTS),
+    perSlot(FORM_RAIL, "Form-m_rail.bin", [](auto& v) -> auto& { return v.forms.m_rail; }, FORM_STATION, 1),
+    perSlot(FORM_RP, "Form-m_rp.bin", [](auto& v) -> auto& { return v.forms.m_rp; }, FORM_STATION, 1),
+    perSlot(FORM_DD, "Form::m_DD.bin", [](auto& v) -> auto& { return v.forms.m_DD; }, FORM_STATION, STOP_CODES),
+    perSlot(FORM_MY, "Form::m_my.bin", [](auto& v) -> auto& { return v.forms.m_my; }, FORM_STATION, 1),
+    perSlot(FORM_MX, "Form::m_mx.bin", [](auto& v) -> auto& { return v.forms.m_mx; }, FORM_STATION, 1),
 }};
 // clang-format on
+
+namespace {
+
+// The table is walked by position: every row must sit at the place its chunk names.
+constexpr bool rowsInChunkOrder() {
+    for (size_t i = 0; i < RECORD_CHUNKS; ++i)
+        if (RECORD_ROWS[i].chunk != i) return false;
+    return true;
+}
+static_assert(rowsInChunkOrder(), "a row of RECORD_ROWS is not at the place of its RecordChunk");
+
+constexpr int64_t elementBytes(const RecordRow& r) {
+    if (r.bytes) return 1;
+    if (r.shorts) return 2;
+    if (r.ints) return 4;
+    return 8;
+}
+// The most elements a row can hold within the limits.
+constexpr int64_t mostElements(const RecordRow& r) {
+    switch (r.shape) {
+    case RecordShape::Fixed: return static_cast<int64_t>(r.count);
+    case RecordShape::PerSlot: return static_cast<int64_t>(RECORD_ROWS[r.table].most * r.count);
+    case RecordShape::Free: break;
+    }
+    return static_cast<int64_t>(r.most);
+}
+constexpr int64_t recordBytesAtMost() {
+    int64_t n = 0;
+    for (const RecordRow& r : RECORD_ROWS) {
+        // The name as written, its 0x00 and the length; a name may be as long as the reader takes.
+        n += static_cast<int64_t>(std::char_traits<char>::length(r.name)) + 1 + 4 + NAME_BUFFER;
+        n += mostElements(r) * elementBytes(r);
+    }
+    return n;
+}
+constexpr int64_t MAX_RECORD_BYTES = recordBytesAtMost();
+
+}  // namespace
+
+int64_t maxRecordBytes() { return MAX_RECORD_BYTES; }
 
 namespace {
 

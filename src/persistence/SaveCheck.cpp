@@ -22,6 +22,7 @@
 // 307199), the growth cursor (0), station counters below zero (0), colours (24 bits), and
 // trains whose ends are not on track that is there (not placed).
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 #include "world/MainCanvas.h"
@@ -31,10 +32,6 @@
 
 namespace {
 
-// Table limits: the junction capacity, the purchase's slot limit, one route point per cell.
-constexpr size_t MAX_JUNCTIONS = 128;
-constexpr size_t MAX_TRAIN_SLOTS = 1000;
-constexpr size_t MAX_ROUTE_POINTS = MainCanvas::MAP_CELLS;
 constexpr int32_t MAX_TRAINS = 40;  // the rows of the train list
 constexpr int32_t MAX_TRAIN_TYPE = 24;
 constexpr int32_t MAX_PASSENGERS = 255;
@@ -58,19 +55,30 @@ constexpr int32_t MAP_RAIL = MainCanvas::MAP_SIZE * RAIL_PER_CELL;
 constexpr int64_t POSITION_LIMIT = 2 * int64_t{MAP_RAIL} * Rail::UM;
 // A train end stands up to half a train beyond its segment's end.
 constexpr int32_t POINT_SLACK = RAIL_PER_CELL;
-constexpr int NAME_BYTES = 4096;  // the longest chunk name the reader takes
-
 using Chunk = RecordChunk;
 
-// A chunk's array in the staged world, by the record table.
+// A chunk's array in the staged world, by the record table (whose rows sit at the places
+// their chunks name); T must be the chunk's element type.
 template <typename T>
 std::vector<T>& chunk(WorldState& v, Chunk c) {
     const RecordRow& r = RECORD_ROWS[c];
-    if constexpr (sizeof(T) == 1) return r.bytes(v);
-    else if constexpr (sizeof(T) == 2) return r.shorts(v);
-    else if constexpr (sizeof(T) == 4) return r.ints(v);
-    else return r.longs(v);
+    assert(r.chunk == c);
+    if constexpr (sizeof(T) == 1) {
+        assert(r.bytes);
+        return r.bytes(v);
+    } else if constexpr (sizeof(T) == 2) {
+        assert(r.shorts);
+        return r.shorts(v);
+    } else if constexpr (sizeof(T) == 4) {
+        assert(r.ints);
+        return r.ints(v);
+    } else {
+        assert(r.longs);
+        return r.longs(v);
+    }
 }
+// The most slots the table that chunk c starts may hold.
+size_t slotLimit(Chunk c) { return RECORD_ROWS[c].most; }
 
 // Whether the first `chunks` chunks include c.
 bool has(int chunks, Chunk c) { return chunks > 0 && static_cast<size_t>(chunks) > c; }
@@ -81,44 +89,40 @@ bool isCentre(int32_t v) { return v >= 0 && v < MAP_RAIL && v % RAIL_PER_CELL ==
 // A directed rail number: index bits and the reverse flag, nothing else.
 bool isRailNumber(int32_t r) { return r >= 0 && (r & ~(Rail::INDEX_MASK | Rail::REVERSE)) == 0; }
 
-template <typename T>
-void clampTo(T& v, int64_t lo, int64_t hi, int64_t to) {
-    if (v < lo || v > hi) v = static_cast<T>(to);
-}
+// v, or `to` when v is outside [lo, hi].
+int64_t inRangeOr(int64_t v, int64_t lo, int64_t hi, int64_t to) { return v < lo || v > hi ? to : v; }
 
+// The state vectors through the world's accessors (their lengths are checked by then).
 bool checkState(WorldState& rec, int chunks) {
     if (has(chunks, SBA)) {
-        std::vector<int8_t>& s = chunk<int8_t>(rec, SBA);
-        if (!inRange(s[0], 0, 2) || !inRange(s[5], 0, 1)) return false;
+        if (!inRange(rec.saveStatus(), 0, 2) || !inRange(rec.gameMode(), 0, 1)) return false;
         // Settings are read through their range: store what the game makes of them.
         // (0 is the speed of a game object that never started a game; it reads as 1.)
-        clampTo(s[3], 0, MAX_SPEED_SETTING, s[3] < 0 ? 1 : MAX_SPEED_SETTING);
-        s[4] = static_cast<int8_t>(s[4] & PANEL_BITS);
-        s[6] = static_cast<int8_t>(s[6] != 0 ? 1 : 0);
-        s[7] = static_cast<int8_t>(s[7] == 1 ? 1 : 0);
-        s[8] = static_cast<int8_t>(s[8] == 1 ? 1 : 0);
-        clampTo(s[9], 0, PERIOD_YEAR, PERIOD_YEAR);
-        clampTo(s[10], 0, REFRESH_SLOWEST, REFRESH_SLOWEST);
-        clampTo(s[11], 0, FONT_SMALL, FONT_SMALL);
-        s[1] = static_cast<int8_t>(s[1] != 0 ? 1 : 0);
+        rec.setSpeed(inRangeOr(rec.speed(), 0, MAX_SPEED_SETTING, rec.speed() < 0 ? 1 : MAX_SPEED_SETTING));
+        rec.setFundPanel(rec.fundPanel() & PANEL_BITS);
+        rec.setView3D(rec.view3D() != 0 ? 1 : 0);
+        rec.setTrainLabels(rec.trainLabels() == 1 ? 1 : 0);
+        rec.setBoardingLabels(rec.boardingLabels() == 1 ? 1 : 0);
+        rec.setBalancePeriod(inRangeOr(rec.balancePeriod(), 0, PERIOD_YEAR, PERIOD_YEAR));
+        rec.setRefreshSetting(inRangeOr(rec.refreshSetting(), 0, REFRESH_SLOWEST, REFRESH_SLOWEST));
+        rec.setFontSize(inRangeOr(rec.fontSize(), 0, FONT_SMALL, FONT_SMALL));
+        rec.setRankingSent(rec.rankingSent() != 0 ? 1 : 0);
     }
     if (has(chunks, SWA)) {
-        // The zoom (w[0]) is taken as it is: the view sets any zoom below 1 to its default.
-        std::vector<int16_t>& w = chunk<int16_t>(rec, SWA);
-        w[1] = static_cast<int16_t>(std::clamp<int32_t>(w[1], 0, MainCanvas::MAP_SIZE - 1));
-        w[2] = static_cast<int16_t>(std::clamp<int32_t>(w[2], 0, MainCanvas::MAP_SIZE - 1));
+        // The zoom is taken as it is: the view sets any zoom below 1 to its default.
+        rec.setCursorY(std::clamp<int32_t>(rec.cursorY(), 0, MainCanvas::MAP_SIZE - 1));
+        rec.setCursorX(std::clamp<int32_t>(rec.cursorX(), 0, MainCanvas::MAP_SIZE - 1));
     }
     if (has(chunks, SDWA)) {
-        std::vector<int32_t>& d = chunk<int32_t>(rec, SDWA);
-        d[12] = std::clamp(d[12], 0, FOCUS_3D_MAX);
-        d[13] = std::clamp(d[13], 0, FOCUS_3D_MAX);
-        clampTo(d[14], 0, MainCanvas::MAP_CELLS - 1, 0);
+        rec.setFocusY(std::clamp(rec.focusY(), 0, FOCUS_3D_MAX));
+        rec.setFocusX(std::clamp(rec.focusX(), 0, FOCUS_3D_MAX));
+        rec.setGrowthCursor(inRangeOr(rec.growthCursor(), 0, MainCanvas::MAP_CELLS - 1, 0));
     }
     if (has(chunks, LA)) {
-        const std::vector<int64_t>& l = chunk<int64_t>(rec, LA);
-        if (!inRange(l[0], 0, MainCanvas::LAST_CLOCK) || !inRange(l[2], 0, COST_UNIT - 1)) return false;
-        for (size_t i : {1, 3, 4})
-            if (!inRange(l[i], -MONEY_LIMIT, MONEY_LIMIT)) return false;
+        if (!inRange(rec.clock(), 0, MainCanvas::LAST_CLOCK) || !inRange(rec.runningCost(), 0, COST_UNIT - 1))
+            return false;
+        for (int64_t money : {rec.funds(), rec.assets(), rec.highScore()})
+            if (!inRange(money, -MONEY_LIMIT, MONEY_LIMIT)) return false;
     }
     return true;
 }
@@ -158,7 +162,7 @@ bool checkGrowthOrder(WorldState& rec) {
 bool checkJunctions(WorldState& rec) {
     const std::vector<int16_t>& y = chunk<int16_t>(rec, BUNKI_Y);
     const std::vector<int16_t>& x = chunk<int16_t>(rec, BUNKI_X);
-    if (y.size() > MAX_JUNCTIONS) return false;
+    if (y.size() > slotLimit(BUNKI_Y)) return false;
     for (size_t i = 0; i < y.size(); ++i)
         if (y[i] != -1 && (!isCentre(y[i]) || !isCentre(x[i]))) return false;
     return true;
@@ -167,7 +171,7 @@ bool checkJunctions(WorldState& rec) {
 bool checkStations(WorldState& rec) {
     const std::vector<int16_t>& y = chunk<int16_t>(rec, ST_Y);
     const std::vector<int16_t>& x = chunk<int16_t>(rec, ST_X);
-    if (y.size() > static_cast<size_t>(Station::MAX_STATIONS)) return false;
+    if (y.size() > slotLimit(ST_Y)) return false;
     for (size_t i = 0; i < y.size(); ++i)
         if (y[i] != -1 && !onMap(y[i], x[i])) return false;
     // The passenger counters never go below zero.
@@ -181,7 +185,7 @@ bool checkRails(WorldState& rec) {
     const std::vector<int16_t>& fx = chunk<int16_t>(rec, RAIL_FX);
     const std::vector<int16_t>& ty = chunk<int16_t>(rec, RAIL_TY);
     const std::vector<int16_t>& tx = chunk<int16_t>(rec, RAIL_TX);
-    if (fy.size() > static_cast<size_t>(Rail::MAX_SLOTS)) return false;
+    if (fy.size() > slotLimit(RAIL_FY)) return false;
     for (size_t i = 0; i < fy.size(); ++i) {
         if (fy[i] == ty[i] && fx[i] == tx[i]) continue;  // a free slot
         if (!isCentre(fy[i]) || !isCentre(fx[i]) || !isCentre(ty[i]) || !isCentre(tx[i])) return false;
@@ -206,7 +210,7 @@ bool checkTrains(WorldState& rec) {
     const int32_t rails = static_cast<int32_t>(chunk<int16_t>(rec, RAIL_FY).size());
     const int32_t stations = static_cast<int32_t>(chunk<int16_t>(rec, ST_Y).size());
     const int32_t points = static_cast<int32_t>(chunk<int16_t>(rec, FORM_STATION).size());
-    if (slots > MAX_TRAIN_SLOTS) return false;
+    if (slots > slotLimit(TR_N)) return false;
     const std::vector<int8_t>& boarded = chunk<int8_t>(rec, TR_SS);
     if (boarded.size() > Train::GROUPS * slots) return false;
     std::vector<bool> numbers(MAX_TRAINS, false);
@@ -273,7 +277,7 @@ bool checkRoutePoints(WorldState& rec) {
     const std::vector<int16_t>& mx = chunk<int16_t>(rec, FORM_MX);
     const int32_t stations = static_cast<int32_t>(chunk<int16_t>(rec, ST_Y).size());
     const int32_t rails = static_cast<int32_t>(chunk<int16_t>(rec, RAIL_FY).size());
-    if (station.size() > MAX_ROUTE_POINTS) return false;
+    if (station.size() > slotLimit(FORM_STATION)) return false;
     std::vector<bool> taken(MainCanvas::MAP_CELLS, false);
     for (size_t i = 0; i < station.size(); ++i) {
         if (!inRange(station[i], -1, stations - 1)) return false;
@@ -291,15 +295,6 @@ bool checkRoutePoints(WorldState& rec) {
 }
 
 }  // namespace
-
-int64_t MainCanvas::maxRecordBytes() {
-    // The record at every table's limit, each name as long as the reader takes.
-    constexpr int64_t FIXED = 296073;  // the fixed-size chunks and the chunk names
-    constexpr int64_t PER_JUNCTION = 13, PER_STATION = 20, PER_TRAIN = 177, PER_RAIL = 8, PER_POINT = 88;
-    return FIXED + PER_JUNCTION * MAX_JUNCTIONS + PER_STATION * Station::MAX_STATIONS + PER_TRAIN * MAX_TRAIN_SLOTS +
-           PER_RAIL * Rail::MAX_SLOTS + PER_POINT * static_cast<int64_t>(MAX_ROUTE_POINTS) +
-           int64_t{RECORD_CHUNKS} * NAME_BYTES;
-}
 
 bool MainCanvas::isRecordLoadable(SaveStage& stage, int chunks) {
     WorldState& rec = stage.world;

@@ -25,7 +25,7 @@ enum RecordChunk : size_t {
 
 // How a chunk's element count is fixed: a constant, a multiple of its table's slot count (the
 // length of the table's first chunk), or not at all (a table's first chunk, and the boarding
-// stations, which an older record may hold short).
+// stations, which an older record may hold short) up to the table's limit.
 enum class RecordShape { Fixed, PerSlot, Free };
 
 struct RecordRow {
@@ -35,11 +35,16 @@ struct RecordRow {
     template <typename T>
     using Read = const std::vector<T>& (*)(const WorldState&);
 
+    // The row's place in the table: RECORD_ROWS[c].chunk == c for every chunk c.
+    RecordChunk chunk;
     const char* name;
     RecordShape shape;
     // Fixed: the element count; PerSlot: elements per slot of `table`.
     size_t count;
     RecordChunk table;
+    // The most elements the chunk may hold: a fixed one its count, a free one its limit (for
+    // a table's first chunk the table's slot limit); a per-slot one follows its table.
+    size_t most;
     // Exactly one of each pair is set, the same array: the element width follows from it.
     Access<int8_t> bytes;
     Access<int16_t> shorts;
@@ -76,6 +81,10 @@ struct RecordRow {
 };
 
 extern const std::array<RecordRow, RECORD_CHUNKS> RECORD_ROWS;
+
+// The largest record the table's limits allow, each chunk name as long as the reader takes;
+// a larger record file is not read.
+int64_t maxRecordBytes();
 
 // A staged world a record is read into; installing swaps its arrays with the live ones, so
 // the stage is left holding what was live before (and its memory serves the next load).

@@ -36,6 +36,14 @@ TEST(SaveChunk, SizesOfTheFourWidths) {
     EXPECT_EQ(RECORD_ROWS[LA].byteSize(v), 40);
 }
 
+// The limit a record file is read up to, as it has always been: the empty-table record
+// (296073 bytes), every table at its limit (junctions 13 bytes a slot, stations 20, trains
+// 177, track 8, route points 88) and every name as long as the reader takes.
+TEST(SaveChunk, TheLargestRecordIsTheRecordAtTheTableLimits) {
+    EXPECT_EQ(maxRecordBytes(), 296073 + 13 * 128 + 20 * 40 + 177 * 1000 + 8 * 4096 + 88 * 36864 + 47 * 4096);
+    EXPECT_EQ(maxRecordBytes(), 3944849);
+}
+
 TEST(SaveChunk, ANameIsSkippedUpToItsZeroOrFourKilobytes) {
     DataInputStream shortName(bytes({'a', 'b', 0, 9}));
     EXPECT_EQ(skipChunkName(shortName), 2);

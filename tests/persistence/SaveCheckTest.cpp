@@ -226,8 +226,9 @@ TEST_F(SaveCheck, ARecordFileLargerThanAnyRecordIsNotRead) {
     const struct {
         size_t size;
         bool loads;
-    } cases[] = {{good.size() + 100, true}, {static_cast<size_t>(MainCanvas::maxRecordBytes()), true},
-                 {static_cast<size_t>(MainCanvas::maxRecordBytes()) + 1, false}};
+    } cases[] = {{good.size() + 100, true},
+                 {static_cast<size_t>(maxRecordBytes()), true},
+                 {static_cast<size_t>(maxRecordBytes()) + 1, false}};
     for (const auto& c : cases) {
         writeFile(recordPath(), good + std::string(c.size - good.size(), '\0'));
         EXPECT_EQ(game->loadGame(1, 0), c.loads) << c.size;
