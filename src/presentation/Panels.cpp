@@ -1,4 +1,5 @@
 // Information panels: date and time, the fund panel, the result window.
+#include "simulation/Accounts.h"
 #include "support/Lang.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -88,10 +89,36 @@ void MainCanvas::putDTWnd() {
 void MainCanvas::putFundWnd(int32_t y) {
     if (!isWnd(m_iWndFund)) return;
     for (int i = 0; i < FUND_ITEMS; ++i) {
-        m_wkw.setString(m_iWndFund, i, m_saFundText[i]);
-        m_wkw.setTextFC(m_iWndFund, i, m_iaFundColor[i]);
+        m_wkw.setString(m_iWndFund, i, fundText(i));
+        m_wkw.setTextFC(m_iWndFund, i, fundColor(i));
     }
     putWndAt(m_iWndFund, y);
+}
+
+J_String MainCanvas::fundText(int32_t item) const {
+    if (item % 2 == 0) return m_saFundLabel[item / 2];
+    const Accounts::Figures& f = m_accounts->shown();
+    return f.valid ? LongToFundString(f.value[item / 2], 14) : J_String();
+}
+
+int32_t MainCanvas::fundColor(int32_t item) const {
+    const Accounts::Figures& f = m_accounts->shown();
+    // Funds and the two balances turn red when negative.
+    const bool redWhenNegative = item == 1 || item == 5 || item == 7;
+    return f.valid && redWhenNegative && f.value[item / 2] < 0 ? FUND_RED : FUND_WHITE;
+}
+
+void MainCanvas::putBalanceName() {
+    static const char* const kLabels[3][4] = {
+        {"前日収支           ", "本日収支           ", "本日売上           ", "本日経費           "},
+        {"前月収支           ", "今月収支           ", "今月売上           ", "今月経費           "},
+        {"前年収支           ", "今年収支           ", "今年売上           ", "今年経費           "},
+    };
+    m_saFundLabel[0] = sj("資金               ");
+    m_saFundLabel[1] = sj("資産               ");
+    const int8_t shown = m_world.balancePeriod();
+    const int p = shown == 0 ? 0 : (shown == 1 ? 1 : 2);
+    for (int k = 0; k < 4; ++k) m_saFundLabel[2 + k] = sj(kLabels[p][k]);
 }
 
 void MainCanvas::drawRank() {

@@ -1,5 +1,6 @@
 #include "world/MainCanvas.h"
 
+#include "simulation/Accounts.h"
 #include "simulation/SimulationCache.h"
 
 #include "toolkit/WkWnd.h"
@@ -7,7 +8,10 @@
 // Fields carry their initial values in the fragments; what needs more than a value is set
 // up by the subsystems' init calls below as they come.
 MainCanvas::MainCanvas(Host& host, Settings settings)
-    : Canvas(host), m_settings(std::move(settings)), m_simCache(std::make_unique<SimulationCache>()) {
+    : Canvas(host),
+      m_settings(std::move(settings)),
+      m_simCache(std::make_unique<SimulationCache>()),
+      m_accounts(std::make_unique<Accounts>()) {
     initRandom();
     initTables();
     initTrains();

@@ -30,6 +30,7 @@
 
 #include "flow/FramePacer.h"
 
+class Accounts;
 class Calendar;
 struct SimulationCache;
 struct RealTimeBudget;
@@ -46,6 +47,8 @@ public:
     WorldState m_world;
     // Held behind a pointer so that the simulation's internals rebuild only the simulation.
     std::unique_ptr<SimulationCache> m_simCache;
+    // Every movement of money, and the fund figures as of the last one.
+    std::unique_ptr<Accounts> m_accounts;
     // The track a train of this world runs on, for the train table's motion functions.
     TrainTrack track() const;
 

@@ -183,7 +183,7 @@ TEST_F(Functions, TheBalancePeriodRenamesTheRowsAndTheFunctionMenuStays) {
         ASSERT_EQ(mc.m_session.balanceMenu(), 1);
         EXPECT_EQ(choose(mc.m_iWndCFCBalance, c.item), 0);
         EXPECT_EQ(mc.m_world.balancePeriod(), c.item);
-        EXPECT_EQ(cp932ToUtf8(mc.m_saFundText[4]), c.label);
+        EXPECT_EQ(cp932ToUtf8(mc.fundText(4)), c.label);
         EXPECT_EQ(mc.m_session.balanceMenu(), 0);
         EXPECT_EQ(mc.m_session.funcMenu(), 1);
         EXPECT_EQ(lit(mc.m_iWndCFunc), std::vector<int>{4});

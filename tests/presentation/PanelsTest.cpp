@@ -118,6 +118,6 @@ TEST_F(Panels, FundPanelShowsNegativeFundsInRed) {
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.m_iWndFund, 1), "        -2,500");
     const int v = mc.m_wkw.getText(mc.m_iWndFund, 1);
-    EXPECT_EQ(mc.m_wkw.m_text.m_iaFC[static_cast<size_t>(v)], mc.m_iaFundColor[1]);
-    EXPECT_NE(mc.m_iaFundColor[1] & 0xFFFFFF, 0xFFFFFF);
+    EXPECT_EQ(mc.m_wkw.m_text.m_iaFC[static_cast<size_t>(v)], mc.fundColor(1));
+    EXPECT_NE(mc.fundColor(1) & 0xFFFFFF, 0xFFFFFF);
 }

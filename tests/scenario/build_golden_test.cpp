@@ -137,10 +137,12 @@ TEST_F(BuildGolden, RunningRailwayLabelsAndMoney) {
     EXPECT_GT(mc.m_world.stations.m_PTM[0], 0);
     EXPECT_EQ(mc.m_world.funds(), 100000 + mc.m_world.sales(WorldState::MONTH) - mc.m_world.expenses(WorldState::MONTH));
     // The fund panel's figures follow them.
-    EXPECT_EQ(cp932ToUtf8(mc.m_saFundText[1]), cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.funds(), 14)));
-    EXPECT_EQ(cp932ToUtf8(mc.m_saFundText[3]), cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.assets(), 14)));
-    EXPECT_EQ(cp932ToUtf8(mc.m_saFundText[9]), cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.sales(WorldState::MONTH), 14)));
-    EXPECT_EQ(cp932ToUtf8(mc.m_saFundText[11]), cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.expenses(WorldState::MONTH), 14)));
+    EXPECT_EQ(cp932ToUtf8(mc.fundText(1)), cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.funds(), 14)));
+    EXPECT_EQ(cp932ToUtf8(mc.fundText(3)), cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.assets(), 14)));
+    EXPECT_EQ(cp932ToUtf8(mc.fundText(9)),
+              cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.sales(WorldState::MONTH), 14)));
+    EXPECT_EQ(cp932ToUtf8(mc.fundText(11)),
+              cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.expenses(WorldState::MONTH), 14)));
     // Paused; the function menu's "列車番号表示" labels the train with its number, then
     // "乗車率表示" alone with the riders aboard.
     run("key F1\nexpect sba[2] == 1\nkey Cancel\nexpect menuPos.cmd == 2\nkey Down\nkey Down\nkey Enter\n"

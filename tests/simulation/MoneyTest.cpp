@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "simulation/Accounts.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 
@@ -13,15 +14,57 @@ protected:
         mc.m_world.setBalancePeriod(1);  // month
         mc.setFund(100000);
     }
-    std::string text(int item) const { return mc.m_saFundText[item].bytes(); }
+    std::string text(int item) const { return mc.fundText(item).bytes(); }
 };
 
 TEST_F(Money, ZeroIsIncomeThatChangesNothingButThePanel) {
-    mc.m_saFundText[1] = J_String("stale");
+    mc.m_world.setAssets(777);
+    EXPECT_EQ(text(3), "             0") << "the panel shows the figures of the last booking";
     mc.addFund(0);
     EXPECT_EQ(mc.m_world.recordVectors().m_sdwa, std::vector<int32_t>(15));
     EXPECT_EQ(mc.m_world.funds(), 100000);
     EXPECT_EQ(text(1), "       100,000");
+    EXPECT_EQ(text(3), "           777");
+}
+
+// Figures that move between bookings (growth's land values move the assets, the date rolls
+// the books over, a test writes the funds) leave the panel as the last booking left it.
+TEST_F(Money, ThePanelKeepsTheFiguresOfTheLastBooking) {
+    mc.addFund(-300);
+    const std::vector<std::string> shown = {text(1), text(3), text(5), text(7), text(9), text(11)};
+    mc.m_world.setAssets(5000);
+    mc.m_world.setFunds(1);
+    mc.m_world.setPreviousExpenses(WorldState::MONTH, 300);
+    mc.m_world.setExpenses(WorldState::MONTH, 0);
+    EXPECT_EQ((std::vector<std::string>{text(1), text(3), text(5), text(7), text(9), text(11)}), shown);
+    EXPECT_EQ(mc.fundColor(7), MainCanvas::FUND_RED);
+    // Taking them afresh (a load, another period) shows them as they are.
+    mc.setFund();
+    EXPECT_EQ(text(1), "             1");
+    EXPECT_EQ(text(3), "         5,000");
+    EXPECT_EQ(text(5), "          -300");
+    EXPECT_EQ(text(7), "             0");
+    EXPECT_EQ(mc.fundColor(7), MainCanvas::FUND_WHITE);
+    EXPECT_EQ(mc.fundColor(5), MainCanvas::FUND_RED);
+}
+
+// Booking needs only the world: the books and the figures come out the same without a game.
+TEST(Accounts, BookAWorldOfTheirOwn) {
+    WorldState w;
+    w.setBalancePeriod(2);
+    Accounts a;
+    EXPECT_FALSE(a.shown().valid);
+    a.setFund(w, 1000);
+    a.addFund(w, -250);
+    a.addFund(w, 40);
+    EXPECT_EQ(w.funds(), 790);
+    for (WorldState::Period p : {WorldState::DAY, WorldState::MONTH, WorldState::YEAR}) {
+        EXPECT_EQ(w.sales(p), 40);
+        EXPECT_EQ(w.expenses(p), 250);
+    }
+    ASSERT_TRUE(a.shown().valid);
+    EXPECT_EQ((std::vector<int64_t>(a.shown().value, a.shown().value + Accounts::FIGURES)),
+              (std::vector<int64_t>{790, 0, 0, -210, 40, 250}));
 }
 
 TEST(MoneyPanel, TextsFollowEveryChangeOfTheFigures) {
@@ -35,8 +78,8 @@ TEST(MoneyPanel, TextsFollowEveryChangeOfTheFigures) {
                  {-7, "            -7"}, {-7, "            -7"}, {1000, "         1,000"}};
     for (const Step& s : steps) {
         mc.setFund(s.funds);
-        EXPECT_EQ(mc.m_saFundText[1].bytes(), s.text) << s.funds;
-        EXPECT_EQ(mc.m_iaFundColor[1], s.funds < 0 ? MainCanvas::FUND_RED : MainCanvas::FUND_WHITE) << s.funds;
+        EXPECT_EQ(mc.fundText(1).bytes(), s.text) << s.funds;
+        EXPECT_EQ(mc.fundColor(1), s.funds < 0 ? MainCanvas::FUND_RED : MainCanvas::FUND_WHITE) << s.funds;
     }
 }
 
@@ -47,10 +90,10 @@ TEST_F(Money, ExpenseGoesToTheThreeExpenseCountersAndTurnsTheBalanceRed) {
     EXPECT_EQ(mc.m_world.funds(), 99750);
     EXPECT_EQ(text(1), "        99,750");
     EXPECT_EQ(text(7), "          -250");
-    EXPECT_EQ(mc.m_iaFundColor[7], 0x2FF3333);
+    EXPECT_EQ(mc.fundColor(7), 0x2FF3333);
     EXPECT_EQ(text(11), "           250");
-    EXPECT_EQ(mc.m_iaFundColor[11], 0x2FFFFFF);
-    EXPECT_EQ(mc.m_iaFundColor[1], 0x2FFFFFF);
+    EXPECT_EQ(mc.fundColor(11), 0x2FFFFFF);
+    EXPECT_EQ(mc.fundColor(1), 0x2FFFFFF);
 }
 
 TEST_F(Money, IncomeGoesToTheThreeSalesCounters) {
@@ -69,7 +112,7 @@ TEST_F(Money, CountersKeepTheLowThirtyTwoBits) {
     mc.addFund(-5000000000LL);
     EXPECT_EQ(mc.m_world.expenses(WorldState::DAY), static_cast<int32_t>(5000000000LL - 4294967296LL));
     EXPECT_EQ(mc.m_world.funds(), 101000 - 5000000000LL);
-    EXPECT_EQ(mc.m_iaFundColor[1], 0x2FF3333);
+    EXPECT_EQ(mc.fundColor(1), 0x2FF3333);
 }
 
 TEST_F(Money, PanelShowsTheChosenPeriod) {
@@ -89,8 +132,8 @@ TEST_F(Money, PanelShowsTheChosenPeriod) {
         EXPECT_EQ(text(7), MainCanvas::LongToFundString(c.cur, 14).bytes());
         EXPECT_EQ(text(9), MainCanvas::LongToFundString(c.sales, 14).bytes());
         EXPECT_EQ(text(11), MainCanvas::LongToFundString(c.costs, 14).bytes());
-        EXPECT_EQ(mc.m_iaFundColor[5], 0x2FF3333);
-        EXPECT_EQ(mc.m_iaFundColor[7], 0x2FFFFFF);
+        EXPECT_EQ(mc.fundColor(5), 0x2FF3333);
+        EXPECT_EQ(mc.fundColor(7), 0x2FFFFFF);
     }
 }
 
@@ -100,7 +143,7 @@ TEST_F(Money, BalancesAreThirtyTwoBitDifferences) {
     mc.m_world.setExpenses(WorldState::DAY, 1);
     mc.setFund();
     EXPECT_EQ(text(7), MainCanvas::LongToFundString(2147483647, 14).bytes());
-    EXPECT_EQ(mc.m_iaFundColor[7], 0x2FFFFFF);
+    EXPECT_EQ(mc.fundColor(7), 0x2FFFFFF);
 }
 
 TEST_F(Money, BalanceLabelsFollowThePeriod) {
@@ -116,10 +159,10 @@ TEST_F(Money, BalanceLabelsFollowThePeriod) {
     for (const Case& c : cases) {
         mc.m_world.setBalancePeriod(c.period);
         mc.putBalanceName();
-        EXPECT_EQ(cp932ToUtf8(mc.m_saFundText[0]), "資金               ");
-        EXPECT_EQ(cp932ToUtf8(mc.m_saFundText[2]), "資産               ");
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(cp932ToUtf8(mc.m_saFundText[4 + 2 * k]), c.labels[k]);
-        EXPECT_EQ(mc.m_saFundText[4].length(), 15);
+        EXPECT_EQ(cp932ToUtf8(mc.fundText(0)), "資金               ");
+        EXPECT_EQ(cp932ToUtf8(mc.fundText(2)), "資産               ");
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(cp932ToUtf8(mc.fundText(4 + 2 * k)), c.labels[k]);
+        EXPECT_EQ(mc.fundText(4).length(), 15);
     }
 }
 
