@@ -199,6 +199,27 @@ BENCHMARK(BM_Frame3DUnshared)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same frame with the sea and the ground drawn first, in the order they are given.
+void BM_Frame3DInOrder(benchmark::State& state) {
+    const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
+    if (!openContext(state, w, h)) return;
+    BusyWorld world(w, h);
+    world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
+    world.frame();
+    world.mc->m_view.m_g3d->setUnderlayLast(false);
+    runFrames(state, world);
+}
+BENCHMARK(BM_Frame3DInOrder)
+    ->Args({1080, 1920, 7})
+    ->Args({1080, 1920, 49})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+SUISEN_RATIO("3D frame 1920x1080, zoom 7, sea and ground drawn last / in order",
+             "BM_Frame3D/1080/1920/7/process_time/real_time", "BM_Frame3DInOrder/1080/1920/7/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 49, sea and ground drawn last / in order",
+             "BM_Frame3D/1080/1920/49/process_time/real_time", "BM_Frame3DInOrder/1080/1920/49/process_time/real_time");
 SUISEN_RATIO("3D frame 1920x1080, zoom 7, models shared / each copy on its own",
              "BM_Frame3D/1080/1920/7/process_time/real_time", "BM_Frame3DUnshared/1080/1920/7/process_time/real_time");
 SUISEN_RATIO("3D frame 1920x1080, zoom 49, models shared / each copy on its own",

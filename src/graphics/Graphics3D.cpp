@@ -183,15 +183,22 @@ void rotation(float a, float x, float y, float z, float m[9]) {
 
 }  // namespace
 
+void Graphics3D::beginUnderlay() {
+    if (!m_bBatch) return;
+    m_iLayer = ++m_iLayers;
+}
+
 void Graphics3D::startRun(Run r) {
     const size_t n = m_pos.size() / 3;
-    if (!m_runKind.empty() && m_runKind.back() == r) return;
+    if (!m_runKind.empty() && m_runKind.back() == r && m_runLayer.back() == m_iLayer) return;
     if (!m_runStart.empty() && m_runStart.back() == n) {
         m_runKind.back() = r;   // the previous run is empty
+        m_runLayer.back() = m_iLayer;
         return;
     }
     m_runKind.push_back(r);
     m_runStart.push_back(n);
+    m_runLayer.push_back(m_iLayer);
 }
 
 void Graphics3D::collect(const Primitive& p, const Transform* t) {
@@ -533,6 +540,30 @@ void Graphics3D::drawRun(unsigned mode, size_t from, size_t to, size_t n) {
     }
 }
 
+void Graphics3D::drawLayer(int layer, size_t total) {
+    for (size_t i = 0; i < m_runKind.size(); ++i) {
+        if (m_runLayer[i] != layer) continue;
+        const size_t from = m_runStart[i];
+        const size_t to = i + 1 < m_runKind.size() ? m_runStart[i + 1] : total;
+        if (to <= from) continue;
+        const Run r = m_runKind[i];
+        if (r == Run::LIT) {
+            // The face colour is the material, ambient and diffuse, front and back.
+            lightLevels();
+            glEnable(GL_LIGHTING);
+            glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+            glEnable(GL_COLOR_MATERIAL);
+            glEnableClientState(GL_NORMAL_ARRAY);
+        }
+        drawRun(r == Run::LINES ? GL_LINES : GL_TRIANGLES, from, to, r == Run::LINES ? 2 : 3);
+        if (r == Run::LIT) {
+            glDisableClientState(GL_NORMAL_ARRAY);
+            glDisable(GL_COLOR_MATERIAL);
+            glDisable(GL_LIGHTING);
+        }
+    }
+}
+
 void Graphics3D::flushBatch() {
     dropHidden();
     const size_t total = m_pos.size() / 3;
@@ -542,25 +573,20 @@ void Graphics3D::flushBatch() {
         glVertexPointer(3, GL_FLOAT, 0, m_pos.data());
         glColorPointer(3, GL_FLOAT, 0, m_col.data());
         glNormalPointer(GL_FLOAT, 0, m_nrm.data());
-        for (size_t i = 0; i < m_runKind.size(); ++i) {
-            const size_t from = m_runStart[i];
-            const size_t to = i + 1 < m_runKind.size() ? m_runStart[i + 1] : total;
-            if (to <= from) continue;
-            const Run r = m_runKind[i];
-            if (r == Run::LIT) {
-                // The face colour is the material, ambient and diffuse, front and back.
-                lightLevels();
-                glEnable(GL_LIGHTING);
-                glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-                glEnable(GL_COLOR_MATERIAL);
-                glEnableClientState(GL_NORMAL_ARRAY);
-            }
-            drawRun(r == Run::LINES ? GL_LINES : GL_TRIANGLES, from, to, r == Run::LINES ? 2 : 3);
-            if (r == Run::LIT) {
-                glDisableClientState(GL_NORMAL_ARRAY);
-                glDisable(GL_COLOR_MATERIAL);
-                glDisable(GL_LIGHTING);
-            }
+        GLint func = GL_LESS;
+        if (m_iLayers > 0) glGetIntegerv(GL_DEPTH_FUNC, &func);
+        if (!m_bUnderlayLast || func != GL_LESS) {
+            // In the order given: each layer's runs where they were collected.
+            std::fill(m_runLayer.begin(), m_runLayer.end(), 0);
+            m_iLayers = 0;
+        }
+        drawLayer(0, total);
+        if (m_iLayers > 0) {
+            // An underlay drawn after what was given later wins where both are equally near,
+            // as the earlier of the two does drawn in order under GL_LESS.
+            glDepthFunc(GL_LEQUAL);
+            for (int layer = m_iLayers; layer >= 1; --layer) drawLayer(layer, total);
+            glDepthFunc(GL_LESS);
         }
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
@@ -572,6 +598,9 @@ void Graphics3D::flushBatch() {
     m_solids.clear();
     m_runKind.clear();
     m_runStart.clear();
+    m_runLayer.clear();
+    // Faces still to come of an underlay begun before are the next batch's first layer.
+    m_iLayer = m_iLayers = m_iLayer > 0 ? 1 : 0;
     m_pos.clear();
     m_col.clear();
     m_nrm.clear();

@@ -176,6 +176,17 @@ public:
     // Whether a model drawn many times, only moved, is looked at from the view once per batch
     // instead of once per copy (on by default; the picture is the same).
     void setShareModels(bool on) { m_bShareModels = on; }
+    // From here to endUnderlay, the faces collected form a layer of its own that is drawn
+    // after the rest of the batch, the layer begun last first. The picture is the one drawing
+    // them in the order given makes (the nearest fragment wins, of equally near ones the one
+    // given first), but what nearer faces cover is thrown away by the depth test before it
+    // is shaded: a ground under buildings or a sea under the ground costs a fraction. Faces
+    // of one layer must not overlap one another (the cells of a ground, the halves of a
+    // quad); each call begins a new layer.
+    void beginUnderlay();
+    void endUnderlay() { m_iLayer = 0; }
+    // Whether underlays are drawn last (on by default; the picture is the same).
+    void setUnderlayLast(bool on) { m_bUnderlayLast = on; }
     void renderObject3D(const Object3D* object, const Transform* transform);
     void renderObject3D_Primitive(const Primitive& p, const Transform* transform);
 
@@ -249,6 +260,12 @@ private:
     bool m_bBatch = false;
     std::vector<Run> m_runKind;
     std::vector<size_t> m_runStart;     // first vertex of each run
+    std::vector<int> m_runLayer;        // 0, or the underlay layer of each run
+    int m_iLayer = 0;                   // the layer collected into
+    int m_iLayers = 0;                  // underlay layers begun in this batch
+    bool m_bUnderlayLast = true;
+    // Draws the runs of one layer in order, under its lights and states.
+    void drawLayer(int layer, size_t total);
     UnsetVector<float> m_pos;           // x, y, z per vertex
     UnsetVector<float> m_col;           // r, g, b per vertex
     UnsetVector<float> m_nrm;           // x, y, z per vertex (0 for unlit runs)

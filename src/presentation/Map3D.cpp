@@ -213,7 +213,11 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     // Ground blocks and buildings wholly outside the window are not handed over: the
     // renderer would leave out every face of theirs.
     const Map3DView view(eye, look, up, spanX, spanY);
+    // The sea and the ground lie under everything else: drawn last, most of them is thrown
+    // away by the depth test before it is shaded.
+    g3.beginUnderlay();
     if (!seaEverywhere) g3.renderObject3D(m_view.m_prSea.get(), nullptr);
+    g3.beginUnderlay();
     for (int by = 0; by < 24; ++by) {
         if (by * 8 + 7 < ay - r || by * 8 > ay + r) continue;
         for (int bx = 0; bx < 24; ++bx) {
@@ -223,6 +227,7 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
             g3.renderObject3D(m_view.m_praGround[static_cast<size_t>(by * 24 + bx)].get(), nullptr);
         }
     }
+    g3.endUnderlay();
 
     Transform t;
     const std::array<int32_t, 6>& box = m_view.m_buildingBox3D;

@@ -57,6 +57,51 @@ TEST(SharedModels3D, FramesLookTheSameWithModelsLookedAtOnce) {
     }
 }
 
+// The sea and the ground drawn after everything else (Graphics3D's underlays): the same frames
+// as drawn in the order given, close up and far off, by the map's edges where the sea shows,
+// by day and by night, with the hidden-triangle search on. The small town's morning light
+// makes a building's foot exactly as near as the ground under it at some pixel, which the
+// ground must win as it does drawn first.
+TEST(Underlay3D, FramesLookTheSameWithSeaAndGroundDrawnLast) {
+    struct Case {
+        bool town;
+        int w, h, zoom, hour, y, x;
+    };
+    const Case cases[] = {
+        {true, 640, 360, 7, 7, 96, 96},      {true, 480, 480, 3, 12, 96, 96},    {true, 480, 480, 7, 2, 96, 96},
+        {false, 480, 480, 7, 12, 96, 96},    {false, 640, 360, 3, 7, 40, 150},   {false, 400, 300, 14, 2, 96, 96},
+        {false, 640, 360, 49, 12, 96, 96},   {false, 960, 540, 49, 15, 60, 130}, {false, 640, 360, 7, 12, 2, 96},
+        {false, 640, 360, 28, 15, 185, 185}, {false, 480, 480, 21, 10, 0, 0},    {false, 480, 480, 7, 9, 96, 1},
+    };
+    for (const Case& c : cases) {
+        World3D w;
+        ASSERT_TRUE(w.open(c.w, c.h, c.hour));
+        if (c.town) {
+            w.mc->createMap();
+            w.buildTown();
+        } else {
+            buildCrowdedMap(w);
+            for (int s = 0; s < 6; ++s) w.station(4 + 8 * s, 12 + 16 * s);
+        }
+        w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
+        w.setCursor(c.y, c.x);
+        w.draw(MainCanvas::Map3DMarks{});  // makes the renderer
+        w.finish();
+        std::vector<uint32_t> pictures[2];
+        for (int last = 0; last < 2; ++last) {
+            w.mc->m_view.m_g3d->setUnderlayLast(last == 1);
+            w.draw(MainCanvas::Map3DMarks{});
+            w.finish();
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) pictures[last].push_back(w.gl->getPixel(x, y));
+        }
+        long differ = 0;
+        for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
+        EXPECT_EQ(differ, 0) << (c.town ? "town " : "crowded map ") << c.w << "x" << c.h << " zoom " << c.zoom << " at "
+                             << c.y << "," << c.x;
+    }
+}
+
 TEST(PassOver3D, FramesLookTheSameWithWhatIsOutsideLeftOut) {
     struct Case { int w, h, zoom, hour, y, x; };
     const Case cases[] = {
