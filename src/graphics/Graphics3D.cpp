@@ -332,8 +332,9 @@ void Graphics3D::collect(const Primitive& p, const Transform* t) {
     m_col.resize(3 * out);
     m_nrm.resize(3 * out);
     if (cull) m_win.resize(out);
-    // Only objects that may hide something are kept for the hidden-triangle search.
-    if (cull && per != Primitive::PRIMITIVE_LINES && out > firstVertex && !(shared && shared->small) &&
+    // Only objects that may hide something are kept for the hidden-triangle search; nothing
+    // lies behind an underlay (the sea).
+    if (cull && m_iLayer == 0 && per != Primitive::PRIMITIVE_LINES && out > firstVertex && !(shared && shared->small) &&
         HiddenFaces::mayHide(&m_win[firstVertex], (out - firstVertex) / 3))
         m_solids.emplace_back(firstVertex, out);
 }

@@ -182,7 +182,8 @@ public:
     // given first), but what nearer faces cover is thrown away by the depth test before it
     // is shaded: a ground under buildings or a sea under the ground costs a fraction. Faces
     // of one layer must not overlap one another (the cells of a ground, the halves of a
-    // quad); each call begins a new layer.
+    // quad); each call begins a new layer. An underlay hides nothing from the hidden-triangle
+    // search: it is what the rest stands on.
     void beginUnderlay();
     void endUnderlay() { m_iLayer = 0; }
     // Whether underlays are drawn last (on by default; the picture is the same).
