@@ -16,7 +16,8 @@ struct CommandCell {
 };
 
 struct CommandResult {
-    // The price apply charges; for a sale, the value of what is sold.
+    // The price apply charges; for a sale, the value of what is sold (the land's value, the
+    // train's price).
     int64_t cost = 0;
     // Why the command cannot be carried out (a game text, UTF-8), or nullptr.
     const char* refusal = nullptr;
@@ -25,6 +26,8 @@ struct CommandResult {
     const char* notice = nullptr;
     // The cells, in the order apply visits them.
     std::vector<CommandCell> cells;
+    // The table entry the command works on (a train, a junction, a route point), or -1.
+    int32_t index = -1;
 
     bool refused() const { return refusal != nullptr; }
 };

@@ -8,6 +8,10 @@ inline constexpr char kNoFunds[] = "資金不足です";
 inline constexpr char kNoTrack[] = "線路がありません";
 inline constexpr char kNoStation[] = "駅がありません";
 inline constexpr char kNoGround[] = "建設できない場所です";
+// No train in the slot (to sell), or none on the track (to take off or to turn).
+inline constexpr char kNoTrain[] = "列車がありません";
+// No junction or route point with a timetable at the cell.
+inline constexpr char kNoTimetable[] = "ダイヤがありません";
 // A table is full: the run or the cut of a track cell needs a slot of the track table or
 // of the junction table that is not there, or 40 stations stand.
 inline constexpr char kRailLimit[] = "線路数上限です";

@@ -32,7 +32,10 @@ CommandResult MainCanvas::estimateStation(int32_t y, int32_t x) const {
     // The slot m_world.stations.add would take.
     int32_t n = 0;
     while (n < m_world.stations.size() && m_world.stations.m_Y[n] != -1) ++n;
-    if (n >= Station::MAX_STATIONS) plan.refusal = command_text::kStationLimit;
+    // Funds and assets together must reach the price; a full table is told after the
+    // question, once the price has been seen.
+    if (m_world.funds() + m_world.assets() < plan.cost) plan.refusal = command_text::kNoFunds;
+    else if (n >= Station::MAX_STATIONS) plan.refusal = command_text::kStationLimit;
     return plan;
 }
 
@@ -103,10 +106,12 @@ CommandResult MainCanvas::selectRegion(int32_t y, int32_t x, int32_t w, int32_t 
         }
         if (i == w) break;
     }
+    if (buy && m_world.funds() + m_world.assets() < plan.cost) plan.refusal = command_text::kNoFunds;
     return plan;
 }
 
 void MainCanvas::buyTochi(const CommandResult& plan) {
+    if (plan.refused()) return;
     for (const CommandCell& c : plan.cells) setMapTyp(c.y, c.x, CellType::CompanyLand, 0);
     m_world.setAssets(m_world.assets() + plan.cost);
     addFund(-plan.cost);

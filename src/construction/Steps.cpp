@@ -69,7 +69,6 @@ void MainCanvas::stepCursor(int32_t k) {
     else followCursor();
     if (k == 0) return;
     const int32_t y = m_world.cursorY(), x = m_world.cursorX();
-    const int64_t means = m_world.funds() + m_world.assets();
     switch (m_session.step()) {
     case CommandStep::TrackStart:
         if (k < 0) return leaveCommand();
@@ -87,11 +86,9 @@ void MainCanvas::stepCursor(int32_t k) {
             repaint();
             return;
         }
-        if (m_sqwCost > 0 && m_sqwCost < means) {
-            openConfirm(" 敷設費用:", m_sqwCost, CommandStep::TrackConfirm);
-        } else if (m_sqwCost > 0) {
-            refuse(command_text::kNoFunds);
-        }
+        if (m_sqwCost <= 0) return;
+        if (m_railPlan.refused()) return refuse(m_railPlan.refusal);
+        openConfirm(" 敷設費用:", m_sqwCost, CommandStep::TrackConfirm);
         return;
     // A full table is told only after the question, once the price has been seen.
     case CommandStep::TrackRemove:
@@ -103,8 +100,8 @@ void MainCanvas::stepCursor(int32_t k) {
     case CommandStep::StationBuild:
         if (k < 0) return leaveCommand();
         m_cellPlan = estimateStation(y, x);
-        if (m_cellPlan.refusal == command_text::kNoGround) return refuse(m_cellPlan.refusal);
-        if (means < m_cellPlan.cost) return refuse(command_text::kNoFunds);
+        if (m_cellPlan.refusal == command_text::kNoGround || m_cellPlan.refusal == command_text::kNoFunds)
+            return refuse(m_cellPlan.refusal);
         openConfirm(" 建設費用:", m_cellPlan.cost, CommandStep::StationBuildConfirm);
         return;
     case CommandStep::StationRemove:
@@ -137,12 +134,8 @@ void MainCanvas::stepCursor(int32_t k) {
         if (m_session.step() == CommandStep::LandSellSecond) {
             openConfirm(" 売却価格:", m_sqwCost * 95 / 100, CommandStep::LandSellConfirm);
         } else if (m_sqwCost > 0) {
-            if (means < m_sqwCost) {
-                putMsg(sj(command_text::kNoFunds), REFUSAL_MS);
-                repaint();
-            } else {
-                openConfirm(" 購入費用:", m_sqwCost, CommandStep::LandBuyConfirm);
-            }
+            if (m_landPlan.refused()) return refuse(m_landPlan.refusal);
+            openConfirm(" 購入費用:", m_sqwCost, CommandStep::LandBuyConfirm);
         }
         return;
     case CommandStep::TrainPlaceCell:
@@ -168,14 +161,17 @@ void MainCanvas::stepConfirm_main(int32_t a) {
     case CommandStep::TrackConfirm:
         closeConfirm(CommandStep::TrackEnd);
         if (!yes) return;
-        constructRail(m_railPlan);
+        // A score-attack game is saved after every run laid and every track removed.
+        if (constructRail(m_railPlan)) saveAuto();
         // The next plan goes on from the end of the run.
         renewCost();
         return;
     case CommandStep::TrackRemoveConfirm:
         closeConfirm(CommandStep::TrackRemove);
+        if (!yes) return;
         // A cut that would need a track slot beyond the table's limit changes nothing.
-        if (yes && !removeRail(m_cellPlan)) putMsg(sj(m_cellPlan.refusal), REFUSAL_MS);
+        if (removeRail(m_cellPlan)) saveAuto();
+        else putMsg(sj(m_cellPlan.refusal), REFUSAL_MS);
         return;
     case CommandStep::StationBuildConfirm:
         closeConfirm(CommandStep::StationBuild);

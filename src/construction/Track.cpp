@@ -199,6 +199,8 @@ RailPlan MainCanvas::estimateRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx
     plan.fromX = fx;
     plan.toY = ly;
     plan.toX = lx;
+    // The run must cost less than funds and assets together.
+    if (plan.cost >= m_world.funds() + m_world.assets()) plan.refusal = command_text::kNoFunds;
     return plan;
 }
 
@@ -229,10 +231,11 @@ void MainCanvas::extendRail(const RailPlan& plan) {
     m_iFX = plan.toX;
 }
 
-void MainCanvas::constructRail(const RailPlan& plan) {
+bool MainCanvas::constructRail(const RailPlan& plan) {
+    if (plan.refused()) return false;
     extendRail(plan);
     addFund(-plan.cost);
-    saveAuto();
+    return true;
 }
 
 void MainCanvas::removeRail_main(int32_t cy, int32_t cx, int32_t p, int32_t w, int32_t v) {
@@ -274,7 +277,6 @@ bool MainCanvas::removeRail(const CommandResult& plan) {
     if (countBitByte(bits) == 3) m_world.junctions.remove(64 * y + 32, 64 * x + 32);
     for (int32_t i = -1; i <= 1; ++i)
         for (int32_t j = -1; j <= 1; ++j) changeRailPr2(y + i, x + j);
-    saveAuto();
     return true;
 }
 

@@ -128,7 +128,7 @@ void MainCanvas::stepCTrain_main(int32_t k) {
     m_session.setTrainListCmd(false);
     repaint();
     if (k == 2) {
-        sellTrain(m_world.trains.toIndex(getSelectedTrainNo()));
+        sellTrain(estimateSellTrain(m_world.trains.toIndex(getSelectedTrainNo())));
         putTrainList();
     } else if (k == 1) {
         closeTrainList();
@@ -241,7 +241,8 @@ void MainCanvas::stepArrow_main(int32_t k) {
         openTrainList();
         return;
     }
-    if (k > 0 && m_world.trains.isArrange(m_iTrainNo)) m_world.trains.setArrow(track(), m_iTrainNo, getVY(d), getVX(d));
+    // A train that finds no segment that way stays as it is; nothing is said.
+    if (k > 0) setTrainArrow(estimateTrainArrow(m_iTrainNo, d));
     m_session.setTrainCmd(true);
 }
 
@@ -272,10 +273,7 @@ void MainCanvas::stepTrainCmd_main(int32_t k) {
         m_session.setArrow(m_world.trains.getAngle8(track(), t));
         return;
     }
-    if (k == 3 && m_world.trains.isArrange(t)) {
-        m_world.trains.setNonPlacement(t);
-        addFund(-500);
-    }
+    if (k == 3) removeTrain(estimateRemoveTrain(t));
     releaseClock();
     m_session.setCursor(true);
     m_iTrainNo = -1;

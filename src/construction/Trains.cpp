@@ -68,14 +68,69 @@ void MainCanvas::placeTrain(int32_t index, const CommandResult& plan) {
     addFund(-plan.cost);
 }
 
-void MainCanvas::sellTrain(int32_t index) {
-    if (!m_world.trains.isValid(index)) return;
-    const int64_t p = getCostTrain(m_world.trains.m_Typ[index]);
+CommandResult MainCanvas::estimateSellTrain(int32_t index) const {
+    CommandResult plan;
+    if (!m_world.trains.isValid(index)) {
+        plan.refusal = command_text::kNoTrain;
+        return plan;
+    }
+    plan.cost = getCostTrain(m_world.trains.m_Typ[index]);
+    plan.index = index;
+    return plan;
+}
+
+bool MainCanvas::sellTrain(const CommandResult& plan) {
+    if (plan.refused()) return false;
+    const int64_t p = plan.cost;
     m_world.setAssets(m_world.assets() - (p * 8 / 10));
     addFund(p * 7 / 10);
-    m_world.trains.m_aRN[2 * index] = -2;
+    m_world.trains.m_aRN[2 * plan.index] = -2;
     // A freed slot keeps no number: the list shows the number as free again.
-    m_world.trains.m_n[index] = -1;
+    m_world.trains.m_n[plan.index] = -1;
+    return true;
+}
+
+CommandResult MainCanvas::estimateRemoveTrain(int32_t index) const {
+    CommandResult plan;
+    if (!m_world.trains.isArrange(index)) {
+        plan.refusal = command_text::kNoTrain;
+        return plan;
+    }
+    plan.cost = 500;
+    plan.index = index;
+    return plan;
+}
+
+bool MainCanvas::removeTrain(const CommandResult& plan) {
+    if (plan.refused()) return false;
+    m_world.trains.setNonPlacement(plan.index);
+    addFund(-plan.cost);
+    return true;
+}
+
+CommandResult MainCanvas::estimateTrainArrow(int32_t index, int32_t d) const {
+    CommandResult plan;
+    if (!m_world.trains.isArrange(index)) {
+        plan.refusal = command_text::kNoTrain;
+        return plan;
+    }
+    // The train turns onto the segment through its centre in direction d; with none there
+    // it stays as it is.
+    const int32_t y = m_world.trains.getRCY(index), x = m_world.trains.getRCX(index);
+    if (d < 0 || d > 7 || m_world.rails.searchArrow(y, x, getVY(d), getVX(d)) < 0) {
+        plan.refusal = command_text::kNoTrack;
+        return plan;
+    }
+    plan.index = index;
+    plan.cells.push_back({getMYfromRY(y), getMXfromRX(x), 1 << d});
+    return plan;
+}
+
+bool MainCanvas::setTrainArrow(const CommandResult& plan) {
+    if (plan.refused() || plan.cells.empty()) return false;
+    const int32_t d = std::countr_zero(static_cast<uint32_t>(plan.cells[0].bits));
+    m_world.trains.setArrow(track(), plan.index, getVY(d), getVX(d));
+    return true;
 }
 
 int32_t MainCanvas::searchPointIndex() const {
@@ -98,15 +153,61 @@ void MainCanvas::moveDiaPos(int32_t dir) {
     if (m_iDiaPF != -1 && m_iDiaPF + 72 < m_iDiaPos) m_iDiaPos = old;
 }
 
+DiaPlan MainCanvas::estimatePointDia(int32_t n, int32_t from, int32_t to, int32_t item) const {
+    DiaPlan plan;
+    if (n < 0 || n >= m_world.junctions.size()) {
+        plan.refusal = command_text::kNoTimetable;
+        return plan;
+    }
+    plan.index = n;
+    plan.cells.push_back({getMYfromRY(m_world.junctions.m_y[n]), getMXfromRX(m_world.junctions.m_x[n]), 0});
+    plan.from = from;
+    plan.values.assign(static_cast<size_t>(to - from + 1), static_cast<int8_t>(item - 1));
+    return plan;
+}
+
+bool MainCanvas::setPointDia(const DiaPlan& plan) {
+    if (plan.refused()) return false;
+    for (size_t k = 0; k < plan.values.size(); ++k)
+        setABit(m_world.junctions.m_sbaDia, plan.index * 72 + (plan.from + static_cast<int32_t>(k)) % 72,
+                plan.values[k]);
+    return true;
+}
+
+DiaPlan MainCanvas::estimateFormDia(int32_t n, int32_t from, int32_t to, int32_t block, int32_t item) const {
+    DiaPlan plan;
+    if (n < 0 || n >= m_world.forms.size()) {
+        plan.refusal = command_text::kNoTimetable;
+        return plan;
+    }
+    plan.index = n;
+    plan.cells.push_back({m_world.forms.m_my[n], m_world.forms.m_mx[n], 0});
+    plan.from = from;
+    for (int32_t k = 0; k <= to - from; ++k) {
+        // A stop or a turn marks the last slot of each block: the train leaves there.
+        int32_t v = item - 1;
+        if (item <= 2 && (k + 1) % block == 0) v = item + 7;
+        plan.values.push_back(static_cast<int8_t>(v));
+    }
+    return plan;
+}
+
+bool MainCanvas::setFormDia(const DiaPlan& plan) {
+    if (plan.refused()) return false;
+    for (size_t k = 0; k < plan.values.size(); ++k)
+        m_world.forms.m_DD[static_cast<size_t>(plan.index * 72 + (plan.from + static_cast<int32_t>(k)) % 72)] =
+            plan.values[k];
+    return true;
+}
+
 void MainCanvas::editPointDia(int32_t item) {
     if (m_iDiaPF == -1) {
         m_iDiaPF = m_iDiaPos;
         return;
     }
-    const int32_t n = searchPointIndex();
     const int32_t to = m_iDiaPos < m_iDiaPF ? m_iDiaPos + 72 : m_iDiaPos;
-    if (n >= 0)
-        for (int32_t k = m_iDiaPF; k <= to; ++k) setABit(m_world.junctions.m_sbaDia, n * 72 + k % 72, item - 1);
+    // Without a junction at the cursor the range is dropped and nothing is written.
+    setPointDia(estimatePointDia(searchPointIndex(), m_iDiaPF, to, item));
     m_iDiaPos %= 72;
     m_iDiaPF = -1;
 }
@@ -117,17 +218,10 @@ void MainCanvas::editFormDia(int32_t item) {
         m_iDiaPS = 1;
         return;
     }
-    const int32_t n = searchFormIndex();
     const int32_t from = m_iDiaPF;
     const int32_t to = m_iDiaPos < from ? m_iDiaPos + 72 : m_iDiaPos;
     if (m_iDiaPS == 1) m_iDiaPS = to - from + 1;
-    if (n >= 0) {
-        for (int32_t k = 0; k <= to - from; ++k) {
-            int32_t v = item - 1;
-            if (item <= 2 && (k + 1) % m_iDiaPS == 0) v = item + 7;
-            m_world.forms.m_DD[static_cast<size_t>(n * 72 + (from + k) % 72)] = static_cast<int8_t>(v);
-        }
-    }
+    setFormDia(estimateFormDia(searchFormIndex(), from, to, m_iDiaPS, item));
     m_iDiaPF = std::max(m_iDiaPos, m_iDiaPF) + 1;
     if (m_iDiaPF >= 72) m_iDiaPF -= 72;
     m_iDiaPos = m_iDiaPF + m_iDiaPS - 1;

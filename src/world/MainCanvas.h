@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "construction/CommandResult.h"
+#include "construction/DiaPlan.h"
 #include "construction/RailPlan.h"
 #include "flow/Session.h"
 #include "graphics/DJFont.h"

@@ -29,13 +29,25 @@ public:
     }
 };
 
+// How apply moves the funds for an estimate of price `cost`.
+enum class Funds { Charge, LandSale, TrainSale, Free };
+
+int64_t fundsMoved(Funds f, int64_t cost) {
+    switch (f) {
+    case Funds::Charge: return -cost;
+    case Funds::LandSale: return cost * 95 / 100;
+    case Funds::TrainSale: return cost * 7 / 10;
+    case Funds::Free: return 0;
+    }
+    return 0;
+}
+
 struct Case {
     const char* what;
     std::function<void(Estimate&)> setUp;
-    // The estimate, and how apply moves the funds for it (-cost, or a sale's 95 %).
     std::function<CommandResult(MainCanvas&)> estimate;
     std::function<void(MainCanvas&, const CommandResult&)> apply;
-    bool sale = false;
+    Funds funds = Funds::Charge;
 };
 
 RailPlan railFrom(MainCanvas& mc, int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
@@ -52,10 +64,34 @@ Case track(const char* what, std::function<void(Estimate&)> setUp, int32_t fy, i
 Case land(const char* what, std::function<void(Estimate&)> setUp, Deal deal) {
     return {what, std::move(setUp), [=](MainCanvas& mc) { return mc.selectRegion(10, 10, 12, 14, deal); },
             [=](MainCanvas& mc, const CommandResult& r) { deal == Deal::Buy ? mc.buyTochi(r) : mc.sellTochi(r); },
-            deal == Deal::Sell};
+            deal == Deal::Sell ? Funds::LandSale : Funds::Charge};
 }
 
 void none(Estimate&) {}
+
+// A train of type 4 bought and placed on the middle of a run, heading along it (4).
+void placedTrain(Estimate& t) {
+    t.lay(10, 10, 10, 16);
+    t.mc.m_iBuyTrain = 4;
+    ASSERT_TRUE(t.buyTrain());
+    t.mc.placeTrain(0, t.mc.estimatePlaceTrain(10, 13, 4));
+    ASSERT_TRUE(t.mc.m_world.trains.isArrange(0));
+}
+
+// A junction at (20, 20) under the cursor.
+void junction(Estimate& t) {
+    t.lay(20, 10, 20, 30);
+    t.lay(20, 20, 25, 25);
+    t.cursor(20, 20);
+}
+
+// A station beside a run, with the cursor on the route point at (20, 15).
+void routePoint(Estimate& t) {
+    t.lay(20, 10, 20, 20);
+    t.cursor(21, 15);
+    t.station();
+    t.cursor(20, 15);
+}
 
 TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
     auto straight = [](Estimate& t) { t.lay(20, 10, 20, 30); };
@@ -159,6 +195,24 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
          },
          [](MainCanvas& mc) { return mc.estimatePlaceTrain(10, 13, 4); },
          [](MainCanvas& mc, const CommandResult& r) { mc.placeTrain(0, r); }},
+        {"selling a train", [](Estimate& t) { t.buyTrain(); }, [](MainCanvas& mc) { return mc.estimateSellTrain(0); },
+         [](MainCanvas& mc, const CommandResult& r) { mc.sellTrain(r); }, Funds::TrainSale},
+        {"taking a train off the track", placedTrain, [](MainCanvas& mc) { return mc.estimateRemoveTrain(0); },
+         [](MainCanvas& mc, const CommandResult& r) { mc.removeTrain(r); }},
+        {"turning a train round", placedTrain, [](MainCanvas& mc) { return mc.estimateTrainArrow(0, 0); },
+         [](MainCanvas& mc, const CommandResult& r) { mc.setTrainArrow(r); }, Funds::Free},
+        {"a junction timetable across midnight", junction,
+         [](MainCanvas& mc) -> CommandResult { return mc.estimatePointDia(mc.searchPointIndex(), 70, 74, 2); },
+         [](MainCanvas& mc, const CommandResult&) {
+             mc.setPointDia(mc.estimatePointDia(mc.searchPointIndex(), 70, 74, 2));
+         },
+         Funds::Free},
+        {"a route-point timetable", routePoint,
+         [](MainCanvas& mc) -> CommandResult { return mc.estimateFormDia(mc.searchFormIndex(), 9, 14, 3, 1); },
+         [](MainCanvas& mc, const CommandResult&) {
+             mc.setFormDia(mc.estimateFormDia(mc.searchFormIndex(), 9, 14, 3, 1));
+         },
+         Funds::Free},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -178,10 +232,11 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
         EXPECT_EQ(again.cost, first.cost);
         EXPECT_EQ(again.cells, first.cells);
         ASSERT_FALSE(first.refused());
-        ASSERT_GT(first.cost, 0);
+        if (k.funds == Funds::Free) EXPECT_EQ(first.cost, 0);
+        else ASSERT_GT(first.cost, 0);
         const int64_t funds = mc.m_world.funds();
         k.apply(mc, first);
-        EXPECT_EQ(mc.m_world.funds() - funds, k.sale ? first.cost * 95 / 100 : -first.cost);
+        EXPECT_EQ(mc.m_world.funds() - funds, fundsMoved(k.funds, first.cost));
         EXPECT_NE(digest(), before);
     }
 }
@@ -216,6 +271,17 @@ TEST_F(Estimate, RefusedCommandsChangeNothing) {
          [&](const CommandResult& r) { mc.placeTrain(0, r); }, "線路がありません"},
         {"a cut beyond the track table", [&] { return mc.estimateRemoveRail(10, 13); },
          [&](const CommandResult& r) { mc.removeRail(r); }, "線路数上限です"},
+        {"selling an empty slot", [&] { return mc.estimateSellTrain(1); },
+         [&](const CommandResult& r) { mc.sellTrain(r); }, "列車がありません"},
+        {"taking off a train that is not placed", [&] { return mc.estimateRemoveTrain(0); },
+         [&](const CommandResult& r) { mc.removeTrain(r); }, "列車がありません"},
+        {"turning a train that is not placed", [&] { return mc.estimateTrainArrow(0, 0); },
+         [&](const CommandResult& r) { mc.setTrainArrow(r); }, "列車がありません"},
+        {"a timetable of no junction", [&] { return mc.estimatePointDia(-1, 3, 5, 2); },
+         [&](const CommandResult&) { mc.setPointDia(mc.estimatePointDia(-1, 3, 5, 2)); }, "ダイヤがありません"},
+        {"a timetable of no route point", [&] { return mc.estimateFormDia(mc.m_world.forms.size(), 3, 5, 1, 1); },
+         [&](const CommandResult&) { mc.setFormDia(mc.estimateFormDia(mc.m_world.forms.size(), 3, 5, 1, 1)); },
+         "ダイヤがありません"},
     };
     for (const Refusal& k : cases) {
         SCOPED_TRACE(k.what);
@@ -225,6 +291,48 @@ TEST_F(Estimate, RefusedCommandsChangeNothing) {
         EXPECT_EQ(r.refusal, k.says);
         k.apply(r);
         EXPECT_EQ(digest(), before);
+    }
+}
+
+// Track, land and stations are refused in the estimate when funds and assets together fall
+// short of the price (for track: do not exceed it), and the refused apply changes nothing.
+TEST_F(Estimate, FundsAndAssetsTogetherMustCoverThePrice) {
+    lay(20, 10, 20, 20);
+    mc.m_world.recordVectors().m_sbaMapTyp[12 * 192 + 12] = 11;
+    struct Short {
+        const char* what;
+        std::function<CommandResult()> estimate;
+        std::function<void(const CommandResult&)> apply;
+        // The means must exceed the price, not only reach it.
+        bool strict;
+    };
+    const Short cases[] = {
+        {"a run", [&] { return railFrom(mc, 10, 10, 10, 15); },
+         [&](const CommandResult&) { mc.constructRail(railFrom(mc, 10, 10, 10, 15)); }, true},
+        {"a station", [&] { return mc.estimateStation(21, 15); },
+         [&](const CommandResult& r) { mc.constructStation(r); }, false},
+        {"a land purchase", [&] { return mc.selectRegion(10, 10, 12, 14, Deal::Buy); },
+         [&](const CommandResult& r) { mc.buyTochi(r); }, false},
+    };
+    constexpr int64_t kAssets = 100;
+    for (const Short& k : cases) {
+        mc.setFund(100000000);
+        const int64_t price = k.estimate().cost;
+        ASSERT_GT(price, kAssets);
+        for (int64_t means : {price - 1, price, price + 1}) {
+            SCOPED_TRACE(std::string(k.what) + " with " + std::to_string(means - price));
+            mc.setFund(means - kAssets);
+            mc.m_world.setAssets(kAssets);
+            const CommandResult r = k.estimate();
+            EXPECT_EQ(r.cost, price);
+            const bool lacking = k.strict ? means <= price : means < price;
+            EXPECT_EQ(r.refused(), lacking);
+            if (!lacking) continue;
+            EXPECT_EQ(std::string(r.refusal), "資金不足です");
+            const std::vector<int8_t> before = digest();
+            k.apply(r);
+            EXPECT_EQ(digest(), before);
+        }
     }
 }
 

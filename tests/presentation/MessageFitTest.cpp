@@ -22,6 +22,8 @@ const char* const kFixed[] = {
     "線路がありません", "線路数上限です", "ポイント数上限です", "読み込めませんでした", "資金不足です", "送信しました",
     "送信できませんでした", "駅がありません", "駅数の上限です", "サーバー接続エラー", "ID又はPASSが違います",
 };
+// Refusals that a step keeps to itself, checked as if they were shown.
+const char* const kQuietRefusals[] = {"列車がありません", "ダイヤがありません"};
 
 // The messages that carry a figure, with the widest figure play gives them.
 std::vector<J_String> withFigures() {
@@ -82,6 +84,7 @@ protected:
 
 TEST_F(MessageFit, EveryMessageTextIsInTheTable) {
     std::set<std::string> known(std::begin(kFixed), std::end(kFixed));
+    known.insert(std::begin(kQuietRefusals), std::end(kQuietRefusals));
     const std::set<std::string> found = literalsInSources();
     // The search finds the messages it is meant to find.
     ASSERT_TRUE(found.count("資金不足です"));
@@ -92,6 +95,7 @@ TEST_F(MessageFit, EveryMessageTextIsInTheTable) {
 TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
     std::vector<J_String> texts = withFigures();
     for (const char* s : kFixed) texts.push_back(sj(s));
+    for (const char* s : kQuietRefusals) texts.push_back(sj(s));
     // 大, 中, 小 in the game; the title screens always use the large font, as 大 does.
     for (int size : {0, 1, 2}) {
         mc.m_world.setFontSize(static_cast<int8_t>(size));
