@@ -104,8 +104,8 @@ Json trains(const WorldState& w) {
         t.set("sp", w.trains.m_SP[n]);
         t.set("typ", w.trains.m_Typ[n]);
         t.set("clr", w.trains.m_Clr[n]);
-        t.set("my", Json::intsOf(std::vector<int32_t>{w.trains.m_aMY[2 * n], w.trains.m_aMY[2 * n + 1]}));
-        t.set("mx", Json::intsOf(std::vector<int32_t>{w.trains.m_aMX[2 * n], w.trains.m_aMX[2 * n + 1]}));
+        t.set("my", Json::intsOf(std::vector<int32_t>{w.trains.aMY()[2 * n], w.trains.aMY()[2 * n + 1]}));
+        t.set("mx", Json::intsOf(std::vector<int32_t>{w.trains.aMX()[2 * n], w.trains.aMX()[2 * n + 1]}));
         int64_t riders = 0;
         for (int g = 0; g < Train::GROUPS; ++g)
             riders += w.trains.m_aPaH[static_cast<size_t>(n) * Train::GROUPS + g] +

@@ -61,9 +61,9 @@ void MainCanvas::placeTrain(int32_t index, const CommandResult& plan) {
     // cell is not renewed; such an end lies in the placement cell, so the list shows that
     // cell and no second train is placed there.
     for (int32_t i = 2 * index; i < 2 * index + 2; ++i) {
-        if (m_world.trains.m_aRY[i] % 64 != 0 && m_world.trains.m_aRX[i] % 64 != 0) continue;
-        m_world.trains.m_aMY[i] = y;
-        m_world.trains.m_aMX[i] = x;
+        if (m_world.trains.aRY()[i] % 64 != 0 && m_world.trains.aRX()[i] % 64 != 0) continue;
+        m_world.trains.aMY()[i] = y;
+        m_world.trains.aMX()[i] = x;
     }
     addFund(-plan.cost);
 }

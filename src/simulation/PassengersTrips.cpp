@@ -126,8 +126,8 @@ uint32_t stationRings(const WorldState& world, SimulationCache& cache, int32_t s
 int32_t MainCanvas::searchStopStation(int32_t n) {
     const int32_t a = m_world.trains.getAngle8(track(), n);
     for (int32_t p = 0; p < 2; ++p) {
-        const int32_t y = m_world.trains.m_aMY[2 * n + p];
-        const int32_t x = m_world.trains.m_aMX[2 * n + p];
+        const int32_t y = m_world.trains.aMY()[2 * n + p];
+        const int32_t x = m_world.trains.aMX()[2 * n + p];
         for (int32_t d : {(a + 2) % 8, (a + 6) % 8}) {
             const int32_t sy = y + getVY(d);
             const int32_t sx = x + getVX(d);

@@ -112,7 +112,7 @@ static bool anySharedCell(SharedCells& cells, const Train& trains) {
     bool shared = false;
     for (int n = 0; n < trains.size() && !shared; ++n) {
         if (!trains.isArrange(n)) continue;
-        shared = cells.addTrain(trains.m_aMY[2 * n], trains.m_aMX[2 * n], trains.m_aMY[2 * n + 1], trains.m_aMX[2 * n + 1]);
+        shared = cells.addTrain(trains.getMY(n, 0), trains.getMX(n, 0), trains.getMY(n, 1), trains.getMX(n, 1));
     }
     return shared;
 }
@@ -132,7 +132,7 @@ bool MainCanvas::advanceTrain_collision(const std::vector<int32_t>& changed, Sim
         m_world.trains.setNonPlacement(j);
         addFund(-static_cast<int64_t>(getCostTrain(m_world.trains.m_Typ[k])));
         addFund(-static_cast<int64_t>(getCostTrain(m_world.trains.m_Typ[j])));
-        events.collisions.push_back({m_world.trains.m_aMX[2 * k], m_world.trains.m_aMY[2 * k], k, j});
+        events.collisions.push_back({m_world.trains.aMX()[2 * k], m_world.trains.aMY()[2 * k], k, j});
         return true;
     }
     return false;

@@ -123,6 +123,18 @@ void TrainRunner::take(int n, int64_t t) {
         }
     }
     m_event.set(n, e);
+    s.kindAt = s.kind;
+    s.placed = placed;
+    s.tAt = t;
+    s.vAt = s.v0;
+    if (placed) {
+        for (int k = 0; k < 2; ++k) {
+            s.rn[k] = m_world->trains.m_aRN[2 * static_cast<size_t>(n) + static_cast<size_t>(k)];
+            s.rp[k] = m_world->trains.m_aRP[2 * static_cast<size_t>(n) + static_cast<size_t>(k)];
+            s.step[k] = m_cache->step(s.rn[k]);
+        }
+        s.headLength = m_cache->length_um(m_world->rails, s.rn[0] & 4095);
+    }
     Reach r;
     if (placed) r = reachOf(n);
     // Often the next stretch lies on the same rails.
@@ -132,11 +144,11 @@ void TrainRunner::take(int n, int64_t t) {
 
 int64_t TrainRunner::coveredBy(int n, int64_t t) const {
     const State& s = m_state[static_cast<size_t>(n)];
-    const int64_t dt = t - s.t0;
-    if (dt <= 0 || (s.kind != CRUISE && s.kind != ACCEL)) return 0;
-    if (s.kind == CRUISE) return s.v0 * dt;
-    if (t <= s.topAt) return covered(s.v0, dt);
-    return covered(s.v0, s.topAt - s.t0) + s.top * (t - s.topAt);
+    const int64_t dt = t - s.tAt;
+    if (dt <= 0 || (s.kindAt != CRUISE && s.kindAt != ACCEL)) return 0;
+    if (s.kindAt == CRUISE) return s.vAt * dt;
+    if (t <= s.topAt) return covered(s.vAt, dt);
+    return covered(s.vAt, s.topAt - s.tAt) + s.top * (t - s.topAt);
 }
 
 bool TrainRunner::settle(int n, int64_t t) {
@@ -147,7 +159,8 @@ bool TrainRunner::settle(int n, int64_t t) {
     if (s.kind == WAIT) {
         m_world->trains.m_SP[n] = static_cast<int32_t>(m_world->trains.m_SP[n] + dt);
         if (m_world->trains.m_SP[n] != 0) return false;
-        // The wait is over: passengers board.
+        // The wait is over: passengers board, which reads the snapshot.
+        catchUp(n);
         m_mc->takeTrain(n);
         return true;
     }
@@ -176,10 +189,17 @@ bool TrainRunner::settle(int n, int64_t t) {
 }
 
 void TrainRunner::settleAll() {
+    // After a collision the next frame starts afresh; in the plain runs every snapshot
+    // follows every mark anyway.
+    settleTo(m_collided || m_plain);
+}
+
+void TrainRunner::settleTo(bool all) {
+    m_leftSnapshots = m_lazy && !all;
     if (!m_lazy) return;
     const int64_t t = m_mc->m_world.clock();
     for (int n = 0; n < static_cast<int>(m_state.size()); ++n) {
-        catchUp(n);
+        if (all) catchUp(n);
         settle(n, t);
         State& s = m_state[static_cast<size_t>(n)];
         if (s.costDue == 0) continue;
@@ -193,7 +213,7 @@ void TrainRunner::settleAll() {
 
 int32_t TrainRunner::run(int32_t ms) {
     if (!m_lazy || m_plain) {
-        settleAll();
+        settleTo(true);
         const int32_t done = m_mc->advanceTrain_nextCount(ms)[0];
         m_mc->advanceTrain_eventPass();
         if (m_lazy) takeAll();

@@ -30,7 +30,12 @@ TrainRunner& TrainRunner::forFrame(MainCanvas& mc, bool lazy) {
     TrainRunner& runner = mc.m_simCache->runner;
     runner.m_world = &mc.m_world;
     runner.m_cache = &mc.m_simCache->trainRails;
-    if (!lazy || !runner.m_kept.valid || !runner.unchanged(mc)) runner.start(mc, lazy);
+    const bool goOn = lazy && runner.m_kept.valid && runner.unchanged(mc);
+    // Snapshots left by the last frame: this one works them out when needed; otherwise they
+    // are worked out now, from the state the last frame left.
+    if (goOn) mc.m_world.trains.setSnapshotDue(nullptr);
+    else mc.m_world.trains.settleSnapshots();
+    if (!goOn) runner.start(mc, lazy);
     runner.m_kept.valid = false;
     runner.m_collided = false;
     return runner;
@@ -76,6 +81,21 @@ void TrainRunner::endFrame() {
     k.mx = m_world->trains.m_aMX;
     k.ry = m_world->trains.m_aRY;
     k.rx = m_world->trains.m_aRX;
+    if (m_leftSnapshots) m_world->trains.setSnapshotDue(this);
+}
+
+void TrainRunner::settleSnapshots() {
+    Train& trains = m_world->trains;
+    // The table always settles before its snapshot is resized or written over.
+    if (trains.m_aMY.size() < 2 * m_state.size() || trains.m_aRX.size() < 2 * m_state.size()) return;
+    for (int n = 0; n < static_cast<int>(m_state.size()); ++n) catchUp(n);
+    // What the next frame compares with.
+    Kept& k = m_kept;
+    if (!k.valid) return;
+    k.my = trains.m_aMY;
+    k.mx = trains.m_aMX;
+    k.ry = trains.m_aRY;
+    k.rx = trains.m_aRX;
 }
 
 void TrainRunner::recount(int n) {
@@ -145,8 +165,11 @@ bool TrainRunner::check(SimEvents& events) {
         shared = m_ends[static_cast<size_t>(c0)] > own0 || (c1 != c0 && m_ends[static_cast<size_t>(c1)] > 1);
     }
     if (!shared || !m_mc->advanceTrain_collision(m_changed, events)) return false;
-    // Two trains left the track behind the state's back: the next frame starts afresh.
+    // Two trains left the track behind the state's back: the next frame starts afresh, and
+    // theirs keep the snapshots they have.
     m_collided = true;
+    for (int n = 0; n < static_cast<int>(m_state.size()); ++n)
+        if (!m_world->trains.isArrange(n)) m_state[static_cast<size_t>(n)].placed = false;
     return true;
 }
 
@@ -188,21 +211,31 @@ void TrainRunner::catchUp(int n) {
     // A train off the track keeps its last snapshot; one standing where its snapshot was
     // taken would get the same one again.
     char& standing = m_standing[static_cast<size_t>(n)];
-    if (!m_world->trains.isArrange(n) || standing) return;
     const State& s = m_state[static_cast<size_t>(n)];
-    const bool moving = s.kind == CRUISE || s.kind == ACCEL;
-    standing = s.kind == WAIT;
+    if (!s.placed || standing) return;
+    const bool moving = s.kindAt == CRUISE || s.kindAt == ACCEL;
+    standing = s.kindAt == WAIT;
     const size_t i = 2 * static_cast<size_t>(n);
-    // Where the ends stood at mark m (no event since the train's t0, so at most one change
-    // of the tail's rail), and the snapshot point there.
+    // Where the ends stood at mark m (no event since the train's last take(), so at most one
+    // change of the tail's rail), and the snapshot point there.
     const auto pointAt = [&](int64_t l, int k, int32_t& y, int32_t& x) {
-        int32_t rn = m_world->trains.m_aRN[i + static_cast<size_t>(k)];
-        int64_t rp = m_world->trains.m_aRP[i + static_cast<size_t>(k)] - l;
-        if (k == 1 && rp <= 0) {
-            rn = m_world->trains.m_aRN[i];
-            rp += m_cache->length_um(m_world->rails, rn & 4095);
+        if (s.kindAt == OFF) {
+            // Moved by the plain runs, which never leave a snapshot for later: where it is.
+            int32_t rn = m_world->trains.m_aRN[i + static_cast<size_t>(k)];
+            int64_t rp = m_world->trains.m_aRP[i + static_cast<size_t>(k)];
+            if (k == 1 && rp <= 0) {
+                rn = m_world->trains.m_aRN[i];
+                rp += m_cache->length_um(m_world->rails, rn & 4095);
+            }
+            return m_cache->pointFast(rn, static_cast<int32_t>(rp / Train::UM_PER_RAIL), y, x);
         }
-        return m_cache->pointFast(rn, static_cast<int32_t>(rp / Train::UM_PER_RAIL), y, x);
+        const TrainRails::Step* step = &s.step[k];
+        int64_t rp = s.rp[k] - l;
+        if (k == 1 && rp <= 0) {
+            step = &s.step[0];
+            rp += s.headLength;
+        }
+        return m_cache->pointOn(*step, static_cast<int32_t>(rp / Train::UM_PER_RAIL), y, x);
     };
     const int64_t last = coveredBy(n, m_lastMark);
     for (int k = 0; k < 2; ++k) {
@@ -213,7 +246,7 @@ void TrainRunner::catchUp(int n) {
         // On a border the cell is that of the latest mark before, since from, that was not.
         int32_t cy, cx;
         bool found = cellOf(y, x, cy, cx);
-        for (int64_t m = m_lastMark - kCheckPeriod; !found && moving && m > from && m >= s.t0; m -= kCheckPeriod)
+        for (int64_t m = m_lastMark - kCheckPeriod; !found && moving && m > from && m >= s.tAt; m -= kCheckPeriod)
             found = pointAt(coveredBy(n, m), k, y, x) && cellOf(y, x, cy, cx);
         if (!found) continue;
         m_world->trains.m_aMY[i + static_cast<size_t>(k)] = cy;

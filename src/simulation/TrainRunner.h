@@ -17,16 +17,21 @@
 // train whose cells changed may collide with another that has an end in one of them. Until
 // its next event a train stays within the cells that its path and its snapshot span (its
 // reach); a train whose reach meets no other train's cannot collide, and its snapshot is
-// worked out only when it is read: for the mark that was last, from the motion.
+// worked out only when it is read: for the mark that was last, from the motion since the
+// train's last event. That holds across frames too: at the end of a frame such snapshots are
+// left to the train table, which has the runner work them out at their first use (the next
+// frame goes on without).
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "world/Train.h"
+#include "world/TrainRails.h"
+
 struct SimEvents;
 
 class MainCanvas;
-class TrainRails;
 class WorldState;
 
 // The snapshot cells of the trains' ends at one check, as one bit per map cell (a few
@@ -62,7 +67,7 @@ private:
     std::vector<int64_t> m_tree;  // node k covers 2k and 2k + 1; leaves from m_leaves on
 };
 
-class TrainRunner {
+class TrainRunner final : private Train::SnapshotDue {
 public:
     // The runner for the frame that starts now on mc's trains (lazy false: every run is the
     // plain one). It goes on from the state the last frame left when the trains, the track and
@@ -77,7 +82,8 @@ public:
     // One run of sub-steps of at most ms game milliseconds, and the event pass after it;
     // returns the milliseconds simulated.
     int32_t run(int32_t ms);
-    // Brings every train's fields and snapshot up to the clock.
+    // Brings every train's fields up to the clock, and their snapshots (or leaves those to be
+    // worked out at their first use, see above).
     void settleAll();
     // At a 10-second mark: refreshes the snapshot of every train that may collide (the
     // others' follow when read), and handles one collision; true when a collision ended the
@@ -87,6 +93,10 @@ public:
 private:
     // Forgets the state and works it out afresh from the trains.
     void start(MainCanvas& mc, bool lazy);
+    // settleAll(), snapshots included when all is true.
+    void settleTo(bool all);
+    // Works out the snapshots left at the end of the last frame.
+    void settleSnapshots() override;
     // Whether the trains, the track and the clock are as the last frame left them.
     bool unchanged(const MainCanvas& mc) const;
 
@@ -99,6 +109,15 @@ private:
         int64_t cost = 0;  // running cost per ms at top speed
         int64_t topAt = 0; // accelerating: clock at which it reaches top speed
         int64_t costDue = 0;  // running cost not yet booked
+        // As the last take() found the train: what its snapshot at a later mark (before its
+        // next event) is worked out from, whatever its fields are by then.
+        Kind kindAt = OFF;
+        bool placed = false;
+        int64_t tAt = 0, vAt = 0;  // clock and speed
+        int16_t rn[2] = {-1, -1};  // each end's directed rail
+        int64_t rp[2] = {0, 0};    // and position
+        int64_t headLength = 0;    // of the head's rail
+        TrainRails::Step step[2];  // of each end's rail
     };
     // Map cells, inclusive. A train off the track has an empty reach, which meets none; one
     // that cannot be followed reaches everywhere and meets every placed train.
@@ -130,7 +149,7 @@ private:
     // cell changed; false, with nothing done, for a rail the fast points do not cover.
     bool renew(int n);
 
-    // Distance train n has covered from its t0 to t (no event in between).
+    // Distance train n has covered from its last take() to t (no event in between).
     int64_t coveredBy(int n, int64_t t) const;
     // Brings train n's snapshot to the last mark, from its motion since its own last one.
     void catchUp(int n);
@@ -185,6 +204,7 @@ private:
     };
     Kept m_kept;
     bool m_collided = false;  // a collision in this frame
+    bool m_leftSnapshots = false;  // settleAll() left snapshots to their first use
 
     // The cells of each segment's points, kept while the track stays the same.
     struct RailCells {

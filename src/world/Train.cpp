@@ -11,6 +11,7 @@
 
 
 void Train::resize(int i, Station& stations) {
+    settleSnapshots();
     m_n = WkJLib::arrayresize(m_n, i, static_cast<int16_t>(-1));
     m_aRN = WkJLib::arrayresize(m_aRN, 2 * i, static_cast<int16_t>(-2));
     m_aRP = WkJLib::arrayresize(m_aRP, 2 * i);
@@ -82,8 +83,8 @@ void pointOf(const Train& trains, const TrainTrack& t, int i, int32_t& y, int32_
     } else if (t.cache.point(rails, rn, l, y, x)) {
         return;
     }
-    y = trains.m_aRY[i];
-    x = trains.m_aRX[i];
+    y = trains.aRY()[i];
+    x = trains.aRX()[i];
 }
 
 }  // namespace
@@ -116,6 +117,7 @@ int32_t Train::getAngle360(const TrainTrack& t, int n) const {
 }
 
 bool Train::isMYX(int n, int y, int x) const {
+    settleSnapshots();
     return (m_aMY[2 * n] == y && m_aMX[2 * n] == x) || (m_aMY[2 * n + 1] == y && m_aMX[2 * n + 1] == x);
 }
 
@@ -138,12 +140,14 @@ int Train::searchTakeIndex(int n) const {
 }
 
 bool Train::renewRYX(const TrainTrack& t, int n) {
+    settleSnapshots();
     if (!isArrange(n)) return false;
     for (int i = 2 * n; i < 2 * n + 2; ++i) pointOf(*this, t, i, m_aRY[i], m_aRX[i]);
     return true;
 }
 
 bool Train::renewMYX(const TrainTrack& t, int n) {
+    settleSnapshots();
     // A train off the track keeps its last snapshot.
     if (!renewRYX(t, n)) return false;
     bool changed = false;
@@ -246,6 +250,7 @@ void Train::setArrow(const TrainTrack& t, int n, int w, int v) {
 }
 
 bool Train::isCollision(int a, int b) const {
+    settleSnapshots();
     if (a == b || !isArrange(a) || !isArrange(b)) return false;
     for (int i = 2 * a; i < 2 * a + 2; ++i)
         for (int j = 2 * b; j < 2 * b + 2; ++j)

@@ -43,10 +43,32 @@ public:
     std::vector<int64_t> m_IncomeD;
     std::vector<int64_t> m_IncomeM;
     std::vector<int64_t> m_IncomeY;
-    std::vector<int32_t> m_aMY;     // x2: snapshot cell of each end
-    std::vector<int32_t> m_aMX;
-    std::vector<int32_t> m_aRY;     // x2: snapshot point of each end (rail units)
-    std::vector<int32_t> m_aRX;
+
+    // The snapshot of the ends, 2 per slot: the cell of each end (m_aMY, m_aMX) and its point
+    // in rail units (m_aRY, m_aRX). The simulation may leave some trains' snapshots to be
+    // worked out when they are first used (see simulation/TrainRunner.h), so every use goes
+    // through these, which work them out first.
+    const std::vector<int32_t>& aMY() const { return settled(m_aMY); }
+    const std::vector<int32_t>& aMX() const { return settled(m_aMX); }
+    const std::vector<int32_t>& aRY() const { return settled(m_aRY); }
+    const std::vector<int32_t>& aRX() const { return settled(m_aRX); }
+    std::vector<int32_t>& aMY() { return settled(m_aMY); }
+    std::vector<int32_t>& aMX() { return settled(m_aMX); }
+    std::vector<int32_t>& aRY() { return settled(m_aRY); }
+    std::vector<int32_t>& aRX() { return settled(m_aRX); }
+
+    // What works out the snapshots left for later, told by the simulation at the end of a
+    // frame; it is asked once, at the first use, and forgotten then.
+    class SnapshotDue {
+    public:
+        virtual void settleSnapshots() = 0;
+
+    protected:
+        ~SnapshotDue() = default;
+    };
+    void setSnapshotDue(SnapshotDue* due) { m_due.due = due; }
+    // Works out the snapshots left for later, if any.
+    void settleSnapshots() const { m_due.settle(); }
 
     // Slot states.
     int size() const { return static_cast<int>(m_n.size()); }
@@ -72,15 +94,15 @@ public:
     // Geometry.
     std::vector<int32_t> getRYX(const TrainTrack& t, int n, int p) const;
     std::vector<int32_t> getRCYX(const TrainTrack& t, int n) const;
-    int32_t getRCY(int n) const { return (m_aRY[2 * n] + m_aRY[2 * n + 1]) / 2; }
-    int32_t getRCX(int n) const { return (m_aRX[2 * n] + m_aRX[2 * n + 1]) / 2; }
+    int32_t getRCY(int n) const { return (aRY()[2 * n] + aRY()[2 * n + 1]) / 2; }
+    int32_t getRCX(int n) const { return (aRX()[2 * n] + aRX()[2 * n + 1]) / 2; }
     std::vector<int32_t> getVector(const TrainTrack& t, int n) const;
     int32_t getVY(const TrainTrack& t, int n) const { return getVector(t, n)[0]; }
     int32_t getVX(const TrainTrack& t, int n) const { return getVector(t, n)[1]; }
     int32_t getAngle360(const TrainTrack& t, int n) const;
     int32_t getAngle8(const TrainTrack& t, int n) const { return getAngle360(t, n) / 45; }
-    int32_t getMY(int n, int p) const { return m_aMY[2 * n + p]; }
-    int32_t getMX(int n, int p) const { return m_aMX[2 * n + p]; }
+    int32_t getMY(int n, int p) const { return aMY()[2 * n + p]; }
+    int32_t getMX(int n, int p) const { return aMX()[2 * n + p]; }
     bool isMYX(int n, int y, int x) const;
     int searchMYX(int y, int x) const;
     int32_t getTakeP(int n) const;
@@ -130,4 +152,39 @@ public:
 
     // Length of the next simulation sub-step, at most ms (the movement rules).
     int32_t researchNextCount(int32_t ms);
+
+private:
+    // The simulation's runner writes the snapshots it works out straight into the table.
+    friend class TrainRunner;
+    template <typename V>
+    V& settled(V& v) const {
+        settleSnapshots();
+        return v;
+    }
+    // The pending work belongs to the table it was left in: a copy starts with none and
+    // works out the source's first, a table written over works out its own first.
+    struct Due {
+        mutable SnapshotDue* due = nullptr;
+        Due() = default;
+        Due(const Due& other) { other.settle(); }
+        Due& operator=(const Due& other) {
+            if (this == &other) return *this;
+            settle();
+            other.settle();
+            return *this;
+        }
+        ~Due() = default;
+        void settle() const {
+            SnapshotDue* d = due;
+            if (d == nullptr) return;
+            due = nullptr;
+            d->settleSnapshots();
+        }
+    };
+    // First of the snapshot's members, so that a copy settles before the arrays are copied.
+    Due m_due;
+    std::vector<int32_t> m_aMY;
+    std::vector<int32_t> m_aMX;
+    std::vector<int32_t> m_aRY;
+    std::vector<int32_t> m_aRX;
 };

@@ -9,6 +9,6 @@ void MainCanvas::initTrains() {
 
 int32_t MainCanvas::getMapTrain(int32_t y, int32_t x) const {
     for (int n = 0; n < m_world.trains.size(); ++n)
-        if (m_world.trains.isArrange(n) && m_world.trains.m_aMY[2 * n] == y && m_world.trains.m_aMX[2 * n] == x) return n;
+        if (m_world.trains.isArrange(n) && m_world.trains.getMY(n, 0) == y && m_world.trains.getMX(n, 0) == x) return n;
     return -1;
 }

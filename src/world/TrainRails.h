@@ -49,11 +49,24 @@ public:
     bool point(const Rail& rails, int32_t r, int32_t l, int32_t& y, int32_t& x);
     // The same from the start point and unit step of each directed rail, for straight and
     // diagonal rails and lengths below 4096 between begin() and end(); false otherwise.
-    bool pointFast(int32_t r, int32_t l, int32_t& y, int32_t& x) {
+    bool pointFast(int32_t r, int32_t l, int32_t& y, int32_t& x) { return pointOn(step(r), l, y, x); }
+
+    // The start point and unit step of a directed rail.
+    struct Step {
+        enum Kind : int8_t { OTHER, AXIS, DIAGONAL } kind = OTHER;  // OTHER: no fast points
+        int8_t uy = 0, ux = 0;
+        int16_t sy = 0, sx = 0;
+    };
+    // Directed rail r's, between begin() and end(); OTHER otherwise.
+    Step step(int32_t r) const {
         const size_t k = 2 * static_cast<size_t>(r & 4095) + ((r & 16384) ? 1 : 0);
-        if (!m_armed || r < 0 || k >= m_steps.size() || l < 0 || l >= kFastLengths) return false;
-        const Step& s = m_steps[k];
-        if (s.kind == Step::OTHER) return false;
+        if (!m_armed || r < 0 || k >= m_steps.size()) return Step{};
+        return m_steps[k];
+    }
+    // pointFast() on the rail of step s; it needs no begin(), so a step kept from an earlier
+    // frame gives the points of that frame's track.
+    bool pointOn(const Step& s, int32_t l, int32_t& y, int32_t& x) {
+        if (s.kind == Step::OTHER || l < 0 || l >= kFastLengths) return false;
         const int32_t m = s.kind == Step::AXIS ? l : diagonal(l);
         y = s.sy + s.uy * m;
         x = s.sx + s.ux * m;
@@ -62,11 +75,6 @@ public:
 
 private:
     static constexpr int32_t kFastLengths = 4096;
-    struct Step {
-        enum Kind : int8_t { OTHER, AXIS, DIAGONAL } kind = OTHER;
-        int8_t uy = 0, ux = 0;
-        int16_t sy = 0, sx = 0;
-    };
     int32_t diagonal(int32_t l) {
         const int32_t m = m_diagonal[l];
         return m != 0 || l == 0 ? m : diagonalFirst(l);

@@ -104,7 +104,7 @@ TEST_F(FlowTest, ACollisionInPlayIsShownUntilDismissedAndPausesTheGame) {
     EXPECT_TRUE(mc->m_world.trains.isNonPlacement(0));
     EXPECT_TRUE(mc->m_world.trains.isNonPlacement(1));
     EXPECT_EQ(mc->m_session.msgWait(), -1);
-    EXPECT_EQ(msg(), "衝突事故(" + std::to_string(mc->m_world.trains.m_aMX[0]) + ",3)");
+    EXPECT_EQ(msg(), "衝突事故(" + std::to_string(mc->m_world.trains.aMX()[0]) + ",3)");
     EXPECT_EQ(mc->m_session.repaintWanted(), 0) << "the frame it asked for was drawn";
     const int64_t at = mc->m_world.clock();
     EXPECT_EQ(at % 10000, 0);

@@ -144,19 +144,19 @@ inline void fillPlayableWorld(MainCanvas& mc, int seed, TableSizes n) {
     mc.m_world.trains.m_IncomeD.assign(t, 0);
     mc.m_world.trains.m_IncomeM.assign(t, 0);
     mc.m_world.trains.m_IncomeY.assign(t, 0);
-    mc.m_world.trains.m_aMY.assign(2 * t, 0);
-    mc.m_world.trains.m_aMX.assign(2 * t, 0);
-    mc.m_world.trains.m_aRY.assign(2 * t, 0);
-    mc.m_world.trains.m_aRX.assign(2 * t, 0);
+    mc.m_world.trains.aMY().assign(2 * t, 0);
+    mc.m_world.trains.aMX().assign(2 * t, 0);
+    mc.m_world.trains.aRY().assign(2 * t, 0);
+    mc.m_world.trains.aRX().assign(2 * t, 0);
     for (size_t i = 0; i < t; ++i) {
         const int k = static_cast<int>(i);
         for (size_t e = 2 * i; e < 2 * i + 2; ++e) {
             const int64_t ke = static_cast<int64_t>(e);
             mc.m_world.trains.m_aRP[e] = 101260800000LL - (ke % 300) * 18432000000LL + seed;
-            mc.m_world.trains.m_aMY[e] = static_cast<int32_t>(191 - e % 192);
-            mc.m_world.trains.m_aMX[e] = static_cast<int32_t>(e % 192);
-            mc.m_world.trains.m_aRY[e] = static_cast<int32_t>(12287 - (e * 37) % 12288);
-            mc.m_world.trains.m_aRX[e] = static_cast<int32_t>(32 + e);
+            mc.m_world.trains.aMY()[e] = static_cast<int32_t>(191 - e % 192);
+            mc.m_world.trains.aMX()[e] = static_cast<int32_t>(e % 192);
+            mc.m_world.trains.aRY()[e] = static_cast<int32_t>(12287 - (e * 37) % 12288);
+            mc.m_world.trains.aRX()[e] = static_cast<int32_t>(32 + e);
         }
         mc.m_world.trains.m_NP[i] = 9331200000LL - (k % 300) * 18432000000LL + seed;
         mc.m_world.trains.m_Typ[i] = static_cast<int8_t>(k % 25);

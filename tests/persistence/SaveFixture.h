@@ -133,10 +133,10 @@ inline void fillWorld(MainCanvas& mc, int seed, TableSizes n) {
     mc.m_world.trains.m_IncomeD = s64(t, 300000LL * 5000000LL);
     mc.m_world.trains.m_IncomeM = s64(t, -4294967297LL);
     mc.m_world.trains.m_IncomeY = s64(t, 1LL << 40);
-    mc.m_world.trains.m_aMY = s32(2 * t, 191);
-    mc.m_world.trains.m_aMX = s32(2 * t, 0);
-    mc.m_world.trains.m_aRY = s32(2 * t, 12287);
-    mc.m_world.trains.m_aRX = s32(2 * t, 32);
+    mc.m_world.trains.aMY() = s32(2 * t, 191);
+    mc.m_world.trains.aMX() = s32(2 * t, 0);
+    mc.m_world.trains.aRY() = s32(2 * t, 12287);
+    mc.m_world.trains.aRX() = s32(2 * t, 32);
     mc.m_world.rails.m_iFY = s16(r, 32);
     mc.m_world.rails.m_iFX = s16(r, 352);
     mc.m_world.rails.m_iTY = s16(r, -32);

@@ -34,8 +34,8 @@ protected:
         mc.m_world.rails.add(64 * row + 32, 64 * 95 + 32, 64 * row + 32, 64 * 105 + 32);
         mc.m_world.trains.m_aRN[0] = -1;
         // The head stops on the cell border and keeps the cell it came through.
-        mc.m_world.trains.m_aMY[0] = row;
-        mc.m_world.trains.m_aMX[0] = 100;
+        mc.m_world.trains.aMY()[0] = row;
+        mc.m_world.trains.aMX()[0] = 100;
         mc.m_world.trains.setRail(mc.track(), 0, 64 * row + 32, 64 * 100 + 32, 0, 1);
         ASSERT_EQ(mc.m_world.trains.getMY(0, 1), row);
         ASSERT_EQ(mc.m_world.trains.getMX(0, 1), 100);

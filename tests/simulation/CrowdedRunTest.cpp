@@ -1,7 +1,7 @@
 // Crowded loops, where trains meet head on and from behind: the runs that work out only the
 // trains something happens to must leave every field exactly as stepping every train does,
 // after every frame, collisions included, for frames of the lengths every speed gives, with
-// trains moved between frames.
+// trains moved and track laid between frames, whether or not the snapshots were read since.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -57,13 +57,16 @@ std::vector<uint64_t> play(const Pattern& p, bool plain, int& collisions) {
         const int loop = n % (8 * p.rows);
         if (frame % 53 == 7 && mc.m_world.trains.isNonPlacement(n)) mc.m_world.trains.setRail(mc.track(), n, c(38 * (loop / 8) + 31), c(3 + 23 * (loop % 8) + 4), 0, 1);
         if (frame % 29 == 11 && mc.m_world.trains.isArrange(n)) mc.m_world.trains.setArrow(mc.track(), n, 0, -1);
+        // A rail far from the loops: the track tables change under the trains.
+        if (frame % 61 == 23) mc.m_world.rails.add(c(185), c(10 + frame % 50), c(185), c(20 + frame % 50));
         mc.runFrame(frameLength(frames));
         // A collision pauses the game; play on as the player would.
         if (mc.m_world.pauseBits() != 0) {
             ++collisions;
             mc.m_world.setPauseBits(0);
         }
-        digests.push_back(worlddigest::digest(mc));
+        // Two frames in three leave the snapshots unread: they are compared a frame later.
+        digests.push_back(worlddigest::digest(mc, frame % 3 == 0));
     }
     clearTables(mc);
     return digests;
@@ -85,6 +88,72 @@ TEST(CrowdedRun, EveryFrameComesOutAsSteppingEveryTrain) {
         EXPECT_EQ(collisions[0], collisions[1]);
         // Otherwise the trains never came close and the test would show little.
         EXPECT_GT(collisions[1], 0);
+    }
+}
+
+// The snapshots a frame leaves to be worked out at their first use come out as at the end of
+// that frame, whatever happens to the world before they are first read.
+struct Between {
+    const char* what;
+    // Done between a frame that passes 10-second marks and a short one; reads no snapshot
+    // of the world's table, and returns a digest of what it looked at (0: nothing).
+    uint64_t (*act)(MainCanvas& mc, int frame);
+};
+
+std::vector<uint64_t> leftThenRead(const Between& b, bool plain) {
+    VirtualHost host;
+    MainCanvas mc(host, Settings{{}, {}, {}, 4242u});
+    loopWorld(mc, 2);
+    mc.m_bTrainRunPlain = plain;
+    std::vector<uint64_t> digests;
+    for (int frame = 0; frame < 120; ++frame) {
+        mc.runFrame(25600);  // the start-up speed's frame
+        digests.push_back(b.act(mc, frame));
+        mc.runFrame(100);  // most end before the next mark
+        digests.push_back(worlddigest::digest(mc));
+    }
+    clearTables(mc);
+    return digests;
+}
+
+TEST(CrowdedRun, SnapshotsLeftForLaterComeOutAsAtTheFrameEnd) {
+    const Between cases[] = {
+        {"nothing", [](MainCanvas&, int) -> uint64_t { return 0; }},
+        {"a train taken off the track",
+         [](MainCanvas& mc, int frame) -> uint64_t {
+             if (frame % 4 == 1) mc.m_world.trains.setNonPlacement(frame % mc.m_world.trains.size());
+             return 0;
+         }},
+        {"a rail laid far from the loops",
+         [](MainCanvas& mc, int frame) -> uint64_t {
+             mc.m_world.rails.add(c(185), c(10 + frame % 50), c(185), c(12 + frame % 50));
+             return 0;
+         }},
+        {"the train table copied",
+         [](MainCanvas& mc, int) -> uint64_t {
+             const Train copy = mc.m_world.trains;
+             worlddigest::Digest d;
+             d.add(copy.aMY()), d.add(copy.aMX()), d.add(copy.aRY()), d.add(copy.aRX());
+             return d.h;
+         }},
+        {"the train table written over",
+         [](MainCanvas& mc, int frame) -> uint64_t {
+             Train other = mc.m_world.trains;
+             if (frame % 3 == 0) other.setNonPlacement(0);
+             mc.m_world.trains = other;
+             return 0;
+         }},
+    };
+    for (const Between& b : cases) {
+        SCOPED_TRACE(b.what);
+        const std::vector<uint64_t> fast = leftThenRead(b, false);
+        const std::vector<uint64_t> plain = leftThenRead(b, true);
+        ASSERT_EQ(fast.size(), plain.size());
+        for (size_t i = 0; i < fast.size(); ++i) {
+            if (fast[i] == plain[i]) continue;
+            ADD_FAILURE() << "frame " << i / 2 << (i % 2 ? " differs" : " differs between frames");
+            break;
+        }
     }
 }
 

@@ -149,7 +149,8 @@ std::string state(const MainCanvas& mc) {
     add(mc.m_world.recordVectors().m_sba), add(mc.m_world.recordVectors().m_swa), add(mc.m_world.recordVectors().m_sdwa), add(mc.m_world.recordVectors().m_la);
     add(mc.m_world.recordVectors().m_sbaMapTyp), add(mc.m_world.recordVectors().m_sbaMapPrm), add(mc.m_world.recordVectors().m_sbaMapPr2), add(mc.m_world.recordVectors().m_sbaMapVal);
     add(mc.m_world.trains.m_aRN), add(mc.m_world.trains.m_aRP), add(mc.m_world.trains.m_NF), add(mc.m_world.trains.m_NP), add(mc.m_world.trains.m_SP);
-    add(mc.m_world.trains.m_aPaH), add(mc.m_world.trains.m_aPaO), add(mc.m_world.stations.m_aSS), add(mc.m_world.trains.m_aMY), add(mc.m_world.trains.m_aMX);
+    add(mc.m_world.trains.m_aPaH), add(mc.m_world.trains.m_aPaO), add(mc.m_world.stations.m_aSS),
+        add(mc.m_world.trains.aMY()), add(mc.m_world.trains.aMX());
     add(mc.m_world.trains.m_IncomeD), add(mc.m_world.trains.m_IncomeM), add(mc.m_world.trains.m_IncomeY);
     add(mc.m_world.stations.m_PDH), add(mc.m_world.stations.m_PDO), add(mc.m_world.stations.m_PTM), add(mc.m_world.stations.m_PLM);
     s += std::to_string(mc.RND_type) + "," + std::to_string(mc.RND_count);

@@ -409,8 +409,8 @@ TEST_F(TrainMotion, HeadOnTrainsCollideAtATenSecondMark) {
     const SimEvents::Collision& c = events.collisions[0];
     EXPECT_EQ(c.train, a);
     EXPECT_EQ(c.other, b);
-    EXPECT_EQ(c.x, mc.m_world.trains.m_aMX[2 * a]);
-    EXPECT_EQ(c.y, mc.m_world.trains.m_aMY[2 * a]);
+    EXPECT_EQ(c.x, mc.m_world.trains.aMX()[2 * a]);
+    EXPECT_EQ(c.y, mc.m_world.trains.aMY()[2 * a]);
     EXPECT_EQ(c.y, 3);
     EXPECT_GT(c.x, 4);
     EXPECT_LT(c.x, 12);

@@ -31,7 +31,9 @@ struct Digest {
     void add(int64_t v) { bytes(&v, sizeof v); }
 };
 
-inline uint64_t digest(const MainCanvas& mc) {
+// Without the trains' snapshots (snapshots false) the digest leaves them unread, so that
+// whatever the simulation left to be worked out at their first use stays left.
+inline uint64_t digest(const MainCanvas& mc, bool snapshots = true) {
     Digest d;
     d.add(mc.m_world.recordVectors().m_sba), d.add(mc.m_world.recordVectors().m_swa), d.add(mc.m_world.recordVectors().m_sdwa), d.add(mc.m_world.recordVectors().m_la);
     d.add(mc.m_world.recordVectors().m_sbaMapTyp), d.add(mc.m_world.recordVectors().m_sbaMapPrm), d.add(mc.m_world.recordVectors().m_sbaMapPr2), d.add(mc.m_world.recordVectors().m_sbaMapVal), d.add(mc.m_world.recordVectors().RndMap);
@@ -40,7 +42,10 @@ inline uint64_t digest(const MainCanvas& mc) {
     d.add(mc.m_world.trains.m_n), d.add(mc.m_world.trains.m_aRN), d.add(mc.m_world.trains.m_aRP), d.add(mc.m_world.trains.m_NF), d.add(mc.m_world.trains.m_NP);
     d.add(mc.m_world.trains.m_aPaH), d.add(mc.m_world.trains.m_aPaO), d.add(mc.m_world.trains.m_SP), d.add(mc.m_world.trains.m_Typ), d.add(mc.m_world.trains.m_Clr);
     d.add(mc.m_world.trains.m_IncomeD), d.add(mc.m_world.trains.m_IncomeM), d.add(mc.m_world.trains.m_IncomeY);
-    d.add(mc.m_world.trains.m_aMY), d.add(mc.m_world.trains.m_aMX), d.add(mc.m_world.trains.m_aRY), d.add(mc.m_world.trains.m_aRX);
+    if (snapshots) {
+        const Train& t = mc.m_world.trains;
+        d.add(t.aMY()), d.add(t.aMX()), d.add(t.aRY()), d.add(t.aRX());
+    }
     d.add(mc.m_world.stations.m_Y), d.add(mc.m_world.stations.m_X), d.add(mc.m_world.stations.m_PDH), d.add(mc.m_world.stations.m_PDO);
     d.add(mc.m_world.stations.m_PLM), d.add(mc.m_world.stations.m_PTM), d.add(mc.m_world.stations.m_aSS);
     d.add(mc.m_world.forms.m_station), d.add(mc.m_world.forms.m_rail), d.add(mc.m_world.forms.m_rp), d.add(mc.m_world.forms.m_DD), d.add(mc.m_world.forms.m_my), d.add(mc.m_world.forms.m_mx);

@@ -214,15 +214,15 @@ TEST(Frame3D, PaintingLeavesTheWorldAndTheFlowPreparesIt) {
     for (int e = 2; e < 4; ++e) trains.m_aRP[static_cast<size_t>(e)] -= 100LL * Rail::UM;
     w.mc->m_iTrainNo = 1;
     w.mc->m_session.setTrainLock(true);
-    const std::vector<int32_t> ry = trains.m_aRY, rx = trains.m_aRX;
+    const std::vector<int32_t> ry = trains.aRY(), rx = trains.aRX();
     const std::vector<int32_t> now = trains.getRCYX(w.mc->track(), 1);
     ASSERT_NE(now[1], trains.getRCX(1)) << "the snapshot must be stale for this test";
 
     w.gl->lock();
     w.mc->putMap3D();
     w.finish();
-    EXPECT_EQ(trains.m_aRY, ry);
-    EXPECT_EQ(trains.m_aRX, rx);
+    EXPECT_EQ(trains.aRY(), ry);
+    EXPECT_EQ(trains.aRX(), rx);
     EXPECT_EQ(w.mc->m_world.cursorY(), 96);
     EXPECT_EQ(w.mc->m_world.cursorX(), 96);
 

@@ -128,10 +128,10 @@ TEST_F(TrainTable, PlacementOnAStraightSegment) {
         EXPECT_EQ(world.trains.m_aRP[2 * n + 1], 101260800000LL);
         EXPECT_EQ(world.trains.getRYX(track(), n, 0), (std::vector<int32_t>{c.headY, c.headX}));
         EXPECT_EQ(world.trains.getRYX(track(), n, 1), (std::vector<int32_t>{c.tailY, c.tailX}));
-        EXPECT_EQ(world.trains.m_aRY[2 * n], c.headY);
-        EXPECT_EQ(world.trains.m_aRX[2 * n], c.headX);
-        EXPECT_EQ(world.trains.m_aMX[2 * n], c.headCellX);
-        EXPECT_EQ(world.trains.m_aMX[2 * n + 1], c.tailCellX);
+        EXPECT_EQ(world.trains.aRY()[2 * n], c.headY);
+        EXPECT_EQ(world.trains.aRX()[2 * n], c.headX);
+        EXPECT_EQ(world.trains.aMX()[2 * n], c.headCellX);
+        EXPECT_EQ(world.trains.aMX()[2 * n + 1], c.tailCellX);
         EXPECT_EQ(world.trains.m_SP[n], 0);
         EXPECT_EQ(world.trains.getTakeP(n), 0);
         // Both ways the far end is a dead end: the centre is to stop one cell before it.
@@ -273,9 +273,9 @@ TEST_F(TrainTable, SnapshotCellsOnACellBorderStay) {
         world.trains.m_aRP[0] = c.head;
         world.trains.m_aRP[1] = c.tail;
         EXPECT_EQ(world.trains.renewMYX(track(), n), c.changed);
-        EXPECT_EQ(world.trains.m_aMX[0], c.headCellX);
-        EXPECT_EQ(world.trains.m_aMX[1], c.tailCellX);
-        EXPECT_EQ(world.trains.m_aMY[0], 0);
+        EXPECT_EQ(world.trains.aMX()[0], c.headCellX);
+        EXPECT_EQ(world.trains.aMX()[1], c.tailCellX);
+        EXPECT_EQ(world.trains.aMY()[0], 0);
     }
 }
 
@@ -302,15 +302,15 @@ TEST_F(TrainTable, AnEndOnAFreedSegmentKeepsItsLastPoint) {
     world.trains.m_aRP[0] = 250 * U;
     world.trains.m_aRP[1] = 40 * U;
     ASSERT_TRUE(world.trains.renewRYX(track(), n));
-    EXPECT_EQ(world.trains.m_aRX[1], 376);
+    EXPECT_EQ(world.trains.aRX()[1], 376);
     // The track of the short segment goes away: its slot is freed.
     world.rails.m_iTX[a] = world.rails.m_iFX[a];
     ASSERT_FALSE(world.rails.isValid(a));
     world.trains.m_aRP[0] -= 10 * U;
     world.trains.m_aRP[1] -= 10 * U;
     EXPECT_TRUE(world.trains.renewRYX(track(), n));
-    EXPECT_EQ(world.trains.m_aRX[0], 432);
-    EXPECT_EQ(world.trains.m_aRX[1], 376);
+    EXPECT_EQ(world.trains.aRX()[0], 432);
+    EXPECT_EQ(world.trains.aRX()[1], 376);
     EXPECT_EQ(world.trains.getRYX(track(), n, 1), (std::vector<int32_t>{32, 376}));
 }
 
@@ -378,10 +378,10 @@ TEST_F(TrainTable, CollisionAndMapQueriesUseTheSnapshot) {
         int headY, headX, tailY, tailX;
     } snaps[] = {{0, 2, 0, 1}, {0, 7, 0, 6}, {0, 3, 0, 2}, {0, 3, 0, 2}};
     for (int n = 0; n < 4; ++n) {
-        world.trains.m_aMY[2 * n] = snaps[n].headY;
-        world.trains.m_aMX[2 * n] = snaps[n].headX;
-        world.trains.m_aMY[2 * n + 1] = snaps[n].tailY;
-        world.trains.m_aMX[2 * n + 1] = snaps[n].tailX;
+        world.trains.aMY()[2 * n] = snaps[n].headY;
+        world.trains.aMX()[2 * n] = snaps[n].headX;
+        world.trains.aMY()[2 * n + 1] = snaps[n].tailY;
+        world.trains.aMX()[2 * n + 1] = snaps[n].tailX;
         if (n < 3) world.trains.m_aRN[2 * n] = static_cast<int16_t>(seg);
     }
     // Train 3 is bought but not placed; its stale snapshot matches train 2's.
