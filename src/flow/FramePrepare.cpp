@@ -1,22 +1,65 @@
-// The flow's side of a frame before it is drawn: what the game works out for the frame it
-// shows (the view that follows a train, the trains' snapshot points at the 3D view) is
-// brought up to date here, so that drawing changes no game state.
+// The flow's side of a frame before it is drawn: what the frame shows is brought up to date
+// here (the view that follows a train, the trains' snapshot points at the 3D view, the texts,
+// colours and places of the windows), in the order the frame shows it, so that drawing
+// changes no game state and no window.
+#include "support/Text.h"
+#include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
 #include "world/Train.h"
 
 void MainCanvas::prepareFrame(const Graphics& g) {
+    const int32_t h = m_iSizeY;
     switch (m_session.state()) {
-    case GameState::Game:
-        if (drawsGameMap(g)) prepareMap(isMap3D(g));
+    case GameState::Title:
+    case GameState::OtherIn:
+        if (m_session.msgWait() != 0) fillMsgWnd();
         break;
+    case GameState::Login:
+        setWndString(m_iWndTitleLogin, 4, toString(LoginID));
+        setWndString(m_iWndTitleLogin, 5, toAsterString(LoginPass));
+        setWndY(m_iWndYesNo, 3 * h / 5);
+        if (m_session.msgWait() != 0) fillMsgWnd();
+        break;
+    case GameState::LoggingIn:
+    case GameState::Sending:
+    case GameState::Receiving: fillMsgWnd(); break;
+    case GameState::Game: prepareGame(g); break;
     case GameState::End:
-    case GameState::Ranking:
         // These frames show the 2D map whatever the view setting.
         prepareMap(false);
+        fillDTWnd();
+        if (m_world.funds() + m_world.assets() > m_world.highScore())
+            setWndY(m_iWndYesNo, h / 2 + 3 * (m_view.m_fontM ? m_view.m_fontM->getHeight() : 0));
+        break;
+    case GameState::Ranking:
+        prepareMap(false);
+        fillDTWnd();
         break;
     default:
         break;
     }
+}
+
+void MainCanvas::prepareGame(const Graphics& g) {
+    const int32_t h = m_iSizeY;
+    if (drawsGameMap(g)) prepareMap(isMap3D(g));
+    fillDTWnd();
+    if (m_world.fundPanel() != 0) {
+        int32_t n = m_world.fundPanel() & 3;
+        if (n == 0) n = 1;
+        fillFundWnd(h - (getFontSize() * 13 / 6) * n);
+    }
+    if (m_session.cmdMenu() != 0 && m_session.funcMenu() != 0) fitFuncMenu();
+    if (m_session.cursor() != 0) fillCoordinate();
+    if (m_iTrainNo != -1) putTrainState();
+    if (m_session.buyTrain() != 0) putBuyTrain();
+    if (m_session.pointDia() != 0 && searchPointIndex() >= 0) fillDiaTime();
+    if (m_session.formDia() != 0) {
+        if (searchFormIndex() >= 0) fillDiaTime();
+        putStationState();
+    }
+    if (m_session.msgWait() != 0) fillMsgWnd();
+    if (m_session.yesNo() != 0) setWndY(m_iWndYesNo, 3 * h / 5);
 }
 
 void MainCanvas::prepareMap(bool map3D) {
@@ -27,4 +70,60 @@ void MainCanvas::prepareMap(bool map3D) {
     for (int n = 0; n < m_world.trains.size(); ++n)
         if (m_world.trains.isArrange(n) && isInRange3D(m_world.trains.getMY(n, 0), m_world.trains.getMX(n, 0)))
             m_world.trains.renewRYX(track(), n);
+}
+
+void MainCanvas::setWndString(int32_t n, int32_t i, const J_String& s) {
+    if (isWnd(n)) m_wkw.setString(n, i, s);
+}
+
+void MainCanvas::setWndY(int32_t n, int32_t y) {
+    if (isWnd(n)) m_wkw.setY(n, y);
+}
+
+void MainCanvas::putMsg(const J_String& text, int32_t t) {
+    m_session.showMessage(text, t);
+    setWndString(m_iWndMsg, 0, text);
+}
+
+void MainCanvas::fillMsgWnd() { setWndString(m_iWndMsg, 0, m_session.msgText()); }
+
+void MainCanvas::fillDTWnd() {
+    setWndString(m_iWndDate, 0, m_sDate);
+    setWndString(m_iWndTime, 0, getTimeText());
+}
+
+void MainCanvas::fillFundWnd(int32_t y) {
+    if (!isWnd(m_iWndFund)) return;
+    for (int i = 0; i < FUND_ITEMS; ++i) {
+        m_wkw.setString(m_iWndFund, i, fundText(i));
+        m_wkw.setTextFC(m_iWndFund, i, fundColor(i));
+    }
+    m_wkw.setY(m_iWndFund, y);
+}
+
+void MainCanvas::fillCoordinate() {
+    if (!isWnd(m_iWndCoordinate)) return;
+    const J_String s = getCursorText();
+    const int32_t f = getFontSize();
+    const size_t n = static_cast<size_t>(m_iWndCoordinate);
+    m_wkw.m_iaX[n] = m_iSizeX - f * s.length() / 2;
+    m_wkw.m_iaY[n] = m_iSizeY - f * ((m_world.fundPanel() & 3) * 13 + 6) / 6;
+    m_wkw.setString(m_iWndCoordinate, 0, s);
+}
+
+void MainCanvas::fillDiaTime() {
+    if (!isWnd(m_iWndDiaM) || !isWnd(m_iWndDiaTime)) return;
+    const int32_t p = m_iDiaPos, q = m_iDiaPF;
+    J_String t;
+    if (q == -1) {
+        createTimeString(t, p / 3, (p % 3) * 20);
+        m_wkw.setString(m_iWndDiaTime, 0, t);
+        m_wkw.setString(m_iWndDiaTime, 1, J_String());
+        m_wkw.setString(m_iWndDiaTime, 2, J_String());
+    } else {
+        m_wkw.setString(m_iWndDiaTime, 1, sj("-"));
+        // A range run on past midnight ends on the next day: hours count modulo 24.
+        createTimeString(t, (p / 3) % 24, (p % 3) * 20 + 19);
+        m_wkw.setString(m_iWndDiaTime, 2, t);
+    }
 }

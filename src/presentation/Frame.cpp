@@ -19,11 +19,6 @@ void MainCanvas::wm_size(int h, int w) {
     repaint();
 }
 
-void MainCanvas::putMsg(const J_String& text, int32_t t) {
-    m_session.showMessage(text, t);
-    setWndString(m_iWndMsg, 0, text);
-}
-
 J_String MainCanvas::amountMessage(const char* label, const J_String& amount) {
     J_String l = sj(label);
     auto fits = [&] { return textByteCount(l) + textByteCount(amount) <= MSG_BYTES; };

@@ -13,18 +13,8 @@ bool MainCanvas::isWnd(int32_t n) const {
     return n >= 0 && static_cast<size_t>(n) < m_wkw.m_iaC.size() && m_wkw.m_iaC[static_cast<size_t>(n)] != -2;
 }
 
-void MainCanvas::setWndString(int32_t n, int32_t i, const J_String& s) {
-    if (isWnd(n)) m_wkw.setString(n, i, s);
-}
-
 void MainCanvas::putWnd(int32_t n) {
     if (isWnd(n)) m_wkw.put(n);
-}
-
-void MainCanvas::putWndAt(int32_t n, int32_t y) {
-    if (!isWnd(n)) return;
-    m_wkw.setY(n, y);
-    m_wkw.put(n);
 }
 
 bool MainCanvas::drawsFrame() const {
@@ -61,11 +51,9 @@ void MainCanvas::paint(Graphics& g) {
     case GameState::Login:
         putWnd(m_iWndBG);
         putWnd(m_iWndTitleBG);
-        setWndString(m_iWndTitleLogin, 4, toString(LoginID));
-        setWndString(m_iWndTitleLogin, 5, toAsterString(LoginPass));
         putWnd(m_iWndLoginHint);
         putWnd(m_iWndTitleLogin);
-        putWndAt(m_iWndYesNo, 3 * h / 5);
+        putWnd(m_iWndYesNo);
         if (m_session.msgWait() != 0) putMsgWnd();
         break;
     case GameState::LoggingIn:
@@ -94,8 +82,7 @@ void MainCanvas::paint(Graphics& g) {
         break;
     case GameState::End:
         paint_result(g);
-        if (m_world.funds() + m_world.assets() > m_world.highScore())
-            putWndAt(m_iWndYesNo, h / 2 + 3 * (m_view.m_fontM ? m_view.m_fontM->getHeight() : 0));
+        if (m_world.funds() + m_world.assets() > m_world.highScore()) putWnd(m_iWndYesNo);
         break;
     case GameState::Entry:
         putWnd(m_iWndEntryMain);
@@ -134,14 +121,9 @@ bool MainCanvas::drawsGameMap(const Graphics& g) const {
 }
 
 void MainCanvas::paint_game(Graphics& g) {
-    const int32_t h = m_iSizeY;
     if (drawsGameMap(g)) putMap(g);
     putDTWnd();
-    if (m_world.fundPanel() != 0) {
-        int32_t n = m_world.fundPanel() & 3;
-        if (n == 0) n = 1;
-        putFundWnd(h - (getFontSize() * 13 / 6) * n);
-    }
+    if (m_world.fundPanel() != 0) putFundWnd();
     if (m_session.trainList() != 0) putWnd(m_iWndTrainList);
     if (m_session.cmdMenu() != 0) {
         putWnd(m_iWndCmd);
@@ -149,10 +131,7 @@ void MainCanvas::paint_game(Graphics& g) {
         if (m_session.trainListCmd() != 0) putWnd(m_iWndCTrain);
         if (m_session.stationMenu() != 0) putWnd(m_iWndCStation);
         if (m_session.landMenu() != 0) putWnd(m_iWndCTochi);
-        if (m_session.funcMenu() != 0) {
-            fitFuncMenu();
-            putWnd(m_iWndCFunc);
-        }
+        if (m_session.funcMenu() != 0) putWnd(m_iWndCFunc);
         if (m_session.balanceMenu() != 0) putWnd(m_iWndCFCBalance);
         if (m_session.refreshMenu() != 0) putWnd(m_iWndCFCRRate);
         if (m_session.fontMenu() != 0) putWnd(m_iWndCFCFont);
@@ -167,20 +146,13 @@ void MainCanvas::paint_game(Graphics& g) {
     if (m_session.formDia() != 0) putFormDia();
     if (m_session.trainCmd() != 0) putWnd(m_iWndTrainCmd);
     if (m_iTrainNo != -1) {
-        putTrainState();
         putWnd(m_iWndTrainState);
         putWnd(m_iWndTrainStateB);
     }
-    if (m_session.buyTrain() != 0) {
-        putBuyTrain();
-        putWnd(m_iWndBuyTrain);
-    }
+    if (m_session.buyTrain() != 0) putWnd(m_iWndBuyTrain);
     if (m_iInfo != INFO_NONE) putInfo();
     if (m_session.msgWait() != 0) putMsgWnd();
-    if (m_session.yesNo() != 0) putWndAt(m_iWndYesNo, 3 * h / 5);
+    if (m_session.yesNo() != 0) putWnd(m_iWndYesNo);
 }
 
-void MainCanvas::putMsgWnd() {
-    setWndString(m_iWndMsg, 0, m_session.msgText());
-    putWnd(m_iWndMsg);
-}
+void MainCanvas::putMsgWnd() { putWnd(m_iWndMsg); }

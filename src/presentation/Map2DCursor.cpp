@@ -23,14 +23,6 @@ void MainCanvas::putCursor(Graphics& g) {
         m_view.m_wkg.setColor(0xFFFFFF);
         g.drawRect(u - 1, v - 1, bs + 2, bs + 2);
     }
-    if (isWnd(m_iWndCoordinate)) {
-        const J_String s = getCursorText();
-        const int32_t f = getFontSize();
-        const size_t n = static_cast<size_t>(m_iWndCoordinate);
-        m_wkw.m_iaX[n] = m_iSizeX - f * s.length() / 2;
-        m_wkw.m_iaY[n] = m_iSizeY - f * ((m_world.fundPanel() & 3) * 13 + 6) / 6;
-        m_wkw.setString(m_iWndCoordinate, 0, s);
-        m_wkw.put(m_iWndCoordinate);
-    }
+    putWnd(m_iWndCoordinate);
     putCursorPlan();
 }

@@ -80,20 +80,11 @@ J_String MainCanvas::getTimeText() const {
 }
 
 void MainCanvas::putDTWnd() {
-    setWndString(m_iWndDate, 0, m_sDate);
-    setWndString(m_iWndTime, 0, getTimeText());
     putWnd(m_iWndDate);
     putWnd(m_iWndTime);
 }
 
-void MainCanvas::putFundWnd(int32_t y) {
-    if (!isWnd(m_iWndFund)) return;
-    for (int i = 0; i < FUND_ITEMS; ++i) {
-        m_wkw.setString(m_iWndFund, i, fundText(i));
-        m_wkw.setTextFC(m_iWndFund, i, fundColor(i));
-    }
-    putWndAt(m_iWndFund, y);
-}
+void MainCanvas::putFundWnd() { putWnd(m_iWndFund); }
 
 J_String MainCanvas::fundText(int32_t item) const {
     if (item % 2 == 0) return m_saFundLabel[item / 2];

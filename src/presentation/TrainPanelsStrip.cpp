@@ -61,13 +61,8 @@ void MainCanvas::putDiaData(const std::vector<int8_t>& values, int32_t start) {
     }
     const int32_t p = m_iDiaPos, q = m_iDiaPF;
     m_view.m_wkg.setColor(0x000000);
-    J_String t;
     if (q == -1) {
         m_view.m_wkg.drawRect(x0 + p * dx + 1, y0 + 1, dx - 2, 3 * dy - 2);
-        createTimeString(t, p / 3, (p % 3) * 20);
-        m_wkw.setString(m_iWndDiaTime, 0, t);
-        m_wkw.setString(m_iWndDiaTime, 1, J_String());
-        m_wkw.setString(m_iWndDiaTime, 2, J_String());
     } else {
         int32_t e = p < q ? p + 72 : p;
         if (e >= 72) {
@@ -75,11 +70,8 @@ void MainCanvas::putDiaData(const std::vector<int8_t>& values, int32_t start) {
             e = 71;
         }
         m_view.m_wkg.fillRect(x0 + q * dx + 1, y0 + 1, dx * (e - q + 1) - 2, 3 * dy - 2);
-        m_wkw.setString(m_iWndDiaTime, 1, sj("-"));
-        // A range run on past midnight ends on the next day: hours count modulo 24.
-        createTimeString(t, (p / 3) % 24, (p % 3) * 20 + 19);
-        m_wkw.setString(m_iWndDiaTime, 2, t);
     }
+    // With the times the frame flow read out (fillDiaTime).
     m_wkw.put(m_iWndDiaTime);
 }
 
@@ -94,7 +86,6 @@ void MainCanvas::putFormDia() {
     putDiaMain();
     const int32_t n = searchFormIndex();
     if (n >= 0) putDiaData(m_world.forms.m_DD, n * 72);
-    putStationState();
     if (m_session.formCmd()) {
         m_wkw.put(m_iWndFormCmd);
         m_wkw.put(m_iWndStationState);

@@ -61,6 +61,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     for (int k : {70, 71, 0, 1, 2}) MainCanvas::setABit(mc.m_world.junctions.m_sbaDia, n * 72 + k, 1);
     mc.m_iDiaPos = 9;
     mc.m_iDiaPF = -1;
+    mc.fillDiaTime();
     mc.putPointDia();
     for (int i = 0; i < 72; ++i) EXPECT_EQ(cell(i), (i >= 70 || i <= 2) ? 0xFF00FFu : 0x00FFFFu) << i;
     // The cursor is a black frame inside its slot; the time of its start is read out.
@@ -72,6 +73,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     // A range from 70 run on to 73 (slot 1 of the next day) blacks out 70, 71, 0 and 1.
     mc.m_iDiaPF = 70;
     mc.m_iDiaPos = 73;
+    mc.fillDiaTime();
     mc.putPointDia();
     for (int i : {70, 71, 0, 1}) EXPECT_EQ(cell(i), 0x000000u) << i;
     EXPECT_EQ(cell(2), 0xFF00FFu);
@@ -80,6 +82,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     EXPECT_EQ(timeText(2), "00:39");
     // The same range with the cursor taken modulo a day reads the same.
     mc.m_iDiaPos = 1;
+    mc.fillDiaTime();
     mc.putPointDia();
     EXPECT_EQ(cell(0), 0x000000u);
     EXPECT_EQ(timeText(2), "00:39");
@@ -94,6 +97,7 @@ TEST_F(DiaStrip, RoutePointCodesAndDepartureSeparators) {
     const int8_t codes[] = {0, 1, 2, 3, 4, 8, 9, 10, 12, 5};
     for (int i = 0; i < 10; ++i) mc.m_world.forms.m_DD[static_cast<size_t>(f * 72 + 20 + i)] = codes[i];
     mc.m_iDiaPos = 60;
+    mc.fillDiaTime();
     mc.putFormDia();
     const uint32_t colour[] = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFF9900, 0x00FF00, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x00FF00};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(cell(20 + i), colour[i]) << i;

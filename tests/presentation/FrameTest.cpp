@@ -333,6 +333,7 @@ TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
     g.fillRect(0, 0, 480, 480);
     mc.m_world.setCursorY(97);
     mc.m_world.setCursorX(98);
+    mc.fillCoordinate();
     mc.putCursor(g);
     EXPECT_EQ(item(mc.m_iWndCoordinate, 0), "(98,97)");
     const int bs = mc.m_view.m_iBlockSize;
@@ -352,4 +353,62 @@ TEST_F(Frame, PutMsgFillsTheMessageLineAndItsTime) {
     mc.putMsg(std::vector<int8_t>(bytes.begin(), bytes.end()), -1);
     EXPECT_EQ(item(mc.m_iWndMsg, 0), "再開");
     EXPECT_EQ(mc.m_session.msgWait(), -1);
+}
+
+namespace {
+
+// The toolkit's tables as one comparable value: the windows' places, sizes and fills, and
+// the items' places, texts and colours.
+struct Windows {
+    std::vector<int32_t> y, x, w, c, ty, fc, bc;
+    std::vector<std::string> texts;
+    explicit Windows(const WkWnd2& k)
+        : y(k.m_iaY), x(k.m_iaX), w(k.m_iaW), c(k.m_iaC), ty(k.m_text.m_iaY), fc(k.m_text.m_iaFC), bc(k.m_text.m_iaBC) {
+        for (const J_String& s : k.m_text.m_sa) texts.push_back(s.bytes());
+    }
+    bool operator==(const Windows&) const = default;
+};
+
+}  // namespace
+
+// Drawing only shows the windows: their texts, colours and places are the frame flow's to
+// fill (prepareFrame, which wm_paint runs first), so a frame drawn alone changes none of them.
+TEST_F(Frame, DrawingAFrameChangesNoWindow) {
+    const int32_t high = 10;
+    struct Case {
+        const char* name;
+        GameState state;
+        void (*modes)(MainCanvas&);
+    };
+    const Case cases[] = {
+        {"title with a message", GameState::Title, [](MainCanvas& m) { m.m_session.showMessage(sj("タイトル"), -1); }},
+        {"login form", GameState::Login, [](MainCanvas&) {}},
+        {"sending", GameState::Sending, [](MainCanvas& m) { m.m_session.showMessage(sj("送信中"), -1); }},
+        {"game, cursor, panels, menus, question", GameState::Game,
+         [](MainCanvas& m) {
+             m.m_world.setFundPanel(2);
+             m.m_session.setCmdMenu(true);
+             m.m_session.setFuncMenu(true);
+             m.m_session.setBuyTrain(true);
+             m.m_session.setYesNo(true);
+             m.m_session.showMessage(sj("停止"), -1);
+         }},
+        {"end with a new high score", GameState::End, [](MainCanvas&) {}},
+    };
+    for (const Case& c : cases) {
+        inGame();
+        mc.m_world.setHighScore(high);
+        mc.m_session.setState(c.state);
+        c.modes(mc);
+        // Windows left where no frame puts them, with texts no frame shows.
+        for (int n : {mc.m_iWndYesNo, mc.m_iWndFund, mc.m_iWndCoordinate}) mc.m_wkw.setY(n, -999);
+        for (int n : {mc.m_iWndMsg, mc.m_iWndDate, mc.m_iWndTime, mc.m_iWndCoordinate, mc.m_iWndTitleLogin})
+            for (int i = 0; i < mc.m_wkw.getTextCount(n); ++i) mc.m_wkw.setString(n, i, sj("?"));
+        const Windows before(mc.m_wkw);
+        mc.paint(g);
+        EXPECT_TRUE(Windows(mc.m_wkw) == before) << c.name;
+        // The frame shown fills them.
+        mc.wm_paint(g);
+        EXPECT_FALSE(Windows(mc.m_wkw) == before) << c.name;
+    }
 }
