@@ -1,4 +1,5 @@
 // The in-game command menu: the main window and its sub-menus, with the option settings.
+#include "persistence/GameHistory.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
@@ -123,7 +124,7 @@ void MainCanvas::checkFuncMenu() {
         case 4: m_world.setBoardingLabels(m_world.boardingLabels() ^ 1); break;
         case 8:
             // A free game with changes the save does not hold asks first, as closing does.
-            if (m_world.gameMode() == 0 && hasUnsavedChanges()) {
+            if (m_world.gameMode() == 0 && m_gameHistory->hasUnsavedChanges()) {
                 putMsg(sj(" 保存しますか？"), -1);
                 startWndYesNo();
                 m_session.setStep(CommandStep::SaveConfirm);

@@ -1,4 +1,5 @@
 // Start-up, the start of a game and the title menus' highlight.
+#include "persistence/GameHistory.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/Bunki.h"
@@ -98,8 +99,8 @@ void MainCanvas::startGame(int32_t bNet) {
         m_world.stations.freeAll();
         m_world.forms.resize(0);
         initBuyTrainClr();
-        m_history.clear();
-        m_lSavedContent = 0;
+        m_gameHistory->m_history.clear();
+        m_gameHistory->m_lSavedContent = 0;
     }
     // No menu is open when play begins; a menu stop left over from the previous game (or
     // saved with the game) would hold the clock with nothing on screen to release it.

@@ -1,21 +1,22 @@
 // The month history of the running game: recorded at the month rollover, saved and loaded
 // beside the save record.
+#include "persistence/GameHistory.h"
+#include "persistence/SaveRecord.h"
 #include "support/Connector.h"
 #include "support/Paths.h"
-#include "support/Text.h"
-#include "world/MainCanvas.h"
+#include "support/Settings.h"
 #include "world/Station.h"
+#include "world/WorldState.h"
 
 namespace {
 
 const J_String SLOT_RECORD = "scratchpad:///0;pos=256";
 // Far above any record the tables allow; only guards against reading a device or a huge file.
 constexpr size_t MAX_RECORD_BYTES = size_t{64} << 20;
-constexpr int32_t HISTORY_MESSAGE_MS = 3000;
 
 }  // namespace
 
-void MainCanvas::recordMonth() {
+void GameHistory::recordMonth() {
     MonthEntry e;
     e.clock = m_world.clock();
     e.funds = m_world.funds();
@@ -34,36 +35,34 @@ void MainCanvas::recordMonth() {
     m_history.add(std::move(e));
 }
 
-uint64_t MainCanvas::contentDigest() {
+uint64_t GameHistory::contentDigest() {
     const int8_t stops = m_world.pauseBits(), rows = m_world.fundPanel();
     m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() & ~4));
     DataOutputStream mem;
-    writeSaveRecord(mem);
+    writeRecord(mem, m_world);
     m_world.setPauseBits(stops);
     m_world.setFundPanel(rows);
     // Never 0, which stands for "not saved".
     return digestOf(mem.m_ca.data(), mem.m_ca.size()) | 1;
 }
 
-void MainCanvas::saveHistory(const std::vector<int8_t>& record) {
+bool GameHistory::saveHistory(const std::vector<int8_t>& record) {
     const uint64_t digest = digestOf(record.data(), record.size());
     // Without a menu's or a question's hold the bytes just written are the content itself.
     m_lSavedContent = (m_world.pauseBits() & WorldState::PAUSED_BY_MENU) == 0 && (m_world.fundPanel() & 4) == 0 ? digest | 1 : contentDigest();
     // Nothing to keep yet; a file left by an earlier game belongs to another record and is
     // not shown with this one.
-    if (m_history.empty()) return;
+    if (m_history.empty()) return true;
     int err = 0;
-    if (!writeHistoryFile(dataDirectory(m_settings), m_history, digest, err))
-        putMsg(sj("グラフ保存に失敗"), HISTORY_MESSAGE_MS);
+    return writeHistoryFile(dataDirectory(m_settings), m_history, digest, err);
 }
 
-void MainCanvas::loadHistory() {
+bool GameHistory::loadHistory() {
     m_history.clear();
     m_lSavedContent = contentDigest();
     uint64_t digest = 0;
     if (!digestOfFile(dataDirectory(m_settings) + "/" + Connector::fileName(SLOT_RECORD), MAX_RECORD_BYTES, digest))
-        return;
-    if (readHistoryFile(dataDirectory(m_settings), digest, m_world.clock(), m_history) == HistoryRead::Damaged)
-        putMsg(sj("グラフが読めません"), HISTORY_MESSAGE_MS);
+        return true;
+    return readHistoryFile(dataDirectory(m_settings), digest, m_world.clock(), m_history) != HistoryRead::Damaged;
 }

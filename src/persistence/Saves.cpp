@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "persistence/GameHistory.h"
 #include "persistence/PasswordStore.h"
 #include "support/Paths.h"
 #include "support/Text.h"
@@ -14,6 +15,7 @@ namespace {
 const J_String SLOT_HEADER = "scratchpad:///0;pos=0";
 const J_String SLOT_RECORD = "scratchpad:///0;pos=256";
 constexpr int FIRST_UNCHECKED_CHUNK = 6;
+constexpr int32_t HISTORY_MESSAGE_MS = 3000;
 
 // The bytes up to the first 0x00.
 std::string textOf(const std::vector<int8_t>& a) {
@@ -148,7 +150,8 @@ bool MainCanvas::saveGame(int32_t all, int32_t bNet) {
     dos.write(mem.m_ca);
     mem.m_ca.swap(m_recordBuffer);
     dos.close();
-    if (dos.m_iError == 0) saveHistory(m_recordBuffer);
+    if (dos.m_iError == 0 && !m_gameHistory->saveHistory(m_recordBuffer))
+        putMsg(sj("グラフ保存に失敗"), HISTORY_MESSAGE_MS);
     return ok && dos.m_iError == 0;
 }
 
@@ -160,8 +163,8 @@ bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
         if (!m_fnReceiveRecord || !m_fnReceiveRecord(stage)) return false;
         if (!isRecordLoadable(stage, SaveStage::CHUNKS)) return false;
         installSaveRecord(stage);
-        m_history.clear();
-        m_lSavedContent = 0;
+        m_gameHistory->m_history.clear();
+        m_gameHistory->m_lSavedContent = 0;
         return true;
     }
     try {
@@ -185,7 +188,7 @@ bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
         return false;
     }
     installSaveRecord(stage);
-    loadHistory();
+    if (!m_gameHistory->loadHistory()) putMsg(sj("グラフが読めません"), HISTORY_MESSAGE_MS);
     return true;
 }
 

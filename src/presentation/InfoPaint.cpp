@@ -1,4 +1,5 @@
 // Drawing the information windows: the graphs and the help screen, over the whole canvas.
+#include "persistence/GameHistory.h"
 #include "presentation/GraphView.h"
 #include "presentation/HelpView.h"
 #include "world/MainCanvas.h"
@@ -13,8 +14,9 @@ void MainCanvas::putInfo() {
     DJFont* text = getInfoFont();
     if (!title || !text) return;
     if (m_iInfo == INFO_GRAPH) {
-        const GraphPage pg = GraphView::page(m_history, m_iGraphPage, m_world.cursorY(), m_world.cursorX());
-        GraphView::draw(m_view.m_wkg, m_history, pg, m_iGraphPage, m_iSizeX, m_iSizeY, title, text);
+        const GraphPage pg =
+            GraphView::page(m_gameHistory->m_history, m_iGraphPage, m_world.cursorY(), m_world.cursorX());
+        GraphView::draw(m_view.m_wkg, m_gameHistory->m_history, pg, m_iGraphPage, m_iSizeX, m_iSizeY, title, text);
     } else if (m_iInfo == INFO_HELP) {
         HelpView::draw(m_view.m_wkg, m_iHelpTop, m_iSizeX, m_iSizeY, title, text);
     }

@@ -1,8 +1,9 @@
 #include <algorithm>
 
+#include "persistence/GameHistory.h"
+#include "simulation/SimEvents.h"
 #include "support/Lang.h"
 #include "support/Text.h"
-#include "simulation/SimEvents.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
 #include "world/Train.h"
@@ -98,7 +99,7 @@ void MainCanvas::putDT(SimEvents& events) {
         m_world.setPreviousExpenses(WorldState::MONTH, m_world.expenses(WorldState::MONTH));
         m_world.setExpenses(WorldState::MONTH, 0);
         putDT_clearTrainIncome(1);
-        recordMonth();
+        m_gameHistory->recordMonth();
         // Interest on debt, 1% truncated toward zero, booked as an expense of the new month.
         if (m_world.funds() < 0) addFund(m_world.funds() / 100);
         putDT_rollStationPassengers();

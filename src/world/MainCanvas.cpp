@@ -1,5 +1,6 @@
 #include "world/MainCanvas.h"
 
+#include "persistence/GameHistory.h"
 #include "simulation/Accounts.h"
 #include "simulation/SimulationCache.h"
 
@@ -11,7 +12,8 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
     : Canvas(host),
       m_settings(std::move(settings)),
       m_simCache(std::make_unique<SimulationCache>()),
-      m_accounts(std::make_unique<Accounts>()) {
+      m_accounts(std::make_unique<Accounts>()),
+      m_gameHistory(std::make_unique<GameHistory>(m_world, m_settings)) {
     initRandom();
     initTables();
     initTrains();

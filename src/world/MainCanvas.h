@@ -16,7 +16,6 @@
 #include "graphics/DJFont.h"
 #include "graphics/Graphics3D.h"
 #include "graphics/WkGrph.h"
-#include "persistence/History.h"
 #include "persistence/SaveRecord.h"
 #include "presentation/ViewState.h"
 #include "support/Canvas.h"
@@ -33,6 +32,7 @@
 
 class Accounts;
 class Calendar;
+class GameHistory;
 struct SimulationCache;
 struct RealTimeBudget;
 struct SimEvents;
@@ -50,6 +50,8 @@ public:
     std::unique_ptr<SimulationCache> m_simCache;
     // Every movement of money, and the fund figures as of the last one.
     std::unique_ptr<Accounts> m_accounts;
+    // The month history and what the local save holds of the game (persistence/GameHistory.h).
+    std::unique_ptr<GameHistory> m_gameHistory;
     // The track a train of this world runs on, for the train table's motion functions.
     TrainTrack track() const;
 
@@ -79,6 +81,5 @@ public:
 #include "persistence/MainCanvasRecord.inc"
 #include "persistence/MainCanvasSaves.inc"
 #include "persistence/MainCanvasOnline.inc"
-#include "persistence/MainCanvasHistory.inc"
     // clang-format on
 };

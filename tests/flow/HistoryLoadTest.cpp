@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "FlowFixture.h"
+#include "persistence/GameHistory.h"
 
 namespace flowtest {
 namespace {
@@ -17,16 +18,16 @@ protected:
         for (int i = 0; i < 2; ++i) {
             mc->m_world.setPreviousSales(WorldState::MONTH, static_cast<int32_t>(sales + i));
             mc->m_world.setClock(mc->m_world.clock() + 2592000000LL);
-            mc->recordMonth();
+            mc->m_gameHistory->recordMonth();
         }
         ASSERT_TRUE(mc->saveGame(2, 0));
-        saved = mc->m_history;
+        saved = mc->m_gameHistory->m_history;
         clock = mc->m_world.clock();
     }
     // "続きから" from the title.
     void continueGame() {
         mc->m_session.setState(GameState::Title);
-        mc->m_history.clear();
+        mc->m_gameHistory->m_history.clear();
         mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
         mc->m_session.setState(GameState::Start);
         tick();
@@ -41,7 +42,7 @@ TEST_F(HistoryLoad, ComesBackWithTheGame) {
     savedGameWithMonths(500);
     ASSERT_EQ(saved.size(), 2u);
     continueGame();
-    EXPECT_TRUE(mc->m_history == saved);
+    EXPECT_TRUE(mc->m_gameHistory->m_history == saved);
     EXPECT_EQ(msg(), "");
 }
 
@@ -59,7 +60,7 @@ TEST_F(HistoryLoad, MissingOrDamagedLeavesItEmptyAndOnlyTheDamageIsTold) {
         std::filesystem::remove(historyPath());
         if (c.bytes) std::ofstream(historyPath()) << c.bytes;
         continueGame();
-        EXPECT_TRUE(mc->m_history.empty()) << c.what;
+        EXPECT_TRUE(mc->m_gameHistory->m_history.empty()) << c.what;
         EXPECT_EQ(msg(), c.message) << c.what;
     }
 }
@@ -70,7 +71,7 @@ TEST_F(HistoryLoad, AHistoryOfAnotherSaveIsNotShown) {
     savedGameWithMonths(200);
     std::filesystem::copy_file(dir + "/other", historyPath(), std::filesystem::copy_options::overwrite_existing);
     continueGame();
-    EXPECT_TRUE(mc->m_history.empty());
+    EXPECT_TRUE(mc->m_gameHistory->m_history.empty());
     EXPECT_EQ(msg(), "");
 }
 
@@ -79,7 +80,7 @@ TEST_F(HistoryLoad, TheRecordIsTheSameWithOrWithoutAHistory) {
     ASSERT_TRUE(mc->saveGame(2, 0));
     std::ifstream a(dir + "/saves/savedata_256.bin", std::ios::binary);
     const std::string without((std::istreambuf_iterator<char>(a)), {});
-    mc->recordMonth();
+    mc->m_gameHistory->recordMonth();
     ASSERT_TRUE(mc->saveGame(2, 0));
     std::ifstream b(dir + "/saves/savedata_256.bin", std::ios::binary);
     const std::string with((std::istreambuf_iterator<char>(b)), {});
@@ -107,9 +108,9 @@ TEST_F(FlowTest, LoadingASaveOfAnotherDateKeepsItsBooks) {
         mc->m_world.setSales(WorldState::YEAR, 9000);  // this year's
         mc->m_world.setPreviousSales(WorldState::MONTH, 4000);  // last month's
         mc->m_world.setFunds(-200000);  // in debt: a month rollover would charge interest
-        mc->recordMonth();
+        mc->m_gameHistory->recordMonth();
         ASSERT_TRUE(mc->saveGame(2, 0));
-        const MonthHistory saved = mc->m_history;
+        const MonthHistory saved = mc->m_gameHistory->m_history;
         ASSERT_EQ(saved.size(), 1u);
         // Another game, in April of year 1, then the load.
         newGame(0);
@@ -132,7 +133,7 @@ TEST_F(FlowTest, LoadingASaveOfAnotherDateKeepsItsBooks) {
         EXPECT_EQ(mc->m_world.sales(WorldState::YEAR), 9000);
         EXPECT_EQ(mc->m_world.previousSales(WorldState::MONTH), 4000);
         EXPECT_EQ(mc->m_world.funds(), -200000) << "no interest charged";
-        EXPECT_TRUE(mc->m_history == saved) << "no month recorded";
+        EXPECT_TRUE(mc->m_gameHistory->m_history == saved) << "no month recorded";
     }
 }
 

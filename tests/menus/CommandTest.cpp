@@ -1,6 +1,7 @@
 #include "MenusFixture.h"
 
 #include "graphics/DJFont.h"
+#include "persistence/GameHistory.h"
 
 namespace {
 
@@ -245,7 +246,7 @@ TEST_F(Functions, AMessageOverTheFunctionMenuIsTakenAwayFirst) {
 TEST_F(Functions, ToTheTitleHighlightsTheTitleMenuAndLeavesPlay) {
     mc.m_world.setPauseBits(3);
     // Nothing unsaved: no question.
-    mc.m_lSavedContent = mc.contentDigest();
+    mc.m_gameHistory->m_lSavedContent = mc.m_gameHistory->contentDigest();
     choose(mc.m_iWndCFunc, 7);
     EXPECT_EQ(mc.m_session.state(), GameState::Title);
     EXPECT_EQ(lit(mc.m_iWndTitleMenu), std::vector<int>{pos(mc.m_iWndTitleMenu)});

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "SaveFixture.h"
+#include "persistence/GameHistory.h"
 
 namespace savetest {
 namespace {
@@ -101,8 +102,8 @@ TEST_F(Saves, ASaveLeavesTheMapTypesVersionAlone) {
         {"the record as bytes", [](MainCanvas& mc) { EXPECT_FALSE(mc.writeSaveRecord().empty()); }},
         {"the unsaved-changes check",
          [](MainCanvas& mc) {
-             mc.m_lSavedContent = 1;  // a digest that is not this game's: the check works it out
-             EXPECT_TRUE(mc.hasUnsavedChanges());
+             mc.m_gameHistory->m_lSavedContent = 1;  // a digest that is not this game's: the check works it out
+             EXPECT_TRUE(mc.m_gameHistory->hasUnsavedChanges());
          }},
     };
     for (const auto& c : cases) {

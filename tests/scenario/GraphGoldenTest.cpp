@@ -10,6 +10,7 @@
 #include "../golden/ScriptedGame.h"
 #include "Runner.h"
 #include "Script.h"
+#include "persistence/GameHistory.h"
 #include "world/MainCanvas.h"
 
 namespace {
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(GraphGolden, AYearOfGraphsAtTwoSizesAndTheHelp) {
     run(kRailway);
-    while (game().m_history.size() < 12) m_runner->advance(50);
+    while (game().m_gameHistory->m_history.size() < 12) m_runner->advance(50);
     const int64_t clock = game().m_world.clock();
     run("key F8\n");
     ASSERT_EQ(game().m_iInfo, MainCanvas::INFO_GRAPH);
