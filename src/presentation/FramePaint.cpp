@@ -4,7 +4,6 @@
 
 void MainCanvas::bindSurface(Graphics& g) {
     m_view.m_wkg.m_g = &g;
-    m_wkw.setWkGrph(&m_view.m_wkg);
     m_view.m_wkg.setFont(getDJFont());
 }
 
@@ -14,7 +13,7 @@ bool MainCanvas::isWnd(int32_t n) const {
 }
 
 void MainCanvas::putWnd(int32_t n) {
-    if (isWnd(n)) m_wkw.put(n);
+    if (isWnd(n)) m_wkw.put(n, m_view.m_wkg);
 }
 
 bool MainCanvas::drawsFrame() const {

@@ -298,7 +298,7 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
         } else {
             for (int my = y0; my <= y1; ++my)
                 for (int mx = x0; mx <= x1; ++mx) {
-                    if (m_sbaSelectRegion[static_cast<size_t>(my * MAP_SIZE + mx)] == 0) continue;
+                    if (m_view.m_sbaSelectRegion[static_cast<size_t>(my * MAP_SIZE + mx)] == 0) continue;
                     Transform s;
                     s.translate(static_cast<float>(mx * 64), static_cast<float>(my * 64), 0);
                     g3.renderObject3D(m_view.m_prSelectRegion.get(), &s);

@@ -17,8 +17,9 @@ void MainCanvas::putMap3D() {
     }
     // The land rectangle's cells, marked for the pass (a cache of this view).
     if (m_iFY != -1 && m_iFT != 0) {
-        std::fill(m_sbaSelectRegion.begin(), m_sbaSelectRegion.end(), int8_t{0});
-        for (const CommandCell& c : m_landPlan.cells) m_sbaSelectRegion[static_cast<size_t>(c.y * MAP_SIZE + c.x)] = 1;
+        std::fill(m_view.m_sbaSelectRegion.begin(), m_view.m_sbaSelectRegion.end(), int8_t{0});
+        for (const CommandCell& c : m_landPlan.cells)
+            m_view.m_sbaSelectRegion[static_cast<size_t>(c.y * MAP_SIZE + c.x)] = 1;
     }
     k.iArrow = m_session.arrow();
     k.bTrainLock = m_session.trainLock();

@@ -24,7 +24,7 @@ int32_t MainCanvas::getDiaY0() const {
 void MainCanvas::putDiaMain() {
     if (!isWnd(m_iWndDiaM)) return;
     m_view.m_wkg.setFont(m_view.m_fontS.get());
-    m_wkw.put(m_iWndDiaM);
+    m_wkw.put(m_iWndDiaM, m_view.m_wkg);
     m_view.m_wkg.setFont(getDJFont());
     putDiaGraduation();
 }
@@ -72,14 +72,14 @@ void MainCanvas::putDiaData(const std::vector<int8_t>& values, int32_t start) {
         m_view.m_wkg.fillRect(x0 + q * dx + 1, y0 + 1, dx * (e - q + 1) - 2, 3 * dy - 2);
     }
     // With the times the frame flow read out (fillDiaTime).
-    m_wkw.put(m_iWndDiaTime);
+    m_wkw.put(m_iWndDiaTime, m_view.m_wkg);
 }
 
 void MainCanvas::putPointDia() {
     putDiaMain();
     const int32_t n = searchPointIndex();
     if (n >= 0) putDiaData(toASBFromABit(m_world.junctions.m_sbaDia, n * 9, 9), 0);
-    if (m_session.pointCmd()) m_wkw.put(m_iWndPointCmd);
+    if (m_session.pointCmd()) m_wkw.put(m_iWndPointCmd, m_view.m_wkg);
 }
 
 void MainCanvas::putFormDia() {
@@ -87,7 +87,7 @@ void MainCanvas::putFormDia() {
     const int32_t n = searchFormIndex();
     if (n >= 0) putDiaData(m_world.forms.m_DD, n * 72);
     if (m_session.formCmd()) {
-        m_wkw.put(m_iWndFormCmd);
-        m_wkw.put(m_iWndStationState);
+        m_wkw.put(m_iWndFormCmd, m_view.m_wkg);
+        m_wkw.put(m_iWndStationState, m_view.m_wkg);
     }
 }

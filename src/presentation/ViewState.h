@@ -12,6 +12,7 @@
 #include "graphics/DJFont.h"
 #include "graphics/Graphics3D.h"
 #include "graphics/WkGrph.h"
+#include "world/WorldState.h"
 
 struct ViewState {
     // Cell size of the 2D map in pixels, from the zoom and the window size. 27 is what
@@ -53,6 +54,9 @@ struct ViewState {
     Transform m_trans;
     // The renderer, made by the first 3D frame, when a GL context is current.
     std::unique_ptr<Graphics3D> m_g3d;
+    // The cells of the pending land rectangle, one mark per cell, filled from the estimate
+    // by putMap3D for the pass.
+    std::vector<int8_t> m_sbaSelectRegion = std::vector<int8_t>(WorldState::MAP_CELLS);
     // The ground colours are stale after a load; the next 3D frame repaints them all.
     bool m_bGround3DStale = false;
     // The type layer the ground colours were painted for, and the world's mapTypVersion()

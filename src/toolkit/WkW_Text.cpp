@@ -36,9 +36,12 @@ void WkW_Text::swapColor(int n) {
 }
 
 void WkW_Text::put(int n, int y, int x) {
-    if (n < 0 || n >= static_cast<int>(m_iaFC.size()) || !m_wkg) return;
+    if (m_wkg) put(n, y, x, *m_wkg);
+}
+
+void WkW_Text::put(int n, int y, int x, WkGrph& g) const {
+    if (n < 0 || n >= static_cast<int>(m_iaFC.size())) return;
     const size_t i = static_cast<size_t>(n);
-    WkGrph& g = *m_wkg;
     const int h = g.getFontHeight();
     y += m_iaY[i];
     x += m_iaX[i];

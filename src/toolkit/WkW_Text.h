@@ -36,8 +36,10 @@ public:
     void init();
     // The lowest free slot, or -1 when all are used (or before init).
     int add(int y, int x, int w, int v, int32_t fc, int32_t bc, const J_String& s);
-    // Draws item n at the window origin (y, x); nothing for n < 0.
+    // Draws item n at the window origin (y, x) with g (put(n, y, x): with m_wkg, if set);
+    // nothing for n < 0.
     void put(int n, int y, int x);
+    void put(int n, int y, int x, WkGrph& g) const;
     void setBC(int n, int32_t c) { m_iaBC[static_cast<size_t>(n)] = c; }
     void setFC(int n, int32_t c) { m_iaFC[static_cast<size_t>(n)] = c; }
     // Exchanges text and background colour: the highlight.

@@ -61,21 +61,22 @@ int WkWnd::getTextCount(int n) const {
 }
 
 void WkWnd::put(int n) {
-    if (!m_wkg) return;
+    if (m_wkg) put(n, *m_wkg);
+}
+
+void WkWnd::put(int n, WkGrph& g) const {
     const size_t w = static_cast<size_t>(n);
     const int32_t c = m_iaC[w];
     const int y = m_iaY[w], x = m_iaX[w], h = m_iaW[w], v = m_iaV[w];
     if (c >= 0) {
-        m_wkg->setColor(c & 0xFFFFFF);
-        if (c & 0x4000000)
-            m_wkg->fillRect(x, y + 3 * h / 4, v, h / 4);
-        else
-            m_wkg->fillRect(x, y, v, h);
+        g.setColor(c & 0xFFFFFF);
+        if (c & 0x4000000) g.fillRect(x, y + 3 * h / 4, v, h / 4);
+        else g.fillRect(x, y, v, h);
     }
     for (int i = 0; i < TEXTS; ++i) {
         const int item = m_iaT[at(n, i)];
         if (item == -1) break;
-        m_text.put(item, y, x);
+        m_text.put(item, y, x, g);
     }
 }
 
@@ -146,15 +147,19 @@ void WkWnd2::addText(int n, int y, int x, int32_t fc, int32_t bc, const J_String
 }
 
 void WkWnd2::put(int n) {
-    WkWnd::put(n);
+    if (m_wkg) put(n, *m_wkg);
+}
+
+void WkWnd2::put(int n, WkGrph& g) const {
+    WkWnd::put(n, g);
     const size_t w = static_cast<size_t>(n);
-    if (!m_wkg || m_iaF[w] == -1) return;
+    if (m_iaF[w] == -1) return;
     const int y = m_iaY[w], x = m_iaX[w], h = m_iaW[w], v = m_iaV[w];
-    m_wkg->setColor(m_iaF[w]);
-    m_wkg->drawLine(x + 2, y + 1, x + v - 3, y + 1);
-    m_wkg->drawLine(x + 1, y + 2, x + 1, y + h - 3);
-    m_wkg->drawLine(x + v - 2, y + 2, x + v - 2, y + h - 3);
-    m_wkg->drawLine(x + 2, y + h - 2, x + v - 3, y + h - 2);
+    g.setColor(m_iaF[w]);
+    g.drawLine(x + 2, y + 1, x + v - 3, y + 1);
+    g.drawLine(x + 1, y + 2, x + 1, y + h - 3);
+    g.drawLine(x + v - 2, y + 2, x + v - 2, y + h - 3);
+    g.drawLine(x + 2, y + h - 2, x + v - 3, y + h - 2);
 }
 
 void WkWnd2::cmdDown(int n) {

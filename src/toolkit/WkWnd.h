@@ -45,7 +45,9 @@ public:
     void addText(int n, int y, int x, int32_t fc, const J_String& s) { addText(n, y, x, fc, -1, s); }
     int getText(int n, int i) const;
     int getTextCount(int n) const;
+    // Draws window n with g, which it only reads (put(n): with m_wkg, nothing while unset).
     void put(int n);
+    void put(int n, WkGrph& g) const;
     // Moves window n to row y until the next size change.
     void setY(int n, int y) { m_iaY[static_cast<size_t>(n)] = y; }
     void setString(int n, int i, const J_String& s);
@@ -78,6 +80,7 @@ public:
     void addText(int n, int y, int x, int32_t fc, const J_String& s) { addText(n, y, x, fc, -1, s); }
     // WkWnd::put, then the frame.
     void put(int n);
+    void put(int n, WkGrph& g) const;
     // Show or hide the highlight (the same exchange; they alternate).
     void startCmd(int n) { swapTextColor(n, m_ia2Pos[static_cast<size_t>(n)]); }
     void endCmd(int n) { swapTextColor(n, m_ia2Pos[static_cast<size_t>(n)]); }

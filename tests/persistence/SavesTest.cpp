@@ -20,7 +20,7 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-Snapshot snap(MainCanvas& mc) { return {mc.writeSaveRecord(), mc.m_lSaveDT, mc.m_sbaSelectRegion}; }
+Snapshot snap(MainCanvas& mc) { return {mc.writeSaveRecord(), mc.m_lSaveDT, mc.m_view.m_sbaSelectRegion}; }
 
 std::vector<int8_t> field(const std::string& s) {
     std::vector<int8_t> a(15, 0);

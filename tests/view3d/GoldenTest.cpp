@@ -55,7 +55,7 @@ TEST(Golden3D, ArrowPlannedTrackAndLandSelection) {
     land.iFY = 90;
     land.iFT = 1;
     for (int y = 90; y <= 92; ++y)
-        for (int x = 96; x <= 100; ++x) w.mc->m_sbaSelectRegion[static_cast<size_t>(y * 192 + x)] = 1;
+        for (int x = 96; x <= 100; ++x) w.mc->m_view.m_sbaSelectRegion[static_cast<size_t>(y * 192 + x)] = 1;
     Marks follow;
     follow.bTrainLock = 1;
     const Case cases[] = {
