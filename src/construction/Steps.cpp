@@ -1,6 +1,9 @@
 // The command steps of track, stations and land, as the in-game frame runs them: the cursor
 // steps choose cells, the confirmation steps read the yes/no window.
 #include "construction/CommandTexts.h"
+#include "construction/LandCommands.h"
+#include "construction/TrackCommands.h"
+#include "simulation/Accounts.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 
@@ -8,10 +11,10 @@ void MainCanvas::renewCost() {
     if (m_iFY == -1) return;
     m_planFor = {m_iFY, m_iFX, m_iFT, m_world.cursorY(), m_world.cursorX()};
     if (m_iFT == 0) {
-        m_railPlan = estimateRail(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX());
+        m_railPlan = TrackEstimate(m_world).estimateRail(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX());
     } else {
-        m_landPlan = selectRegion(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX(),
-                                  m_iFT == 1 ? LandDeal::Buy : LandDeal::Sell);
+        m_landPlan = LandEstimate(m_world).selectRegion(m_iFY, m_iFX, m_world.cursorY(), m_world.cursorX(),
+                                                        m_iFT == 1 ? LandDeal::Buy : LandDeal::Sell);
     }
     m_sqwCost = pendingPlan().cost;
     tellPlanNotice();
@@ -93,20 +96,20 @@ void MainCanvas::stepCursor(int32_t k) {
     // A full table is told only after the question, once the price has been seen.
     case CommandStep::TrackRemove:
         if (k < 0) return leaveCommand();
-        m_cellPlan = estimateRemoveRail(y, x);
+        m_cellPlan = TrackEstimate(m_world).estimateRemoveRail(y, x);
         if (m_cellPlan.refusal == command_text::kNoTrack) return refuse(m_cellPlan.refusal);
         openConfirm(" 撤去費用:", m_cellPlan.cost, CommandStep::TrackRemoveConfirm);
         return;
     case CommandStep::StationBuild:
         if (k < 0) return leaveCommand();
-        m_cellPlan = estimateStation(y, x);
+        m_cellPlan = LandEstimate(m_world).estimateStation(y, x);
         if (m_cellPlan.refusal == command_text::kNoGround || m_cellPlan.refusal == command_text::kNoFunds)
             return refuse(m_cellPlan.refusal);
         openConfirm(" 建設費用:", m_cellPlan.cost, CommandStep::StationBuildConfirm);
         return;
     case CommandStep::StationRemove:
         if (k < 0) return leaveCommand();
-        m_cellPlan = estimateRemoveStation(y, x);
+        m_cellPlan = LandEstimate(m_world).estimateRemoveStation(y, x);
         if (m_cellPlan.refused()) return refuse(m_cellPlan.refusal);
         openConfirm(" 撤去費用:", m_cellPlan.cost, CommandStep::StationRemoveConfirm);
         return;
@@ -146,6 +149,16 @@ void MainCanvas::stepCursor(int32_t k) {
     }
 }
 
+bool MainCanvas::layPlannedRail() {
+    if (!TrackApply(m_world, *m_accounts).constructRail(m_railPlan)) return false;
+    // The next plan goes on from the end of the run.
+    if (m_railPlan.segment) {
+        m_iFY = m_railPlan.toY;
+        m_iFX = m_railPlan.toX;
+    }
+    return true;
+}
+
 void MainCanvas::stepConfirm() {
     if (m_session.step() == CommandStep::TrainPurchase) {
         stepBuyTrain();
@@ -162,37 +175,36 @@ void MainCanvas::stepConfirm_main(int32_t a) {
         closeConfirm(CommandStep::TrackEnd);
         if (!yes) return;
         // A score-attack game is saved after every run laid and every track removed.
-        if (constructRail(m_railPlan)) saveAuto();
-        // The next plan goes on from the end of the run.
+        if (layPlannedRail()) saveAuto();
         renewCost();
         return;
     case CommandStep::TrackRemoveConfirm:
         closeConfirm(CommandStep::TrackRemove);
         if (!yes) return;
         // A cut that would need a track slot beyond the table's limit changes nothing.
-        if (removeRail(m_cellPlan)) saveAuto();
+        if (TrackApply(m_world, *m_accounts).removeRail(m_cellPlan)) saveAuto();
         else putMsg(sj(m_cellPlan.refusal), REFUSAL_MS);
         return;
     case CommandStep::StationBuildConfirm:
         closeConfirm(CommandStep::StationBuild);
-        if (yes && constructStation(m_cellPlan) == -1)
+        if (yes && LandApply(m_world, *m_accounts).constructStation(m_cellPlan) == -1)
             putMsg(sj(m_cellPlan.refused() ? m_cellPlan.refusal : command_text::kStationLimit), REFUSAL_MS);
         if (yes) m_iFY = -1;
         return;
     case CommandStep::StationRemoveConfirm:
         closeConfirm(CommandStep::StationRemove);
-        if (yes) removeStation(m_cellPlan);
+        if (yes) LandApply(m_world, *m_accounts).removeStation(m_cellPlan);
         return;
     case CommandStep::LandBuyConfirm:
         if (!yes) return closeConfirm(CommandStep::LandBuySecond);
         closeConfirm(CommandStep::LandBuyFirst);
-        buyTochi(m_landPlan);
+        LandApply(m_world, *m_accounts).buyTochi(m_landPlan);
         m_iFY = -1;
         return;
     case CommandStep::LandSellConfirm:
         if (!yes) return closeConfirm(CommandStep::LandSellSecond);
         closeConfirm(CommandStep::LandSellFirst);
-        sellTochi(m_landPlan);
+        LandApply(m_world, *m_accounts).sellTochi(m_landPlan);
         m_iFY = -1;
         return;
     default:

@@ -1,5 +1,7 @@
 // The train list, the purchase window, placement, the train command window, the follow mode,
 // the direction arrow, and opening the timetables from the map.
+#include "construction/TrainCommands.h"
+#include "simulation/Accounts.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
@@ -128,7 +130,8 @@ void MainCanvas::stepCTrain_main(int32_t k) {
     m_session.setTrainListCmd(false);
     repaint();
     if (k == 2) {
-        sellTrain(estimateSellTrain(m_world.trains.toIndex(getSelectedTrainNo())));
+        TrainApply(m_world, *m_accounts)
+            .sellTrain(TrainEstimate(m_world).estimateSellTrain(m_world.trains.toIndex(getSelectedTrainNo())));
         putTrainList();
     } else if (k == 1) {
         closeTrainList();
@@ -174,8 +177,8 @@ void MainCanvas::stepBuyTrain_main(int32_t a) {
         closeBuyTrain();
         return;
     }
-    const CommandResult plan = estimateBuyTrain(m_iBuyTrain);
-    if (!buyTrain(plan)) {
+    const CommandResult plan = TrainEstimate(m_world).estimateBuyTrain(m_iBuyTrain);
+    if (!TrainApply(m_world, *m_accounts).buyTrain(plan, m_iBuyTrain, getSelectedTrainNo())) {
         putMsg(sj(plan.refusal), REFUSAL_MS);
         // The answer closed the yes/no window; it stays open with "はい" for another try.
         startWndYesNo();
@@ -236,13 +239,17 @@ void MainCanvas::stepArrow_main(int32_t k) {
         }
         const int32_t index = m_world.trains.toIndex(getSelectedTrainNo());
         // Only a train that finds its track is placed and charged; else nothing is said.
-        placeTrain(index, estimatePlaceTrain(m_world.cursorY(), m_world.cursorX(), d));
+        TrainApply(m_world, *m_accounts)
+            .placeTrain(track(), index,
+                        TrainEstimate(m_world).estimatePlaceTrain(m_world.cursorY(), m_world.cursorX(), d));
         m_session.setStep(CommandStep::None);
         openTrainList();
         return;
     }
     // A train that finds no segment that way stays as it is; nothing is said.
-    if (k > 0) setTrainArrow(estimateTrainArrow(m_iTrainNo, d));
+    if (k > 0)
+        TrainApply(m_world, *m_accounts)
+            .setTrainArrow(track(), TrainEstimate(m_world).estimateTrainArrow(m_iTrainNo, d));
     m_session.setTrainCmd(true);
 }
 
@@ -273,7 +280,7 @@ void MainCanvas::stepTrainCmd_main(int32_t k) {
         m_session.setArrow(m_world.trains.getAngle8(track(), t));
         return;
     }
-    if (k == 3) removeTrain(estimateRemoveTrain(t));
+    if (k == 3) TrainApply(m_world, *m_accounts).removeTrain(TrainEstimate(m_world).estimateRemoveTrain(t));
     releaseClock();
     m_session.setCursor(true);
     m_iTrainNo = -1;

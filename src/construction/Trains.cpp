@@ -1,136 +1,16 @@
-// Buying and selling trains, and the editing of junction and route-point timetables.
+// The timetable windows' cursor and marked range, which the timetable commands are
+// estimated from, and the colours a new game proposes for train purchases.
 #include <algorithm>
-#include <bit>
 
-#include "construction/CommandTexts.h"
+#include "construction/TrainCommands.h"
+#include "simulation/Accounts.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
 #include "world/MainCanvas.h"
-#include "world/Rail.h"
-#include "world/Train.h"
 
 void MainCanvas::initBuyTrainClr() {
     for (int32_t i = 0; i < WorldState::TRAIN_COLOURS; ++i)
         m_world.setBuyTrainColour(i, 0xFFFFFF - (i % 3) * 0x222200 - ((i / 3) % 3) * 0x220022 - (i / 9) * 0x2222);
-}
-
-CommandResult MainCanvas::estimateBuyTrain(int32_t type) const {
-    CommandResult plan;
-    plan.cost = getCostTrain(type);
-    if (m_world.funds() + m_world.assets() < plan.cost) plan.refusal = command_text::kNoFunds;
-    return plan;
-}
-
-bool MainCanvas::buyTrain(const CommandResult& plan) {
-    if (plan.refused()) return false;
-    const int64_t p = plan.cost;
-    m_world.setAssets(m_world.assets() + p * 8 / 10);
-    addFund(-p);
-    int32_t n = 0;
-    while (n < m_world.trains.size() && m_world.trains.m_aRN[2 * n] != -2) ++n;
-    if (n == m_world.trains.size()) m_world.resizeTrains(n + 1);
-    m_world.trains.m_n[n] = static_cast<int16_t>(getSelectedTrainNo());
-    m_world.trains.m_aRN[2 * n] = -1;
-    m_world.trains.m_Typ[n] = static_cast<int8_t>(m_iBuyTrain);
-    m_world.trains.m_Clr[n] = m_world.buyTrainColour(m_iBuyTrain);
-    m_world.trains.m_IncomeD[n] = 0;
-    m_world.trains.m_IncomeM[n] = 0;
-    m_world.trains.m_IncomeY[n] = 0;
-    return true;
-}
-
-CommandResult MainCanvas::estimatePlaceTrain(int32_t y, int32_t x, int32_t d) const {
-    CommandResult plan;
-    // A train finds its track only where a segment runs through the cell centre that way.
-    if (m_world.rails.searchArrow(64 * y + 32, 64 * x + 32, getVY(d), getVX(d)) < 0) {
-        plan.refusal = command_text::kNoTrack;
-        return plan;
-    }
-    plan.cost = 500;
-    plan.cells.push_back({y, x, 1 << d});
-    return plan;
-}
-
-void MainCanvas::placeTrain(int32_t index, const CommandResult& plan) {
-    if (plan.refused() || plan.cells.empty()) return;
-    const int32_t y = plan.cells[0].y, x = plan.cells[0].x;
-    const int32_t d = std::countr_zero(static_cast<uint32_t>(plan.cells[0].bits));
-    m_world.trains.setRail(track(), index, 64 * y + 32, 64 * x + 32, getVY(d), getVX(d));
-    if (!m_world.trains.isArrange(index)) return;
-    // Placed on a cell centre, an end can sit exactly on a cell border, where its snapshot
-    // cell is not renewed; such an end lies in the placement cell, so the list shows that
-    // cell and no second train is placed there.
-    for (int32_t i = 2 * index; i < 2 * index + 2; ++i) {
-        if (m_world.trains.aRY()[i] % 64 != 0 && m_world.trains.aRX()[i] % 64 != 0) continue;
-        m_world.trains.aMY()[i] = y;
-        m_world.trains.aMX()[i] = x;
-    }
-    addFund(-plan.cost);
-}
-
-CommandResult MainCanvas::estimateSellTrain(int32_t index) const {
-    CommandResult plan;
-    if (!m_world.trains.isValid(index)) {
-        plan.refusal = command_text::kNoTrain;
-        return plan;
-    }
-    plan.cost = getCostTrain(m_world.trains.m_Typ[index]);
-    plan.index = index;
-    return plan;
-}
-
-bool MainCanvas::sellTrain(const CommandResult& plan) {
-    if (plan.refused()) return false;
-    const int64_t p = plan.cost;
-    m_world.setAssets(m_world.assets() - (p * 8 / 10));
-    addFund(p * 7 / 10);
-    m_world.trains.m_aRN[2 * plan.index] = -2;
-    // A freed slot keeps no number: the list shows the number as free again.
-    m_world.trains.m_n[plan.index] = -1;
-    return true;
-}
-
-CommandResult MainCanvas::estimateRemoveTrain(int32_t index) const {
-    CommandResult plan;
-    if (!m_world.trains.isArrange(index)) {
-        plan.refusal = command_text::kNoTrain;
-        return plan;
-    }
-    plan.cost = 500;
-    plan.index = index;
-    return plan;
-}
-
-bool MainCanvas::removeTrain(const CommandResult& plan) {
-    if (plan.refused()) return false;
-    m_world.trains.setNonPlacement(plan.index);
-    addFund(-plan.cost);
-    return true;
-}
-
-CommandResult MainCanvas::estimateTrainArrow(int32_t index, int32_t d) const {
-    CommandResult plan;
-    if (!m_world.trains.isArrange(index)) {
-        plan.refusal = command_text::kNoTrain;
-        return plan;
-    }
-    // The train turns onto the segment through its centre in direction d; with none there
-    // it stays as it is.
-    const int32_t y = m_world.trains.getRCY(index), x = m_world.trains.getRCX(index);
-    if (d < 0 || d > 7 || m_world.rails.searchArrow(y, x, getVY(d), getVX(d)) < 0) {
-        plan.refusal = command_text::kNoTrack;
-        return plan;
-    }
-    plan.index = index;
-    plan.cells.push_back({getMYfromRY(y), getMXfromRX(x), 1 << d});
-    return plan;
-}
-
-bool MainCanvas::setTrainArrow(const CommandResult& plan) {
-    if (plan.refused() || plan.cells.empty()) return false;
-    const int32_t d = std::countr_zero(static_cast<uint32_t>(plan.cells[0].bits));
-    m_world.trains.setArrow(track(), plan.index, getVY(d), getVX(d));
-    return true;
 }
 
 int32_t MainCanvas::searchPointIndex() const {
@@ -153,53 +33,6 @@ void MainCanvas::moveDiaPos(int32_t dir) {
     if (m_iDiaPF != -1 && m_iDiaPF + 72 < m_iDiaPos) m_iDiaPos = old;
 }
 
-DiaPlan MainCanvas::estimatePointDia(int32_t n, int32_t from, int32_t to, int32_t item) const {
-    DiaPlan plan;
-    if (n < 0 || n >= m_world.junctions.size()) {
-        plan.refusal = command_text::kNoTimetable;
-        return plan;
-    }
-    plan.index = n;
-    plan.cells.push_back({getMYfromRY(m_world.junctions.m_y[n]), getMXfromRX(m_world.junctions.m_x[n]), 0});
-    plan.from = from;
-    plan.values.assign(static_cast<size_t>(to - from + 1), static_cast<int8_t>(item - 1));
-    return plan;
-}
-
-bool MainCanvas::setPointDia(const DiaPlan& plan) {
-    if (plan.refused()) return false;
-    for (size_t k = 0; k < plan.values.size(); ++k)
-        setABit(m_world.junctions.m_sbaDia, plan.index * 72 + (plan.from + static_cast<int32_t>(k)) % 72,
-                plan.values[k]);
-    return true;
-}
-
-DiaPlan MainCanvas::estimateFormDia(int32_t n, int32_t from, int32_t to, int32_t block, int32_t item) const {
-    DiaPlan plan;
-    if (n < 0 || n >= m_world.forms.size()) {
-        plan.refusal = command_text::kNoTimetable;
-        return plan;
-    }
-    plan.index = n;
-    plan.cells.push_back({m_world.forms.m_my[n], m_world.forms.m_mx[n], 0});
-    plan.from = from;
-    for (int32_t k = 0; k <= to - from; ++k) {
-        // A stop or a turn marks the last slot of each block: the train leaves there.
-        int32_t v = item - 1;
-        if (item <= 2 && (k + 1) % block == 0) v = item + 7;
-        plan.values.push_back(static_cast<int8_t>(v));
-    }
-    return plan;
-}
-
-bool MainCanvas::setFormDia(const DiaPlan& plan) {
-    if (plan.refused()) return false;
-    for (size_t k = 0; k < plan.values.size(); ++k)
-        m_world.forms.m_DD[static_cast<size_t>(plan.index * 72 + (plan.from + static_cast<int32_t>(k)) % 72)] =
-            plan.values[k];
-    return true;
-}
-
 void MainCanvas::editPointDia(int32_t item) {
     if (m_iDiaPF == -1) {
         m_iDiaPF = m_iDiaPos;
@@ -207,7 +40,8 @@ void MainCanvas::editPointDia(int32_t item) {
     }
     const int32_t to = m_iDiaPos < m_iDiaPF ? m_iDiaPos + 72 : m_iDiaPos;
     // Without a junction at the cursor the range is dropped and nothing is written.
-    setPointDia(estimatePointDia(searchPointIndex(), m_iDiaPF, to, item));
+    TrainApply(m_world, *m_accounts)
+        .writePointDia(TrainEstimate(m_world).estimatePointDia(searchPointIndex(), m_iDiaPF, to, item));
     m_iDiaPos %= 72;
     m_iDiaPF = -1;
 }
@@ -221,7 +55,8 @@ void MainCanvas::editFormDia(int32_t item) {
     const int32_t from = m_iDiaPF;
     const int32_t to = m_iDiaPos < from ? m_iDiaPos + 72 : m_iDiaPos;
     if (m_iDiaPS == 1) m_iDiaPS = to - from + 1;
-    setFormDia(estimateFormDia(searchFormIndex(), from, to, m_iDiaPS, item));
+    TrainApply(m_world, *m_accounts)
+        .writeFormDia(TrainEstimate(m_world).estimateFormDia(searchFormIndex(), from, to, m_iDiaPS, item));
     m_iDiaPF = std::max(m_iDiaPos, m_iDiaPF) + 1;
     if (m_iDiaPF >= 72) m_iDiaPF -= 72;
     m_iDiaPos = m_iDiaPF + m_iDiaPS - 1;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "construction/CommandResult.h"
-#include "construction/DiaPlan.h"
 #include "construction/RailPlan.h"
 #include "flow/Session.h"
 #include "graphics/DJFont.h"
@@ -66,7 +65,6 @@ public:
 #include "simulation/MainCanvasGrowth.inc"
 #include "simulation/MainCanvasMoney.inc"
 #include "construction/MainCanvasTrack.inc"
-#include "construction/MainCanvasLand.inc"
 #include "construction/MainCanvasTrains.inc"
 #include "flow/MainCanvasStates.inc"
 #include "flow/MainCanvasInput.inc"

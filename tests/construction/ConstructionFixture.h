@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#include "construction/LandCommands.h"
+#include "construction/TrackCommands.h"
+#include "construction/TrainCommands.h"
+#include "simulation/Accounts.h"
 #include "support/Host.h"
 #include "support/Text.h"
 #include "support/WkJLib.h"
@@ -14,6 +18,14 @@
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
+
+// The construction commands over the world of a game object, booking money as the game does.
+inline TrackEstimate trackEstimate(const MainCanvas& mc) { return TrackEstimate(mc.m_world); }
+inline TrackApply trackApply(MainCanvas& mc) { return {mc.m_world, *mc.m_accounts}; }
+inline LandEstimate landEstimate(const MainCanvas& mc) { return LandEstimate(mc.m_world); }
+inline LandApply landApply(MainCanvas& mc) { return {mc.m_world, *mc.m_accounts}; }
+inline TrainEstimate trainEstimate(const MainCanvas& mc) { return TrainEstimate(mc.m_world); }
+inline TrainApply trainApply(MainCanvas& mc) { return {mc.m_world, *mc.m_accounts}; }
 
 class Construction : public testing::Test {
 protected:
@@ -56,18 +68,29 @@ protected:
     int64_t lay(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
         const int64_t offered = plan(fy, fx, ty, tx);
         const int64_t funds = mc.m_world.funds();
-        mc.constructRail(mc.m_railPlan);
+        mc.layPlannedRail();
         const int64_t charged = funds - mc.m_world.funds();
         EXPECT_EQ(charged, offered);
         return charged;
     }
     // A station on the cursor cell, as the confirmation builds it; its index or -1.
-    int32_t station() { return mc.constructStation(mc.estimateStation(mc.m_world.cursorY(), mc.m_world.cursorX())); }
-    void removeStation() { mc.removeStation(mc.estimateRemoveStation(mc.m_world.cursorY(), mc.m_world.cursorX())); }
+    int32_t station() {
+        return landApply(mc).constructStation(
+            landEstimate(mc).estimateStation(mc.m_world.cursorY(), mc.m_world.cursorX()));
+    }
+    void removeStation() {
+        landApply(mc).removeStation(landEstimate(mc).estimateRemoveStation(mc.m_world.cursorY(), mc.m_world.cursorX()));
+    }
     // The track of the cursor cell removed as the confirmation removes it; false when refused.
-    bool removeRail() { return mc.removeRail(mc.estimateRemoveRail(mc.m_world.cursorY(), mc.m_world.cursorX())); }
+    bool removeRail() {
+        return trackApply(mc).removeRail(
+            trackEstimate(mc).estimateRemoveRail(mc.m_world.cursorY(), mc.m_world.cursorX()));
+    }
     // A train of type m_iBuyTrain bought under the selected number; false when refused.
-    bool buyTrain() { return mc.buyTrain(mc.estimateBuyTrain(mc.m_iBuyTrain)); }
+    bool buyTrain() {
+        return trainApply(mc).buyTrain(trainEstimate(mc).estimateBuyTrain(mc.m_iBuyTrain), mc.m_iBuyTrain,
+                                       mc.getSelectedTrainNo());
+    }
     int32_t validRails() const {
         int32_t n = 0;
         for (int32_t i = 0; i < mc.m_world.rails.size(); ++i) n += mc.m_world.rails.isValid(i) ? 1 : 0;

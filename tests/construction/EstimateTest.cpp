@@ -8,7 +8,7 @@
 
 namespace {
 
-using Deal = MainCanvas::LandDeal;
+using Deal = LandDeal;
 
 class Estimate : public Construction {
 public:
@@ -53,17 +53,19 @@ struct Case {
 RailPlan railFrom(MainCanvas& mc, int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
     mc.m_iFY = fy;
     mc.m_iFX = fx;
-    return mc.estimateRail(fy, fx, ty, tx);
+    return trackEstimate(mc).estimateRail(fy, fx, ty, tx);
 }
 
 Case track(const char* what, std::function<void(Estimate&)> setUp, int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
     return {what, std::move(setUp), [=](MainCanvas& mc) -> CommandResult { return railFrom(mc, fy, fx, ty, tx); },
-            [=](MainCanvas& mc, const CommandResult&) { mc.constructRail(railFrom(mc, fy, fx, ty, tx)); }};
+            [=](MainCanvas& mc, const CommandResult&) { trackApply(mc).constructRail(railFrom(mc, fy, fx, ty, tx)); }};
 }
 
 Case land(const char* what, std::function<void(Estimate&)> setUp, Deal deal) {
-    return {what, std::move(setUp), [=](MainCanvas& mc) { return mc.selectRegion(10, 10, 12, 14, deal); },
-            [=](MainCanvas& mc, const CommandResult& r) { deal == Deal::Buy ? mc.buyTochi(r) : mc.sellTochi(r); },
+    return {what, std::move(setUp), [=](MainCanvas& mc) { return landEstimate(mc).selectRegion(10, 10, 12, 14, deal); },
+            [=](MainCanvas& mc, const CommandResult& r) {
+                deal == Deal::Buy ? landApply(mc).buyTochi(r) : landApply(mc).sellTochi(r);
+            },
             deal == Deal::Sell ? Funds::LandSale : Funds::Charge};
 }
 
@@ -74,7 +76,7 @@ void placedTrain(Estimate& t) {
     t.lay(10, 10, 10, 16);
     t.mc.m_iBuyTrain = 4;
     ASSERT_TRUE(t.buyTrain());
-    t.mc.placeTrain(0, t.mc.estimatePlaceTrain(10, 13, 4));
+    trainApply(t.mc).placeTrain(t.mc.track(), 0, trainEstimate(t.mc).estimatePlaceTrain(10, 13, 4));
     ASSERT_TRUE(t.mc.m_world.trains.isArrange(0));
 }
 
@@ -158,59 +160,68 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
             },
             Deal::Sell),
         {"building a station beside track", [](Estimate& t) { t.lay(20, 10, 20, 20); },
-         [](MainCanvas& mc) { return mc.estimateStation(21, 15); },
-         [](MainCanvas& mc, const CommandResult& r) { mc.constructStation(r); }},
+         [](MainCanvas& mc) { return landEstimate(mc).estimateStation(21, 15); },
+         [](MainCanvas& mc, const CommandResult& r) { landApply(mc).constructStation(r); }},
         {"building a station on a house",
          [](Estimate& t) {
              t.mc.m_world.recordVectors().m_sbaMapTyp[12 * 192 + 12] = 11;
              t.mc.m_world.recordVectors().m_sbaMapVal[12 * 192 + 12] = 40;
          },
-         [](MainCanvas& mc) { return mc.estimateStation(12, 12); },
-         [](MainCanvas& mc, const CommandResult& r) { mc.constructStation(r); }},
+         [](MainCanvas& mc) { return landEstimate(mc).estimateStation(12, 12); },
+         [](MainCanvas& mc, const CommandResult& r) { landApply(mc).constructStation(r); }},
         {"removing a station",
          [](Estimate& t) {
              t.lay(20, 10, 20, 20);
              t.cursor(21, 15);
              t.station();
          },
-         [](MainCanvas& mc) { return mc.estimateRemoveStation(21, 15); },
-         [](MainCanvas& mc, const CommandResult& r) { mc.removeStation(r); }},
+         [](MainCanvas& mc) { return landEstimate(mc).estimateRemoveStation(21, 15); },
+         [](MainCanvas& mc, const CommandResult& r) { landApply(mc).removeStation(r); }},
         {"removing the middle of a run", [](Estimate& t) { t.lay(10, 10, 10, 16); },
-         [](MainCanvas& mc) { return mc.estimateRemoveRail(10, 13); },
-         [](MainCanvas& mc, const CommandResult& r) { mc.removeRail(r); }},
+         [](MainCanvas& mc) { return trackEstimate(mc).estimateRemoveRail(10, 13); },
+         [](MainCanvas& mc, const CommandResult& r) { trackApply(mc).removeRail(r); }},
         {"removing a junction",
          [](Estimate& t) {
              t.lay(20, 10, 20, 30);
              t.lay(20, 20, 25, 25);
          },
-         [](MainCanvas& mc) { return mc.estimateRemoveRail(20, 20); },
-         [](MainCanvas& mc, const CommandResult& r) { mc.removeRail(r); }},
+         [](MainCanvas& mc) { return trackEstimate(mc).estimateRemoveRail(20, 20); },
+         [](MainCanvas& mc, const CommandResult& r) { trackApply(mc).removeRail(r); }},
         {"buying a train", [](Estimate& t) { t.mc.m_iBuyTrain = 4; },
-         [](MainCanvas& mc) { return mc.estimateBuyTrain(mc.m_iBuyTrain); },
-         [](MainCanvas& mc, const CommandResult& r) { mc.buyTrain(r); }},
+         [](MainCanvas& mc) { return trainEstimate(mc).estimateBuyTrain(mc.m_iBuyTrain); },
+         [](MainCanvas& mc, const CommandResult& r) {
+             trainApply(mc).buyTrain(r, mc.m_iBuyTrain, mc.getSelectedTrainNo());
+         }},
         {"placing a train",
          [](Estimate& t) {
              t.lay(10, 10, 10, 16);
              t.buyTrain();
          },
-         [](MainCanvas& mc) { return mc.estimatePlaceTrain(10, 13, 4); },
-         [](MainCanvas& mc, const CommandResult& r) { mc.placeTrain(0, r); }},
-        {"selling a train", [](Estimate& t) { t.buyTrain(); }, [](MainCanvas& mc) { return mc.estimateSellTrain(0); },
-         [](MainCanvas& mc, const CommandResult& r) { mc.sellTrain(r); }, Funds::TrainSale},
-        {"taking a train off the track", placedTrain, [](MainCanvas& mc) { return mc.estimateRemoveTrain(0); },
-         [](MainCanvas& mc, const CommandResult& r) { mc.removeTrain(r); }},
-        {"turning a train round", placedTrain, [](MainCanvas& mc) { return mc.estimateTrainArrow(0, 0); },
-         [](MainCanvas& mc, const CommandResult& r) { mc.setTrainArrow(r); }, Funds::Free},
+         [](MainCanvas& mc) { return trainEstimate(mc).estimatePlaceTrain(10, 13, 4); },
+         [](MainCanvas& mc, const CommandResult& r) { trainApply(mc).placeTrain(mc.track(), 0, r); }},
+        {"selling a train", [](Estimate& t) { t.buyTrain(); },
+         [](MainCanvas& mc) { return trainEstimate(mc).estimateSellTrain(0); },
+         [](MainCanvas& mc, const CommandResult& r) { trainApply(mc).sellTrain(r); }, Funds::TrainSale},
+        {"taking a train off the track", placedTrain,
+         [](MainCanvas& mc) { return trainEstimate(mc).estimateRemoveTrain(0); },
+         [](MainCanvas& mc, const CommandResult& r) { trainApply(mc).removeTrain(r); }},
+        {"turning a train round", placedTrain,
+         [](MainCanvas& mc) { return trainEstimate(mc).estimateTrainArrow(0, 0); },
+         [](MainCanvas& mc, const CommandResult& r) { trainApply(mc).setTrainArrow(mc.track(), r); }, Funds::Free},
         {"a junction timetable across midnight", junction,
-         [](MainCanvas& mc) -> CommandResult { return mc.estimatePointDia(mc.searchPointIndex(), 70, 74, 2); },
+         [](MainCanvas& mc) -> CommandResult {
+             return trainEstimate(mc).estimatePointDia(mc.searchPointIndex(), 70, 74, 2);
+         },
          [](MainCanvas& mc, const CommandResult&) {
-             mc.setPointDia(mc.estimatePointDia(mc.searchPointIndex(), 70, 74, 2));
+             trainApply(mc).writePointDia(trainEstimate(mc).estimatePointDia(mc.searchPointIndex(), 70, 74, 2));
          },
          Funds::Free},
         {"a route-point timetable", routePoint,
-         [](MainCanvas& mc) -> CommandResult { return mc.estimateFormDia(mc.searchFormIndex(), 9, 14, 3, 1); },
+         [](MainCanvas& mc) -> CommandResult {
+             return trainEstimate(mc).estimateFormDia(mc.searchFormIndex(), 9, 14, 3, 1);
+         },
          [](MainCanvas& mc, const CommandResult&) {
-             mc.setFormDia(mc.estimateFormDia(mc.searchFormIndex(), 9, 14, 3, 1));
+             trainApply(mc).writeFormDia(trainEstimate(mc).estimateFormDia(mc.searchFormIndex(), 9, 14, 3, 1));
          },
          Funds::Free},
     };
@@ -257,30 +268,34 @@ TEST_F(Estimate, RefusedCommandsChangeNothing) {
         std::string says;
     };
     const Refusal cases[] = {
-        {"a station on track", [&] { return mc.estimateStation(10, 12); },
-         [&](const CommandResult& r) { mc.constructStation(r); }, "建設できない場所です"},
-        {"the 41st station", [&] { return mc.estimateStation(50, 50); },
-         [&](const CommandResult& r) { mc.constructStation(r); }, "駅数の上限です"},
-        {"no station to remove", [&] { return mc.estimateRemoveStation(50, 50); },
-         [&](const CommandResult& r) { mc.removeStation(r); }, "駅がありません"},
-        {"no track to remove", [&] { return mc.estimateRemoveRail(50, 50); },
-         [&](const CommandResult& r) { mc.removeRail(r); }, "線路がありません"},
-        {"a train placed off the track", [&] { return mc.estimatePlaceTrain(50, 50, 0); },
-         [&](const CommandResult& r) { mc.placeTrain(0, r); }, "線路がありません"},
-        {"a train placed across the track", [&] { return mc.estimatePlaceTrain(10, 12, 2); },
-         [&](const CommandResult& r) { mc.placeTrain(0, r); }, "線路がありません"},
-        {"a cut beyond the track table", [&] { return mc.estimateRemoveRail(10, 13); },
-         [&](const CommandResult& r) { mc.removeRail(r); }, "線路数上限です"},
-        {"selling an empty slot", [&] { return mc.estimateSellTrain(1); },
-         [&](const CommandResult& r) { mc.sellTrain(r); }, "列車がありません"},
-        {"taking off a train that is not placed", [&] { return mc.estimateRemoveTrain(0); },
-         [&](const CommandResult& r) { mc.removeTrain(r); }, "列車がありません"},
-        {"turning a train that is not placed", [&] { return mc.estimateTrainArrow(0, 0); },
-         [&](const CommandResult& r) { mc.setTrainArrow(r); }, "列車がありません"},
-        {"a timetable of no junction", [&] { return mc.estimatePointDia(-1, 3, 5, 2); },
-         [&](const CommandResult&) { mc.setPointDia(mc.estimatePointDia(-1, 3, 5, 2)); }, "ダイヤがありません"},
-        {"a timetable of no route point", [&] { return mc.estimateFormDia(mc.m_world.forms.size(), 3, 5, 1, 1); },
-         [&](const CommandResult&) { mc.setFormDia(mc.estimateFormDia(mc.m_world.forms.size(), 3, 5, 1, 1)); },
+        {"a station on track", [&] { return landEstimate(mc).estimateStation(10, 12); },
+         [&](const CommandResult& r) { landApply(mc).constructStation(r); }, "建設できない場所です"},
+        {"the 41st station", [&] { return landEstimate(mc).estimateStation(50, 50); },
+         [&](const CommandResult& r) { landApply(mc).constructStation(r); }, "駅数の上限です"},
+        {"no station to remove", [&] { return landEstimate(mc).estimateRemoveStation(50, 50); },
+         [&](const CommandResult& r) { landApply(mc).removeStation(r); }, "駅がありません"},
+        {"no track to remove", [&] { return trackEstimate(mc).estimateRemoveRail(50, 50); },
+         [&](const CommandResult& r) { trackApply(mc).removeRail(r); }, "線路がありません"},
+        {"a train placed off the track", [&] { return trainEstimate(mc).estimatePlaceTrain(50, 50, 0); },
+         [&](const CommandResult& r) { trainApply(mc).placeTrain(mc.track(), 0, r); }, "線路がありません"},
+        {"a train placed across the track", [&] { return trainEstimate(mc).estimatePlaceTrain(10, 12, 2); },
+         [&](const CommandResult& r) { trainApply(mc).placeTrain(mc.track(), 0, r); }, "線路がありません"},
+        {"a cut beyond the track table", [&] { return trackEstimate(mc).estimateRemoveRail(10, 13); },
+         [&](const CommandResult& r) { trackApply(mc).removeRail(r); }, "線路数上限です"},
+        {"selling an empty slot", [&] { return trainEstimate(mc).estimateSellTrain(1); },
+         [&](const CommandResult& r) { trainApply(mc).sellTrain(r); }, "列車がありません"},
+        {"taking off a train that is not placed", [&] { return trainEstimate(mc).estimateRemoveTrain(0); },
+         [&](const CommandResult& r) { trainApply(mc).removeTrain(r); }, "列車がありません"},
+        {"turning a train that is not placed", [&] { return trainEstimate(mc).estimateTrainArrow(0, 0); },
+         [&](const CommandResult& r) { trainApply(mc).setTrainArrow(mc.track(), r); }, "列車がありません"},
+        {"a timetable of no junction", [&] { return trainEstimate(mc).estimatePointDia(-1, 3, 5, 2); },
+         [&](const CommandResult&) { trainApply(mc).writePointDia(trainEstimate(mc).estimatePointDia(-1, 3, 5, 2)); },
+         "ダイヤがありません"},
+        {"a timetable of no route point",
+         [&] { return trainEstimate(mc).estimateFormDia(mc.m_world.forms.size(), 3, 5, 1, 1); },
+         [&](const CommandResult&) {
+             trainApply(mc).writeFormDia(trainEstimate(mc).estimateFormDia(mc.m_world.forms.size(), 3, 5, 1, 1));
+         },
          "ダイヤがありません"},
     };
     for (const Refusal& k : cases) {
@@ -308,11 +323,11 @@ TEST_F(Estimate, FundsAndAssetsTogetherMustCoverThePrice) {
     };
     const Short cases[] = {
         {"a run", [&] { return railFrom(mc, 10, 10, 10, 15); },
-         [&](const CommandResult&) { mc.constructRail(railFrom(mc, 10, 10, 10, 15)); }, true},
-        {"a station", [&] { return mc.estimateStation(21, 15); },
-         [&](const CommandResult& r) { mc.constructStation(r); }, false},
-        {"a land purchase", [&] { return mc.selectRegion(10, 10, 12, 14, Deal::Buy); },
-         [&](const CommandResult& r) { mc.buyTochi(r); }, false},
+         [&](const CommandResult&) { trackApply(mc).constructRail(railFrom(mc, 10, 10, 10, 15)); }, true},
+        {"a station", [&] { return landEstimate(mc).estimateStation(21, 15); },
+         [&](const CommandResult& r) { landApply(mc).constructStation(r); }, false},
+        {"a land purchase", [&] { return landEstimate(mc).selectRegion(10, 10, 12, 14, Deal::Buy); },
+         [&](const CommandResult& r) { landApply(mc).buyTochi(r); }, false},
     };
     constexpr int64_t kAssets = 100;
     for (const Short& k : cases) {
@@ -352,7 +367,7 @@ TEST_F(Estimate, TheLastJunctionSlotIsCountedOnce) {
     EXPECT_EQ(mc.m_railPlan.endPoint.y, -1);
     EXPECT_EQ(offered, 500 + 18 + lv() + 3 * (36 + lv()));
     const int64_t funds = mc.m_world.funds();
-    mc.constructRail(mc.m_railPlan);
+    trackApply(mc).constructRail(mc.m_railPlan);
     EXPECT_EQ(funds - mc.m_world.funds(), offered);
     EXPECT_EQ(junctions(), mc.m_world.junctions.m_max);
     EXPECT_EQ(bits(23, 23), 32);

@@ -3,7 +3,7 @@
 namespace {
 
 using Land = Construction;
-using Deal = MainCanvas::LandDeal;
+using Deal = LandDeal;
 
 TEST_F(Land, StationPricesAndAssets) {
     struct Case {
@@ -24,14 +24,14 @@ TEST_F(Land, StationPricesAndAssets) {
         mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 10] = k.type;
         mc.m_world.recordVectors().m_sbaMapVal[10 * 192 + 10] = k.val;
         cursor(10, 10);
-        EXPECT_EQ(mc.getStationPrice(10, 10), k.charged);
+        EXPECT_EQ(landEstimate(mc).getStationPrice(10, 10), k.charged);
         const int64_t funds = mc.m_world.funds();
         EXPECT_EQ(station(), 0);
         EXPECT_EQ(funds - mc.m_world.funds(), k.charged) << int(k.type);
         EXPECT_EQ(mc.m_world.assets(), k.assets) << int(k.type);
         EXPECT_EQ(typ(10, 10), 6);
         EXPECT_EQ(mc.getMapPrm(10, 10), 0);
-        EXPECT_EQ(mc.searchStationIndex(), 0);
+        EXPECT_EQ(landEstimate(mc).searchStationIndex(mc.m_world.cursorY(), mc.m_world.cursorX()), 0);
     }
 }
 
@@ -83,38 +83,38 @@ TEST_F(Land, PurchaseRectanglePricesOnlyWhatCanBeBought) {
     // Row 10: company land, track, station, forest, level-2 commercial, field.
     const int8_t row[] = {0, 4, 6, 3, 20, 2};
     for (int j = 0; j < 6; ++j) mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 10 + j] = row[j];
-    const CommandResult plan = mc.selectRegion(10, 10, 10, 15, Deal::Buy);
+    const CommandResult plan = landEstimate(mc).selectRegion(10, 10, 10, 15, Deal::Buy);
     const int64_t price = (lv() + 100) + (lv() + 1200) + lv();
     EXPECT_EQ(plan.cost, price);
     EXPECT_EQ(typ(10, 13), 3);
     const int64_t funds = mc.m_world.funds();
-    mc.buyTochi(mc.selectRegion(10, 15, 10, 10, Deal::Buy));
+    landApply(mc).buyTochi(landEstimate(mc).selectRegion(10, 15, 10, 10, Deal::Buy));
     EXPECT_EQ(mc.m_world.funds(), funds - price);
     EXPECT_EQ(mc.m_world.assets(), price);
     for (int j = 3; j < 6; ++j) EXPECT_EQ(typ(10, 10 + j), 0) << j;
     EXPECT_EQ(typ(10, 11), 4);
     EXPECT_EQ(typ(10, 12), 6);
     // Over nothing but company land the price is 0.
-    EXPECT_EQ(mc.selectRegion(10, 13, 10, 15, Deal::Buy).cost, 0);
+    EXPECT_EQ(landEstimate(mc).selectRegion(10, 13, 10, 15, Deal::Buy).cost, 0);
 }
 
 TEST_F(Land, SaleLowersTheAssetsByTheLandValuesOnly) {
     mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 10] = 20;  // bought with 1200 compensation
-    mc.buyTochi(mc.selectRegion(10, 10, 10, 11, Deal::Buy));
+    landApply(mc).buyTochi(landEstimate(mc).selectRegion(10, 10, 10, 11, Deal::Buy));
     EXPECT_EQ(mc.m_world.assets(), 2 * lv() + 1200);
     const int64_t funds = mc.m_world.funds();
-    const CommandResult sale = mc.selectRegion(10, 10, 10, 11, Deal::Sell);
+    const CommandResult sale = landEstimate(mc).selectRegion(10, 10, 10, 11, Deal::Sell);
     EXPECT_EQ(sale.cost, 2 * lv());
-    mc.sellTochi(sale);
+    landApply(mc).sellTochi(sale);
     EXPECT_EQ(mc.m_world.assets(), 1200);
     EXPECT_EQ(mc.m_world.funds(), funds + 2 * lv() * 95 / 100);
     EXPECT_EQ(typ(10, 10), 1);
     EXPECT_EQ(typ(10, 11), 1);
     // No company land: price 0, nothing changes.
     const auto map = mc.m_world.recordVectors().m_sbaMapTyp;
-    const CommandResult none = mc.selectRegion(10, 10, 10, 11, Deal::Sell);
+    const CommandResult none = landEstimate(mc).selectRegion(10, 10, 10, 11, Deal::Sell);
     EXPECT_EQ(none.cost, 0);
-    mc.sellTochi(none);
+    landApply(mc).sellTochi(none);
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp, map);
 }
 
@@ -125,7 +125,7 @@ TEST_F(Land, RectanglesInEveryDirection) {
     const Case cases[] = {{10, 10, 8, 12}, {8, 12, 10, 10}, {8, 10, 10, 12}, {10, 12, 8, 10}};
     for (const Case& k : cases) {
         SetUp();
-        const CommandResult plan = mc.selectRegion(k.y, k.x, k.w, k.v, Deal::Buy);
+        const CommandResult plan = landEstimate(mc).selectRegion(k.y, k.x, k.w, k.v, Deal::Buy);
         EXPECT_EQ(plan.cost, 9 * lv());
         ASSERT_EQ(plan.cells.size(), 9u);
         // Row by row from the first corner.

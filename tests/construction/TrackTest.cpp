@@ -167,7 +167,7 @@ TEST_F(Track, JunctionTestTable) {
         {1, 136, 137},
         {4, 136, 140},
     };
-    for (const Case& k : cases) EXPECT_EQ(MainCanvas::checkAddPoint(k.a, k.b), k.r) << k.a << " " << k.b;
+    for (const Case& k : cases) EXPECT_EQ(TrackEstimate::checkAddPoint(k.a, k.b), k.r) << k.a << " " << k.b;
 }
 
 TEST_F(Track, JunctionLimitEndsThePlanBeforeTheJunction) {
@@ -278,8 +278,8 @@ TEST_F(Track, PlatformMarksAndRoutePointsBesideAStation) {
     // A diagonal track cell beside a station is no platform.
     lay(30, 10, 35, 15);
     ASSERT_GE(mc.m_world.stations.add(32, 13), 0);
-    EXPECT_EQ(mc.searchStationNeighbor(32, 12), -1);
-    EXPECT_EQ(mc.searchStationNeighbor(33, 13), -1);
+    EXPECT_EQ(trackEstimate(mc).searchStationNeighbor(32, 12), -1);
+    EXPECT_EQ(trackEstimate(mc).searchStationNeighbor(33, 13), -1);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST_F(Trains, BuyingUnderANumberTakesTheFirstFreeSlot) {
     mc.m_iTrainC = 0;
     ASSERT_TRUE(buyTrain());
     EXPECT_EQ(mc.m_world.trains.toIndex(2), 1);
-    ASSERT_TRUE(mc.sellTrain(mc.estimateSellTrain(0)));
+    ASSERT_TRUE(trainApply(mc).sellTrain(trainEstimate(mc).estimateSellTrain(0)));
     EXPECT_EQ(mc.m_world.funds(), funds - 160000 + 56000);
     EXPECT_EQ(mc.m_world.assets(), 64000);
     EXPECT_TRUE(mc.m_world.trains.isNonPurchaseFromNo(5));

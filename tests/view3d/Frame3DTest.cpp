@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "construction/LandCommands.h"
+#include "construction/TrackCommands.h"
 #include "world/Station.h"
 
 namespace {
@@ -56,7 +58,7 @@ TEST(Frame3D, MapLayerTakesThePendingCommandFromTheGameState) {
     w.mc->m_iFY = 92;
     w.mc->m_iFX = 96;
     w.mc->m_iFT = 0;
-    w.mc->m_railPlan = w.mc->estimateRail(92, 96, 88, 100);
+    w.mc->m_railPlan = TrackEstimate(w.mc->m_world).estimateRail(92, 96, 88, 100);
     ASSERT_TRUE(w.mc->m_railPlan.segment);
     ASSERT_EQ(w.mc->m_railPlan.toY, 88);
     ASSERT_EQ(w.mc->m_railPlan.toX, 100);
@@ -67,7 +69,7 @@ TEST(Frame3D, MapLayerTakesThePendingCommandFromTheGameState) {
     // A land rectangle over company land: the scene marks the cells of the sale estimate.
     w.mc->m_iFY = 90;
     w.mc->m_iFT = 2;
-    w.mc->m_landPlan = w.mc->selectRegion(90, 96, 92, 100, MainCanvas::LandDeal::Sell);
+    w.mc->m_landPlan = LandEstimate(w.mc->m_world).selectRegion(90, 96, 92, 100, LandDeal::Sell);
     ASSERT_EQ(w.mc->m_landPlan.cells.size(), 15u);
     w.gl->lock();
     w.mc->putMap3D();

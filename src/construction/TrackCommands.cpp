@@ -1,33 +1,32 @@
-// Laying and removing track: the straight run from the start cell toward the cursor, the
-// junctions it makes, and the platform marks and route points that follow from stations.
+// Laying and removing track (construction/TrackCommands.h).
 #include <climits>
 #include <vector>
 
 #include "construction/CommandTexts.h"
-#include "construction/RailPlan.h"
+#include "construction/TrackCommands.h"
+#include "simulation/Accounts.h"
 #include "support/Text.h"
 #include "support/WkJLib.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
+
+void ApplyBase::addFund(int64_t l) { m_accounts.addFund(m_world, l); }
 
 namespace {
 
 int32_t bit(int32_t d) { return 1 << (d & 7); }
 
-int32_t dist2(int32_t y, int32_t x, int32_t ty, int32_t tx) {
-    return (y - ty) * (y - ty) + (x - tx) * (x - tx);
-}
+int32_t dist2(int32_t y, int32_t x, int32_t ty, int32_t tx) { return (y - ty) * (y - ty) + (x - tx) * (x - tx); }
 
 using command_text::kPointLimit;
 using command_text::kRailLimit;
 
 }  // namespace
 
-int64_t MainCanvas::getBuildingPrice(int32_t t) {
+int64_t TrackEstimate::getBuildingPrice(int32_t t) {
     int32_t k = 0;
     if (t >= 7 && t <= 18) k = t - 6;
     if (t >= 19 && t <= 30) k = t - 18;
@@ -35,23 +34,24 @@ int64_t MainCanvas::getBuildingPrice(int32_t t) {
     return (int64_t{1} << (k - 1)) * (k + 1) * 200;
 }
 
-int64_t MainCanvas::getRailPrice(int32_t t) {
+int64_t TrackEstimate::getRailPrice(int32_t t) {
     if (t == 3) return 136;
     const int64_t b = getBuildingPrice(t);
     return b > 0 ? b : 36;
 }
 
-int32_t MainCanvas::countSplits(int32_t y, int32_t x) const {
+int32_t TrackEstimate::countSplits(int32_t y, int32_t x) const {
     const int32_t py = 64 * y + 32, px = 64 * x + 32;
     int32_t n = 0;
     for (int32_t r : m_world.rails.searchMP(y, x)) {
-        const bool atEnd = (m_world.rails.m_iFY[r] == py && m_world.rails.m_iFX[r] == px) || (m_world.rails.m_iTY[r] == py && m_world.rails.m_iTX[r] == px);
+        const bool atEnd = (m_world.rails.m_iFY[r] == py && m_world.rails.m_iFX[r] == px) ||
+                           (m_world.rails.m_iTY[r] == py && m_world.rails.m_iTX[r] == px);
         if (!atEnd) ++n;
     }
     return n;
 }
 
-int32_t MainCanvas::checkAddPoint(int32_t a, int32_t b) {
+int32_t TrackEstimate::checkAddPoint(int32_t a, int32_t b) {
     const int32_t c = a | b;
     if (c != a + b) return -1;
     int32_t pair = -1;
@@ -64,7 +64,7 @@ int32_t MainCanvas::checkAddPoint(int32_t a, int32_t b) {
     return c;
 }
 
-bool MainCanvas::hasPointSlot(int32_t y, int32_t x, int32_t taken) const {
+bool TrackEstimate::hasPointSlot(int32_t y, int32_t x, int32_t taken) const {
     // A record left behind when the junction lost its branch is taken again, so that one
     // cell never holds two junctions.
     if (m_world.junctions.searchIndex(64 * y + 32, 64 * x + 32) >= 0) return true;
@@ -74,7 +74,7 @@ bool MainCanvas::hasPointSlot(int32_t y, int32_t x, int32_t taken) const {
     return free > taken;
 }
 
-int32_t MainCanvas::addPoint(int32_t y, int32_t x) {
+int32_t TrackApply::addPoint(int32_t y, int32_t x) {
     const int32_t py = 64 * y + 32, px = 64 * x + 32;
     if (m_world.junctions.searchIndex(py, px) >= 0) m_world.junctions.remove(py, px);
     if (m_world.junctions.addIndex() == -1) return -1;
@@ -82,7 +82,7 @@ int32_t MainCanvas::addPoint(int32_t y, int32_t x) {
     return m_world.junctions.add(py, px);
 }
 
-RailPlan MainCanvas::estimateRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx) const {
+RailPlan TrackEstimate::estimateRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx) const {
     RailPlan plan;
     int32_t d = WkJLib::getAngle8(ty - fy, tx - fx);
     if (isCellType(fy, fx, CellType::Station)) return plan;
@@ -95,8 +95,8 @@ RailPlan MainCanvas::estimateRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx
     }
     // Junction slots the run takes: one for a new junction in the start cell.
     int32_t points = 0;
-    int32_t cy = fy, cx = fx;   // current cell
-    int32_t ly = fy, lx = fx;   // last cell decided
+    int32_t cy = fy, cx = fx;  // current cell
+    int32_t ly = fy, lx = fx;  // last cell decided
     int32_t step = 0;
     int32_t nextDist = -1;
     int32_t curDist = INT_MAX;
@@ -147,7 +147,8 @@ RailPlan MainCanvas::estimateRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx
         // 3. Does the run end at the cell being decided?
         const int32_t nt = getMapTyp(ny, nx);
         const int32_t nbits = getMapPrm(ny, nx) & 0xFF;
-        bool end = nextDist >= curDist || (isCellType(py, px, CellType::Track) && step != 0) || !isOnMap(ny, nx) || nt == 6;
+        bool end =
+            nextDist >= curDist || (isCellType(py, px, CellType::Track) && step != 0) || !isOnMap(ny, nx) || nt == 6;
         if (!end && nt == 4) {
             const int32_t nnb = countBitByte(nbits);
             if (nnb == 1 && getVectorDiff(getVector(nbits), d) > 1) end = true;
@@ -204,7 +205,7 @@ RailPlan MainCanvas::estimateRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx
     return plan;
 }
 
-void MainCanvas::extendRail(const RailPlan& plan) {
+void TrackApply::extendRail(const RailPlan& plan) {
     if (plan.startPoint.y != -1) {
         addPoint(plan.startPoint.y, plan.startPoint.x);
         setMapTyp(plan.startPoint.y, plan.startPoint.x, CellType::Track, plan.startPoint.bits);
@@ -214,7 +215,7 @@ void MainCanvas::extendRail(const RailPlan& plan) {
         // Land the company held already (its own land, track) is in the assets.
         const int32_t t = getMapTyp(c.y, c.x);
         setMapTyp(c.y, c.x, CellType::Track, static_cast<int8_t>(c.bits));
-        const int32_t st = searchStationNeighbor(c.y, c.x);
+        const int32_t st = TrackEstimate(m_world).searchStationNeighbor(c.y, c.x);
         setMapPr2(c.y, c.x, st);
         stations.push_back(st);
         if (t != 0 && t != 4) m_world.setAssets(m_world.assets() + getLandValue(c.y, c.x));
@@ -227,18 +228,16 @@ void MainCanvas::extendRail(const RailPlan& plan) {
     m_world.rails.add(64 * plan.fromY + 32, 64 * plan.fromX + 32, 64 * plan.toY + 32, 64 * plan.toX + 32);
     for (int32_t st : stations)
         if (st >= 0) setRailForm(st);
-    m_iFY = plan.toY;
-    m_iFX = plan.toX;
 }
 
-bool MainCanvas::constructRail(const RailPlan& plan) {
+bool TrackApply::constructRail(const RailPlan& plan) {
     if (plan.refused()) return false;
     extendRail(plan);
     addFund(-plan.cost);
     return true;
 }
 
-void MainCanvas::removeRail_main(int32_t cy, int32_t cx, int32_t p, int32_t w, int32_t v) {
+void TrackApply::removeRail_main(int32_t cy, int32_t cx, int32_t p, int32_t w, int32_t v) {
     const int32_t y = cy + w, x = cx + v;
     if (!isCellType(y, x, CellType::Track)) return;
     const int32_t bits = getMapPrm(y, x) & 0xFF & ~p;
@@ -249,7 +248,7 @@ void MainCanvas::removeRail_main(int32_t cy, int32_t cx, int32_t p, int32_t w, i
     }
 }
 
-CommandResult MainCanvas::estimateRemoveRail(int32_t y, int32_t x) const {
+CommandResult TrackEstimate::estimateRemoveRail(int32_t y, int32_t x) const {
     CommandResult plan;
     if (!isCellType(y, x, CellType::Track)) {
         plan.refusal = command_text::kNoTrack;
@@ -265,7 +264,7 @@ CommandResult MainCanvas::estimateRemoveRail(int32_t y, int32_t x) const {
     return plan;
 }
 
-bool MainCanvas::removeRail(const CommandResult& plan) {
+bool TrackApply::removeRail(const CommandResult& plan) {
     if (plan.refused() || plan.cells.empty()) return false;
     const int32_t y = plan.cells[0].y, x = plan.cells[0].x;
     m_world.trains.setNonPlacement_Rail(m_world.rails.remove(m_world.forms, y, x));
@@ -280,28 +279,28 @@ bool MainCanvas::removeRail(const CommandResult& plan) {
     return true;
 }
 
-int32_t MainCanvas::searchStationNeighbor(int32_t y, int32_t x) const {
+int32_t TrackEstimate::searchStationNeighbor(int32_t y, int32_t x) const {
     const int32_t bits = getMapPrm(y, x) & 0xFF;
     if (countBitByte(bits) != 2 || (bits & (17 | 68)) == 0) return -1;
     return m_world.stations.searchIndexNeighbor(y, x);
 }
 
-void MainCanvas::changeRailPr2(int32_t y, int32_t x) {
-    if (isCellType(y, x, CellType::Track)) setMapPr2(y, x, searchStationNeighbor(y, x));
+void TrackApply::changeRailPr2(int32_t y, int32_t x) {
+    if (isCellType(y, x, CellType::Track)) setMapPr2(y, x, TrackEstimate(m_world).searchStationNeighbor(y, x));
 }
 
-void MainCanvas::renewMapPr2(int32_t y, int32_t x) {
+void TrackApply::renewMapPr2(int32_t y, int32_t x) {
     if (isCellType(y, x, CellType::Track)) setMapPr2(y, x, m_world.stations.searchIndexNeighbor(y, x));
 }
 
-void MainCanvas::setRailForm_main(int32_t n, int32_t y, int32_t x, int32_t w, int32_t v) {
+void TrackApply::setRailForm_main(int32_t n, int32_t y, int32_t x, int32_t w, int32_t v) {
     const std::vector<int32_t> rails = m_world.rails.searchMP(y, x, w, v);
     if (rails.empty()) return;
     const int32_t r = rails[0];
     m_world.forms.add(n, r, getUfR(m_world.rails.getPos(r, 64 * y + 32, 64 * x + 32)), y, x);
 }
 
-void MainCanvas::setRailForm(int32_t n) {
+void TrackApply::setRailForm(int32_t n) {
     if (n < 0 || n >= m_world.stations.size() || m_world.stations.m_Y[n] == -1) return;
     const int32_t y = m_world.stations.m_Y[n], x = m_world.stations.m_X[n];
     setRailForm_main(n, y - 1, x, 0, 1);

@@ -1,9 +1,10 @@
-// Stations and land deals by rectangle.
+// Stations and land deals by rectangle (construction/LandCommands.h).
 #include <cstdlib>
 
 #include "construction/CommandTexts.h"
+#include "construction/LandCommands.h"
+#include "construction/TrackCommands.h"
 #include "world/Form.h"
-#include "world/MainCanvas.h"
 #include "world/Station.h"
 
 namespace {
@@ -13,15 +14,15 @@ bool isStationGround(int32_t t) { return t == 0 || t == 1 || t == 2 || t == 3 ||
 
 }  // namespace
 
-int32_t MainCanvas::searchStationIndex(int32_t y, int32_t x) const { return m_world.stations.searchIndex(y, x); }
+int32_t LandEstimate::searchStationIndex(int32_t y, int32_t x) const { return m_world.stations.searchIndex(y, x); }
 
-int64_t MainCanvas::getStationPrice(int32_t y, int32_t x) const {
+int64_t LandEstimate::getStationPrice(int32_t y, int32_t x) const {
     int64_t price = 20000;
     if (!isCellType(y, x, CellType::CompanyLand)) price += getLandValue(y, x);
     return price;
 }
 
-CommandResult MainCanvas::estimateStation(int32_t y, int32_t x) const {
+CommandResult LandEstimate::estimateStation(int32_t y, int32_t x) const {
     CommandResult plan;
     if (!isStationGround(getMapTyp(y, x))) {
         plan.refusal = command_text::kNoGround;
@@ -39,12 +40,13 @@ CommandResult MainCanvas::estimateStation(int32_t y, int32_t x) const {
     return plan;
 }
 
-int32_t MainCanvas::constructStation(const CommandResult& plan) {
+int32_t LandApply::constructStation(const CommandResult& plan) {
     if (plan.refused() || plan.cells.empty()) return -1;
     const int32_t y = plan.cells[0].y, x = plan.cells[0].x;
     const int32_t n = m_world.stations.add(y, x);
     if (n == -1) return -1;
-    setRailForm(n);
+    TrackApply track(m_world, m_accounts);
+    track.setRailForm(n);
     if (!isCellType(y, x, CellType::CompanyLand)) {
         const int32_t value = getLandValue(y, x);
         m_world.setAssets(m_world.assets() + value);
@@ -53,14 +55,14 @@ int32_t MainCanvas::constructStation(const CommandResult& plan) {
     setMapTyp(y, x, CellType::Station, n);
     m_world.setAssets(m_world.assets() + 16000);
     addFund(-20000);
-    changeRailPr2(y - 1, x);
-    changeRailPr2(y + 1, x);
-    changeRailPr2(y, x - 1);
-    changeRailPr2(y, x + 1);
+    track.changeRailPr2(y - 1, x);
+    track.changeRailPr2(y + 1, x);
+    track.changeRailPr2(y, x - 1);
+    track.changeRailPr2(y, x + 1);
     return n;
 }
 
-CommandResult MainCanvas::estimateRemoveStation(int32_t y, int32_t x) const {
+CommandResult LandEstimate::estimateRemoveStation(int32_t y, int32_t x) const {
     CommandResult plan;
     if (getMapTyp(y, x) != 6) {
         plan.refusal = command_text::kNoStation;
@@ -71,21 +73,22 @@ CommandResult MainCanvas::estimateRemoveStation(int32_t y, int32_t x) const {
     return plan;
 }
 
-void MainCanvas::removeStation(const CommandResult& plan) {
+void LandApply::removeStation(const CommandResult& plan) {
     if (plan.refused() || plan.cells.empty()) return;
     const int32_t y = plan.cells[0].y, x = plan.cells[0].x;
     const int32_t n = m_world.stations.remove(y, x);
     if (n < 0) return;
     m_world.forms.remove(m_world.stations, n);
     setMapTyp(y, x, CellType::CompanyLand, 0);
-    renewMapPr2(y - 1, x);
-    renewMapPr2(y + 1, x);
-    renewMapPr2(y, x - 1);
-    renewMapPr2(y, x + 1);
+    TrackApply track(m_world, m_accounts);
+    track.renewMapPr2(y - 1, x);
+    track.renewMapPr2(y + 1, x);
+    track.renewMapPr2(y, x - 1);
+    track.renewMapPr2(y, x + 1);
     addFund(-plan.cost);
 }
 
-CommandResult MainCanvas::selectRegion(int32_t y, int32_t x, int32_t w, int32_t v, LandDeal deal) const {
+CommandResult LandEstimate::selectRegion(int32_t y, int32_t x, int32_t w, int32_t v, LandDeal deal) const {
     CommandResult plan;
     plan.cells.reserve(static_cast<size_t>((std::abs(w - y) + 1) * (std::abs(v - x) + 1)));
     const bool buy = deal == LandDeal::Buy;
@@ -94,7 +97,7 @@ CommandResult MainCanvas::selectRegion(int32_t y, int32_t x, int32_t w, int32_t 
         for (int32_t j = x;; j += sx) {
             const int32_t t = getMapTyp(i, j);
             if (buy && t != -1 && isBuyLand(i, j)) {
-                int64_t price = getLandValue(i, j) + getBuildingPrice(t);
+                int64_t price = getLandValue(i, j) + TrackEstimate::getBuildingPrice(t);
                 if (t == 3) price += 100;
                 plan.cost += price;
                 plan.cells.push_back({i, j, 0});
@@ -110,14 +113,14 @@ CommandResult MainCanvas::selectRegion(int32_t y, int32_t x, int32_t w, int32_t 
     return plan;
 }
 
-void MainCanvas::buyTochi(const CommandResult& plan) {
+void LandApply::buyTochi(const CommandResult& plan) {
     if (plan.refused()) return;
     for (const CommandCell& c : plan.cells) setMapTyp(c.y, c.x, CellType::CompanyLand, 0);
     m_world.setAssets(m_world.assets() + plan.cost);
     addFund(-plan.cost);
 }
 
-void MainCanvas::sellTochi(const CommandResult& plan) {
+void LandApply::sellTochi(const CommandResult& plan) {
     for (const CommandCell& c : plan.cells) setMapTyp(c.y, c.x, CellType::VacantLand, 0);
     m_world.setAssets(m_world.assets() - plan.cost);
     addFund(plan.cost * 95 / 100);
