@@ -77,3 +77,28 @@ int32_t MainCanvas::getTextWidth() const {
     // Before the fonts exist the width is counted as if one pixel high.
     return m_iSizeX * 2 / std::max(1, getFontSize());
 }
+
+bool MainCanvas::renewBlockSize(int32_t a) {
+    const int32_t h = m_iSizeY, w = m_iSizeX;
+    m_view.m_iDiaSizeY = h / 80;
+    m_view.m_iDiaSizeX = w / 80;
+    const int32_t old = m_view.m_iBlockSize;
+    int32_t zoom = m_world.zoom() + a;
+    if (zoom < 1) zoom = 7;
+    m_world.setZoom(static_cast<int16_t>(zoom));
+    const int32_t s = std::min(h, w);
+    const int32_t m = std::max(2, s / MAP_SIZE);
+    const int32_t bs = std::max(m, (s * 8 / zoom) / 20);
+    m_view.m_iBlockSize = bs;
+    const int32_t f = getFontSize();
+    // One tile at a time, as far as the map reaches: a cursor already at the map's edge
+    // stays there rather than leaving the map.
+    while (getPYfromMY(m_world.cursorY()) < f + bs && m_world.cursorY() > 0) m_world.setCursorY(m_world.cursorY() - 1);
+    while (getPYfromMY(m_world.cursorY()) > h - f && m_world.cursorY() < MAP_SIZE - 1)
+        m_world.setCursorY(m_world.cursorY() + 1);
+    while (getSXfromMX(m_world.cursorX()) > w - 2 * bs && m_world.cursorX() > 0)
+        m_world.setCursorX(m_world.cursorX() - 1);
+    while (getSXfromMX(m_world.cursorX()) < bs && m_world.cursorX() < MAP_SIZE - 1)
+        m_world.setCursorX(m_world.cursorX() + 1);
+    return bs != old || (bs == m && a > 0);
+}

@@ -1,4 +1,5 @@
 // Frame composition: what each game state draws, and in which order.
+#include "presentation/Map2D.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
 
@@ -105,7 +106,7 @@ void MainCanvas::paint(Graphics& g) {
 // one here whatever the view setting: these frames are drawn on the 2D surface, where the
 // 3D pass would leave nothing.
 void MainCanvas::paint_result(Graphics& g) {
-    putMap_2D(g);
+    Map2D(*this, m_view).putMap_2D(g);
     putDTWnd();
     putWnd(m_iWndRank);
 }
@@ -136,11 +137,10 @@ void MainCanvas::paint_game(Graphics& g) {
         if (m_session.fontMenu() != 0) putWnd(m_iWndCFCFont);
     }
     if (m_session.trainListCmd() != 0) putWnd(m_iWndCTrain);
-    if (m_session.cursor() != 0)
-        putCursor(g);
-    else if (m_iFY != -1)
-        putPlan();
-    if (m_session.arrow() != -1) drawArrow();
+    const Map2D map(*this, m_view);
+    if (m_session.cursor() != 0) map.putCursor(g);
+    else if (m_iFY != -1) map.putPlan();
+    if (m_session.arrow() != -1) map.drawArrow();
     if (m_session.pointDia() != 0) putPointDia();
     if (m_session.formDia() != 0) putFormDia();
     if (m_session.trainCmd() != 0) putWnd(m_iWndTrainCmd);
@@ -155,3 +155,12 @@ void MainCanvas::paint_game(Graphics& g) {
 }
 
 void MainCanvas::putMsgWnd() { putWnd(m_iWndMsg); }
+
+void MainCanvas::putMap(Graphics& g) {
+    bindSurface(g);
+    if (isMap3D(g)) {
+        putMap3D();
+        return;
+    }
+    Map2D(*this, m_view).putMap_2D(g);
+}

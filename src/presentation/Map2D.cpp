@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <array>
 
+#include "presentation/Map2D.h"
+#include "presentation/ViewState.h"
 #include "support/WkJLib.h"
 #include "world/MainCanvas.h"
 #include "world/Rail.h"
@@ -13,16 +15,15 @@ constexpr int32_t kGrid = 0xBBAA44;
 constexpr int32_t kTrack = 0xFFFFFF;
 }  // namespace
 
-void MainCanvas::putMap(Graphics& g) {
-    bindSurface(g);
-    if (isMap3D(g)) {
-        putMap3D();
-        return;
-    }
-    putMap_2D(g);
+Map2D::Map2D(const MainCanvas& game, ViewState& view)
+    : m_game(game), m_world(game.m_world), m_session(game.m_session), m_view(view) {}
+
+void Map2D::bindSurface(Graphics& g) const {
+    m_view.m_wkg.m_g = &g;
+    m_view.m_wkg.setFont(m_game.getDJFont());
 }
 
-void MainCanvas::putMap_2D(Graphics& g) {
+void Map2D::putMap_2D(Graphics& g) const {
     bindSurface(g);
     putMap_tiles(g);
     putMap_track();
@@ -34,20 +35,20 @@ void MainCanvas::putMap_2D(Graphics& g) {
 // centre) and never leave a gap, so one row of tiles is composed once into a pixel row and
 // copied to each of its pixel rows; the picture is the same as drawing tile by tile over a
 // background filled first.
-void MainCanvas::putMap_tiles(Graphics& g) {
-    const int32_t h = m_iSizeY, w = m_iSizeX, bs = m_view.m_iBlockSize;
+void Map2D::putMap_tiles(Graphics& g) const {
+    const int32_t h = m_game.m_iSizeY, w = m_game.m_iSizeX, bs = m_view.m_iBlockSize;
     int32_t sx[MAP_SIZE];
     int32_t py[MAP_SIZE];
     int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    while (x0 < MAP_SIZE && getSXfromMX(x0) <= -bs) ++x0;
+    while (x0 < MAP_SIZE && m_game.getSXfromMX(x0) <= -bs) ++x0;
     for (x1 = x0; x1 < MAP_SIZE; ++x1) {
-        sx[x1] = getSXfromMX(x1);
+        sx[x1] = m_game.getSXfromMX(x1);
         if (sx[x1] >= w) break;
     }
-    while (y0 < MAP_SIZE && getSYfromMY(y0) <= -bs) ++y0;
+    while (y0 < MAP_SIZE && m_game.getSYfromMY(y0) <= -bs) ++y0;
     for (y1 = y0; y1 < MAP_SIZE; ++y1) {
-        if (getSYfromMY(y1) >= h) break;
-        py[y1] = getPYfromMY(y1);
+        if (m_game.getSYfromMY(y1) >= h) break;
+        py[y1] = m_game.getPYfromMY(y1);
     }
     m_view.m_wkg.setColor(kBackground);
     if (x0 >= x1 || y0 >= y1) {
@@ -123,7 +124,7 @@ void MainCanvas::putMap_tiles(Graphics& g) {
     }
 }
 
-void MainCanvas::putMap_track() {
+void Map2D::putMap_track() const {
     const int32_t bs = m_view.m_iBlockSize;
     const int32_t n = m_world.rails.size();
     for (int32_t i = 0; i < n; ++i) {
@@ -134,24 +135,26 @@ void MainCanvas::putMap_track() {
         const int32_t ends[2][2] = {{getMYfromRY(fy), getMXfromRX(fx)}, {getMYfromRY(ty), getMXfromRX(tx)}};
         m_view.m_wkg.setColor(0x000000);
         for (const auto& e : ends) {
-            if (countBitByte(getMapPrm(e[0], e[1]) & 0xFF) != 1) continue;
-            m_view.m_wkg.fillRect(getSXfromMX(e[1]) + bs / 4, getPYfromMY(e[0]) - 3 * bs / 4, bs / 2 + 1, bs / 2 + 1);
+            if (countBitByte(m_game.getMapPrm(e[0], e[1]) & 0xFF) != 1) continue;
+            m_view.m_wkg.fillRect(m_game.getSXfromMX(e[1]) + bs / 4, m_game.getPYfromMY(e[0]) - 3 * bs / 4, bs / 2 + 1,
+                                  bs / 2 + 1);
         }
     }
 }
 
-void MainCanvas::putMap_trains() {
-    const int32_t h = m_iSizeY, w = m_iSizeX, bs = m_view.m_iBlockSize;
+void Map2D::putMap_trains() const {
+    const int32_t h = m_game.m_iSizeY, w = m_game.m_iSizeX, bs = m_view.m_iBlockSize;
     const int32_t n = m_world.trains.size();
     for (int32_t i = 0; i < n; ++i) {
         if (!m_world.trains.isArrange(i)) continue;
-        const std::vector<int32_t> c = m_world.trains.getRCYX(track(), i);
-        const int32_t cy = getPYfromRY(c[0]) + 1;
-        const int32_t cx = getSXfromRX(c[1]) + 1;
+        const std::vector<int32_t> c = m_world.trains.getRCYX(m_game.track(), i);
+        const int32_t cy = m_game.getPYfromRY(c[0]) + 1;
+        const int32_t cx = m_game.getSXfromRX(c[1]) + 1;
         if (cy < 0 || cy >= h || cx < 0 || cx >= w) continue;
         m_view.m_wkg.setColor(m_world.trains.m_Clr[static_cast<size_t>(i)]);
-        m_view.m_wkg.fillPolygon(WkJLib::getPolygon_CenterVectorLenD(
-            cy, cx, -m_world.trains.getVY(track(), i), m_world.trains.getVX(track(), i), bs / 2 + 1, bs / 2 + 1));
+        m_view.m_wkg.fillPolygon(WkJLib::getPolygon_CenterVectorLenD(cy, cx, -m_world.trains.getVY(m_game.track(), i),
+                                                                     m_world.trains.getVX(m_game.track(), i),
+                                                                     bs / 2 + 1, bs / 2 + 1));
         if (m_world.trainLabels() == 1) {
             m_view.m_wkg.drawStringEx(IntToString(i + 1, 2, '0'), cx, cy, 0xFFFF, 0xFFFF, 0x000000, 0x1FFFFFF);
         } else if (m_world.boardingLabels() == 1) {
@@ -159,26 +162,4 @@ void MainCanvas::putMap_trains() {
             m_view.m_wkg.drawStringEx(IntToString(p, 0, ' '), cx, cy, 0xFFFF, 0xFFFF, getTakeRateColor(p), 0x1000000);
         }
     }
-}
-
-bool MainCanvas::renewBlockSize(int32_t a) {
-    const int32_t h = m_iSizeY, w = m_iSizeX;
-    m_view.m_iDiaSizeY = h / 80;
-    m_view.m_iDiaSizeX = w / 80;
-    const int32_t old = m_view.m_iBlockSize;
-    int32_t zoom = m_world.zoom() + a;
-    if (zoom < 1) zoom = 7;
-    m_world.setZoom(static_cast<int16_t>(zoom));
-    const int32_t s = std::min(h, w);
-    const int32_t m = std::max(2, s / MAP_SIZE);
-    const int32_t bs = std::max(m, (s * 8 / zoom) / 20);
-    m_view.m_iBlockSize = bs;
-    const int32_t f = getFontSize();
-    // One tile at a time, as far as the map reaches: a cursor already at the map's edge
-    // stays there rather than leaving the map.
-    while (getPYfromMY(m_world.cursorY()) < f + bs && m_world.cursorY() > 0) m_world.setCursorY(m_world.cursorY() - 1);
-    while (getPYfromMY(m_world.cursorY()) > h - f && m_world.cursorY() < MAP_SIZE - 1) m_world.setCursorY(m_world.cursorY() + 1);
-    while (getSXfromMX(m_world.cursorX()) > w - 2 * bs && m_world.cursorX() > 0) m_world.setCursorX(m_world.cursorX() - 1);
-    while (getSXfromMX(m_world.cursorX()) < bs && m_world.cursorX() < MAP_SIZE - 1) m_world.setCursorX(m_world.cursorX() + 1);
-    return bs != old || (bs == m && a > 0);
 }

@@ -1,16 +1,17 @@
 // 2D map view: track segments and the colours of cells and labels.
 #include <algorithm>
 
+#include "presentation/Map2D.h"
 #include "world/MainCanvas.h"
 
-void MainCanvas::putRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t c) {
+void Map2D::putRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t c) const {
     if (m_world.view3D() == 0) putRail2D(fy, fx, ty, tx, c);
 }
 
-void MainCanvas::putRail2D(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t c) {
+void Map2D::putRail2D(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t c) const {
     if (!m_view.m_wkg.m_g) return;  // outside a frame there is nothing to draw on
-    const int32_t y1 = getPYfromRY(fy), x1 = getSXfromRX(fx);
-    const int32_t y2 = getPYfromRY(ty), x2 = getSXfromRX(tx);
+    const int32_t y1 = m_game.getPYfromRY(fy), x1 = m_game.getSXfromRX(fx);
+    const int32_t y2 = m_game.getPYfromRY(ty), x2 = m_game.getSXfromRX(tx);
     const int32_t d = m_view.m_iBlockSize / 3;
     m_view.m_wkg.setColor(c);
     m_view.m_wkg.drawLineD(x1, y1, x2, y2, std::max(5, d));
@@ -18,7 +19,7 @@ void MainCanvas::putRail2D(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32
     m_view.m_wkg.drawLineD(x1, y1, x2, y2, std::max(2, d / 2));
 }
 
-int32_t MainCanvas::getMapColor2D(int32_t t, int32_t pr2) {
+int32_t Map2D::getMapColor2D(int32_t t, int32_t pr2) {
     switch (t) {
     case 0: return 0xDDCC66;
     case 1: return 0xAA9933;
@@ -34,7 +35,7 @@ int32_t MainCanvas::getMapColor2D(int32_t t, int32_t pr2) {
     return -1;
 }
 
-int32_t MainCanvas::getTakeRateColor(int32_t p) {
+int32_t Map2D::getTakeRateColor(int32_t p) {
     if (p < 64) return 0x0000FF + p * 0x040400;
     if (p < 128) return 0xFFFFFF - (p - 64) * 4;
     return 0xFF0000 + (255 - p) * 512;

@@ -1,26 +1,27 @@
 // Drawing of the pending command: the start tile, the planned track or the land rectangle,
 // and the direction arrow of a train.
+#include "presentation/Map2D.h"
 #include "support/WkJLib.h"
 #include "world/MainCanvas.h"
 
-void MainCanvas::putPlan() {
-    if (m_iFY == -1 || m_world.view3D() != 0) return;  // the 3D pass draws the plan in the scene
+void Map2D::putPlan() const {
+    if (m_game.m_iFY == -1 || m_world.view3D() != 0) return;  // the 3D pass draws the plan in the scene
     // Under a land confirmation the rectangle stays on the map, not a track plan from its
     // corner.
-    if (m_iFT == 1 || m_iFT == 2) {
-        for (const CommandCell& c : m_landPlan.cells) putRegionCell(c.y, c.x);
+    if (m_game.m_iFT == 1 || m_game.m_iFT == 2) {
+        for (const CommandCell& c : m_game.m_landPlan.cells) putRegionCell(c.y, c.x);
         return;
     }
-    const RailPlan& plan = m_railPlan;
+    const RailPlan& plan = m_game.m_railPlan;
     if (plan.segment)
         putRail2D(64 * plan.fromY + 32, 64 * plan.fromX + 32, 64 * plan.toY + 32, 64 * plan.toX + 32, 0xFFFF00);
 }
 
-void MainCanvas::putCursorPlan() {
-    if (m_iFY == -1) return;
+void Map2D::putCursorPlan() const {
+    if (m_game.m_iFY == -1) return;
     const int32_t bs = m_view.m_iBlockSize;
     if (m_world.view3D() == 0) {
-        const int32_t p = getPYfromMY(m_iFY) - bs, q = getSXfromMX(m_iFX);
+        const int32_t p = m_game.getPYfromMY(m_game.m_iFY) - bs, q = m_game.getSXfromMX(m_game.m_iFX);
         m_view.m_wkg.setColor(0x000000);
         m_view.m_wkg.drawRect(q - 1, p - 1, bs + 2, bs + 2);
         m_view.m_wkg.setColor(0xFFFF00);
@@ -29,17 +30,17 @@ void MainCanvas::putCursorPlan() {
     putPlan();
 }
 
-void MainCanvas::putRegionCell(int32_t y, int32_t x) {
+void Map2D::putRegionCell(int32_t y, int32_t x) const {
     const int32_t bs = m_view.m_iBlockSize;
     m_view.m_wkg.setColor(0x666666);
-    m_view.m_wkg.drawRect(getSXfromMX(x), getPYfromMY(y) - bs, bs, bs);
+    m_view.m_wkg.drawRect(m_game.getSXfromMX(x), m_game.getPYfromMY(y) - bs, bs, bs);
 }
 
-void MainCanvas::drawArrow() {
+void Map2D::drawArrow() const {
     if (m_world.view3D() != 0 || m_session.arrow() < 0) return;
     int32_t r = (m_view.m_iBlockSize + 1) / 2;
     const int32_t vy = getVY(m_session.arrow()), vx = getVX(m_session.arrow());
-    const int32_t cy = getPYfromMY(m_world.cursorY()) - r, cx = getSXfromMX(m_world.cursorX()) + r;
+    const int32_t cy = m_game.getPYfromMY(m_world.cursorY()) - r, cx = m_game.getSXfromMX(m_world.cursorX()) + r;
     if (abs(vy) + abs(vx) == 2) r = 2 * r / 3;
     const int32_t ty = cy - 2 * vy * r, tx = cx + 2 * vx * r;
     const int32_t by = cy + vy * r / 4, bx = cx - vx * r / 4;

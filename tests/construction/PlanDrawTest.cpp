@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "graphics/Graphics.h"
+#include "presentation/Map2D.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     mc.m_iFT = 0;
     cursor(96, 99);
     mc.renewCost();
-    mc.putCursorPlan();
+    Map2D(mc, mc.m_view).putCursorPlan();
     const int q = left(96), p = top(96);
     EXPECT_EQ(px(q - 1, p - 1), 0x000000u);
     EXPECT_EQ(px(q - 1, p + bs()), 0x000000u);
@@ -64,7 +65,7 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     // Without a start tile nothing is drawn.
     clear();
     mc.m_iFY = -1;
-    mc.putCursorPlan();
+    Map2D(mc, mc.m_view).putCursorPlan();
     EXPECT_EQ(mid(96, 98), 0x123456u);
 }
 
@@ -75,7 +76,7 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     mc.m_iFT = 1;
     cursor(96, 96);
     mc.renewCost();
-    mc.putCursorPlan();
+    Map2D(mc, mc.m_view).putCursorPlan();
     EXPECT_EQ(mc.m_sqwCost, 5 * lv());
     for (int y = 96; y <= 97; ++y) {
         for (int x = 96; x <= 98; ++x) {
@@ -89,7 +90,7 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     clear();
     mc.m_iFT = 2;
     mc.renewCost();
-    mc.putPlan();
+    Map2D(mc, mc.m_view).putPlan();
     EXPECT_EQ(mc.m_sqwCost, lv());
     EXPECT_EQ(px(left(97) + bs() / 2, top(96)), 0x666666u);
     EXPECT_EQ(px(left(96) + bs() / 2, top(96)), 0x123456u);
@@ -102,13 +103,13 @@ TEST_F(PlanDraw, TheThreeDViewLeavesThePlanToTheScene) {
     mc.m_iFT = 1;
     cursor(11, 12);
     mc.renewCost();
-    mc.putCursorPlan();
+    Map2D(mc, mc.m_view).putCursorPlan();
     EXPECT_EQ(mc.m_landPlan.cells.size(), 6u);
     EXPECT_EQ(px(240, 240), 0x123456u);
     mc.m_iFT = 0;
     cursor(10, 14);
     mc.renewCost();
-    mc.putCursorPlan();
+    Map2D(mc, mc.m_view).putCursorPlan();
     EXPECT_TRUE(mc.m_railPlan.segment);
     EXPECT_EQ(px(240, 240), 0x123456u);
 }
@@ -139,9 +140,9 @@ TEST_F(PlanDraw, PaintingTheSameEstimateTwiceDrawsTheSameAndChangesNothing) {
             for (int x = 0; x < 480; ++x) v.push_back(px(x, y));
         return v;
     };
-    mc.putCursorPlan();
+    Map2D(mc, mc.m_view).putCursorPlan();
     const std::vector<uint32_t> first = picture();
-    mc.putCursorPlan();
+    Map2D(mc, mc.m_view).putCursorPlan();
     EXPECT_EQ(picture(), first);
     EXPECT_EQ(mc.m_sqwCost, cost);
     EXPECT_EQ(mc.m_railPlan.cells, plan.cells);
@@ -160,7 +161,7 @@ TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
     for (const Case& k : cases) {
         clear();
         mc.m_session.setArrow(k.d);
-        mc.drawArrow();
+        Map2D(mc, mc.m_view).drawArrow();
         EXPECT_EQ(px(k.tipX - MainCanvas::getVX(k.d) * 2, k.tipY + MainCanvas::getVY(k.d) * 2), 0xFF0000u) << k.d;
         EXPECT_EQ(px(k.tipX + MainCanvas::getVX(k.d) * 3, k.tipY - MainCanvas::getVY(k.d) * 3), 0x123456u) << k.d;
         // Behind the centre, past the base, nothing.
@@ -169,12 +170,12 @@ TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
     // Diagonals are shorter; the 3D view draws no arrow.
     clear();
     mc.m_session.setArrow(1);
-    mc.drawArrow();
+    Map2D(mc, mc.m_view).drawArrow();
     EXPECT_EQ(px(cx + 16, cy - 16), 0xFF0000u);
     EXPECT_EQ(px(cx + 20, cy - 20), 0x123456u);
     clear();
     mc.m_world.setView3D(1);
-    mc.drawArrow();
+    Map2D(mc, mc.m_view).drawArrow();
     EXPECT_EQ(px(cx + 5, cy - 5), 0x123456u);
 }
 

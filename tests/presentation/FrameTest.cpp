@@ -1,5 +1,6 @@
 #include "PresentationFixture.h"
 
+#include "presentation/Map2D.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 
@@ -334,7 +335,7 @@ TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
     mc.m_world.setCursorY(97);
     mc.m_world.setCursorX(98);
     mc.fillCoordinate();
-    mc.putCursor(g);
+    Map2D(mc, mc.m_view).putCursor(g);
     EXPECT_EQ(item(mc.m_iWndCoordinate, 0), "(98,97)");
     const int bs = mc.m_view.m_iBlockSize;
     EXPECT_EQ(px(sx(98) - 2, py(97) - bs - 2), 0x123456u);  // where the outer frame would be

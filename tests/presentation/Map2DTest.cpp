@@ -1,5 +1,6 @@
 #include "PresentationFixture.h"
 
+#include "presentation/Map2D.h"
 #include "support/Text.h"
 
 namespace {
@@ -161,12 +162,12 @@ TEST_F(Presentation, TrainJustOutsideTheWindowIsNotDrawn) {
 }
 
 TEST_F(Presentation, PassengerLabelColourRamp) {
-    EXPECT_EQ(MainCanvas::getTakeRateColor(0), 0x0000FF);
-    EXPECT_EQ(MainCanvas::getTakeRateColor(63), 0xFCFCFF);
-    EXPECT_EQ(MainCanvas::getTakeRateColor(64), 0xFFFFFF);
-    EXPECT_EQ(MainCanvas::getTakeRateColor(127), 0xFFFF03);
-    EXPECT_EQ(MainCanvas::getTakeRateColor(128), 0xFFFE00);
-    EXPECT_EQ(MainCanvas::getTakeRateColor(255), 0xFF0000);
+    EXPECT_EQ(Map2D::getTakeRateColor(0), 0x0000FF);
+    EXPECT_EQ(Map2D::getTakeRateColor(63), 0xFCFCFF);
+    EXPECT_EQ(Map2D::getTakeRateColor(64), 0xFFFFFF);
+    EXPECT_EQ(Map2D::getTakeRateColor(127), 0xFFFF03);
+    EXPECT_EQ(Map2D::getTakeRateColor(128), 0xFFFE00);
+    EXPECT_EQ(Map2D::getTakeRateColor(255), 0xFF0000);
 }
 
 TEST_F(Presentation, ZoomLimitsOfTheCellSize) {
@@ -266,7 +267,7 @@ TEST_F(Presentation, TilesMatchAWholeBackgroundFillForAnyView) {
                     wkg.drawLine(x, y, x + bs - 1, y);
                     wkg.drawLine(x, y, x, y - bs + 1);
                 }
-                const int c = MainCanvas::getMapColor2D(mc.getMapTyp(my, mx), mc.getMapPr2(my, mx));
+                const int c = Map2D::getMapColor2D(mc.getMapTyp(my, mx), mc.getMapPr2(my, mx));
                 if (c < 0) continue;
                 wkg.setColor(c);
                 if (bs > 6)
