@@ -97,9 +97,10 @@ void TrainRunner::take(int n, int64_t t) {
         const int64_t v = m_world->trains.m_SP[n];
         const int64_t top = m_world->trains.getMaxSP_um(n);
         const int64_t d = std::min(m_world->trains.m_aRP[2 * n], m_world->trains.m_NP[n]);
+        s.headLength = m_cache->length_um(m_world->rails, m_world->trains.m_aRN[2 * n] & 4095);
         // The tail switches rails at most once before the event: it cannot run past the whole
         // length of the head's rail (the last millisecond may overshoot by one ms of travel).
-        const int64_t tailRoom = m_world->trains.m_aRP[2 * n + 1] + m_cache->length_um(m_world->rails, m_world->trains.m_aRN[2 * n] & 4095);
+        const int64_t tailRoom = m_world->trains.m_aRP[2 * n + 1] + s.headLength;
         if (v < 0) {
             s.kind = WAIT;
             e = t - v;
@@ -133,7 +134,6 @@ void TrainRunner::take(int n, int64_t t) {
             s.rp[k] = m_world->trains.m_aRP[2 * static_cast<size_t>(n) + static_cast<size_t>(k)];
             s.step[k] = m_cache->step(s.rn[k]);
         }
-        s.headLength = m_cache->length_um(m_world->rails, s.rn[0] & 4095);
     }
     Reach r;
     if (placed) r = reachOf(n);

@@ -58,10 +58,10 @@ void TrainRunner::start(MainCanvas& mc, bool lazy) {
 
 bool TrainRunner::unchanged(const MainCanvas& mc) const {
     const Kept& k = m_kept;
-    return k.mc == &mc && k.clock == mc.m_world.clock() && k.tables == m_cache->tables() && k.rn == m_world->trains.m_aRN &&
-           k.rp == m_world->trains.m_aRP && k.nf == m_world->trains.m_NF && k.np == m_world->trains.m_NP && k.sp == m_world->trains.m_SP &&
-           k.typ == m_world->trains.m_Typ && k.my == m_world->trains.m_aMY && k.mx == m_world->trains.m_aMX && k.ry == m_world->trains.m_aRY &&
-           k.rx == m_world->trains.m_aRX;
+    return k.mc == &mc && k.clock == mc.m_world.clock() && k.tables == m_cache->tables() &&
+           k.rn == m_world->trains.m_aRN && k.rp == m_world->trains.m_aRP && k.nf == m_world->trains.m_NF &&
+           k.np == m_world->trains.m_NP && k.sp == m_world->trains.m_SP && k.typ == m_world->trains.m_Typ &&
+           k.snapshotWrites == m_world->trains.snapshotWrites();
 }
 
 void TrainRunner::endFrame() {
@@ -77,10 +77,7 @@ void TrainRunner::endFrame() {
     k.np = m_world->trains.m_NP;
     k.sp = m_world->trains.m_SP;
     k.typ = m_world->trains.m_Typ;
-    k.my = m_world->trains.m_aMY;
-    k.mx = m_world->trains.m_aMX;
-    k.ry = m_world->trains.m_aRY;
-    k.rx = m_world->trains.m_aRX;
+    k.snapshotWrites = m_world->trains.snapshotWrites();
     if (m_leftSnapshots) m_world->trains.setSnapshotDue(this);
 }
 
@@ -88,14 +85,8 @@ void TrainRunner::settleSnapshots() {
     Train& trains = m_world->trains;
     // The table always settles before its snapshot is resized or written over.
     if (trains.m_aMY.size() < 2 * m_state.size() || trains.m_aRX.size() < 2 * m_state.size()) return;
+    // The runner's own writes: the next frame can go on from them.
     for (int n = 0; n < static_cast<int>(m_state.size()); ++n) catchUp(n);
-    // What the next frame compares with.
-    Kept& k = m_kept;
-    if (!k.valid) return;
-    k.my = trains.m_aMY;
-    k.mx = trains.m_aMX;
-    k.ry = trains.m_aRY;
-    k.rx = trains.m_aRX;
 }
 
 void TrainRunner::recount(int n) {

@@ -199,8 +199,9 @@ private:
         uint32_t tables = 0;
         std::vector<int16_t> rn, nf;
         std::vector<int64_t> rp, np;
-        std::vector<int32_t> sp, my, mx, ry, rx;
+        std::vector<int32_t> sp;
         std::vector<int8_t> typ;
+        uint64_t snapshotWrites = 0;  // Train::snapshotWrites()
     };
     Kept m_kept;
     bool m_collided = false;  // a collision in this frame

@@ -12,6 +12,7 @@
 
 void Train::resize(int i, Station& stations) {
     settleSnapshots();
+    ++m_due.writes;
     m_n = WkJLib::arrayresize(m_n, i, static_cast<int16_t>(-1));
     m_aRN = WkJLib::arrayresize(m_aRN, 2 * i, static_cast<int16_t>(-2));
     m_aRP = WkJLib::arrayresize(m_aRP, 2 * i);
@@ -141,6 +142,7 @@ int Train::searchTakeIndex(int n) const {
 
 bool Train::renewRYX(const TrainTrack& t, int n) {
     settleSnapshots();
+    ++m_due.writes;
     if (!isArrange(n)) return false;
     for (int i = 2 * n; i < 2 * n + 2; ++i) pointOf(*this, t, i, m_aRY[i], m_aRX[i]);
     return true;
@@ -148,6 +150,7 @@ bool Train::renewRYX(const TrainTrack& t, int n) {
 
 bool Train::renewMYX(const TrainTrack& t, int n) {
     settleSnapshots();
+    ++m_due.writes;
     // A train off the track keeps its last snapshot.
     if (!renewRYX(t, n)) return false;
     bool changed = false;

@@ -47,15 +47,20 @@ public:
     // The snapshot of the ends, 2 per slot: the cell of each end (m_aMY, m_aMX) and its point
     // in rail units (m_aRY, m_aRX). The simulation may leave some trains' snapshots to be
     // worked out when they are first used (see simulation/TrainRunner.h), so every use goes
-    // through these, which work them out first.
+    // through these, which work them out first (even a const one: not for readers on several
+    // threads at once). The non-const ones count as writes.
     const std::vector<int32_t>& aMY() const { return settled(m_aMY); }
     const std::vector<int32_t>& aMX() const { return settled(m_aMX); }
     const std::vector<int32_t>& aRY() const { return settled(m_aRY); }
     const std::vector<int32_t>& aRX() const { return settled(m_aRX); }
-    std::vector<int32_t>& aMY() { return settled(m_aMY); }
-    std::vector<int32_t>& aMX() { return settled(m_aMX); }
-    std::vector<int32_t>& aRY() { return settled(m_aRY); }
-    std::vector<int32_t>& aRX() { return settled(m_aRX); }
+    std::vector<int32_t>& aMY() { return written(m_aMY); }
+    std::vector<int32_t>& aMX() { return written(m_aMX); }
+    std::vector<int32_t>& aRY() { return written(m_aRY); }
+    std::vector<int32_t>& aRX() { return written(m_aRX); }
+    // Grows with every write to the snapshot but the simulation's own (the accessors above,
+    // the members that write it, the table written over), so that the simulation can tell
+    // whether it is as it left it.
+    uint64_t snapshotWrites() const { return m_due.writes; }
 
     // What works out the snapshots left for later, told by the simulation at the end of a
     // frame; it is asked once, at the first use, and forgotten then.
@@ -161,16 +166,23 @@ private:
         settleSnapshots();
         return v;
     }
+    std::vector<int32_t>& written(std::vector<int32_t>& v) {
+        settleSnapshots();
+        ++m_due.writes;
+        return v;
+    }
     // The pending work belongs to the table it was left in: a copy starts with none and
     // works out the source's first, a table written over works out its own first.
     struct Due {
         mutable SnapshotDue* due = nullptr;
+        uint64_t writes = 0;
         Due() = default;
         Due(const Due& other) { other.settle(); }
         Due& operator=(const Due& other) {
             if (this == &other) return *this;
             settle();
             other.settle();
+            ++writes;
             return *this;
         }
         ~Due() = default;

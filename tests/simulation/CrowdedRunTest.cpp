@@ -129,6 +129,12 @@ TEST(CrowdedRun, SnapshotsLeftForLaterComeOutAsAtTheFrameEnd) {
              mc.m_world.rails.add(c(185), c(10 + frame % 50), c(185), c(12 + frame % 50));
              return 0;
          }},
+        {"the snapshot points written",
+         [](MainCanvas& mc, int frame) -> uint64_t {
+             if (frame % 5 == 2)
+                 for (int32_t& y : mc.m_world.trains.aRY()) y = 0;
+             return 0;
+         }},
         {"the train table copied",
          [](MainCanvas& mc, int) -> uint64_t {
              const Train copy = mc.m_world.trains;
