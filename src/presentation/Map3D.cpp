@@ -13,13 +13,6 @@
 #include "world/Station.h"
 #include "world/Train.h"
 
-namespace {
-
-// How far inside the ground drawn the window's corners must see it, in map units.
-constexpr double GROUND_MARGIN = 8;
-
-}  // namespace
-
 int32_t MainCanvas::getGroundColor3D(int32_t t) {
     switch (t) {
     case 0: return 0xDDCC66;
@@ -177,17 +170,6 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     // When the sea fills the whole window, clearing to its colour gives the same picture as
     // drawing it, for a fraction of the renderer's work.
     const bool seaEverywhere = isSeaEverywhere3D(eye, look, up, spanX, spanY);
-    // Ground blocks and buildings wholly outside the window are not handed over: the renderer
-    // would leave out every face of theirs. Where the ground drawn (the map within the visible
-    // range) fills the whole window, no sea can show and no pixel keeps the clear colour.
-    const Map3DView view(eye, look, up, spanX, spanY);
-    const int32_t range = getRange3D();
-    const double groundX0 = std::max(0, m_world.cursorX() - range) * 64.0;
-    const double groundY0 = std::max(0, m_world.cursorY() - range) * 64.0;
-    const double groundX1 = std::min(MAP_SIZE, m_world.cursorX() + range + 1) * 64.0;
-    const double groundY1 = std::min(MAP_SIZE, m_world.cursorY() + range + 1) * 64.0;
-    const bool groundEverywhere =
-        m_view.m_bPassOver3D && view.fillsWindow(groundX0, groundY0, groundX1, groundY1, 0, GROUND_MARGIN);
 
     // Made before the clear, which may paint the sea: making it clears the buffers.
     if (!m_view.m_g3d) m_view.m_g3d = std::make_unique<Graphics3D>();
@@ -195,7 +177,7 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     if (seaEverywhere) glClearColor(0, 0, static_cast<float>(SEA_COLOR & 0xFF) / 255.0f, 0);
     else glClearColor(0, 0, 0, 0);
     glClearDepth(1);
-    glClear(groundEverywhere ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glClearColor(0, 0, 0, 0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -228,10 +210,13 @@ void MainCanvas::drawMap3D(const Map3DMarks& k) {
     const int32_t y0 = std::max(0, ay - r), y1 = std::min(MAP_SIZE - 1, ay + r);
     const int32_t x0 = std::max(0, ax - r), x1 = std::min(MAP_SIZE - 1, ax + r);
 
+    // Ground blocks and buildings wholly outside the window are not handed over: the
+    // renderer would leave out every face of theirs.
+    const Map3DView view(eye, look, up, spanX, spanY);
     // The sea and the ground lie under everything else: drawn last, most of them is thrown
     // away by the depth test before it is shaded.
     g3.beginUnderlay();
-    if (!seaEverywhere && !groundEverywhere) g3.renderObject3D(m_view.m_prSea.get(), nullptr);
+    if (!seaEverywhere) g3.renderObject3D(m_view.m_prSea.get(), nullptr);
     g3.beginUnderlay();
     for (int by = 0; by < 24; ++by) {
         if (by * 8 + 7 < ay - r || by * 8 > ay + r) continue;

@@ -36,25 +36,6 @@ public:
         return false;
     }
 
-    // Whether the rectangle from (x0, y0) to (x1, y1) at height z fills the whole window: the
-    // points of its plane seen at the window's corners (a little beyond them) lie inside it by
-    // `margin` map units, well within the depth range. A parallel view shows a plane's
-    // rectangle as a convex shape, so then it covers every pixel.
-    bool fillsWindow(double x0, double y0, double x1, double y1, double z, double margin) const {
-        constexpr double CORNER = 1.02, DEPTH = 0.99;
-        const double det = m_a[0][0] * m_a[1][1] - m_a[0][1] * m_a[1][0];
-        if (!(std::fabs(det) > 1e-12)) return false;
-        for (int corner = 0; corner < 4; ++corner) {
-            const double u = (corner & 1 ? CORNER : -CORNER) - m_b[0] - m_a[0][2] * z;
-            const double v = (corner & 2 ? CORNER : -CORNER) - m_b[1] - m_a[1][2] * z;
-            const double x = (u * m_a[1][1] - m_a[0][1] * v) / det, y = (m_a[0][0] * v - u * m_a[1][0]) / det;
-            if (!(x >= x0 + margin && x <= x1 - margin && y >= y0 + margin && y <= y1 - margin)) return false;
-            const double depth = m_a[2][0] * x + m_a[2][1] * y + m_a[2][2] * z + m_b[2];
-            if (!(std::fabs(depth) < DEPTH)) return false;
-        }
-        return true;
-    }
-
 private:
     double m_a[3][3] = {};
     double m_b[3] = {};

@@ -1,14 +1,11 @@
 // Passing over the ground blocks and buildings wholly outside the window changes no pixel:
 // the same frames drawn with everything in range handed to the renderer.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "World3D.h"
-#include "presentation/Map3DView.h"
 
 namespace {
 
@@ -102,59 +99,6 @@ TEST(Underlay3D, FramesLookTheSameWithSeaAndGroundDrawnLast) {
         for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
         EXPECT_EQ(differ, 0) << (c.town ? "town " : "crowded map ") << c.w << "x" << c.h << " zoom " << c.zoom << " at "
                              << c.y << "," << c.x;
-    }
-}
-
-// Where the ground fills the window the frame draws no sea and clears no colour: the same
-// frames as with everything drawn onto a cleared window, although the colour buffer starts
-// out magenta. Cases where the ground fills the window and cases where the sea shows: past
-// the map's edges, past the visible range by the corners of a square or tall window, or
-// where a far view's lower edge looks past the near end of the depth range.
-TEST(PassOver3D, AWindowTheGroundFillsNeedsNoSeaAndNoClear) {
-    struct Case {
-        int w, h, zoom, y, x;
-        bool fills;
-    };
-    const Case cases[] = {
-        {640, 360, 7, 96, 96, true},   {800, 450, 10, 150, 60, true}, {640, 360, 3, 40, 150, true},
-        {480, 480, 7, 96, 96, false},  {360, 640, 14, 96, 96, false}, {960, 540, 28, 90, 100, false},
-        {640, 360, 49, 96, 96, false}, {640, 360, 49, 6, 186, false}, {640, 360, 7, 2, 96, false},
-        {480, 480, 7, 96, 1, false},   {480, 480, 21, 0, 0, false},   {640, 360, 28, 185, 185, false},
-    };
-    for (const Case& c : cases) {
-        World3D w;
-        ASSERT_TRUE(w.open(c.w, c.h, 12));
-        buildCrowdedMap(w);
-        w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
-        w.setCursor(c.y, c.x);
-        // The frame's own test, made as the frame makes it.
-        int32_t spanX = 0, spanY = 0;
-        MainCanvas::getViewSpan3D(c.zoom, c.w, c.h, spanX, spanY);
-        const float fx = static_cast<float>(w.mc->m_world.focusX() / 25),
-                    fy = static_cast<float>(w.mc->m_world.focusY() / 25);
-        const Map3DView view(Vector3D(fx - 1000, fy - 1000, 815), Vector3D(fx, fy, 0), Vector3D(0, 0, 1), spanX, spanY);
-        const int r = w.mc->getRange3D();
-        EXPECT_EQ(view.fillsWindow(std::max(0, c.x - r) * 64.0, std::max(0, c.y - r) * 64.0,
-                                   std::min(MainCanvas::MAP_SIZE, c.x + r + 1) * 64.0,
-                                   std::min(MainCanvas::MAP_SIZE, c.y + r + 1) * 64.0, 0, 8),
-                  c.fills)
-            << c.w << "x" << c.h << " zoom " << c.zoom << " at " << c.y << "," << c.x;
-        w.draw(MainCanvas::Map3DMarks{});  // makes the renderer
-        w.finish();
-        std::vector<uint32_t> pictures[2];
-        for (int pass = 0; pass < 2; ++pass) {
-            w.mc->m_view.m_bPassOver3D = pass == 1;
-            w.gl->lock();
-            glClearColor(1, 0, 1, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-            w.mc->drawMap3D(MainCanvas::Map3DMarks{});
-            w.finish();
-            for (int y = 0; y < c.h; ++y)
-                for (int x = 0; x < c.w; ++x) pictures[pass].push_back(w.gl->getPixel(x, y));
-        }
-        long differ = 0;
-        for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
-        EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " zoom " << c.zoom << " at " << c.y << "," << c.x;
     }
 }
 
