@@ -85,3 +85,5 @@ void MainCanvas::putTrainState() {
     m_wkw.setString(m_iWndTrainStateB, 1, IntToString(v / 10, 3, ' '));
     m_wkw.setString(m_iWndTrainStateB, 3, IntToString(v % 10, 1, ' '));
 }
+
+void MainCanvas::renewDiaPos() { m_iDiaPos = getDiaTime(); }

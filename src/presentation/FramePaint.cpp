@@ -1,5 +1,6 @@
 // Frame composition: what each game state draws, and in which order.
 #include "presentation/Map2D.h"
+#include "presentation/TrainPanels.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
 
@@ -141,8 +142,8 @@ void MainCanvas::paint_game(Graphics& g) {
     if (m_session.cursor() != 0) map.putCursor(g);
     else if (m_iFY != -1) map.putPlan();
     if (m_session.arrow() != -1) map.drawArrow();
-    if (m_session.pointDia() != 0) putPointDia();
-    if (m_session.formDia() != 0) putFormDia();
+    if (m_session.pointDia() != 0) TrainPanels(*this, m_view).putPointDia();
+    if (m_session.formDia() != 0) TrainPanels(*this, m_view).putFormDia();
     if (m_session.trainCmd() != 0) putWnd(m_iWndTrainCmd);
     if (m_iTrainNo != -1) {
         putWnd(m_iWndTrainState);

@@ -2,6 +2,8 @@
 // route point in colour, the timetable cursor or the marked range, and the times read out.
 #include <vector>
 
+#include "presentation/TrainPanels.h"
+#include "presentation/ViewState.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/Bunki.h"
@@ -15,22 +17,26 @@ constexpr int32_t kDiaColor[5] = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFF9900, 0x00FF
 
 }  // namespace
 
-int32_t MainCanvas::getDiaX0() const { return m_wkw.m_iaX[static_cast<size_t>(m_iWndDiaM)] + 3 * m_view.m_iDiaSizeX; }
+TrainPanels::TrainPanels(const MainCanvas& game, ViewState& view) : m_game(game), m_world(game.m_world), m_view(view) {}
 
-int32_t MainCanvas::getDiaY0() const {
-    return m_wkw.m_iaY[static_cast<size_t>(m_iWndDiaM)] + getFontSize() + 2 * m_view.m_iDiaSizeY;
+int32_t TrainPanels::getDiaX0() const {
+    return m_game.m_wkw.m_iaX[static_cast<size_t>(m_game.m_iWndDiaM)] + 3 * m_view.m_iDiaSizeX;
 }
 
-void MainCanvas::putDiaMain() {
-    if (!isWnd(m_iWndDiaM)) return;
+int32_t TrainPanels::getDiaY0() const {
+    return m_game.m_wkw.m_iaY[static_cast<size_t>(m_game.m_iWndDiaM)] + m_game.getFontSize() + 2 * m_view.m_iDiaSizeY;
+}
+
+void TrainPanels::putDiaMain() const {
+    if (!m_game.isWnd(m_game.m_iWndDiaM)) return;
     m_view.m_wkg.setFont(m_view.m_fontS.get());
-    m_wkw.put(m_iWndDiaM, m_view.m_wkg);
-    m_view.m_wkg.setFont(getDJFont());
+    m_game.m_wkw.put(m_game.m_iWndDiaM, m_view.m_wkg);
+    m_view.m_wkg.setFont(m_game.getDJFont());
     putDiaGraduation();
 }
 
-void MainCanvas::putDiaGraduation() {
-    if (!isWnd(m_iWndDiaM)) return;
+void TrainPanels::putDiaGraduation() const {
+    if (!m_game.isWnd(m_game.m_iWndDiaM)) return;
     const int32_t dx = m_view.m_iDiaSizeX, dy = m_view.m_iDiaSizeY, x0 = getDiaX0(), y0 = getDiaY0();
     m_view.m_wkg.setColor(0xFFFFFF);
     m_view.m_wkg.drawLine(x0, y0, x0 + 72 * dx, y0);
@@ -42,8 +48,8 @@ void MainCanvas::putDiaGraduation() {
     }
 }
 
-void MainCanvas::putDiaData(const std::vector<int8_t>& values, int32_t start) {
-    if (!isWnd(m_iWndDiaM) || !isWnd(m_iWndDiaTime)) return;
+void TrainPanels::putDiaData(const std::vector<int8_t>& values, int32_t start) const {
+    if (!m_game.isWnd(m_game.m_iWndDiaM) || !m_game.isWnd(m_game.m_iWndDiaTime)) return;
     const int32_t dx = m_view.m_iDiaSizeX, dy = m_view.m_iDiaSizeY, x0 = getDiaX0(), y0 = getDiaY0();
     for (int32_t i = 0; i < 72; ++i) {
         const size_t at = static_cast<size_t>(start + i);
@@ -59,7 +65,7 @@ void MainCanvas::putDiaData(const std::vector<int8_t>& values, int32_t start) {
             m_view.m_wkg.drawLine(x + dx - 1, y0 + 1, x + dx - 1, y0 + 3 * dy - 3);
         }
     }
-    const int32_t p = m_iDiaPos, q = m_iDiaPF;
+    const int32_t p = m_game.m_iDiaPos, q = m_game.m_iDiaPF;
     m_view.m_wkg.setColor(0x000000);
     if (q == -1) {
         m_view.m_wkg.drawRect(x0 + p * dx + 1, y0 + 1, dx - 2, 3 * dy - 2);
@@ -72,22 +78,22 @@ void MainCanvas::putDiaData(const std::vector<int8_t>& values, int32_t start) {
         m_view.m_wkg.fillRect(x0 + q * dx + 1, y0 + 1, dx * (e - q + 1) - 2, 3 * dy - 2);
     }
     // With the times the frame flow read out (fillDiaTime).
-    m_wkw.put(m_iWndDiaTime, m_view.m_wkg);
+    m_game.m_wkw.put(m_game.m_iWndDiaTime, m_view.m_wkg);
 }
 
-void MainCanvas::putPointDia() {
+void TrainPanels::putPointDia() const {
     putDiaMain();
-    const int32_t n = searchPointIndex();
+    const int32_t n = m_game.searchPointIndex();
     if (n >= 0) putDiaData(toASBFromABit(m_world.junctions.m_sbaDia, n * 9, 9), 0);
-    if (m_session.pointCmd()) m_wkw.put(m_iWndPointCmd, m_view.m_wkg);
+    if (m_game.m_session.pointCmd()) m_game.m_wkw.put(m_game.m_iWndPointCmd, m_view.m_wkg);
 }
 
-void MainCanvas::putFormDia() {
+void TrainPanels::putFormDia() const {
     putDiaMain();
-    const int32_t n = searchFormIndex();
+    const int32_t n = m_game.searchFormIndex();
     if (n >= 0) putDiaData(m_world.forms.m_DD, n * 72);
-    if (m_session.formCmd()) {
-        m_wkw.put(m_iWndFormCmd, m_view.m_wkg);
-        m_wkw.put(m_iWndStationState, m_view.m_wkg);
+    if (m_game.m_session.formCmd()) {
+        m_game.m_wkw.put(m_game.m_iWndFormCmd, m_view.m_wkg);
+        m_game.m_wkw.put(m_game.m_iWndStationState, m_view.m_wkg);
     }
 }

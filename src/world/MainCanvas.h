@@ -72,7 +72,6 @@ public:
 #include "presentation/MainCanvasFrame.inc"
 #include "presentation/MainCanvasMap3D.inc"
 #include "presentation/MainCanvasPanels.inc"
-#include "presentation/MainCanvasTrainPanels.inc"
 #include "presentation/MainCanvasInfo.inc"
 #include "persistence/MainCanvasRecord.inc"
 #include "persistence/MainCanvasSaves.inc"
