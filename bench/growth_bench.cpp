@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ratio.h"
+#include "simulation/Simulation.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
 
@@ -30,9 +31,9 @@ BENCHMARK(BM_MapPass);
 void BM_CreateMap(benchmark::State& state) {
     MainCanvas& mc = canvas();
     for (auto _ : state) {
-        mc.RND_type = 12345;
-        mc.RND_count = 0;
-        mc.createMap();
+        mc.m_sim->RND_type = 12345;
+        mc.m_sim->RND_count = 0;
+        mc.m_sim->createMap();
         benchmark::DoNotOptimize(mc.m_world.recordVectors().RndMap.data());
     }
 }
@@ -41,11 +42,11 @@ BENCHMARK(BM_CreateMap);
 // One hour's decay of the building counters on a generated map (no demolition hour).
 void BM_RenewPassenger(benchmark::State& state) {
     MainCanvas& mc = canvas();
-    mc.RND_type = 12345;
-    mc.RND_count = 0;
-    mc.createMap();
+    mc.m_sim->RND_type = 12345;
+    mc.m_sim->RND_count = 0;
+    mc.m_sim->createMap();
     for (auto _ : state) {
-        mc.renewPassenger(5);
+        mc.m_sim->renewPassenger(5);
         benchmark::DoNotOptimize(mc.m_world.recordVectors().m_sbaMapPr2.data());
     }
 }
@@ -54,9 +55,9 @@ BENCHMARK(BM_RenewPassenger);
 // One hour of growth with 40 busy stations spread over a generated map.
 void BM_Develop(benchmark::State& state) {
     MainCanvas& mc = canvas();
-    mc.RND_type = 12345;
-    mc.RND_count = 0;
-    mc.createMap();
+    mc.m_sim->RND_type = 12345;
+    mc.m_sim->RND_count = 0;
+    mc.m_sim->createMap();
     mc.m_world.stations.resize(0);
     for (int i = 0; i < 40; ++i) {
         const int s = mc.m_world.stations.add(20 + (i / 8) * 36, 20 + (i % 8) * 21);
@@ -67,7 +68,7 @@ void BM_Develop(benchmark::State& state) {
             mc.m_world.stations.m_PDH[s] = (s % 2) ? 5000 : 0;
             mc.m_world.stations.m_PDO[s] = (s % 2) ? 0 : 5000;
         }
-        mc.develop();
+        mc.m_sim->develop();
         benchmark::DoNotOptimize(mc.m_world.recordVectors().m_sbaMapTyp.data());
     }
     mc.m_world.stations.resize(0);

@@ -6,6 +6,7 @@
 
 #include "graphics/Graphics.h"
 #include "ratio.h"
+#include "simulation/Simulation.h"
 #include "support/Host.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
@@ -19,7 +20,7 @@ void BM_Map2DFrame(benchmark::State& state) {
     Settings settings;
     settings.seed = 12345;
     MainCanvas mc(host, settings);
-    mc.createMap();
+    mc.m_sim->createMap();
     mc._wm_size(h, w);
     mc.initFont();
     mc.setScreen();

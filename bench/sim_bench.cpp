@@ -96,8 +96,8 @@ void BM_SimDaysHourlyWork(benchmark::State& state) {
         state.ResumeTiming();
         for (int h = 0; h < kDays * 24; ++h) {
             fx.mc.m_world.setClock(fx.mc.m_world.clock() + 3600000);
-            fx.mc.renewPassenger(h % 24);
-            fx.mc.develop();
+            fx.mc.m_sim->renewPassenger(h % 24);
+            fx.mc.m_sim->develop();
             fx.mc.updateDate();
         }
         benchmark::DoNotOptimize(fx.mc.m_world.clock());

@@ -15,6 +15,7 @@
 #include "graphics/Graphics_GL.h"
 #include "graphics/HeadlessGL.h"
 #include "ratio.h"
+#include "simulation/Simulation.h"
 #include "support/Host.h"
 #include "world/MainCanvas.h"
 #include "world/Rail.h"
@@ -64,7 +65,7 @@ struct BusyWorld {
     BusyWorld(int w, int h) : gl(h, w) {
         mc = std::make_unique<MainCanvas>(host);
         mc->Canvas::_wm_size(h, w);
-        mc->createMap();
+        mc->m_sim->createMap();
         uint32_t seed = 12345;
         auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
         for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)

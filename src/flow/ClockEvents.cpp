@@ -1,7 +1,9 @@
 // The clock's side of the game flow: what it makes of the simulation's events (the
 // messages, the pause and the repaints that the simulation itself never writes), and the
 // frame pacing that gives the simulation its real-time budget.
+#include "persistence/GameHistory.h"
 #include "simulation/SimEvents.h"
+#include "simulation/Simulation.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 
@@ -11,14 +13,14 @@ int32_t MainCanvas::runFrame(int32_t ms) {
 }
 
 int32_t MainCanvas::runFrame(int32_t ms, SimEvents& events) {
-    const int32_t done = nextFrame(ms, refreshBudget(), events);
+    const int32_t done = m_sim->nextFrame(ms, refreshBudget(), events);
     takeSimEvents(events);
     return done;
 }
 
 void MainCanvas::updateDate() {
     SimEvents events;
-    putDT(events);
+    m_sim->putDT(events);
     takeSimEvents(events);
 }
 
@@ -49,6 +51,7 @@ void MainCanvas::takeSimEvents(const SimEvents& events) {
     // The picture is brought up to date before more is simulated, and at every new hour.
     if (events.budgetSpent || events.newHour) m_session.requestRepaint();
     if (events.dateUpdated) setDateTexts();
+    for (const MonthEntry& e : events.monthsEnded) m_gameHistory->m_history.add(e);
 }
 
 J_String MainCanvas::collisionMessage(int32_t x, int32_t y) {

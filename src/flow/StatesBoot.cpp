@@ -1,5 +1,6 @@
 // Start-up, the start of a game and the title menus' highlight.
 #include "persistence/GameHistory.h"
+#include "simulation/Simulation.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/Bunki.h"
@@ -28,7 +29,7 @@ void MainCanvas::boot() {
     m_view.m_iDiaSizeY = getHeight() / 60;
     m_view.m_iDiaSizeX = getWidth() / 60;
     m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
-    initRandom();
+    m_sim->initRandom(m_settings, m_host);
     init3D();
     loadGame(0, 0);
     m_session.setState(GameState::Title);
@@ -48,9 +49,9 @@ void MainCanvas::startGame(int32_t bNet) {
     m_iTrainS = 0;
     // The dates last seen belong to the game played before, if any: the first date update of
     // this one only notes its date, so a continued game's books are not rolled over.
-    m_iBeforeDay = 0;
-    m_iBeforeMonth = 0;
-    m_iBeforeYear = 0;
+    m_sim->m_iBeforeDay = 0;
+    m_sim->m_iBeforeMonth = 0;
+    m_sim->m_iBeforeYear = 0;
     m_iFY = -1;
     m_session.setArrow(-1);
     m_session.setCursor(true);
@@ -93,7 +94,7 @@ void MainCanvas::startGame(int32_t bNet) {
         setFund(100000);
         m_world.setGrowthCursor(0);
         m_world.setRunningCost(0);
-        createMap();
+        m_sim->createMap();
         for (int n = 0; n < m_world.trains.size(); ++n) m_world.trains.m_aRN[static_cast<size_t>(2 * n)] = -2;
         m_world.junctions.freeAll();
         m_world.stations.freeAll();

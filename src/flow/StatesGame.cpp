@@ -1,5 +1,6 @@
 // The in-game frame: saving rule, fund-panel key, one input mode by precedence, the clock.
 #include "simulation/SimEvents.h"
+#include "simulation/Simulation.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 
@@ -116,7 +117,7 @@ void MainCanvas::runConfirmLoadSave() {
             loaded = loadGame(1, 0);
             // The date last seen belongs to the game that was running: the loaded one's
             // first date update must not take the difference for a rollover of its books.
-            if (loaded) m_iBeforeDay = m_iBeforeMonth = m_iBeforeYear = 0;
+            if (loaded) m_sim->m_iBeforeDay = m_sim->m_iBeforeMonth = m_sim->m_iBeforeYear = 0;
             updateDate();
             m_bPutMap = 1;
             m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU));

@@ -31,6 +31,11 @@ struct MonthEntry {
     bool operator==(const MonthEntry&) const = default;
 };
 
+class WorldState;
+// The month rollover's entry: the books of the month that ended, funds and assets, as the
+// world holds them at the rollover.
+MonthEntry monthEntryOf(const WorldState& world);
+
 class MonthHistory {
 public:
     // 100 game years; past that the oldest month is dropped for each new one.

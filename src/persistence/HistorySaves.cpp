@@ -16,24 +16,27 @@ constexpr size_t MAX_RECORD_BYTES = size_t{64} << 20;
 
 }  // namespace
 
-void GameHistory::recordMonth() {
+MonthEntry monthEntryOf(const WorldState& world) {
     MonthEntry e;
-    e.clock = m_world.clock();
-    e.funds = m_world.funds();
-    e.assets = m_world.assets();
-    e.sales = m_world.previousSales(WorldState::MONTH);
-    e.expenses = m_world.previousExpenses(WorldState::MONTH);
+    e.clock = world.clock();
+    e.funds = world.funds();
+    e.assets = world.assets();
+    e.sales = world.previousSales(WorldState::MONTH);
+    e.expenses = world.previousExpenses(WorldState::MONTH);
     // A trip counts at the station it starts from and at the one it ends at; a slot freed
     // during the month still holds its count until the rollover.
     int64_t both = 0;
-    for (int32_t i = 0; i < m_world.stations.size(); ++i) {
+    for (int32_t i = 0; i < world.stations.size(); ++i) {
         const size_t s = static_cast<size_t>(i);
-        both += m_world.stations.m_PTM[s];
-        if (m_world.stations.m_Y[s] != -1) e.stations.push_back({m_world.stations.m_Y[s], m_world.stations.m_X[s], m_world.stations.m_PTM[s]});
+        both += world.stations.m_PTM[s];
+        if (world.stations.m_Y[s] != -1)
+            e.stations.push_back({world.stations.m_Y[s], world.stations.m_X[s], world.stations.m_PTM[s]});
     }
     e.passengers = both / 2;
-    m_history.add(std::move(e));
+    return e;
 }
+
+void GameHistory::recordMonth() { m_history.add(monthEntryOf(m_world)); }
 
 uint64_t GameHistory::contentDigest() {
     const int8_t stops = m_world.pauseBits(), rows = m_world.fundPanel();

@@ -1,7 +1,6 @@
 #include "simulation/Accounts.h"
 
 #include "support/Numbers.h"
-#include "world/MainCanvas.h"
 #include "world/WorldState.h"
 
 namespace {
@@ -46,9 +45,3 @@ void Accounts::setFund(const WorldState& world) {
 int32_t Accounts::getCostTrain(int32_t n) {
     return static_cast<int32_t>(static_cast<int64_t>(Numbers::pow_2_8(4 * n)) * 20000 / 256000 * 1000);
 }
-
-// The game object's bookings, until their callers hold the accounts themselves.
-void MainCanvas::addFund(int64_t l) { m_accounts->addFund(m_world, l); }
-void MainCanvas::setFund(int64_t l) { m_accounts->setFund(m_world, l); }
-void MainCanvas::setFund() { m_accounts->setFund(m_world); }
-int32_t MainCanvas::getCostTrain(int32_t n) { return Accounts::getCostTrain(n); }

@@ -1,10 +1,11 @@
 #include <algorithm>
 
-#include "persistence/GameHistory.h"
+#include "persistence/History.h"
+#include "simulation/Accounts.h"
 #include "simulation/SimEvents.h"
+#include "simulation/Simulation.h"
 #include "support/Lang.h"
 #include "support/Text.h"
-#include "world/MainCanvas.h"
 #include "world/Station.h"
 #include "world/Train.h"
 
@@ -14,59 +15,41 @@ constexpr int64_t kDayMs = 86400000;
 
 }  // namespace
 
-int32_t MainCanvas::getHour(int64_t ams) const {
-    return static_cast<int32_t>((m_world.clock() + ams) / 1000 / 60 / 60);
-}
-
-int32_t MainCanvas::getDiaTime() const { return static_cast<int32_t>((m_world.clock() / 1000 / 60 / 20) % 72); }
-
-int32_t MainCanvas::getRRate() const {
-    switch (m_world.refreshSetting()) {
-    case 0: return 16;
-    case 1: return 20;
-    case 2: return 40;
-    case 3: return 50;
-    case 4: return 100;
-    case 5: return 200;
-    default: return 1000;
-    }
-}
-
-int32_t MainCanvas::nextFrame(int32_t ms, const RealTimeBudget& budget, SimEvents& events) {
+int32_t Simulation::nextFrame(int32_t ms, const RealTimeBudget& budget, SimEvents& events) {
     const int32_t done = nextFrame_run(ms, budget, events);
-    events.endDate = m_world.clock() == END_DATE;
+    events.endDate = m_world.clock() == WorldState::END_DATE;
     return done;
 }
 
-int32_t MainCanvas::nextFrame_run(int32_t ms, const RealTimeBudget& budget, SimEvents& events) {
+int32_t Simulation::nextFrame_run(int32_t ms, const RealTimeBudget& budget, SimEvents& events) {
     // Nothing to do for an empty request or while any pause bit is set; a negative request
     // (not produced by the tick) is treated as empty rather than simulating time.
     if (ms <= 0 || m_world.pauseBits() > 0) return 0;
     // Play never gets the clock below zero or anywhere near the end of its range; a damaged
     // save can, and running such a clock would overflow it or give a negative timetable slot.
-    if (m_world.clock() < 0 || m_world.clock() > LAST_CLOCK) return 0;
+    if (m_world.clock() < 0 || m_world.clock() > WorldState::LAST_CLOCK) return 0;
     constexpr int64_t kHour = 3600000;
     int32_t done = 0;
     for (;;) {
         int32_t step = std::min<int32_t>(ms - done, static_cast<int32_t>(kHour));
         // Never cross an hour: cut the step to end exactly on the boundary.
-        if (getHour(step) != getHour()) step = static_cast<int32_t>(kHour - m_world.clock() % kHour);
-        const int32_t h = getHour();
+        if (m_world.getHour(step) != m_world.getHour()) step = static_cast<int32_t>(kHour - m_world.clock() % kHour);
+        const int32_t h = m_world.getHour();
         const int32_t got = advanceTrain(step, budget, events);
         done += got;
-        if (getHour() != h) {
+        if (m_world.getHour() != h) {
             ++events.hoursPassed;
             renewPassenger(h % 24);
             develop();
             putDT(events);
         }
-        if (m_world.clock() == END_DATE || got < step || done >= ms) break;
+        if (m_world.clock() == WorldState::END_DATE || got < step || done >= ms) break;
     }
     putDT(events);
     return done;
 }
 
-void MainCanvas::putDT(SimEvents& events) {
+void Simulation::putDT(SimEvents& events) {
     Calendar c = Calendar::getInstance();
     c.setTimeInMillis(m_world.clock());
     // The date changes once a game day: it is worked out again only for another day.
@@ -99,9 +82,9 @@ void MainCanvas::putDT(SimEvents& events) {
         m_world.setPreviousExpenses(WorldState::MONTH, m_world.expenses(WorldState::MONTH));
         m_world.setExpenses(WorldState::MONTH, 0);
         putDT_clearTrainIncome(1);
-        m_gameHistory->recordMonth();
+        events.monthsEnded.push_back(monthEntryOf(m_world));
         // Interest on debt, 1% truncated toward zero, booked as an expense of the new month.
-        if (m_world.funds() < 0) addFund(m_world.funds() / 100);
+        if (m_world.funds() < 0) m_accounts.addFund(m_world, m_world.funds() / 100);
         putDT_rollStationPassengers();
     }
     if (m_iBeforeYear != 0 && m_iBeforeYear != year) {
@@ -118,13 +101,13 @@ void MainCanvas::putDT(SimEvents& events) {
 }
 
 // Every train slot's income of the period that has ended starts again from 0.
-void MainCanvas::putDT_clearTrainIncome(int32_t period) {
+void Simulation::putDT_clearTrainIncome(int32_t period) {
     std::vector<int64_t>& income = period == 0 ? m_world.trains.m_IncomeD : (period == 1 ? m_world.trains.m_IncomeM : m_world.trains.m_IncomeY);
     std::fill(income.begin(), income.end(), int64_t{0});
 }
 
 // Every slot, free or not: this month's passengers become last month's.
-void MainCanvas::putDT_rollStationPassengers() {
+void Simulation::putDT_rollStationPassengers() {
     for (int32_t i = 0; i < m_world.stations.size(); ++i) {
         m_world.stations.m_PLM[static_cast<size_t>(i)] = m_world.stations.m_PTM[static_cast<size_t>(i)];
         m_world.stations.m_PTM[static_cast<size_t>(i)] = 0;

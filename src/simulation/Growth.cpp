@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "simulation/Simulation.h"
 #include "support/Lang.h"
-#include "world/MainCanvas.h"
 #include "world/Station.h"
 
 namespace {
@@ -18,7 +18,7 @@ constexpr int64_t kDemandCap = 2863311;
 
 }  // namespace
 
-void MainCanvas::develop_building(int32_t s) {
+void Simulation::develop_building(int32_t s) {
     const bool residential = m_world.stations.m_PDH[s] >= m_world.stations.m_PDO[s];
     // 64 bits: doubling beside large shops must not wrap before the cap below.
     int64_t d = residential ? m_world.stations.m_PDH[s] : m_world.stations.m_PDO[s] / 2;
@@ -38,7 +38,7 @@ void MainCanvas::develop_building(int32_t s) {
     const int64_t e = eviction(y, x);
     if (!residential) {
         for (int i = 0; i < 4; ++i) {
-            int32_t t = getMapTyp(y + kNeiY[i], x + kNeiX[i]);
+            int32_t t = m_world.getMapTyp(y + kNeiY[i], x + kNeiX[i]);
             if (t >= 19) bonus = 0;
             if (t >= 20) d *= 2;
         }
@@ -50,41 +50,39 @@ void MainCanvas::develop_building(int32_t s) {
     int64_t level = q / (std::abs(dy) * r + 5 + std::abs(dx) * r) - e + bonus;
 
     if (level < 1) return;
-    if (level < e && !isCellType(y, x, CellType::Forest)) return;
+    if (level < e && !m_world.isCellType(y, x, CellType::Forest)) return;
     level = std::min<int64_t>(level, 12);
     if (residential) {
         m_world.stations.m_PDH[s] = 0;
-        setMapTyp(y, x, static_cast<int32_t>(level) + 6, 0);
+        m_world.setMapTyp(y, x, static_cast<int32_t>(level) + 6, 0);
     } else {
         m_world.stations.m_PDO[s] = 0;
-        setMapTyp(y, x, static_cast<int32_t>(level) + 18, 0);
+        m_world.setMapTyp(y, x, static_cast<int32_t>(level) + 18, 0);
     }
 }
 
-void MainCanvas::develop_landValue(int32_t p) {
+void Simulation::develop_landValue(int32_t p) {
     const int32_t y = p / MAP_SIZE;
     const int32_t x = p % MAP_SIZE;
-    const int32_t t = getMapTyp(y, x);
-    const int32_t level = getMapVal(y, x);
+    const int32_t t = m_world.getMapTyp(y, x);
+    const int32_t level = m_world.getMapVal(y, x);
     if (t == 6) {
         // A station follows the square root of last month's passengers, swinging by one
         // around it. The bounds keep the level a signed byte: it never wraps round.
-        const int32_t s = getMapPrm(y, x);
+        const int32_t s = m_world.getMapPrm(y, x);
         const int32_t plm = s >= 0 && s < m_world.stations.size() ? m_world.stations.m_PLM[s] : 0;
-        if (level < Math::sqrt(plm) && level < 127)
-            addMapVal(p, 1);
-        else if (level > -128)
-            addMapVal(p, -1);
+        if (level < Math::sqrt(plm) && level < 127) m_world.addMapVal(p, 1);
+        else if (level > -128) m_world.addMapVal(p, -1);
         return;
     }
     int32_t target = searchNeiLandVal(p) - 1;
     if (t != 5) target -= 1;
-    if (level < target) setMapVal(p, target);
+    if (level < target) m_world.setMapVal(p, target);
     const int32_t axes = getRoadExtends(p);
-    if (axes != 0 && getMapVal(y, x) > 1) setMapTyp(y, x, CellType::Road, axes);
+    if (axes != 0 && m_world.getMapVal(y, x) > 1) m_world.setMapTyp(y, x, CellType::Road, axes);
 }
 
-void MainCanvas::develop() {
+void Simulation::develop() {
     for (int32_t s = 0; s < m_world.stations.size(); ++s)
         if (m_world.stations.m_Y[s] != -1) develop_building(s);
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "world/MainCanvas.h"
+#include "simulation/Simulation.h"
 #include "world/Rail.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr int8_t kForest = 3;
 
 }  // namespace
 
-int32_t MainCanvas::createMap_spread() {
+int32_t Simulation::createMap_spread() {
     // Forest per row, kept up to date during the sweep. A row with no forest in it or in the
     // rows beside it has no cell that can turn (and so makes no draw): it is passed over.
     std::array<int32_t, MAP_SIZE> rowForest{};
@@ -29,11 +29,11 @@ int32_t MainCanvas::createMap_spread() {
             rowForest[y] + (y > 0 ? rowForest[y - 1] : 0) + (y < MAP_SIZE - 1 ? rowForest[y + 1] : 0);
         if (near == 0) continue;
         for (int32_t x = 0; x < MAP_SIZE; ++x) {
-            if (getMapTyp(y, x) != kField) continue;
+            if (m_world.getMapTyp(y, x) != kField) continue;
             for (int i = 0; i < 4; ++i) {
-                if (getMapTyp(y + kNeiY[i], x + kNeiX[i]) != kForest) continue;
+                if (m_world.getMapTyp(y + kNeiY[i], x + kNeiX[i]) != kForest) continue;
                 if (RND_get(8) == 0) {
-                    setMapTyp(y, x, kForest);
+                    m_world.setMapTyp(y, x, kForest);
                     ++rowForest[y];
                     ++turned;
                     break;
@@ -44,18 +44,18 @@ int32_t MainCanvas::createMap_spread() {
     return turned;
 }
 
-void MainCanvas::createMap() {
+void Simulation::createMap() {
     for (int32_t y = 0; y < MAP_SIZE; ++y) {
         for (int32_t x = 0; x < MAP_SIZE; ++x) {
-            setMapTyp(y, x, kField, 0);
-            setMapVal(y * MAP_SIZE + x, 0);
+            m_world.setMapTyp(y, x, kField, 0);
+            m_world.setMapVal(y * MAP_SIZE + x, 0);
         }
     }
 
     for (int i = 0; i < 2; ++i) {
         int32_t y = RND_get(64);
         int32_t x = RND_get(64);
-        setMapTyp(y, x, kForest);
+        m_world.setMapTyp(y, x, kForest);
     }
 
     // The count is looked at only between sweeps, so a sweep always runs to its end.
@@ -64,8 +64,8 @@ void MainCanvas::createMap() {
     for (int32_t turned = 0; turned < 400;) {
         int32_t y = RND_get(192);
         int32_t x = RND_get(192);
-        if (getMapTyp(y, x) == kField) {
-            setMapTyp(y, x, kForest);
+        if (m_world.getMapTyp(y, x) == kField) {
+            m_world.setMapTyp(y, x, kForest);
             ++turned;
         }
     }
@@ -79,8 +79,8 @@ void MainCanvas::createMap() {
         for (int i = 0; i < 4; ++i) {
             int32_t y = cy + RND_get(3) - 1;
             int32_t x = cx + RND_get(3) - 1;
-            if (getMapTyp(y, x) == kField) {
-                setMapTyp(y, x, static_cast<int8_t>(RND_get(5) / 4 + 7));
+            if (m_world.getMapTyp(y, x) == kField) {
+                m_world.setMapTyp(y, x, static_cast<int8_t>(RND_get(5) / 4 + 7));
                 ++built;
             }
         }
@@ -90,12 +90,12 @@ void MainCanvas::createMap() {
     for (int32_t built = 0; built < 48;) {
         int32_t y = RND_get(138) + 8;
         int32_t x = RND_get(138) + 8;
-        if (getMapTyp(y, x) != kField) continue;
+        if (m_world.getMapTyp(y, x) != kField) continue;
         bool besideBuilding = false;
         for (int i = 0; i < 4 && !besideBuilding; ++i)
-            besideBuilding = getMapTyp(y + kNeiY[i], x + kNeiX[i]) >= 7;
+            besideBuilding = m_world.getMapTyp(y + kNeiY[i], x + kNeiX[i]) >= 7;
         if (!besideBuilding) continue;
-        setMapTyp(y, x, static_cast<int8_t>(RND_get(5) / 3 + 19));
+        m_world.setMapTyp(y, x, static_cast<int8_t>(RND_get(5) / 3 + 19));
         ++built;
     }
 

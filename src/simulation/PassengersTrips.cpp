@@ -6,8 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "simulation/Accounts.h"
+#include "simulation/Simulation.h"
 #include "simulation/SimulationCache.h"
-#include "world/MainCanvas.h"
 #include "world/Station.h"
 #include "world/Train.h"
 #include "world/TrainRails.h"
@@ -57,7 +58,7 @@ const Rings& ringCells() {
             for (int32_t dy = -l; dy <= l; ++dy) {
                 const int32_t ady = std::abs(dy);
                 for (int32_t dx : {ady - l, l - ady}) {
-                    r.offset.push_back(dy * MainCanvas::MAP_SIZE + dx);
+                    r.offset.push_back(dy * WorldState::MAP_SIZE + dx);
                     r.dy.push_back(dy);
                     r.dx.push_back(dx);
                     if (ady == l) break;
@@ -92,13 +93,13 @@ bool mayHold(const int8_t* p, int32_t n, int32_t from) {
 // The rings around an inland station (every ring on the map) that hold a building, or a
 // road when roads count: bit l for ring l. All rings of a station near the edge.
 uint32_t ringsWith(const std::vector<int8_t>& typ, int32_t sy, int32_t sx, bool roads) {
-    if (sy < kRings || sy >= MainCanvas::MAP_SIZE - kRings || sx < kRings || sx >= MainCanvas::MAP_SIZE - kRings)
+    if (sy < kRings || sy >= WorldState::MAP_SIZE - kRings || sx < kRings || sx >= WorldState::MAP_SIZE - kRings)
         return ~0u;
-    const int8_t* centre = typ.data() + sy * MainCanvas::MAP_SIZE + sx;
+    const int8_t* centre = typ.data() + sy * WorldState::MAP_SIZE + sx;
     uint32_t with = 0;
     for (int32_t dy = -kRings; dy <= kRings; ++dy) {
         const int32_t ady = std::abs(dy), w = kRings - ady;
-        const int8_t* row = centre + dy * MainCanvas::MAP_SIZE;
+        const int8_t* row = centre + dy * WorldState::MAP_SIZE;
         // Most rows hold nothing: a quick test of the whole row first.
         if (!mayHold(row - w, 2 * w + 1, roads ? 5 : 7)) continue;
         for (int32_t dx = -w; dx <= w; ++dx)
@@ -123,7 +124,7 @@ uint32_t stationRings(const WorldState& world, SimulationCache& cache, int32_t s
 
 }  // namespace
 
-int32_t MainCanvas::searchStopStation(int32_t n) {
+int32_t Simulation::searchStopStation(int32_t n) {
     const int32_t a = m_world.trains.getAngle8(track(), n);
     for (int32_t p = 0; p < 2; ++p) {
         const int32_t y = m_world.trains.aMY()[2 * n + p];
@@ -132,33 +133,33 @@ int32_t MainCanvas::searchStopStation(int32_t n) {
             const int32_t sy = y + getVY(d);
             const int32_t sx = x + getVX(d);
             // A station cell naming no station slot (a damaged save) is passed over.
-            const int32_t st = getMapPrm(sy, sx);
-            if (isCellType(sy, sx, CellType::Station) && st >= 0 && st < m_world.stations.size()) return st;
+            const int32_t st = m_world.getMapPrm(sy, sx);
+            if (m_world.isCellType(sy, sx, CellType::Station) && st >= 0 && st < m_world.stations.size()) return st;
         }
     }
     return -1;
 }
 
-int32_t MainCanvas::takeTrain_main(int32_t y, int32_t x, int32_t l, int32_t pt) {
-    const int32_t t = getMapTyp(y, x);
+int32_t Simulation::takeTrain_main(int32_t y, int32_t x, int32_t l, int32_t pt) {
+    const int32_t t = m_world.getMapTyp(y, x);
     if (buildingKind(t) != pt) return 0;
-    return takeTrain_building(y, x, l, pt, t, getHour() % 24);
+    return takeTrain_building(y, x, l, pt, t, m_world.getHour() % 24);
 }
 
-int32_t MainCanvas::takeTrain_building(int32_t y, int32_t x, int32_t l, int32_t pt, int32_t t, int32_t hour) {
+int32_t Simulation::takeTrain_building(int32_t y, int32_t x, int32_t l, int32_t pt, int32_t t, int32_t hour) {
     const int32_t li = levelIndex(t);
     int32_t d = kDemand[hour];
     d = d * (RND_get(50) + 200) / 200;
-    d = d * (100 - getMapPrm(y, x)) / 100;
+    d = d * (100 - m_world.getMapPrm(y, x)) / 100;
     d = d * (16 - l) / 16;
     // Houses send people out in the morning, shops in the evening.
     const bool morning = hour >= 3 && hour < 12;
     if (pt == 1 ? morning : !morning) d /= 16;
-    addMapPrm(y, x, d);
+    m_world.addMapPrm(y, x, d);
     return d * (1 << li) * (li + 1);
 }
 
-void MainCanvas::takeTrain(int32_t n) {
+void Simulation::takeTrain(int32_t n) {
     const int32_t g = m_world.trains.searchTakeIndex(n);
     if (g == -1) return;
     const int32_t cap = (255 - m_world.trains.getTakeP(n)) * 16;
@@ -180,7 +181,7 @@ void MainCanvas::takeTrain(int32_t n) {
     };
     // The hour stands still while the rings are walked; a cell that is no building of the
     // kind asked for answers 0 without a draw.
-    const int32_t hour = getHour() % 24;
+    const int32_t hour = m_world.getHour() % 24;
     auto want = [&](int32_t y, int32_t x, int32_t l, int32_t pt, int32_t t) {
         return buildingKind(t) == pt ? takeTrain_building(y, x, l, pt, t, hour) : 0;
     };
@@ -214,7 +215,7 @@ void MainCanvas::takeTrain(int32_t n) {
                 const int32_t ady = std::abs(dy);
                 const int32_t y = sy + dy;
                 for (int32_t x : {sx + ady - l, sx + l - ady}) {
-                    const int32_t t = getMapTyp(y, x);
+                    const int32_t t = m_world.getMapTyp(y, x);
                     full = !board(h, want(y, x, l, 0, t)) || !board(o, want(y, x, l, 1, t));
                     if (full || ady == l) break;
                 }
@@ -225,17 +226,17 @@ void MainCanvas::takeTrain(int32_t n) {
     m_world.trains.m_aPaO[n * kGroups + g] = static_cast<int16_t>(o / 16);
 }
 
-int32_t MainCanvas::trainGetOff_main_main(int32_t y, int32_t x, int32_t l, int32_t pt, int32_t pe) {
-    const int32_t t = getMapTyp(y, x);
+int32_t Simulation::trainGetOff_main_main(int32_t y, int32_t x, int32_t l, int32_t pt, int32_t pe) {
+    const int32_t t = m_world.getMapTyp(y, x);
     const int32_t kind = buildingKind(t);
     if (kind >= 0) {
         const int32_t scale = 1 << levelIndex(t);
-        int32_t m = (100 - getMapPr2(y, x)) * scale * (16 - l) / (RND_get(32) + 128);
+        int32_t m = (100 - m_world.getMapPr2(y, x)) * scale * (16 - l) / (RND_get(32) + 128);
         m = std::min(m, pe);
         // People seldom travel between buildings of the same kind.
         if (kind == pt) m /= 16;
         if (m <= 0) return 0;
-        addMapPr2(y, x, m * 8 / scale + 1);
+        m_world.addMapPr2(y, x, m * 8 / scale + 1);
         return m;
     }
     // A shopper may get off at a road.
@@ -243,9 +244,9 @@ int32_t MainCanvas::trainGetOff_main_main(int32_t y, int32_t x, int32_t l, int32
     return 0;
 }
 
-int32_t MainCanvas::trainGetOff_main(int32_t s, int32_t t, int32_t p) { return trainGetOff_rings(s, t, p, ~0u); }
+int32_t Simulation::trainGetOff_main(int32_t s, int32_t t, int32_t p) { return trainGetOff_rings(s, t, p, ~0u); }
 
-int32_t MainCanvas::trainGetOff_rings(int32_t s, int32_t t, int32_t p, uint32_t rings) {
+int32_t Simulation::trainGetOff_rings(int32_t s, int32_t t, int32_t p, uint32_t rings) {
     int32_t r = p;
     const int32_t sy = m_world.stations.m_Y[s];
     const int32_t sx = m_world.stations.m_X[s];
@@ -263,7 +264,7 @@ int32_t MainCanvas::trainGetOff_rings(int32_t s, int32_t t, int32_t p, uint32_t 
     return p - r;
 }
 
-void MainCanvas::trainGetOff(int32_t n, int32_t st) {
+void Simulation::trainGetOff(int32_t n, int32_t st) {
     const int32_t base = n * kGroups;
     // The rings that can take anybody, worked out once the first group gets off (the map's
     // types do not change while people get off).
@@ -280,7 +281,7 @@ void MainCanvas::trainGetOff(int32_t n, int32_t st) {
             ++k;
             continue;
         }
-        const int32_t dist = distance(b, st);
+        const int32_t dist = m_world.stations.distance(b, st);
         if (b == st) {
             // Back where they boarded: they leave without paying and the trip is undone.
             m_world.stations.m_PDH[b] = std::max(0, m_world.stations.m_PDH[b] - ph);
@@ -308,7 +309,7 @@ void MainCanvas::trainGetOff(int32_t n, int32_t st) {
         m_world.stations.m_PDH[st] += o;
         m_world.stations.m_PDO[st] += h;
         const int64_t fare = static_cast<int64_t>(dist) * (h + o) / 5;
-        addFund(fare);
+        m_accounts.addFund(m_world, fare);
         m_world.trains.m_IncomeD[n] += fare * 300000;
         m_world.trains.m_IncomeM[n] += fare * 300000;
         m_world.trains.m_IncomeY[n] += fare * 300000;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "persistence/History.h"
 #include "support/Host.h"
 
 // The real time a frame may spend simulating: spent once `length` platform milliseconds
@@ -34,4 +35,7 @@ struct SimEvents {
     bool newHour = false;
     // The clock stands on the end date of a score-attack game after the step.
     bool endDate = false;
+    // The entries of the months that ended, as the books stood at each rollover, for the
+    // game's history.
+    std::vector<MonthEntry> monthsEnded;
 };

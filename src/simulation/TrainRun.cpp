@@ -1,9 +1,10 @@
 #include <algorithm>
 
+#include "simulation/Accounts.h"
 #include "simulation/SimEvents.h"
+#include "simulation/Simulation.h"
 #include "simulation/SimulationCache.h"
 #include "simulation/TrainRunner.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Train.h"
 #include "world/TrainRails.h"
@@ -15,7 +16,7 @@ constexpr int64_t kCostUnit = 300000;        // running-cost accumulator units p
 
 }  // namespace
 
-int32_t MainCanvas::advanceTrain(int32_t ms, const RealTimeBudget& budget, SimEvents& events) {
+int32_t Simulation::advanceTrain(int32_t ms, const RealTimeBudget& budget, SimEvents& events) {
     // Only a damaged save can put a train on track that is not there (a head on a free or
     // missing slot, a tail on a missing one; a tail on a freed slot is normal, it catches up).
     // Run, such a train would read past the track table or turn on the spot for ever; it
@@ -41,7 +42,7 @@ int32_t MainCanvas::advanceTrain(int32_t ms, const RealTimeBudget& budget, SimEv
     runner.settleAll();
     runner.endFrame();
     // Charge the whole money units of the running costs; the rest stays accumulated.
-    addFund(-(m_world.runningCost() / kCostUnit));
+    m_accounts.addFund(m_world, -(m_world.runningCost() / kCostUnit));
     m_world.setRunningCost(m_world.runningCost() % kCostUnit);
     m_simCache->trainRails.end();
     return done;

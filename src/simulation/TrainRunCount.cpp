@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/MainCanvas.h"
+#include "simulation/Simulation.h"
 #include "world/Train.h"
 
 int32_t Train::researchNextCount(int32_t ms) {
@@ -45,9 +45,9 @@ int32_t Train::researchNextCount(int32_t ms) {
     return ms;
 }
 
-int32_t MainCanvas::advanceTrain_subStep(int32_t ms) { return m_world.trains.researchNextCount(ms); }
+int32_t Simulation::advanceTrain_subStep(int32_t ms) { return m_world.trains.researchNextCount(ms); }
 
-std::vector<int32_t> MainCanvas::advanceTrain_nextCount(int32_t ms) {
+std::vector<int32_t> Simulation::advanceTrain_nextCount(int32_t ms) {
     std::vector<int32_t> result(1, 0);
     while (ms > 0) {
         int32_t step = static_cast<int32_t>(std::min<int64_t>(ms, 10000 - m_world.clock() % 10000));
@@ -62,7 +62,7 @@ std::vector<int32_t> MainCanvas::advanceTrain_nextCount(int32_t ms) {
     return result;
 }
 
-void MainCanvas::advanceTrain_moveTrains(int32_t step, std::vector<int32_t>& events) {
+void Simulation::advanceTrain_moveTrains(int32_t step, std::vector<int32_t>& events) {
     const int nSize = m_world.trains.size();
     for (int n = 0; n < nSize; ++n) {
         if (m_world.trains.m_aRN[2 * n] < 0) continue;

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <iterator>
 
+#include "simulation/Accounts.h"
 #include "simulation/SimEvents.h"
+#include "simulation/Simulation.h"
 #include "simulation/SimulationCache.h"
 #include "simulation/TrainRunner.h"
 #include "support/Text.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Train.h"
 #include "world/TrainRails.h"
@@ -22,12 +23,12 @@ constexpr int32_t kNoRoomWait = 30000;
 
 }  // namespace
 
-void MainCanvas::advanceTrain_eventPass() {
+void Simulation::advanceTrain_eventPass() {
     const int nSize = m_world.trains.size();
     for (int n = 0; n < nSize; ++n) advanceTrain_eventPass(n);
 }
 
-void MainCanvas::advanceTrain_eventPass(int n) {
+void Simulation::advanceTrain_eventPass(int n) {
     if (!m_world.trains.isArrange(n) || m_world.trains.m_SP[n] < 0) return;
     if (m_world.trains.m_aRP[2 * n] > 0 && m_world.trains.m_NP[n] > 0) return;
     if (m_world.trains.m_NF[n] == -2) {
@@ -43,7 +44,7 @@ void MainCanvas::advanceTrain_eventPass(int n) {
     }
 }
 
-void MainCanvas::advanceTrain_form(int n) {
+void Simulation::advanceTrain_form(int n) {
     const int f = m_world.trains.m_NF[n];
     if (!m_world.forms.isValid(f)) {
         // The point went away with its station while the train was on its way.
@@ -51,7 +52,7 @@ void MainCanvas::advanceTrain_form(int n) {
         return;
     }
     const int st = m_world.forms.m_station[f];
-    const int32_t t = getDiaTime();
+    const int32_t t = m_world.getDiaTime();
     const int32_t c = m_world.forms.getDD(f, t);
     if (c != 4) trainGetOff(n, st);
     m_world.trains.m_NF[n] = -2;
@@ -65,7 +66,7 @@ void MainCanvas::advanceTrain_form(int n) {
     }
 }
 
-int32_t MainCanvas::departureWait(int f, int32_t t) {
+int32_t Simulation::departureWait(int f, int32_t t) {
     // Every point the editor writes has a departure slot; a day without one only stands the
     // least time instead of searching for ever.
     for (int32_t s = t; s < t + 72; ++s) {
@@ -81,14 +82,14 @@ int32_t MainCanvas::departureWait(int f, int32_t t) {
     return -30000;
 }
 
-void MainCanvas::advanceTrain_railEnd(int n) {
+void Simulation::advanceTrain_railEnd(int n) {
     const int r = m_world.trains.m_aRN[2 * n];
     // The way on from the start of r depends only on the track, so it is worked out once.
     const TrainRails::Turn& w = m_simCache->trainRails.turn(m_world.rails, r);
     if (w.kind == TrainRails::Turn::ON) {
         m_world.trains.moveRail(track(), n, w.a);
     } else if (w.kind == TrainRails::Turn::FORK) {
-        bool straight = m_world.junctions.isStraight(m_world.junctions.searchIndex(w.y, w.x), getDiaTime());
+        bool straight = m_world.junctions.isStraight(m_world.junctions.searchIndex(w.y, w.x), m_world.getDiaTime());
         if (w.aBends) straight = !straight;
         m_world.trains.moveRail(track(), n, straight ? w.a : w.b);
     } else {
@@ -97,7 +98,7 @@ void MainCanvas::advanceTrain_railEnd(int n) {
     }
 }
 
-void MainCanvas::advanceTrain_turn(int n) {
+void Simulation::advanceTrain_turn(int n) {
     m_world.trains.reverse(track(), n);
     // Between two dead ends less than four cells apart the turning places meet or cross:
     // the train would turn back again at once, for ever, and the clock would stand still.
@@ -117,24 +118,23 @@ static bool anySharedCell(SharedCells& cells, const Train& trains) {
     return shared;
 }
 
-bool MainCanvas::advanceTrain_collisionCheck(SimEvents& events) {
+bool Simulation::advanceTrain_collisionCheck(SimEvents& events) {
     if (m_world.clock() % 10000 != 0) return false;
     const std::vector<int32_t> changed = m_world.trains.renewMYX(track());
     return !changed.empty() && anySharedCell(m_simCache->cells, m_world.trains) &&
            advanceTrain_collision(changed, events);
 }
 
-bool MainCanvas::advanceTrain_collision(const std::vector<int32_t>& changed, SimEvents& events) {
+bool Simulation::advanceTrain_collision(const std::vector<int32_t>& changed, SimEvents& events) {
     for (int32_t k : changed) {
         const int j = m_world.trains.checkCollision(k);
         if (j < 0) continue;
         m_world.trains.setNonPlacement(k);
         m_world.trains.setNonPlacement(j);
-        addFund(-static_cast<int64_t>(getCostTrain(m_world.trains.m_Typ[k])));
-        addFund(-static_cast<int64_t>(getCostTrain(m_world.trains.m_Typ[j])));
+        m_accounts.addFund(m_world, -static_cast<int64_t>(Accounts::getCostTrain(m_world.trains.m_Typ[k])));
+        m_accounts.addFund(m_world, -static_cast<int64_t>(Accounts::getCostTrain(m_world.trains.m_Typ[j])));
         events.collisions.push_back({m_world.trains.aMX()[2 * k], m_world.trains.aMY()[2 * k], k, j});
         return true;
     }
     return false;
 }
-

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <iterator>
 
+#include "simulation/Simulation.h"
 #include "simulation/TrainRunner.h"
-#include "world/MainCanvas.h"
 #include "world/Train.h"
 #include "world/TrainRails.h"
+#include "world/WorldState.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void TrainRunner::takeAll() {
     m_snapMark.resize(static_cast<size_t>(nSize), m_lastMark);
     m_standing.assign(static_cast<size_t>(nSize), 0);
     m_plain = false;
-    for (int n = 0; n < nSize; ++n) take(n, m_mc->m_world.clock());
+    for (int n = 0; n < nSize; ++n) take(n, m_world->clock());
 }
 
 void TrainRunner::take(int n, int64_t t) {
@@ -161,7 +162,7 @@ bool TrainRunner::settle(int n, int64_t t) {
         if (m_world->trains.m_SP[n] != 0) return false;
         // The wait is over: passengers board, which reads the snapshot.
         catchUp(n);
-        m_mc->takeTrain(n);
+        m_sim->takeTrain(n);
         return true;
     }
     m_fresh[static_cast<size_t>(n)] = 0;
@@ -179,7 +180,7 @@ bool TrainRunner::settle(int n, int64_t t) {
         cost = 3 * s.cost * rise + s.cost * (t - s.topAt);
         m_world->trains.m_SP[n] = static_cast<int32_t>(s.top);
     }
-    const bool hit = m_world->trains.advance(m_mc->track(), n, l);
+    const bool hit = m_world->trains.advance(m_sim->track(), n, l);
     // Booked when the frame's trains are all brought up to the clock; only sums of them
     // are ever read.
     s.costDue += cost;
@@ -197,13 +198,13 @@ void TrainRunner::settleAll() {
 void TrainRunner::settleTo(bool all) {
     m_leftSnapshots = m_lazy && !all;
     if (!m_lazy) return;
-    const int64_t t = m_mc->m_world.clock();
+    const int64_t t = m_world->clock();
     for (int n = 0; n < static_cast<int>(m_state.size()); ++n) {
         if (all) catchUp(n);
         settle(n, t);
         State& s = m_state[static_cast<size_t>(n)];
         if (s.costDue == 0) continue;
-        m_mc->m_world.setRunningCost(m_mc->m_world.runningCost() + s.costDue);
+        m_world->setRunningCost(m_world->runningCost() + s.costDue);
         m_world->trains.m_IncomeD[n] -= s.costDue;
         m_world->trains.m_IncomeM[n] -= s.costDue;
         m_world->trains.m_IncomeY[n] -= s.costDue;
@@ -214,16 +215,16 @@ void TrainRunner::settleTo(bool all) {
 int32_t TrainRunner::run(int32_t ms) {
     if (!m_lazy || m_plain) {
         settleTo(true);
-        const int32_t done = m_mc->advanceTrain_nextCount(ms)[0];
-        m_mc->advanceTrain_eventPass();
+        const int32_t done = m_sim->advanceTrain_nextCount(ms)[0];
+        m_sim->advanceTrain_eventPass();
         if (m_lazy) takeAll();
         return done;
     }
-    const int64_t t = m_mc->m_world.clock();
+    const int64_t t = m_world->clock();
     int64_t end = std::min(t + ms, t + (kCheckPeriod - t % kCheckPeriod));
     const int64_t first = m_event.first();
     if (first <= end) end = first;
-    m_mc->m_world.setClock(end);
+    m_world->setClock(end);
     if (first == end) {
         // In table order: the trains reach their events (passengers board where a wait ends),
         // then the event pass deals with them, then their next events are worked out.
@@ -233,7 +234,7 @@ int32_t TrainRunner::run(int32_t ms) {
             catchUp(n);
             settle(n, end);
         }
-        for (int n : m_due) m_mc->advanceTrain_eventPass(n);
+        for (int n : m_due) m_sim->advanceTrain_eventPass(n);
         for (int n : m_due) {
             take(n, end);
             m_fresh[static_cast<size_t>(n)] = 0;

@@ -4,12 +4,13 @@
 #include <climits>
 #include <cstring>
 
+#include "simulation/Simulation.h"
 #include "simulation/SimulationCache.h"
 #include "simulation/TrainRunner.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Train.h"
 #include "world/TrainRails.h"
+#include "world/WorldState.h"
 
 namespace {
 
@@ -26,39 +27,39 @@ inline bool cellOf(int32_t y, int32_t x, int32_t& cy, int32_t& cx) {
 
 }  // namespace
 
-TrainRunner& TrainRunner::forFrame(MainCanvas& mc, bool lazy) {
-    TrainRunner& runner = mc.m_simCache->runner;
-    runner.m_world = &mc.m_world;
-    runner.m_cache = &mc.m_simCache->trainRails;
-    const bool goOn = lazy && runner.m_kept.valid && runner.unchanged(mc);
+TrainRunner& TrainRunner::forFrame(Simulation& sim, bool lazy) {
+    TrainRunner& runner = sim.cache().runner;
+    runner.m_world = &sim.world();
+    runner.m_cache = &sim.cache().trainRails;
+    const bool goOn = lazy && runner.m_kept.valid && runner.unchanged(sim);
     // Snapshots left by the last frame: this one works them out when needed; otherwise they
     // are worked out now, from the state the last frame left.
-    if (goOn) mc.m_world.trains.setSnapshotDue(nullptr);
-    else mc.m_world.trains.settleSnapshots();
-    if (!goOn) runner.start(mc, lazy);
+    if (goOn) sim.world().trains.setSnapshotDue(nullptr);
+    else sim.world().trains.settleSnapshots();
+    if (!goOn) runner.start(sim, lazy);
     runner.m_kept.valid = false;
     runner.m_collided = false;
     return runner;
 }
 
-void TrainRunner::start(MainCanvas& mc, bool lazy) {
+void TrainRunner::start(Simulation& sim, bool lazy) {
     for (int n = 0; n < static_cast<int>(m_counted.size() / 2); ++n) count(n, -1);
     m_counted.clear();
-    m_mc = &mc;
+    m_sim = &sim;
     m_lazy = lazy;
     m_lastMark = INT64_MIN;
     m_snapMark.assign(static_cast<size_t>(m_world->trains.size()), INT64_MIN);
     if (!m_lazy) return;
     takeAll();
-    if (m_ends.empty()) m_ends.assign(MainCanvas::MAP_CELLS, 0);
+    if (m_ends.empty()) m_ends.assign(WorldState::MAP_CELLS, 0);
     m_counted.assign(2 * m_state.size(), -1);
     for (int n = 0; n < static_cast<int>(m_state.size()); ++n)
         if (m_world->trains.isArrange(n)) count(n, 1);
 }
 
-bool TrainRunner::unchanged(const MainCanvas& mc) const {
+bool TrainRunner::unchanged(const Simulation& sim) const {
     const Kept& k = m_kept;
-    return k.mc == &mc && k.clock == mc.m_world.clock() && k.tables == m_cache->tables() &&
+    return k.sim == &sim && k.clock == m_world->clock() && k.tables == m_cache->tables() &&
            k.rn == m_world->trains.m_aRN && k.rp == m_world->trains.m_aRP && k.nf == m_world->trains.m_NF &&
            k.np == m_world->trains.m_NP && k.sp == m_world->trains.m_SP && k.typ == m_world->trains.m_Typ &&
            k.snapshotWrites == m_world->trains.snapshotWrites();
@@ -68,8 +69,8 @@ void TrainRunner::endFrame() {
     Kept& k = m_kept;
     k.valid = m_lazy && !m_collided;
     if (!k.valid) return;
-    k.mc = m_mc;
-    k.clock = m_mc->m_world.clock();
+    k.sim = m_sim;
+    k.clock = m_world->clock();
     k.tables = m_cache->tables();
     k.rn = m_world->trains.m_aRN;
     k.rp = m_world->trains.m_aRP;
@@ -94,7 +95,7 @@ void TrainRunner::recount(int n) {
     for (int i = 2 * n; i < 2 * n + 2; ++i) {
         int32_t& c = m_counted[static_cast<size_t>(i)];
         const int32_t y = m_world->trains.m_aMY[i], x = m_world->trains.m_aMX[i];
-        const int32_t now = MainCanvas::isOnMap(y, x) ? y * MainCanvas::MAP_SIZE + x : -2;
+        const int32_t now = WorldState::isOnMap(y, x) ? y * WorldState::MAP_SIZE + x : -2;
         if (now == c) continue;
         if (c >= 0) --m_ends[static_cast<size_t>(c)];
         else if (c == -2) --m_offMap;
@@ -114,8 +115,8 @@ void TrainRunner::count(int n, int sign) {
             continue;
         }
         const int32_t y = m_world->trains.m_aMY[i], x = m_world->trains.m_aMX[i];
-        if (MainCanvas::isOnMap(y, x)) {
-            c = y * MainCanvas::MAP_SIZE + x;
+        if (WorldState::isOnMap(y, x)) {
+            c = y * WorldState::MAP_SIZE + x;
             ++m_ends[static_cast<size_t>(c)];
         } else {
             c = -2;
@@ -125,8 +126,8 @@ void TrainRunner::count(int n, int sign) {
 }
 
 bool TrainRunner::check(SimEvents& events) {
-    if (!m_lazy) return m_mc->advanceTrain_collisionCheck(events);
-    const int64_t t = m_mc->m_world.clock();
+    if (!m_lazy) return m_sim->advanceTrain_collisionCheck(events);
+    const int64_t t = m_world->clock();
     m_changed.clear();
     // A train whose reach meets no other's cannot collide: its snapshot follows when read.
     for (int n = 0; n < static_cast<int>(m_state.size()) && (m_plain || m_meetings > 0); ++n) {
@@ -142,7 +143,7 @@ bool TrainRunner::check(SimEvents& events) {
         if (m_fresh[static_cast<size_t>(n)] || !m_world->trains.isArrange(n)) continue;
         m_fresh[static_cast<size_t>(n)] = 1;
         const size_t before = m_changed.size();
-        if (!renew(n) && m_world->trains.renewMYX(m_mc->track(), n)) m_changed.push_back(n);
+        if (!renew(n) && m_world->trains.renewMYX(m_sim->track(), n)) m_changed.push_back(n);
         if (m_changed.size() != before) recount(n);
     }
     m_lastMark = t;
@@ -155,7 +156,7 @@ bool TrainRunner::check(SimEvents& events) {
         const int32_t own0 = c1 == c0 ? 2 : 1;
         shared = m_ends[static_cast<size_t>(c0)] > own0 || (c1 != c0 && m_ends[static_cast<size_t>(c1)] > 1);
     }
-    if (!shared || !m_mc->advanceTrain_collision(m_changed, events)) return false;
+    if (!shared || !m_sim->advanceTrain_collision(m_changed, events)) return false;
     // Two trains left the track behind the state's back: the next frame starts afresh, and
     // theirs keep the snapshots they have.
     m_collided = true;
@@ -344,7 +345,7 @@ bool TrainRunner::railReach(int32_t rn, int64_t rp, Reach& r, bool& within) cons
 }
 
 void SharedCells::clear() {
-    if (m_bits.empty()) m_bits.assign((MainCanvas::MAP_CELLS + 63) / 64, 0);
+    if (m_bits.empty()) m_bits.assign((WorldState::MAP_CELLS + 63) / 64, 0);
     for (size_t k = 0; k < m_count; ++k) m_bits[static_cast<size_t>(m_set[k] >> 6)] = 0;
     m_count = 0;
 }
@@ -360,8 +361,8 @@ bool SharedCells::add(int32_t c) {
 }
 
 bool SharedCells::addTrain(int32_t y0, int32_t x0, int32_t y1, int32_t x1) {
-    if (!MainCanvas::isOnMap(y0, x0) || !MainCanvas::isOnMap(y1, x1)) return true;
-    const int32_t c0 = y0 * MainCanvas::MAP_SIZE + x0, c1 = y1 * MainCanvas::MAP_SIZE + x1;
+    if (!WorldState::isOnMap(y0, x0) || !WorldState::isOnMap(y1, x1)) return true;
+    const int32_t c0 = y0 * WorldState::MAP_SIZE + x0, c1 = y1 * WorldState::MAP_SIZE + x1;
     // Both ends of one train in one cell share it with nobody.
     return add(c0) || (c1 != c0 && add(c1));
 }

@@ -31,7 +31,7 @@
 
 struct SimEvents;
 
-class MainCanvas;
+class Simulation;
 class WorldState;
 
 // The snapshot cells of the trains' ends at one check, as one bit per map cell (a few
@@ -69,11 +69,11 @@ private:
 
 class TrainRunner final : private Train::SnapshotDue {
 public:
-    // The runner for the frame that starts now on mc's trains (lazy false: every run is the
+    // The runner for the frame that starts now on sim's trains (lazy false: every run is the
     // plain one). It goes on from the state the last frame left when the trains, the track and
     // the clock are as that frame left them, and starts afresh otherwise.
-    // The runner is mc's own (one per game, in its simulation caches).
-    static TrainRunner& forFrame(MainCanvas& mc, bool lazy);
+    // The runner is sim's own (one per game, in its caches).
+    static TrainRunner& forFrame(Simulation& sim, bool lazy);
     TrainRunner() = default;
     // At the end of the frame, after settleAll(): remembers what its state was worked out from.
     void endFrame();
@@ -92,13 +92,13 @@ public:
 
 private:
     // Forgets the state and works it out afresh from the trains.
-    void start(MainCanvas& mc, bool lazy);
+    void start(Simulation& sim, bool lazy);
     // settleAll(), snapshots included when all is true.
     void settleTo(bool all);
     // Works out the snapshots left at the end of the last frame.
     void settleSnapshots() override;
     // Whether the trains, the track and the clock are as the last frame left them.
-    bool unchanged(const MainCanvas& mc) const;
+    bool unchanged(const Simulation& sim) const;
 
     enum Kind : int8_t { OFF, WAIT, CRUISE, ACCEL };
     struct State {
@@ -164,7 +164,7 @@ private:
     bool near(int n) const { return m_plain || m_near[static_cast<size_t>(n)] > 0; }
 
     // The game whose trains run, its world and its track caches; set for every frame.
-    MainCanvas* m_mc = nullptr;
+    Simulation* m_sim = nullptr;
     WorldState* m_world = nullptr;
     TrainRails* m_cache = nullptr;
     bool m_lazy = false;
@@ -194,7 +194,7 @@ private:
     // What the kept state was worked out from.
     struct Kept {
         bool valid = false;
-        const MainCanvas* mc = nullptr;
+        const Simulation* sim = nullptr;
         int64_t clock = 0;
         uint32_t tables = 0;
         std::vector<int16_t> rn, nf;

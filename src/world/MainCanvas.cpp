@@ -2,7 +2,7 @@
 
 #include "persistence/GameHistory.h"
 #include "simulation/Accounts.h"
-#include "simulation/SimulationCache.h"
+#include "simulation/Simulation.h"
 
 #include "toolkit/WkWnd.h"
 
@@ -11,10 +11,10 @@
 MainCanvas::MainCanvas(Host& host, Settings settings)
     : Canvas(host),
       m_settings(std::move(settings)),
-      m_simCache(std::make_unique<SimulationCache>()),
       m_accounts(std::make_unique<Accounts>()),
-      m_gameHistory(std::make_unique<GameHistory>(m_world, m_settings)) {
-    initRandom();
+      m_gameHistory(std::make_unique<GameHistory>(m_world, m_settings)),
+      m_sim(std::make_unique<Simulation>(m_world, *m_accounts)) {
+    m_sim->initRandom(m_settings, m_host);
     initTables();
     initTrains();
     init3D();
@@ -26,4 +26,10 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
 
 MainCanvas::~MainCanvas() = default;
 
-TrainTrack MainCanvas::track() const { return {m_world.rails, m_world.forms, m_simCache->trainRails}; }
+TrainTrack MainCanvas::track() const { return m_sim->track(); }
+
+// The game object's bookings, until their callers hold the accounts themselves.
+void MainCanvas::addFund(int64_t l) { m_accounts->addFund(m_world, l); }
+void MainCanvas::setFund(int64_t l) { m_accounts->setFund(m_world, l); }
+void MainCanvas::setFund() { m_accounts->setFund(m_world); }
+int32_t MainCanvas::getCostTrain(int32_t n) { return Accounts::getCostTrain(n); }

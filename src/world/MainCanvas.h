@@ -32,7 +32,7 @@
 class Accounts;
 class Calendar;
 class GameHistory;
-struct SimulationCache;
+class Simulation;
 struct RealTimeBudget;
 struct SimEvents;
 
@@ -43,14 +43,15 @@ public:
 
     Settings m_settings;
 
-    // The world's tables, and what the simulation keeps worked out from them.
+    // The world's tables.
     WorldState m_world;
-    // Held behind a pointer so that the simulation's internals rebuild only the simulation.
-    std::unique_ptr<SimulationCache> m_simCache;
     // Every movement of money, and the fund figures as of the last one.
     std::unique_ptr<Accounts> m_accounts;
     // The month history and what the local save holds of the game (persistence/GameHistory.h).
     std::unique_ptr<GameHistory> m_gameHistory;
+    // The simulation of m_world, with its random sequence, calendar memory and caches; held
+    // behind a pointer so that its header rebuilds only what uses it.
+    std::unique_ptr<Simulation> m_sim;
     // The track a train of this world runs on, for the train table's motion functions.
     TrainTrack track() const;
 
@@ -59,10 +60,6 @@ public:
 #include "world/MainCanvasWorld.inc"
 #include "world/MainCanvasStations.inc"
 #include "world/MainCanvasTrainTable.inc"
-#include "simulation/MainCanvasClock.inc"
-#include "simulation/MainCanvasTrainRun.inc"
-#include "simulation/MainCanvasPassengers.inc"
-#include "simulation/MainCanvasGrowth.inc"
 #include "simulation/MainCanvasMoney.inc"
 #include "construction/MainCanvasTrack.inc"
 #include "construction/MainCanvasTrains.inc"

@@ -57,8 +57,9 @@ int32_t Station::searchIndexNeighbor(int32_t y, int32_t x) const {
 
 void Station::freeAll() { std::fill(m_Y.begin(), m_Y.end(), int16_t{-1}); }
 
-int32_t MainCanvas::distance(int32_t a, int32_t b) {
-    const Station& st = m_world.stations;
-    const int32_t dy = st.m_Y[a] - st.m_Y[b], dx = st.m_X[a] - st.m_X[b];
+int32_t Station::distance(int32_t a, int32_t b) const {
+    const int32_t dy = m_Y[a] - m_Y[b], dx = m_X[a] - m_X[b];
     return Math::sqrt(dy * dy + dx * dx);
 }
+
+int32_t MainCanvas::distance(int32_t a, int32_t b) { return m_world.stations.distance(a, b); }

@@ -19,6 +19,8 @@ public:
     std::vector<int8_t> m_aSS;
 
     int32_t size() const { return static_cast<int32_t>(m_Y.size()); }
+    // Distance of stations a and b in cells, rounded; fares are counted on it.
+    int32_t distance(int32_t a, int32_t b) const;
     void resize(int32_t i);
 
     // The first free slot, or a new one at the end; -1 at the limit of 40.

@@ -66,6 +66,18 @@ public:
     // Index of the screen refresh interval (16, 20, 40, 50, 100, 200, 1000 ms).
     int8_t refreshSetting() const { return m_sba[10]; }
     void setRefreshSetting(int64_t v) { m_sba[10] = static_cast<int8_t>(v); }
+    // The screen refresh interval in real ms that refreshSetting() chooses.
+    int32_t getRRate() const {
+        switch (refreshSetting()) {
+        case 0: return 16;
+        case 1: return 20;
+        case 2: return 40;
+        case 3: return 50;
+        case 4: return 100;
+        case 5: return 200;
+        default: return 1000;
+        }
+    }
     // 0 large, 1 medium, 2 small.
     int8_t fontSize() const { return m_sba[11]; }
     void setFontSize(int64_t v) { m_sba[11] = static_cast<int8_t>(v); }
@@ -107,6 +119,15 @@ public:
     // The game clock, ms since 1 January 1970 of the game's calendar.
     int64_t clock() const { return m_la[0]; }
     void setClock(int64_t v) { m_la[0] = v; }
+    // Fixed instants of the clock (ms since 1970-01-01 00:00, no time zone).
+    static constexpr int64_t START_DATE = 7776000000LL;  // year 1, 1 April 00:00
+    static constexpr int64_t END_DATE = 165542400000LL;  // year 6, 1 April 00:00
+    // The clock stops here (some hundred million years on): only a damaged save is this far.
+    static constexpr int64_t LAST_CLOCK = INT64_MAX / 2;
+    // Whole hours since the epoch of the instant clock() + ams.
+    int32_t getHour(int64_t ams = 0) const { return static_cast<int32_t>((clock() + ams) / 1000 / 60 / 60); }
+    // The 20-minute timetable slot of the day, 0 to 71.
+    int32_t getDiaTime() const { return static_cast<int32_t>((clock() / 1000 / 60 / 20) % 72); }
     int64_t funds() const { return m_la[1]; }
     void setFunds(int64_t v) { m_la[1] = v; }
     // Running costs not yet charged, in 1/300000 of a money unit.

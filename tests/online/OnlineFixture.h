@@ -9,6 +9,7 @@
 #include "../server/GameBodies.h"
 #include "../server/ServerProcess.h"
 #include "shell/net/CurlTransport.h"
+#include "simulation/Simulation.h"
 #include "support/Http.h"
 
 namespace onlinetest {
@@ -112,7 +113,7 @@ public:
         mc.m_world.recordVectors().m_swa = {7, 8, 8, 8 * 64, 8 * 64};
         mc.m_world.setFocusY(12000);
         mc.m_world.setFocusX(12000);
-        mc.createMap();
+        mc.m_sim->createMap();
         ASSERT_TRUE(mc.saveGame(2, 0));
     }
 

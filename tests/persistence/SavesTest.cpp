@@ -7,6 +7,7 @@
 
 #include "SaveFixture.h"
 #include "persistence/GameHistory.h"
+#include "simulation/Simulation.h"
 
 namespace savetest {
 namespace {
@@ -313,7 +314,7 @@ TEST_F(Saves, ALookAtADamagedStartInstallsNothing) {
 // The header is exactly 33 bytes: a shorter file or a longer one is no save, and is not read.
 TEST_F(Saves, AHeaderOfAnyOtherSizeIsNoSave) {
     MainCanvas a(host, settings());
-    a.createMap();
+    a.m_sim->createMap();
     a.m_world.setClock(MainCanvas::START_DATE);
     ASSERT_TRUE(a.saveGame(2, 0));
     const std::string header = readFile(headerPath());

@@ -55,7 +55,7 @@ TEST_F(Boarding, TheStationBesideTheTrain) {
         SetUp();
         standingTrain(99);
         const int st = station(c.stationRow, c.stationCol);
-        EXPECT_EQ(mc.searchStopStation(0), c.found ? st : -1);
+        EXPECT_EQ(mc.m_sim->searchStopStation(0), c.found ? st : -1);
     }
 }
 
@@ -63,9 +63,9 @@ TEST_F(Boarding, AStationCellNamingNoSlotIsNoStation) {
     standingTrain(99);
     const int st = station(98, 100);
     put(100, 100, 6, 25);  // a damaged save: slot 25 does not exist
-    EXPECT_EQ(mc.searchStopStation(0), st);
+    EXPECT_EQ(mc.m_sim->searchStopStation(0), st);
     put(98, 100, 6, -5);
-    EXPECT_EQ(mc.searchStopStation(0), -1);
+    EXPECT_EQ(mc.m_sim->searchStopStation(0), -1);
 }
 
 TEST_F(Boarding, ALevelOneHouseNextToTheStationAtEight) {
@@ -73,7 +73,7 @@ TEST_F(Boarding, ALevelOneHouseNextToTheStationAtEight) {
     standingTrain(99);
     put(101, 100, 7);
     nextDrawGives(50, 0);
-    mc.takeTrain(0);
+    mc.m_sim->takeTrain(0);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 2);  // 46 sixteenths
     EXPECT_EQ(mc.m_world.trains.m_aPaO[0], 0);
     EXPECT_EQ(mc.m_world.stations.m_aSS[0], s);
@@ -85,7 +85,7 @@ TEST_F(Boarding, NobodyWantsToGoAtNoonAndTheGroupStaysEmpty) {
     standingTrain(99);
     put(101, 100, 7);
     mc.m_world.setClock(kEight + 4 * 3600000LL);
-    mc.takeTrain(0);
+    mc.m_sim->takeTrain(0);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 0);
     EXPECT_EQ(mc.m_world.trains.searchTakeIndex(0), 0);
 }
@@ -101,7 +101,7 @@ TEST_F(Boarding, ANearlyFullTrainTakesOnlyWhatFits) {
     put(100, 101, 8);  // rest of ring 1: not asked
     put(98, 100, 8);   // first cell of ring 2: asked, finds no room
     put(99, 99, 8);    // after it in ring 2: not asked
-    mc.takeTrain(0);
+    mc.m_sim->takeTrain(0);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[1], 5);
     EXPECT_EQ(mc.m_world.stations.m_aSS[1], s);
     EXPECT_EQ(mc.m_world.trains.getTakeP(0), 255);
@@ -125,10 +125,10 @@ TEST_F(Boarding, NoRoomForAnotherGroupOrNoStation) {
         put(101, 100, 7);
         if (c.full)
             for (int k = 0; k < 16; ++k) mc.m_world.trains.m_aPaO[k] = 1;
-        const int32_t count = mc.RND_count, type = mc.RND_type;
-        mc.takeTrain(0);
-        EXPECT_EQ(mc.RND_count, count);
-        EXPECT_EQ(mc.RND_type, type);
+        const int32_t count = mc.m_sim->RND_count, type = mc.m_sim->RND_type;
+        mc.m_sim->takeTrain(0);
+        EXPECT_EQ(mc.m_sim->RND_count, count);
+        EXPECT_EQ(mc.m_sim->RND_type, type);
         EXPECT_EQ(mc.getMapPrm(101, 100), 0);
         EXPECT_EQ(mc.m_world.trains.getTakeP(0), c.full ? 16 : 0);
     }

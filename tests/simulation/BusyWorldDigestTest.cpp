@@ -22,7 +22,7 @@ std::vector<uint64_t> run(bool plain) {
     VirtualHost host;
     MainCanvas mc(host, Settings{{}, {}, {}, 20240601u});
     loopWorld(mc, 5);
-    mc.m_bTrainRunPlain = plain;
+    mc.m_sim->m_bTrainRunPlain = plain;
     std::vector<uint64_t> days;
     const int64_t start = mc.m_world.clock();
     for (int i = 0; days.size() < 2; ++i) {

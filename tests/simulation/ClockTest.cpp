@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "simulation/SimEvents.h"
+#include "simulation/Simulation.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
@@ -79,7 +80,7 @@ TEST_F(Clock, EmptyOrPausedRequestsDoNothing) {
         EXPECT_EQ(mc.runFrame(c.ms), 0);
         EXPECT_EQ(mc.m_world.clock(), MainCanvas::START_DATE);
         EXPECT_EQ(mc.m_sDate.byteLength(), 0);  // putDT did not run
-        EXPECT_EQ(mc.m_iBeforeDay, 0);
+        EXPECT_EQ(mc.m_sim->m_iBeforeDay, 0);
     }
 }
 
@@ -103,7 +104,7 @@ TEST_F(Clock, StepsEndOnTheHour) {
     host.spendAt = at(0, 8, 0, 0);
     EXPECT_EQ(mc.runFrame(60000), 40000);
     EXPECT_EQ(mc.m_world.clock(), at(0, 8, 0, 10));
-    EXPECT_EQ(mc.m_iBeforeHour, 8);
+    EXPECT_EQ(mc.m_sim->m_iBeforeHour, 8);
     EXPECT_EQ(mc.m_session.repaintWanted(), 1);
 }
 
@@ -169,7 +170,7 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
         host.spendAt = c.spendAt;
         const std::string timeShown = cp932ToUtf8(mc.m_sTime);
         SimEvents events;
-        EXPECT_EQ(mc.nextFrame(c.request, RealTimeBudget{host, 0, 100}, events), c.simulated);
+        EXPECT_EQ(mc.m_sim->nextFrame(c.request, RealTimeBudget{host, 0, 100}, events), c.simulated);
         EXPECT_EQ(mc.m_world.clock(), c.clock + c.simulated);
         EXPECT_EQ(events.dateUpdated, c.pause == 0);
         EXPECT_EQ(cp932ToUtf8(mc.m_sTime), timeShown);
@@ -286,9 +287,9 @@ TEST_F(Clock, FirstOfJanuaryRollsDayMonthAndYearWithInterest) {
     // Element 14 is the growth cursor: the hour's growth visited 16 cells.
     const std::vector<int32_t> expect = {0, 0, 0, 10, 20, 30, 123, 123, 0, 4, 8, 12 + 123, 0, 0, 16};
     EXPECT_EQ(mc.m_world.recordVectors().m_sdwa, expect);
-    EXPECT_EQ(mc.m_iBeforeYear, 2);
-    EXPECT_EQ(mc.m_iBeforeMonth, 1);
-    EXPECT_EQ(mc.m_iBeforeDay, 1);
+    EXPECT_EQ(mc.m_sim->m_iBeforeYear, 2);
+    EXPECT_EQ(mc.m_sim->m_iBeforeMonth, 1);
+    EXPECT_EQ(mc.m_sim->m_iBeforeDay, 1);
 }
 
 TEST_F(Clock, InterestOnlyOnDebtAndTruncatedTowardZero) {
@@ -301,7 +302,7 @@ TEST_F(Clock, InterestOnlyOnDebtAndTruncatedTowardZero) {
         mc.m_world.recordVectors().m_sdwa.assign(15, 0);
         mc.setFund(c.funds);
         mc.runFrame(static_cast<int32_t>(kHour));
-        EXPECT_EQ(mc.m_iBeforeMonth, 5);
+        EXPECT_EQ(mc.m_sim->m_iBeforeMonth, 5);
         EXPECT_EQ(mc.m_world.funds(), c.after) << c.funds;
         EXPECT_EQ(mc.m_world.expenses(WorldState::MONTH), c.expense) << c.funds;
     }
@@ -322,9 +323,9 @@ TEST_F(Clock, ClearedMemorySuppressesItsRollover) {
         mc.m_world.setClock(MainCanvas::START_DATE);
         mc.m_world.recordVectors().m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
         mc.setFund(-1000);
-        mc.m_iBeforeDay = c.day;
-        mc.m_iBeforeMonth = c.month;
-        mc.m_iBeforeYear = c.year;
+        mc.m_sim->m_iBeforeDay = c.day;
+        mc.m_sim->m_iBeforeMonth = c.month;
+        mc.m_sim->m_iBeforeYear = c.year;
         mc.updateDate();
         SCOPED_TRACE(::testing::Message() << c.day << "/" << c.month << "/" << c.year);
         EXPECT_EQ(mc.m_world.previousSales(WorldState::DAY), c.dayRolls ? 10 : 1);
@@ -333,9 +334,9 @@ TEST_F(Clock, ClearedMemorySuppressesItsRollover) {
         EXPECT_EQ(mc.m_world.funds(), c.monthRolls ? -1010 : -1000);
         EXPECT_EQ(mc.m_world.previousSales(WorldState::YEAR), c.yearRolls ? 30 : 3);
         EXPECT_EQ(mc.m_world.previousExpenses(WorldState::YEAR), c.yearRolls ? 12 + (c.monthRolls ? 10 : 0) : 7);
-        EXPECT_EQ(mc.m_iBeforeDay, 1);
-        EXPECT_EQ(mc.m_iBeforeMonth, 4);
-        EXPECT_EQ(mc.m_iBeforeYear, 1);
+        EXPECT_EQ(mc.m_sim->m_iBeforeDay, 1);
+        EXPECT_EQ(mc.m_sim->m_iBeforeMonth, 4);
+        EXPECT_EQ(mc.m_sim->m_iBeforeYear, 1);
     }
 }
 

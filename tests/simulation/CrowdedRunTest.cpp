@@ -45,7 +45,7 @@ std::vector<uint64_t> play(const Pattern& p, bool plain, int& collisions) {
     MainCanvas mc(host, Settings{{}, {}, {}, p.mapSeed});
     loopWorld(mc, p.rows);
     crowd(mc, p.rows);
-    mc.m_bTrainRunPlain = plain;
+    mc.m_sim->m_bTrainRunPlain = plain;
     uint32_t frames = p.frameSeed;
     std::vector<uint64_t> digests;
     const int64_t end = mc.m_world.clock() + p.days * kDayMs;
@@ -104,7 +104,7 @@ std::vector<uint64_t> leftThenRead(const Between& b, bool plain) {
     VirtualHost host;
     MainCanvas mc(host, Settings{{}, {}, {}, 4242u});
     loopWorld(mc, 2);
-    mc.m_bTrainRunPlain = plain;
+    mc.m_sim->m_bTrainRunPlain = plain;
     std::vector<uint64_t> digests;
     for (int frame = 0; frame < 120; ++frame) {
         mc.runFrame(25600);  // the start-up speed's frame

@@ -26,7 +26,7 @@ TEST_F(Decay, HourlyDecayOfBothCounters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.typ << " " << c.departures << " " << c.arrivals);
         put(30, 30, c.typ, c.departures, c.arrivals);
-        mc.renewPassenger(5);
+        mc.m_sim->renewPassenger(5);
         EXPECT_EQ(mc.getMapPrm(30, 30), c.expDepartures);
         EXPECT_EQ(mc.getMapPr2(30, 30), c.expArrivals);
         EXPECT_EQ(mc.getMapTyp(30, 30), c.typ);
@@ -40,12 +40,12 @@ TEST_F(Decay, OnlyBuildingsDecay) {
     put(30, 33, 6, 2, 20);
     const auto prm = mc.m_world.recordVectors().m_sbaMapPrm;
     const auto pr2 = mc.m_world.recordVectors().m_sbaMapPr2;
-    const int32_t type = mc.RND_type, count = mc.RND_count;
-    mc.renewPassenger(0);
+    const int32_t type = mc.m_sim->RND_type, count = mc.m_sim->RND_count;
+    mc.m_sim->renewPassenger(0);
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapPrm, prm);
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapPr2, pr2);
-    EXPECT_EQ(mc.RND_type, type);
-    EXPECT_EQ(mc.RND_count, count);
+    EXPECT_EQ(mc.m_sim->RND_type, type);
+    EXPECT_EQ(mc.m_sim->RND_count, count);
 }
 
 TEST_F(Decay, DailyDeclineOfIdleBuildings) {
@@ -62,7 +62,7 @@ TEST_F(Decay, DailyDeclineOfIdleBuildings) {
         blankMap();
         put(30, 30, c.typ, c.departures);
         nextDrawGives(30000, 29999);
-        mc.renewPassenger(0);
+        mc.m_sim->renewPassenger(0);
         EXPECT_EQ(mc.getMapTyp(30, 30), c.typ);
         EXPECT_EQ(mc.getMapPrm(30, 30), c.expDepartures);
     }
@@ -70,10 +70,10 @@ TEST_F(Decay, DailyDeclineOfIdleBuildings) {
 
 TEST_F(Decay, DeclineHappensOnlyAfterTheFirstHourOfTheDay) {
     put(30, 30, 7, 0);
-    for (int nt = 1; nt < 24; ++nt) mc.renewPassenger(nt);
+    for (int nt = 1; nt < 24; ++nt) mc.m_sim->renewPassenger(nt);
     EXPECT_EQ(mc.getMapPrm(30, 30), 0);
     nextDrawGives(30000, 29999);
-    mc.renewPassenger(0);
+    mc.m_sim->renewPassenger(0);
     EXPECT_EQ(mc.getMapPrm(30, 30), -1);
 }
 
@@ -91,7 +91,7 @@ TEST_F(Decay, DemolitionWhenTheDrawIsBelowTheIdleDays) {
         blankMap();
         put(30, 30, c.typ, c.departures, 40);
         nextDrawGives(30000, c.draw);
-        mc.renewPassenger(0);
+        mc.m_sim->renewPassenger(0);
         if (c.demolished) {
             EXPECT_EQ(mc.getMapTyp(30, 30), 1);
             EXPECT_EQ(mc.getMapPrm(30, 30), -1);
@@ -109,15 +109,15 @@ TEST_F(Decay, BuildingsAreVisitedRowByRowWithOneDrawEach) {
     nextDrawGives(30000, 0);
     VirtualHost h;
     MainCanvas probe{h};
-    probe.RND_type = mc.RND_type;
-    probe.RND_count = mc.RND_count;
-    probe.RND_get(30000);
-    const bool secondGoes = probe.RND_get(30000) < 7;
-    mc.renewPassenger(0);
+    probe.m_sim->RND_type = mc.m_sim->RND_type;
+    probe.m_sim->RND_count = mc.m_sim->RND_count;
+    probe.m_sim->RND_get(30000);
+    const bool secondGoes = probe.m_sim->RND_get(30000) < 7;
+    mc.m_sim->renewPassenger(0);
     EXPECT_EQ(mc.getMapTyp(10, 50), 1);
     EXPECT_EQ(mc.getMapTyp(11, 2), secondGoes ? 1 : 7);
-    EXPECT_EQ(mc.RND_type, probe.RND_type);
-    EXPECT_EQ(mc.RND_count, probe.RND_count);
+    EXPECT_EQ(mc.m_sim->RND_type, probe.m_sim->RND_type);
+    EXPECT_EQ(mc.m_sim->RND_count, probe.m_sim->RND_count);
 }
 
 }  // namespace

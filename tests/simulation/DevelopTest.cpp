@@ -16,8 +16,8 @@ protected:
         mc.m_world.stations.resize(0);
         for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) mc.m_world.recordVectors().RndMap[i] = kFar;
         mc.m_world.setGrowthCursor(0);
-        mc.RND_type = 1;
-        mc.RND_count = 0;
+        mc.m_sim->RND_type = 1;
+        mc.m_sim->RND_count = 0;
     }
     int station(int y, int x, int32_t pdh = 0, int32_t pdo = 0, int32_t plm = 0) {
         const int s = mc.m_world.stations.add(y, x);
@@ -47,8 +47,8 @@ TEST_F(Develop, LittleDemandMakesNoDraws) {
         SCOPED_TRACE(::testing::Message() << c.pdh << "/" << c.pdo);
         SetUp();
         station(96, 96, c.pdh, c.pdo);
-        mc.develop();
-        EXPECT_EQ(mc.RND_count != 0, c.draws);
+        mc.m_sim->develop();
+        EXPECT_EQ(mc.m_sim->RND_count != 0, c.draws);
     }
 }
 
@@ -74,10 +74,10 @@ TEST_F(Develop, StationLevelFollowsTheRootOfLastMonthsPassengers) {
         sweepOrder({at(20, 20)});
         mc.m_world.recordVectors().RndMap[16] = at(20, 20);
         const int64_t assets = mc.m_world.assets();
-        mc.develop();
+        mc.m_sim->develop();
         EXPECT_EQ(mc.getMapVal(20, 20), c.first);
         EXPECT_EQ(mc.m_world.assets() - assets, MainCanvas::getLandValue(c.first) - MainCanvas::getLandValue(c.level));
-        mc.develop();
+        mc.m_sim->develop();
         EXPECT_EQ(mc.getMapVal(20, 20), c.second);
         EXPECT_EQ(mc.m_world.growthCursor(), 32);
     }
@@ -100,7 +100,7 @@ TEST_F(Develop, NeighbourValueSpreadsLosingTwoOrOneOnRoads) {
         put(60, 60, c.typ, c.prm, 0, c.level);
         sweepOrder({at(60, 60)});
         const int64_t assets = mc.m_world.assets();
-        mc.develop();
+        mc.m_sim->develop();
         EXPECT_EQ(mc.getMapVal(60, 60), c.expected);
         // Only company land moves the assets.
         EXPECT_EQ(mc.m_world.assets() - assets,
@@ -114,7 +114,7 @@ TEST_F(Develop, ValueRunsOutAlongARoadAndAcrossTheField) {
     for (int x = 51; x <= 56; ++x) put(50, x, 5, 17);
     sweepOrder({at(50, 51), at(50, 52), at(50, 53), at(50, 54), at(50, 55), at(50, 56), at(51, 50), at(52, 50),
                 at(53, 50), at(54, 50), at(55, 50), at(56, 50)});
-    mc.develop();
+    mc.m_sim->develop();
     const int road[] = {9, 8, 7, 6, 5, 4};
     const int field[] = {8, 6, 4, 2, 0, 0};
     for (int i = 0; i < 6; ++i) {
@@ -143,7 +143,7 @@ TEST_F(Develop, RoadsAreLaidWhereLandHasValue) {
         put(70, 70, 5, 17, 0, c.roadLevel);
         put(71, 70, c.typ, 0, 44);
         sweepOrder({at(71, 70)});
-        mc.develop();
+        mc.m_sim->develop();
         EXPECT_EQ(mc.getMapTyp(71, 70), c.road ? 5 : c.typ);
         if (c.road) {
             EXPECT_EQ(mc.getMapPrm(71, 70), 17);
@@ -158,7 +158,7 @@ TEST_F(Develop, PlatformsDrawRoadsThroughTheStation) {
     put(79, 80, 4, 17, s, 10);
     put(80, 80, 6, s, 0, 10);
     sweepOrder({at(81, 80)});
-    mc.develop();
+    mc.m_sim->develop();
     EXPECT_EQ(mc.getMapVal(81, 80), 8);
     EXPECT_EQ(mc.getMapTyp(81, 80), 5);
     EXPECT_EQ(mc.getMapPrm(81, 80), 17);
@@ -166,10 +166,10 @@ TEST_F(Develop, PlatformsDrawRoadsThroughTheStation) {
 
 TEST_F(Develop, SweepCursorWraps) {
     mc.m_world.setGrowthCursor(36860);
-    mc.develop();
+    mc.m_sim->develop();
     EXPECT_EQ(mc.m_world.growthCursor(), 12);
     mc.m_world.setGrowthCursor(-3);  // a damaged value restarts the sweep
-    mc.develop();
+    mc.m_sim->develop();
     EXPECT_EQ(mc.m_world.growthCursor(), 16);
 }
 
@@ -186,7 +186,7 @@ Built growUntilBuilt(MainCanvas& mc, int s, bool residential, int32_t demand, in
             mc.m_world.stations.m_PDH[s] = demand;
         else
             mc.m_world.stations.m_PDO[s] = demand;
-        mc.develop();
+        mc.m_sim->develop();
         for (int i = 0; i < MainCanvas::MAP_CELLS; ++i)
             if (mc.m_world.recordVectors().m_sbaMapTyp[i] != before[i]) return {i / 192, i % 192, mc.m_world.recordVectors().m_sbaMapTyp[i]};
     }
@@ -268,9 +268,9 @@ TEST_F(Develop, ForestGivesWayToTheSmallestHouse) {
             m->m_world.stations.m_PDH[s] = 4000;
             m->m_world.stations.m_PDO[s] = 0;
             m->m_world.recordVectors().m_sbaMapTyp[at(96, 96)] = 6;
-            m->RND_type = type;
-            m->RND_count = 0;
-            m->develop();
+            m->m_sim->RND_type = type;
+            m->m_sim->RND_count = 0;
+            m->m_sim->develop();
         }
         for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
             if (forest.m_world.recordVectors().m_sbaMapTyp[i] == 7 && i != at(96, 96)) {

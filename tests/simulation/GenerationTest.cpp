@@ -12,7 +12,7 @@ MainCanvas* generated(VirtualHost& host, uint32_t seed) {
     Settings s;
     s.seed = seed;
     auto* mc = new MainCanvas(host, s);
-    mc->createMap();
+    mc->m_sim->createMap();
     return mc;
 }
 
@@ -28,8 +28,8 @@ TEST(Generation, SameSeedSameMapByteForByte) {
         EXPECT_EQ(a->m_world.recordVectors().m_sbaMapPr2, b->m_world.recordVectors().m_sbaMapPr2);
         EXPECT_EQ(a->m_world.recordVectors().m_sbaMapVal, b->m_world.recordVectors().m_sbaMapVal);
         EXPECT_EQ(a->m_world.recordVectors().RndMap, b->m_world.recordVectors().RndMap);
-        EXPECT_EQ(a->RND_type, b->RND_type);
-        EXPECT_EQ(a->RND_count, b->RND_count);
+        EXPECT_EQ(a->m_sim->RND_type, b->m_sim->RND_type);
+        EXPECT_EQ(a->m_sim->RND_count, b->m_sim->RND_count);
     }
 }
 
@@ -65,7 +65,7 @@ TEST_P(Composition, FieldForestVillagesAndShops) {
     }
     mc.m_world.rails.resize(0);
     mc.m_world.rails.add(32, 32, 32, 352);
-    mc.createMap();
+    mc.m_sim->createMap();
 
     EXPECT_EQ(mc.m_world.rails.size(), 0);
     int count[31] = {};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "simulation/Simulation.h"
 #include "support/WkJLib.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
@@ -124,7 +125,7 @@ inline void loopWorld(MainCanvas& mc, int rows, int trains = -1) {
     mc.m_world.setRefreshSetting(4);  // 100 ms refresh interval, the game's default
     mc.m_world.setClock(MainCanvas::START_DATE);
     mc.setFund(100000000);
-    mc.createMap();
+    mc.m_sim->createMap();
     std::vector<int> points;
     int loops = 0;
     for (int row = 0; row < rows; ++row) {

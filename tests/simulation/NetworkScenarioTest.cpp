@@ -96,7 +96,7 @@ TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
     int64_t dayStart = mc.m_world.funds(), monthStart = mc.m_world.funds();
     int64_t pendingAtDayStart = mc.m_world.runningCost();
     int64_t interestToday = 0;
-    int32_t day = mc.m_iBeforeDay, month = mc.m_iBeforeMonth;
+    int32_t day = mc.m_sim->m_iBeforeDay, month = mc.m_sim->m_iBeforeMonth;
     int64_t sales = 0;
     for (int h = 0; h < 24 * 40; ++h) {
         SCOPED_TRACE(h);
@@ -105,7 +105,7 @@ TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
         ASSERT_EQ(mc.m_world.trains.isArrange(0) && mc.m_world.trains.isArrange(1), true);
         // A rollover happened at the end of this frame; anything booked after it (the
         // interest on debt at a new month) already counts for the new period.
-        if (mc.m_iBeforeDay != day) {
+        if (mc.m_sim->m_iBeforeDay != day) {
             const int64_t atRollover = mc.m_world.funds() - (static_cast<int64_t>(mc.m_world.sales(WorldState::DAY)) - mc.m_world.expenses(WorldState::DAY));
             // The day that has just ended: its balance is exactly the change of the funds.
             EXPECT_EQ(atRollover - dayStart, static_cast<int64_t>(mc.m_world.previousSales(WorldState::DAY)) - mc.m_world.previousExpenses(WorldState::DAY));
@@ -113,16 +113,16 @@ TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
             dayStart = atRollover;
             interestToday = mc.m_world.expenses(WorldState::DAY);
             pendingAtDayStart = mc.m_world.runningCost();
-            day = mc.m_iBeforeDay;
+            day = mc.m_sim->m_iBeforeDay;
             EXPECT_EQ(trainIncome(mc.m_world.trains.m_IncomeD), 0);
         }
-        if (mc.m_iBeforeMonth != month) {
+        if (mc.m_sim->m_iBeforeMonth != month) {
             const int64_t atRollover = mc.m_world.funds() - (static_cast<int64_t>(mc.m_world.sales(WorldState::MONTH)) - mc.m_world.expenses(WorldState::MONTH));
             EXPECT_EQ(atRollover - monthStart, static_cast<int64_t>(mc.m_world.previousSales(WorldState::MONTH)) - mc.m_world.previousExpenses(WorldState::MONTH));
             EXPECT_EQ(interestToday > 0, atRollover < 0);
             EXPECT_EQ(-interestToday, atRollover / 100);
             monthStart = atRollover;
-            month = mc.m_iBeforeMonth;
+            month = mc.m_sim->m_iBeforeMonth;
         }
         // Within the day and the month as well.
         EXPECT_EQ(mc.m_world.funds() - dayStart, static_cast<int64_t>(mc.m_world.sales(WorldState::DAY)) - mc.m_world.expenses(WorldState::DAY));
@@ -153,7 +153,7 @@ std::string state(const MainCanvas& mc) {
         add(mc.m_world.trains.aMY()), add(mc.m_world.trains.aMX());
     add(mc.m_world.trains.m_IncomeD), add(mc.m_world.trains.m_IncomeM), add(mc.m_world.trains.m_IncomeY);
     add(mc.m_world.stations.m_PDH), add(mc.m_world.stations.m_PDO), add(mc.m_world.stations.m_PTM), add(mc.m_world.stations.m_PLM);
-    s += std::to_string(mc.RND_type) + "," + std::to_string(mc.RND_count);
+    s += std::to_string(mc.m_sim->RND_type) + "," + std::to_string(mc.m_sim->RND_count);
     return s;
 }
 
@@ -181,7 +181,7 @@ TEST(NetworkScenario, FastRunsMatchPlainSteps) {
         VirtualHost host;
         MainCanvas mc(host, Settings{{}, {}, {}, 4242u});
         loopWorld(mc, 2);
-        mc.m_bTrainRunPlain = plain;
+        mc.m_sim->m_bTrainRunPlain = plain;
         // Frames of odd lengths, so runs end at every kind of moment.
         for (int i = 0; i < 800; ++i) mc.runFrame(170000 + 7919 * (i % 13));
         runs[plain] = state(mc);

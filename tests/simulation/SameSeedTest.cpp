@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "simulation/Simulation.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
 
@@ -23,7 +24,7 @@ World play(uint32_t seed, int hours) {
     Settings s;
     s.seed = seed;
     auto mc = std::make_unique<MainCanvas>(host, s);
-    mc->createMap();
+    mc->m_sim->createMap();
     mc->m_world.stations.resize(0);
     const int at[][2] = {{40, 40}, {40, 120}, {120, 80}, {150, 150}};
     for (const auto& c : at) {
@@ -36,11 +37,20 @@ World play(uint32_t seed, int hours) {
             mc->m_world.stations.m_PDH[st] += (st % 2) ? 40 : 7;
             mc->m_world.stations.m_PDO[st] += (st % 2) ? 3 : 60;
         }
-        mc->renewPassenger(h % 24);
-        mc->develop();
+        mc->m_sim->renewPassenger(h % 24);
+        mc->m_sim->develop();
     }
-    World w{mc->m_world.recordVectors().m_sbaMapTyp, mc->m_world.recordVectors().m_sbaMapPrm, mc->m_world.recordVectors().m_sbaMapPr2, mc->m_world.recordVectors().m_sbaMapVal, mc->m_world.recordVectors().RndMap,
-            mc->m_world.stations.m_PDH, mc->m_world.stations.m_PDO, mc->RND_type, mc->RND_count, mc->m_world.growthCursor(), mc->m_world.assets()};
+    World w{mc->m_world.recordVectors().m_sbaMapTyp,
+            mc->m_world.recordVectors().m_sbaMapPrm,
+            mc->m_world.recordVectors().m_sbaMapPr2,
+            mc->m_world.recordVectors().m_sbaMapVal,
+            mc->m_world.recordVectors().RndMap,
+            mc->m_world.stations.m_PDH,
+            mc->m_world.stations.m_PDO,
+            mc->m_sim->RND_type,
+            mc->m_sim->RND_count,
+            mc->m_world.growthCursor(),
+            mc->m_world.assets()};
     return w;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "simulation/Simulation.h"
 #include "world/MainCanvas.h"
 
 class SimTest : public ::testing::Test {
@@ -32,14 +33,14 @@ protected:
     // Sets the generator so that its next RND_get(n) gives `want`: walks the real sequence
     // from a fixed start on mc itself.
     void nextDrawGives(int32_t n, int32_t want) {
-        mc.RND_type = 1;
-        mc.RND_count = 1;
+        mc.m_sim->RND_type = 1;
+        mc.m_sim->RND_count = 1;
         for (int guard = 0; guard < 50000000; ++guard) {
-            const int32_t type = mc.RND_type;
-            const int32_t count = mc.RND_count;
-            if (mc.RND_get(n) == want) {
-                mc.RND_type = type;
-                mc.RND_count = count;
+            const int32_t type = mc.m_sim->RND_type;
+            const int32_t count = mc.m_sim->RND_count;
+            if (mc.m_sim->RND_get(n) == want) {
+                mc.m_sim->RND_type = type;
+                mc.m_sim->RND_count = count;
                 return;
             }
         }

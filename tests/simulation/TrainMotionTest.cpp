@@ -3,6 +3,7 @@
 #include <string>
 
 #include "simulation/SimEvents.h"
+#include "simulation/Simulation.h"
 #include "support/Text.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
@@ -51,15 +52,15 @@ protected:
     bool runsThrough(int32_t ms, int maxRuns) {
         int32_t done = 0;
         for (int i = 0; i < maxRuns && done < ms; ++i) {
-            done += mc.advanceTrain_nextCount(ms - done)[0];
-            mc.advanceTrain_eventPass();
+            done += mc.m_sim->advanceTrain_nextCount(ms - done)[0];
+            mc.m_sim->advanceTrain_eventPass();
         }
         return done == ms;
     }
     // advanceTrain within a budget that never runs out (the host's clock stands still),
     // gathering what it reports in `events`.
     SimEvents events;
-    int32_t advance(int32_t ms) { return mc.advanceTrain(ms, RealTimeBudget{host, 0, 100}, events); }
+    int32_t advance(int32_t ms) { return mc.m_sim->advanceTrain(ms, RealTimeBudget{host, 0, 100}, events); }
     // Runs 1 ms at a time until done() holds; false if it never does within limit ms.
     template <typename F>
     bool runUntil(F done, int limit) {
@@ -173,7 +174,7 @@ TEST_F(RoutePoint, DepartureTimes) {
         mc.m_world.trains.m_NP[n] = 0;
         mc.m_world.trains.m_SP[n] = 50000;
         mc.m_world.setClock(c.now);
-        mc.advanceTrain_eventPass();
+        mc.m_sim->advanceTrain_eventPass();
         EXPECT_EQ(mc.m_world.trains.m_SP[n], c.sp);
         EXPECT_EQ(mc.m_world.trains.m_aRN[0] != rn, c.reversed);
         if (!c.reversed) {
@@ -186,12 +187,12 @@ TEST_F(RoutePoint, APassPointKeepsSpeedAndPassengers) {
     code(0, 4);
     mc.m_world.trains.m_aPaH[0] = 7;
     mc.m_world.stations.m_aSS[0] = 0;
-    mc.advanceTrain_eventPass();
+    mc.m_sim->advanceTrain_eventPass();
     EXPECT_EQ(mc.m_world.trains.m_SP[n], 50000);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 7);
     EXPECT_EQ(mc.m_world.trains.m_NF[n], -2);
     // The next pass looks up what lies ahead: nothing on this rail but the dead end.
-    mc.advanceTrain_eventPass();
+    mc.m_sim->advanceTrain_eventPass();
     EXPECT_EQ(mc.m_world.trains.m_NF[n], -1);
     EXPECT_EQ(mc.m_world.trains.m_NP[n], mc.m_world.trains.m_aRP[0] - 9331200000LL);
 }
@@ -199,13 +200,13 @@ TEST_F(RoutePoint, APassPointKeepsSpeedAndPassengers) {
 TEST_F(RoutePoint, AllStopSlotsStillDepart) {
     // A point with no departure slot at all (not something the editor writes) must not hang.
     for (int s = 0; s < 72; ++s) code(s, 0);
-    mc.advanceTrain_eventPass();
+    mc.m_sim->advanceTrain_eventPass();
     EXPECT_EQ(mc.m_world.trains.m_SP[n], -30000);
 }
 
 TEST_F(RoutePoint, APointRemovedWithItsStationIsPassedOver) {
     mc.m_world.forms.m_station[f] = -1;
-    mc.advanceTrain_eventPass();
+    mc.m_sim->advanceTrain_eventPass();
     EXPECT_EQ(mc.m_world.trains.m_SP[n], 50000);
     EXPECT_EQ(mc.m_world.trains.m_NF[n], -2);
 }
@@ -265,7 +266,7 @@ TEST_F(TrainMotion, ASpeedOffTheAccelerationStepsStillReachesTopSpeed) {
             const int n = buy(0);
             mc.m_world.trains.setRail(mc.track(), n, 32, 96, 0, 1);
             mc.m_world.trains.m_SP[n] = v;
-            mc.m_bTrainRunPlain = plain;
+            mc.m_sim->m_bTrainRunPlain = plain;
             ASSERT_TRUE(runsThrough(60000, 1000));
             EXPECT_EQ(mc.m_world.trains.m_SP[n], mc.m_world.trains.getMaxSP_um(n));
             mc.m_world.trains.m_SP[n] = v;
@@ -291,7 +292,7 @@ TEST_F(TrainMotion, ATrainWithNoRoomToRunBetweenDeadEndsStandsAndTurns) {
             const int n = buy(0);
             mc.m_world.trains.setRail(mc.track(), n, 32, 32 + 64 * c.at, 0, c.dir);
             ASSERT_TRUE(mc.m_world.trains.isArrange(n));
-            mc.m_bTrainRunPlain = plain;
+            mc.m_sim->m_bTrainRunPlain = plain;
             ASSERT_TRUE(runsThrough(600000, 1000));
             // It stands (as long as the shortest stop), then turns and stands again.
             EXPECT_LT(mc.m_world.trains.m_SP[n], 0);

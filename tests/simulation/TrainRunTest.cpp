@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "simulation/SimEvents.h"
+#include "simulation/Simulation.h"
 #include "world/MainCanvas.h"
 
 namespace {
@@ -21,7 +22,8 @@ protected:
     SimEvents events;
     int32_t advance(int32_t ms) {
         events = SimEvents{};
-        return mc.advanceTrain(ms, RealTimeBudget{host, lastRefresh, static_cast<uint32_t>(mc.getRRate())}, events);
+        return mc.m_sim->advanceTrain(ms, RealTimeBudget{host, lastRefresh, static_cast<uint32_t>(mc.getRRate())},
+                                      events);
     }
 };
 
@@ -32,7 +34,7 @@ TEST_F(TrainRun, SubStepRunsEndAtTheNextTenSecondMark) {
     } cases[] = {{0, 25000, 10000}, {3000, 25000, 7000}, {3000, 4000, 4000}, {9999, 5, 1}, {10000, 10000, 10000}};
     for (const Case& c : cases) {
         mc.m_world.setClock(c.clock);
-        std::vector<int32_t> r = mc.advanceTrain_nextCount(c.ms);
+        std::vector<int32_t> r = mc.m_sim->advanceTrain_nextCount(c.ms);
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0], c.simulated) << c.clock;
         EXPECT_EQ(mc.m_world.clock(), c.clock + c.simulated);

@@ -63,7 +63,7 @@ TEST_F(Trips, DemandOfABuildingByHourKindAndRing) {
         mc.m_world.setClock(kStart + c.hour * kHour + 59 * 60000);
         nextDrawGives(50, c.draw);
         const int kind = c.typ >= 19 ? 1 : 0;
-        EXPECT_EQ(mc.takeTrain_main(40, 40, c.ring, kind), c.sixteenths);
+        EXPECT_EQ(mc.m_sim->takeTrain_main(40, 40, c.ring, kind), c.sixteenths);
         EXPECT_EQ(mc.getMapPrm(40, 40), c.counterAfter);
     }
 }
@@ -76,13 +76,13 @@ TEST_F(Trips, NoDemandFromOtherCellsAndNoDraw) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typ);
         put(40, 40, c.typ, 0);
-        const int32_t type = mc.RND_type, count = mc.RND_count;
-        EXPECT_EQ(mc.takeTrain_main(40, 40, 1, c.kind), 0);
-        EXPECT_EQ(mc.RND_count, count);
-        EXPECT_EQ(mc.RND_type, type);
+        const int32_t type = mc.m_sim->RND_type, count = mc.m_sim->RND_count;
+        EXPECT_EQ(mc.m_sim->takeTrain_main(40, 40, 1, c.kind), 0);
+        EXPECT_EQ(mc.m_sim->RND_count, count);
+        EXPECT_EQ(mc.m_sim->RND_type, type);
         EXPECT_EQ(mc.getMapPrm(40, 40), 0);
     }
-    EXPECT_EQ(mc.takeTrain_main(-1, 40, 1, 0), 0);
+    EXPECT_EQ(mc.m_sim->takeTrain_main(-1, 40, 1, 0), 0);
 }
 
 TEST_F(Trips, ArrivalsAtACell) {
@@ -105,16 +105,16 @@ TEST_F(Trips, ArrivalsAtACell) {
         SCOPED_TRACE(c.what);
         put(40, 40, c.typ, 0, c.arrivals);
         nextDrawGives(32, c.draw);
-        EXPECT_EQ(mc.trainGetOff_main_main(40, 40, c.ring, c.kind, c.room), c.off);
+        EXPECT_EQ(mc.m_sim->trainGetOff_main_main(40, 40, c.ring, c.kind, c.room), c.off);
         EXPECT_EQ(mc.getMapPr2(40, 40), c.counterAfter);
     }
     put(40, 40, 5, 17);
-    EXPECT_EQ(mc.trainGetOff_main_main(40, 40, 3, 1, 9), 1);  // a shopper gets off at a road
-    EXPECT_EQ(mc.trainGetOff_main_main(40, 40, 3, 0, 9), 0);
-    const int32_t count = mc.RND_count;
+    EXPECT_EQ(mc.m_sim->trainGetOff_main_main(40, 40, 3, 1, 9), 1);  // a shopper gets off at a road
+    EXPECT_EQ(mc.m_sim->trainGetOff_main_main(40, 40, 3, 0, 9), 0);
+    const int32_t count = mc.m_sim->RND_count;
     put(40, 40, 3);
-    EXPECT_EQ(mc.trainGetOff_main_main(40, 40, 3, 1, 9), 0);
-    EXPECT_EQ(mc.RND_count, count);
+    EXPECT_EQ(mc.m_sim->trainGetOff_main_main(40, 40, 3, 1, 9), 0);
+    EXPECT_EQ(mc.m_sim->RND_count, count);
 }
 
 TEST_F(Trips, DestinationsFillInScanOrder) {
@@ -123,18 +123,18 @@ TEST_F(Trips, DestinationsFillInScanOrder) {
     put(100, 99, 30);   // left: takes everyone
     put(100, 101, 30);  // right: reached only if the left one were full
     put(98, 100, 30);   // ring 2
-    EXPECT_EQ(mc.trainGetOff_main(s, 0, 40), 40);
+    EXPECT_EQ(mc.m_sim->trainGetOff_main(s, 0, 40), 40);
     EXPECT_GT(mc.getMapPr2(100, 99), 0);
     EXPECT_EQ(mc.getMapPr2(100, 101), 0);
     EXPECT_EQ(mc.getMapPr2(98, 100), 0);
-    EXPECT_EQ(mc.trainGetOff_main(s, 0, 0), 0);
+    EXPECT_EQ(mc.m_sim->trainGetOff_main(s, 0, 0), 0);
 }
 
 TEST_F(Trips, DestinationsAreLimitedByWhatTheBuildingsTake) {
     const int s = station(100, 100);
     // Field around the station but one small shop: it takes 9 to 11 of 20.
     put(99, 100, 19);
-    const int32_t off = mc.trainGetOff_main(s, 0, 20);
+    const int32_t off = mc.m_sim->trainGetOff_main(s, 0, 20);
     EXPECT_GE(off, 9);
     EXPECT_LE(off, 11);
     EXPECT_EQ(mc.getMapPr2(99, 100), off * 8 + 1);
@@ -155,7 +155,7 @@ TEST_F(Trips, GroupsTooCloseStayAndFarOnesAlightAndPay) {
         group(0, a, 10, 0);
         const int64_t funds = mc.m_world.funds();
         const int32_t sales = mc.m_world.sales(WorldState::DAY);
-        mc.trainGetOff(0, b);
+        mc.m_sim->trainGetOff(0, b);
         const int dist = c.dx < 0 ? -c.dx : c.dx;
         if (!c.alight) {
             EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 10);
@@ -189,7 +189,7 @@ TEST_F(Trips, BackAtTheBoardingStationNobodyPays) {
     group(0, a, 4, 3);
     group(1, b, 5, 0);
     const int64_t funds = mc.m_world.funds();
-    mc.trainGetOff(0, a);
+    mc.m_sim->trainGetOff(0, a);
     // The first group left, lowering a's counters (not below 0); the second moved down,
     // alighted and paid 30 * 5 / 5, raising a's shop counter by its 5 house people.
     EXPECT_EQ(mc.m_world.stations.m_PDH[a], 6);
@@ -212,7 +212,7 @@ TEST_F(Trips, EmptiedGroupsCloseUpAndTheRestKeepTheirOrder) {
     group(1, b, 7, 1);
     group(2, a, 0, 2);
     group(3, b, 9, 0);
-    mc.trainGetOff(0, c);
+    mc.m_sim->trainGetOff(0, c);
     // Every house person alights at the one shop; shoppers hardly go to a shop (1/16), so
     // the groups with shoppers stay, closed up in their old order.
     EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 0);
@@ -236,7 +236,7 @@ TEST_F(Trips, AGroupFromAStationNotInTheTableStaysOnBoard) {
     group(1, -3, 5, 0);
     group(2, a, 6, 0);
     const int64_t funds = mc.m_world.funds();
-    mc.trainGetOff(0, c);
+    mc.m_sim->trainGetOff(0, c);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 4);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[1], 5);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[2], 0);  // the valid group still alights: 10 * 6 / 5
@@ -249,7 +249,7 @@ TEST_F(Trips, AlightingStopsAtTheFirstEmptyGroup) {
     put(99, 110, 30);
     group(0, a, 0, 0);
     group(1, a, 8, 0);  // behind an empty group: not looked at
-    mc.trainGetOff(0, c);
+    mc.m_sim->trainGetOff(0, c);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[1], 8);
     EXPECT_EQ(mc.m_world.stations.m_PTM[c], 0);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "simulation/Simulation.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
 #include "world/MainCanvas.h"
@@ -37,8 +38,9 @@ inline uint64_t digest(const MainCanvas& mc, bool snapshots = true) {
     Digest d;
     d.add(mc.m_world.recordVectors().m_sba), d.add(mc.m_world.recordVectors().m_swa), d.add(mc.m_world.recordVectors().m_sdwa), d.add(mc.m_world.recordVectors().m_la);
     d.add(mc.m_world.recordVectors().m_sbaMapTyp), d.add(mc.m_world.recordVectors().m_sbaMapPrm), d.add(mc.m_world.recordVectors().m_sbaMapPr2), d.add(mc.m_world.recordVectors().m_sbaMapVal), d.add(mc.m_world.recordVectors().RndMap);
-    d.add(mc.RND_type), d.add(mc.RND_count), d.add(mc.m_session.repaintWanted());
-    d.add(mc.m_iBeforeHour), d.add(mc.m_iBeforeDay), d.add(mc.m_iBeforeMonth), d.add(mc.m_iBeforeYear);
+    d.add(mc.m_sim->RND_type), d.add(mc.m_sim->RND_count), d.add(mc.m_session.repaintWanted());
+    d.add(mc.m_sim->m_iBeforeHour), d.add(mc.m_sim->m_iBeforeDay), d.add(mc.m_sim->m_iBeforeMonth),
+        d.add(mc.m_sim->m_iBeforeYear);
     d.add(mc.m_world.trains.m_n), d.add(mc.m_world.trains.m_aRN), d.add(mc.m_world.trains.m_aRP), d.add(mc.m_world.trains.m_NF), d.add(mc.m_world.trains.m_NP);
     d.add(mc.m_world.trains.m_aPaH), d.add(mc.m_world.trains.m_aPaO), d.add(mc.m_world.trains.m_SP), d.add(mc.m_world.trains.m_Typ), d.add(mc.m_world.trains.m_Clr);
     d.add(mc.m_world.trains.m_IncomeD), d.add(mc.m_world.trains.m_IncomeM), d.add(mc.m_world.trains.m_IncomeY);

@@ -12,6 +12,7 @@
 
 #include "construction/LandCommands.h"
 #include "construction/TrackCommands.h"
+#include "simulation/Simulation.h"
 #include "world/Station.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST(Frame3D, OnlyTheGLSurfaceShowsTheScene) {
 TEST(Frame3D, TheFirstFrameShowsTheSeaPastTheMapsEdge) {
     World3D w;
     ASSERT_TRUE(w.open(640, 360, 12));
-    w.mc->createMap();
+    w.mc->m_sim->createMap();
     w.setCursor(2, 96);
     std::vector<uint32_t> frames[2];
     for (auto& f : frames) {
@@ -88,7 +89,7 @@ TEST(Frame3D, ResultScreensShowThe2DMap) {
     auto shoot = [](GameState state, int8_t view3d) {
         VirtualHost host;
         MainCanvas mc{host};
-        mc.createMap();
+        mc.m_sim->createMap();
         mc._wm_size(480, 480);
         mc.initFont();
         mc.setScreen();
@@ -174,7 +175,7 @@ TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
     };
     World3D saved;
     ASSERT_TRUE(saved.open(480, 480, 12, s));
-    saved.mc->createMap();
+    saved.mc->m_sim->createMap();
     // Every cell type, with what the loader asks of track, road and station cells.
     saved.mc->m_world.stations.add(80, 80);
     for (int y = 80; y < 112; ++y)

@@ -4,6 +4,7 @@
 #include "World3D.h"
 #include "graphics/DJFont.h"
 #include "graphics/WkGrph.h"
+#include "simulation/Simulation.h"
 #include "support/Text.h"
 #include "toolkit/WkW_Text.h"
 #include "toolkit/WkWnd.h"
@@ -15,7 +16,7 @@ using Marks = MainCanvas::Map3DMarks;
 TEST(Golden3D, FreshMapAtNoonWithTheCursor) {
     World3D w;
     ASSERT_TRUE(w.open(480, 480, 12));
-    w.mc->createMap();
+    w.mc->m_sim->createMap();
     w.draw(Marks{});
     w.finish();
     EXPECT_TRUE(matchesGolden(*w.gl, "view3d_fresh"));

@@ -7,6 +7,7 @@
 #include "graphics/Graphics3D.h"
 #include "graphics/Graphics3DHidden.h"
 #include "graphics/Graphics3DLanes.h"
+#include "simulation/Simulation.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST(HiddenFaces, FramesLookTheSameWithHiddenTrianglesLeftOut) {
         World3D w;
         ASSERT_TRUE(w.open(c.w, c.h, c.hour));
         w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
-        w.mc->createMap();
+        w.mc->m_sim->createMap();
         buildBusyTown(w);
         std::vector<uint32_t> pictures[2];
         int32_t hidden[2] = {0, 0};

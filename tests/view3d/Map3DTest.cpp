@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "simulation/Simulation.h"
 #include "support/Host.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
@@ -241,7 +242,7 @@ TEST(Ground3D, FollowsTheMapOfALoadedGame) {
     VirtualHost host;
     {
         MainCanvas saved(host, s);
-        saved.createMap();
+        saved.m_sim->createMap();
         // Every cell type, with what the loader asks of track, road and station cells.
         saved.m_world.stations.add(100, 46);
         for (int i = 0; i < 31; ++i) saved.setMapTyp(100, 40 + i, i, i == 4 ? 17 : i == 5 ? 68 : 0);

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "World3D.h"
+#include "simulation/Simulation.h"
 
 namespace {
 
 // Buildings of every level on most tiles of the whole map and track every 8 tiles, so that
 // the window's edges cut through objects everywhere.
 void buildCrowdedMap(World3D& w) {
-    w.mc->createMap();
+    w.mc->m_sim->createMap();
     uint32_t seed = 7;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
@@ -77,7 +78,7 @@ TEST(Underlay3D, FramesLookTheSameWithSeaAndGroundDrawnLast) {
         World3D w;
         ASSERT_TRUE(w.open(c.w, c.h, c.hour));
         if (c.town) {
-            w.mc->createMap();
+            w.mc->m_sim->createMap();
             w.buildTown();
         } else {
             buildCrowdedMap(w);
