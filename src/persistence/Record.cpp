@@ -139,14 +139,16 @@ constexpr bool rowsInChunkOrder() {
 }
 static_assert(rowsInChunkOrder(), "a row of RECORD_ROWS is not at the place of its RecordChunk");
 
-constexpr int64_t elementBytes(const RecordRow& r) {
+// Not constexpr: with the sanitizers on, GCC does not take a test of a function pointer
+// as a constant expression.
+int64_t elementBytes(const RecordRow& r) {
     if (r.bytes) return 1;
     if (r.shorts) return 2;
     if (r.ints) return 4;
     return 8;
 }
 // The most elements a row can hold within the limits.
-constexpr int64_t mostElements(const RecordRow& r) {
+int64_t mostElements(const RecordRow& r) {
     switch (r.shape) {
     case RecordShape::Fixed: return static_cast<int64_t>(r.count);
     case RecordShape::PerSlot: return static_cast<int64_t>(RECORD_ROWS[r.table].most * r.count);
@@ -154,7 +156,7 @@ constexpr int64_t mostElements(const RecordRow& r) {
     }
     return static_cast<int64_t>(r.most);
 }
-constexpr int64_t recordBytesAtMost() {
+int64_t recordBytesAtMost() {
     int64_t n = 0;
     for (const RecordRow& r : RECORD_ROWS) {
         // The name as written, its 0x00 and the length; a name may be as long as the reader takes.
@@ -163,11 +165,9 @@ constexpr int64_t recordBytesAtMost() {
     }
     return n;
 }
-constexpr int64_t MAX_RECORD_BYTES = recordBytesAtMost();
-
 }  // namespace
 
-int64_t maxRecordBytes() { return MAX_RECORD_BYTES; }
+int64_t maxRecordBytes() { return recordBytesAtMost(); }
 
 namespace {
 
