@@ -39,8 +39,7 @@ void MainCanvas::openConfirm(const char* label, int64_t amount, CommandStep next
     putMsg(amountMessage(label, LongToFundString(amount, 0)), -1);
     startWndYesNo();
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() | 4));
-    m_session.setCursor(false);
-    m_session.setStep(next);
+    m_session.askConfirmation(next);
     repaint();
 }
 
@@ -52,16 +51,13 @@ void MainCanvas::refuse(const char* why) {
 void MainCanvas::closeConfirm(CommandStep back) {
     m_session.clearMessage();
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() & ~4));
-    m_session.setCursor(true);
-    m_session.setStep(back);
+    m_session.endConfirmation(back);
     repaint();
 }
 
 void MainCanvas::leaveCommand() {
-    m_session.setStep(CommandStep::None);
+    m_session.leaveCommand();
     m_iFY = -1;
-    m_session.setCursor(false);
-    m_session.setCmdMenu(true);
     repaint();
 }
 

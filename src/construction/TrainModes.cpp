@@ -36,7 +36,7 @@ void MainCanvas::releaseClock() { m_world.setPauseBits(static_cast<int8_t>(m_wor
 // ---- train list --------------------------------------------------------------------------
 
 void MainCanvas::openTrainList() {
-    m_session.setTrainList(true);
+    m_session.showTrainList();
     if (isWnd(m_iWndTrainList)) {
         m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = m_iTrainC;
         putTrainList();
@@ -47,7 +47,7 @@ void MainCanvas::openTrainList() {
 
 void MainCanvas::closeTrainList() {
     if (isWnd(m_iWndTrainList)) m_wkw.endCmd(m_iWndTrainList);
-    m_session.setTrainList(false);
+    m_session.hideTrainList();
     repaint();
 }
 
@@ -105,7 +105,7 @@ void MainCanvas::stepTrainList() {
 void MainCanvas::stepTrainList_main(int32_t k) {
     if (k < 0) {
         closeTrainList();
-        m_session.setCmdMenu(true);
+        m_session.backToCommandMenu();
         return;
     }
     if (k == 0) return;
@@ -113,7 +113,7 @@ void MainCanvas::stepTrainList_main(int32_t k) {
     if (m_world.trains.isNonPurchaseFromNo(no)) {
         openBuyTrain();
     } else if (m_world.trains.isNonPlacementFromNo(no)) {
-        m_session.setTrainListCmd(true);
+        m_session.openTrainChoice();
         if (isWnd(m_iWndCTrain)) m_wkw.startCmd(m_iWndCTrain);
         repaint();
     } else {
@@ -127,7 +127,7 @@ void MainCanvas::stepTrainList_main(int32_t k) {
 void MainCanvas::stepCTrain_main(int32_t k) {
     if (k == 0) return;
     if (isWnd(m_iWndCTrain)) m_wkw.endCmd(m_iWndCTrain);
-    m_session.setTrainListCmd(false);
+    m_session.closeTrainChoice();
     repaint();
     if (k == 2) {
         TrainApply(m_world, *m_accounts)
@@ -135,16 +135,14 @@ void MainCanvas::stepCTrain_main(int32_t k) {
         putTrainList();
     } else if (k == 1) {
         closeTrainList();
-        m_session.setStep(CommandStep::TrainPlaceCell);
-        m_session.setCursor(true);
+        m_session.choosePlacementCell();
     }
 }
 
 // ---- purchase window ---------------------------------------------------------------------
 
 void MainCanvas::openBuyTrain() {
-    m_session.setStep(CommandStep::TrainPurchase);
-    m_session.setBuyTrain(true);
+    m_session.openPurchase();
     m_iBuyTrainClr = 0;
     startWndYesNo();
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() | 4));
@@ -152,10 +150,8 @@ void MainCanvas::openBuyTrain() {
 }
 
 void MainCanvas::closeBuyTrain() {
-    m_session.setBuyTrain(false);
-    m_session.setYesNo(false);
+    m_session.closePurchase();
     m_iBuyTrainClr = 0;
-    m_session.setStep(CommandStep::None);
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() & ~4));
     repaint();
 }
@@ -193,8 +189,7 @@ void MainCanvas::stepBuyTrain_main(int32_t a) {
 
 void MainCanvas::stepPlace_main(int32_t k) {
     if (k < 0) {
-        m_session.setStep(CommandStep::None);
-        m_session.setCursor(false);
+        m_session.leavePlacement();
         openTrainList();
         return;
     }
@@ -202,9 +197,7 @@ void MainCanvas::stepPlace_main(int32_t k) {
     if (k == 0 || !isCellType(y, x, CellType::Track) || getMapTrain(y, x) != -1) return;
     const int32_t d = nextVector(getMapPrm(y, x) & 0xFF, 0);
     if (d < 0) return;
-    m_session.setArrow(d);
-    m_session.setCursor(false);
-    m_session.setStep(CommandStep::TrainPlaceDirection);
+    m_session.choosePlacementDirection(d);
     repaint();
 }
 
@@ -213,7 +206,7 @@ int32_t MainCanvas::checkArrowKey() {
     for (int32_t key : {kUp, kDown, kLeft, kRight}) {
         if (m_sbaKey[key] != 1) continue;
         const int32_t d = nextVector(bits, m_session.arrow());
-        if (d >= 0) m_session.setArrow(d);
+        if (d >= 0) m_session.pointArrow(d);
         repaint();
     }
     if (isEnterOrClick()) {
@@ -229,12 +222,11 @@ void MainCanvas::stepArrow() { stepArrow_main(checkArrowKey()); }
 void MainCanvas::stepArrow_main(int32_t k) {
     if (k == 0) return;
     const int32_t d = m_session.arrow();
-    m_session.setArrow(-1);
+    m_session.dropArrow();
     repaint();
     if (m_session.step() == CommandStep::TrainPlaceDirection) {
         if (k < 0) {
-            m_session.setStep(CommandStep::TrainPlaceCell);
-            m_session.setCursor(true);
+            m_session.choosePlacementCell();
             return;
         }
         const int32_t index = m_world.trains.toIndex(getSelectedTrainNo());
@@ -242,7 +234,7 @@ void MainCanvas::stepArrow_main(int32_t k) {
         TrainApply(m_world, *m_accounts)
             .placeTrain(track(), index,
                         TrainEstimate(m_world).estimatePlaceTrain(m_world.cursorY(), m_world.cursorX(), d));
-        m_session.setStep(CommandStep::None);
+        m_session.endPlacement();
         openTrainList();
         return;
     }
@@ -250,15 +242,14 @@ void MainCanvas::stepArrow_main(int32_t k) {
     if (k > 0)
         TrainApply(m_world, *m_accounts)
             .setTrainArrow(track(), TrainEstimate(m_world).estimateTrainArrow(m_iTrainNo, d));
-    m_session.setTrainCmd(true);
+    m_session.showTrainWindow();
 }
 
 // ---- train command window and follow mode ------------------------------------------------
 
 void MainCanvas::openTrainCmd(int32_t index) {
     m_iTrainNo = index;
-    m_session.setTrainCmd(true);
-    m_session.setCursor(false);
+    m_session.openTrainWindow();
     holdClock();
     repaint();
 }
@@ -267,31 +258,30 @@ void MainCanvas::stepTrainCmd() { stepTrainCmd_main(checkWndKey(m_iWndTrainCmd))
 
 void MainCanvas::stepTrainCmd_main(int32_t k) {
     if (k == 0) return;
-    m_session.setTrainCmd(false);
+    m_session.hideTrainWindow();
     repaint();
     const int32_t t = m_iTrainNo;
     if (k == 1 && m_world.trains.isArrange(t)) {
-        m_session.setTrainLock(true);
+        m_session.startFollowing();
         releaseClock();
         return;
     }
     if (k == 2 && m_world.trains.isArrange(t)) {
         m_world.trains.renewRYX(track(), t);
-        m_session.setArrow(m_world.trains.getAngle8(track(), t));
+        m_session.pointArrow(m_world.trains.getAngle8(track(), t));
         return;
     }
     if (k == 3) TrainApply(m_world, *m_accounts).removeTrain(TrainEstimate(m_world).estimateRemoveTrain(t));
     releaseClock();
-    m_session.setCursor(true);
+    m_session.backToMapCursor();
     m_iTrainNo = -1;
 }
 
 void MainCanvas::stepTrainLock() {
     if (isEnterOrClick() || isCancelOrRight()) {
         m_bMouseClick = 1;
-        m_session.setTrainLock(false);
+        m_session.stopFollowing();
         holdClock();
-        m_session.setTrainCmd(true);
         repaint();
         return;
     }
@@ -309,26 +299,18 @@ void MainCanvas::openAtCursor() {
     }
     const bool point = isCellType(y, x, CellType::Track) && countBitByte(getMapPrm(y, x) & 0xFF) == 3 && searchPointIndex() >= 0;
     if (!point && searchFormIndex() < 0) return;
-    m_session.setPointDia(point);
-    m_session.setPointCmd(point);
-    m_session.setFormDia(!point);
-    m_session.setFormCmd(!point);
+    m_session.openTimetable(point);
     renewDiaPos();
     m_iDiaPF = -1;
     m_iDiaPS = 1;
-    m_session.setCursor(false);
     holdClock();
     repaint();
 }
 
 void MainCanvas::closeDia() {
-    m_session.setPointDia(false);
-    m_session.setPointCmd(false);
-    m_session.setFormDia(false);
-    m_session.setFormCmd(false);
+    m_session.closeTimetable();
     m_iDiaPF = -1;
     m_iDiaPS = 1;
-    m_session.setCursor(true);
     releaseClock();
     repaint();
 }

@@ -154,6 +154,91 @@ public:
     void setFormCmd(bool on) { m_bFormCmd = on; }
     void setArrow(int32_t direction) { m_iArrow = direction; }
 
+    // The moves between the modes of the command steps, the train windows and the
+    // timetables, each setting the flags that change together.
+    // A command's confirmation asked, leading to step next; its end, back to step back with
+    // the map cursor; a command left for the command menu.
+    void askConfirmation(CommandStep next) {
+        m_bCursor = 0;
+        m_iCmdNow = next;
+    }
+    void endConfirmation(CommandStep back) {
+        m_bCursor = 1;
+        m_iCmdNow = back;
+    }
+    void leaveCommand() {
+        m_iCmdNow = CommandStep::None;
+        m_bCursor = 0;
+        m_bCmd = 1;
+    }
+    // The train list shown or hidden; hidden by Cancel, for the command menu.
+    void showTrainList() { m_bTrain = 1; }
+    void hideTrainList() { m_bTrain = 0; }
+    void backToCommandMenu() { m_bCmd = 1; }
+    // The list's small "place / sell" window over a bought train.
+    void openTrainChoice() { m_bCTrain = 1; }
+    void closeTrainChoice() { m_bCTrain = 0; }
+    // The purchase window, a confirmation step of its own.
+    void openPurchase() {
+        m_iCmdNow = CommandStep::TrainPurchase;
+        m_bBuyTrain = 1;
+    }
+    void closePurchase() {
+        m_bBuyTrain = 0;
+        m_bYesNo = 0;
+        m_iCmdNow = CommandStep::None;
+    }
+    // Placing a train: the cell chosen with the map cursor, then the direction with the
+    // arrow (0 to 7); left from the cell, or ended once the direction was chosen.
+    void choosePlacementCell() {
+        m_iCmdNow = CommandStep::TrainPlaceCell;
+        m_bCursor = 1;
+    }
+    void leavePlacement() {
+        m_iCmdNow = CommandStep::None;
+        m_bCursor = 0;
+    }
+    void choosePlacementDirection(int32_t direction) {
+        m_iArrow = direction;
+        m_bCursor = 0;
+        m_iCmdNow = CommandStep::TrainPlaceDirection;
+    }
+    void endPlacement() { m_iCmdNow = CommandStep::None; }
+    // The arrow pointed in a direction (0 to 7), or taken away.
+    void pointArrow(int32_t direction) { m_iArrow = direction; }
+    void dropArrow() { m_iArrow = -1; }
+    // The train command window opened from the map (the cursor hides), shown again after the
+    // arrow or the follow mode, hidden while one of those runs, closed back to the cursor.
+    void openTrainWindow() {
+        m_bTrainCmd = 1;
+        m_bCursor = 0;
+    }
+    void showTrainWindow() { m_bTrainCmd = 1; }
+    void hideTrainWindow() { m_bTrainCmd = 0; }
+    void backToMapCursor() { m_bCursor = 1; }
+    // The follow mode, started from the train window and ended back into it.
+    void startFollowing() { m_bTrainLock = 1; }
+    void stopFollowing() {
+        m_bTrainLock = 0;
+        m_bTrainCmd = 1;
+    }
+    // The timetable of a junction (junction) or of a route point, with its item window, over
+    // the hidden cursor; closed back to the cursor.
+    void openTimetable(bool junction) {
+        m_bPointDia = junction;
+        m_bPointCmd = junction;
+        m_bFormDia = !junction;
+        m_bFormCmd = !junction;
+        m_bCursor = 0;
+    }
+    void closeTimetable() {
+        m_bPointDia = 0;
+        m_bPointCmd = 0;
+        m_bFormDia = 0;
+        m_bFormCmd = 0;
+        m_bCursor = 1;
+    }
+
 private:
     GameState m_iState = GameState::None;
     CommandStep m_iCmdNow = CommandStep::None;

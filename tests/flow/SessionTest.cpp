@@ -1,8 +1,9 @@
 // The session: a timed message counts down with the tick and asks for one frame when it runs
 // out, an untimed one stays until it is taken away; the input of an in-game frame goes to one
-// mode by a fixed order.
+// mode by a fixed order; the moves between modes set the flags that change together.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "flow/Session.h"
@@ -64,6 +65,144 @@ TEST(Session, TheFirstModeInOrderHasTheInput) {
         for (Set set : c.on) (s.*set)(true);
         s.setArrow(c.arrow);
         EXPECT_EQ(s.inputMode(), c.mode) << c.what;
+    }
+}
+
+// The flags the moves between modes touch, as one value.
+struct Modes {
+    CommandStep step;
+    int32_t cursor, cmd, list, choice, buy, yesNo, window, follow, pointDia, pointCmd, formDia, formCmd, arrow;
+    bool operator==(const Modes&) const = default;
+};
+
+Modes modesOf(const Session& s) {
+    return {s.step(),     s.cursor(),    s.cmdMenu(),  s.trainList(), s.trainListCmd(), s.buyTrain(), s.yesNo(),
+            s.trainCmd(), s.trainLock(), s.pointDia(), s.pointCmd(),  s.formDia(),      s.formCmd(),  s.arrow()};
+}
+
+// A session with every flag of `modes` set as given.
+Session sessionWith(const Modes& m) {
+    Session s;
+    s.setStep(m.step);
+    s.setCursor(m.cursor != 0);
+    s.setCmdMenu(m.cmd != 0);
+    s.setTrainList(m.list != 0);
+    s.setTrainListCmd(m.choice != 0);
+    s.setBuyTrain(m.buy != 0);
+    s.setYesNo(m.yesNo != 0);
+    s.setTrainCmd(m.window != 0);
+    s.setTrainLock(m.follow != 0);
+    s.setPointDia(m.pointDia != 0);
+    s.setPointCmd(m.pointCmd != 0);
+    s.setFormDia(m.formDia != 0);
+    s.setFormCmd(m.formCmd != 0);
+    s.setArrow(m.arrow);
+    return s;
+}
+
+// Each move sets what it names and leaves every other flag as it was, from a session with
+// everything off and from one with everything on.
+TEST(Session, ModeMovesSetOnlyTheirFlags) {
+    struct Case {
+        const char* what;
+        std::function<void(Session&)> move;
+        std::function<void(Modes&)> changes;
+    };
+    const Case cases[] = {
+        {"asking a confirmation", [](Session& s) { s.askConfirmation(CommandStep::TrackConfirm); },
+         [](Modes& m) {
+             m.cursor = 0;
+             m.step = CommandStep::TrackConfirm;
+         }},
+        {"ending a confirmation", [](Session& s) { s.endConfirmation(CommandStep::TrackEnd); },
+         [](Modes& m) {
+             m.cursor = 1;
+             m.step = CommandStep::TrackEnd;
+         }},
+        {"leaving a command", [](Session& s) { s.leaveCommand(); },
+         [](Modes& m) {
+             m.step = CommandStep::None;
+             m.cursor = 0;
+             m.cmd = 1;
+         }},
+        {"showing the train list", [](Session& s) { s.showTrainList(); }, [](Modes& m) { m.list = 1; }},
+        {"hiding the train list", [](Session& s) { s.hideTrainList(); }, [](Modes& m) { m.list = 0; }},
+        {"back to the command menu", [](Session& s) { s.backToCommandMenu(); }, [](Modes& m) { m.cmd = 1; }},
+        {"opening the place/sell window", [](Session& s) { s.openTrainChoice(); }, [](Modes& m) { m.choice = 1; }},
+        {"closing the place/sell window", [](Session& s) { s.closeTrainChoice(); }, [](Modes& m) { m.choice = 0; }},
+        {"opening the purchase", [](Session& s) { s.openPurchase(); },
+         [](Modes& m) {
+             m.step = CommandStep::TrainPurchase;
+             m.buy = 1;
+         }},
+        {"closing the purchase", [](Session& s) { s.closePurchase(); },
+         [](Modes& m) {
+             m.buy = 0;
+             m.yesNo = 0;
+             m.step = CommandStep::None;
+         }},
+        {"choosing the placement cell", [](Session& s) { s.choosePlacementCell(); },
+         [](Modes& m) {
+             m.step = CommandStep::TrainPlaceCell;
+             m.cursor = 1;
+         }},
+        {"leaving the placement", [](Session& s) { s.leavePlacement(); },
+         [](Modes& m) {
+             m.step = CommandStep::None;
+             m.cursor = 0;
+         }},
+        {"choosing the direction", [](Session& s) { s.choosePlacementDirection(3); },
+         [](Modes& m) {
+             m.arrow = 3;
+             m.cursor = 0;
+             m.step = CommandStep::TrainPlaceDirection;
+         }},
+        {"ending the placement", [](Session& s) { s.endPlacement(); }, [](Modes& m) { m.step = CommandStep::None; }},
+        {"pointing the arrow", [](Session& s) { s.pointArrow(7); }, [](Modes& m) { m.arrow = 7; }},
+        {"dropping the arrow", [](Session& s) { s.dropArrow(); }, [](Modes& m) { m.arrow = -1; }},
+        {"opening the train window", [](Session& s) { s.openTrainWindow(); },
+         [](Modes& m) {
+             m.window = 1;
+             m.cursor = 0;
+         }},
+        {"showing the train window", [](Session& s) { s.showTrainWindow(); }, [](Modes& m) { m.window = 1; }},
+        {"hiding the train window", [](Session& s) { s.hideTrainWindow(); }, [](Modes& m) { m.window = 0; }},
+        {"back to the map cursor", [](Session& s) { s.backToMapCursor(); }, [](Modes& m) { m.cursor = 1; }},
+        {"following a train", [](Session& s) { s.startFollowing(); }, [](Modes& m) { m.follow = 1; }},
+        {"no longer following", [](Session& s) { s.stopFollowing(); },
+         [](Modes& m) {
+             m.follow = 0;
+             m.window = 1;
+         }},
+        {"a junction's timetable", [](Session& s) { s.openTimetable(true); },
+         [](Modes& m) {
+             m.pointDia = m.pointCmd = 1;
+             m.formDia = m.formCmd = 0;
+             m.cursor = 0;
+         }},
+        {"a route point's timetable", [](Session& s) { s.openTimetable(false); },
+         [](Modes& m) {
+             m.pointDia = m.pointCmd = 0;
+             m.formDia = m.formCmd = 1;
+             m.cursor = 0;
+         }},
+        {"closing a timetable", [](Session& s) { s.closeTimetable(); },
+         [](Modes& m) {
+             m.pointDia = m.pointCmd = m.formDia = m.formCmd = 0;
+             m.cursor = 1;
+         }},
+    };
+    const Modes off{CommandStep::None, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1};
+    const Modes on{CommandStep::LandBuySecond, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5};
+    for (const Case& c : cases) {
+        for (const Modes& from : {off, on}) {
+            Session s = sessionWith(from);
+            ASSERT_EQ(modesOf(s), from);
+            c.move(s);
+            Modes expected = from;
+            c.changes(expected);
+            EXPECT_EQ(modesOf(s), expected) << c.what << (from == on ? ", from all on" : ", from all off");
+        }
     }
 }
 
