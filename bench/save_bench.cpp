@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../tests/persistence/PlayableWorld.h"
+#include "persistence/LoginAccount.h"
 #include "ratio.h"
 #include "support/AtomicFile.h"
 #include "world/MainCanvas.h"
@@ -50,7 +51,7 @@ MainCanvas& world() {
     return mc;
 }
 
-std::vector<int8_t> headerBytes() { return std::vector<int8_t>(MainCanvas::HEADER_SIZE, 1); }
+std::vector<int8_t> headerBytes() { return std::vector<int8_t>(LoginAccount::HEADER_SIZE, 1); }
 
 void writeDurable(const std::string& dir, const std::string& name, const std::vector<int8_t>& bytes) {
     int err = 0;
@@ -79,7 +80,8 @@ std::vector<int8_t> readPlain(const std::string& path) {
 void BM_SaveGame(benchmark::State& state) {
     MainCanvas& mc = world();
     for (auto _ : state) benchmark::DoNotOptimize(mc.saveGame(2, 0));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(mc.writeSaveRecord().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(writeSaveRecord(mc.m_world).size()));
 }
 BENCHMARK(BM_SaveGame);
 
@@ -87,7 +89,7 @@ BENCHMARK(BM_SaveGame);
 void BM_SaveGameNewHeader(benchmark::State& state) {
     MainCanvas& mc = world();
     for (auto _ : state) {
-        mc.LoginOpt[0] = static_cast<int8_t>(mc.LoginOpt[0] ^ 1);
+        mc.m_login->LoginOpt[0] = static_cast<int8_t>(mc.m_login->LoginOpt[0] ^ 1);
         benchmark::DoNotOptimize(mc.saveGame(2, 0));
     }
 }
@@ -96,7 +98,7 @@ BENCHMARK(BM_SaveGameNewHeader);
 // The same two files' bytes, replaced the same durable way (temporary file, sync, rename).
 void BM_CopyBytesDurable(benchmark::State& state) {
     MainCanvas& mc = world();
-    const std::vector<int8_t> rec = mc.writeSaveRecord(), head = headerBytes();
+    const std::vector<int8_t> rec = writeSaveRecord(mc.m_world), head = headerBytes();
     const std::string dir = benchDir() + "/copy";
     fs::create_directories(dir);
     for (auto _ : state) {
@@ -109,7 +111,7 @@ BENCHMARK(BM_CopyBytesDurable);
 // The bytes written straight over the files, with no sync.
 void BM_CopyBytesPlain(benchmark::State& state) {
     MainCanvas& mc = world();
-    const std::vector<int8_t> rec = mc.writeSaveRecord(), head = headerBytes();
+    const std::vector<int8_t> rec = writeSaveRecord(mc.m_world), head = headerBytes();
     const std::string dir = benchDir() + "/copy";
     fs::create_directories(dir);
     for (auto _ : state) {
@@ -133,7 +135,7 @@ void BM_ReadRecordOnly(benchmark::State& state) {
     for (auto _ : state) {
         SaveStage stage;
         DataInputStream dis = Connector::openDataInputStream(mc.scratchPad(), "scratchpad:///0;pos=256");
-        MainCanvas::readSaveRecord(dis, stage, 0, SaveStage::CHUNKS);
+        readSaveRecord(dis, stage, 0, SaveStage::CHUNKS);
         dis.close();
         benchmark::DoNotOptimize(stage.world.rails.m_iFY.data());
     }
@@ -154,12 +156,12 @@ BENCHMARK(BM_ReadBytes);
 // The record alone, in memory, against copying its bytes.
 void BM_RecordToMemory(benchmark::State& state) {
     MainCanvas& mc = world();
-    for (auto _ : state) benchmark::DoNotOptimize(mc.writeSaveRecord());
+    for (auto _ : state) benchmark::DoNotOptimize(writeSaveRecord(mc.m_world));
 }
 BENCHMARK(BM_RecordToMemory);
 
 void BM_CopyRecordInMemory(benchmark::State& state) {
-    const std::vector<int8_t> rec = world().writeSaveRecord();
+    const std::vector<int8_t> rec = writeSaveRecord(world().m_world);
     for (auto _ : state) {
         std::vector<int8_t> copy(rec);
         benchmark::DoNotOptimize(copy.data());

@@ -18,7 +18,7 @@ inline bool readFuzzRecord(const uint8_t* data, size_t size, SaveStage& stage) {
     std::vector<int8_t> bytes(reinterpret_cast<const int8_t*>(data), reinterpret_cast<const int8_t*>(data) + size);
     DataInputStream dis(std::move(bytes));
     try {
-        MainCanvas::readSaveRecord(dis, stage, 0, SaveStage::CHUNKS);
+        readSaveRecord(dis, stage, 0, SaveStage::CHUNKS);
     } catch (const IOException&) {
         return false;
     } catch (const EOFException&) {

@@ -7,7 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MainCanvas& mc = fuzzGame();
     SaveStage stage;
     if (!readFuzzRecord(data, size, stage)) return 0;
-    mc.installSaveRecord(stage);
+    installSaveRecord(mc.m_world, stage);
+    mc.markGround3DStale();
     mc.m_world.setPauseBits(0);
     mc.runFrame(600000);
     return 0;

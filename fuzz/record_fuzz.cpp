@@ -5,15 +5,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MainCanvas& mc = fuzzGame();
     // The game's record as it stands; it changes only when a record is installed.
-    static std::vector<int8_t> before = mc.writeSaveRecord();
+    static std::vector<int8_t> before = writeSaveRecord(mc.m_world);
     SaveStage stage;
     if (!readFuzzRecord(data, size, stage)) {
         // A refused record leaves the game as it was.
-        if (mc.writeSaveRecord() != before) __builtin_trap();
+        if (writeSaveRecord(mc.m_world) != before) __builtin_trap();
         return 0;
     }
-    mc.installSaveRecord(stage);
+    installSaveRecord(mc.m_world, stage);
+    mc.markGround3DStale();
     if (!isRecordShapeValid(mc.m_world, SaveStage::CHUNKS)) __builtin_trap();
-    before = mc.writeSaveRecord();
+    before = writeSaveRecord(mc.m_world);
     return 0;
 }

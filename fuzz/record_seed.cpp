@@ -19,7 +19,7 @@ void fill(std::vector<T>& a, size_t n, int seed) {
 }
 
 bool write(MainCanvas& mc, const std::string& dir, const std::string& name) {
-    std::vector<int8_t> rec = mc.writeSaveRecord();
+    std::vector<int8_t> rec = writeSaveRecord(mc.m_world);
     std::string path = dir + "/" + name + ".bin";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

@@ -2,6 +2,7 @@
 // here (the view that follows a train, the trains' snapshot points at the 3D view, the texts,
 // colours and places of the windows), in the order the frame shows it, so that drawing
 // changes no game state and no window.
+#include "persistence/LoginAccount.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
@@ -15,8 +16,8 @@ void MainCanvas::prepareFrame(const Graphics& g) {
         if (m_session.msgWait() != 0) fillMsgWnd();
         break;
     case GameState::Login:
-        setWndString(m_iWndTitleLogin, 4, toString(LoginID));
-        setWndString(m_iWndTitleLogin, 5, toAsterString(LoginPass));
+        setWndString(m_iWndTitleLogin, 4, toString(m_login->LoginID));
+        setWndString(m_iWndTitleLogin, 5, toAsterString(m_login->LoginPass));
         setWndY(m_iWndYesNo, 3 * h / 5);
         if (m_session.msgWait() != 0) fillMsgWnd();
         break;

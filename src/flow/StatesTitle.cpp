@@ -1,5 +1,6 @@
 // The title states: the title menu, the mode choice, the online menus with the login form,
 // sending and receiving the saved game; and the end of a score-attack game with its ranking.
+#include "persistence/LoginAccount.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
@@ -109,9 +110,9 @@ void MainCanvas::stateLogin() {
     if (k == 0) return;
     if (k == 1) {
         if (m_iYesNoY == -2) {
-            requestIME(toString(LoginID), false);
+            requestIME(toString(m_login->LoginID), false);
         } else if (m_iYesNoY == -1) {
-            requestIME(toString(LoginPass), true);
+            requestIME(toString(m_login->LoginPass), true);
         } else {
             putMsg(sj("ログイン中……"), -1);
             m_session.setState(GameState::LoggingIn);
@@ -188,7 +189,7 @@ void MainCanvas::stateEnd() {
         lightCmd(m_iWndEntryCmd, true);
         if (m_sNickName.byteLength() > 0) {
             m_wkw.setString(m_iWndEntryMain, 0, m_sNickName);
-        } else if (toString(LoginID).byteLength() > 0 && auth()) {
+        } else if (toString(m_login->LoginID).byteLength() > 0 && auth()) {
             m_wkw.setString(m_iWndEntryMain, 0, m_sNickName);
         }
         m_session.clearEntryText();

@@ -2,6 +2,7 @@
 // on its own connection, made synchronously inside a game tick.
 #include <cstdlib>
 
+#include "persistence/LoginAccount.h"
 #include "support/Lang.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
@@ -32,12 +33,12 @@ bool MainCanvas::isLoginTextSafe(const J_String& s) {
 }
 
 bool MainCanvas::isLoginSendable() const {
-    J_String id = toString(LoginID), pass = toString(LoginPass);
+    J_String id = toString(m_login->LoginID), pass = toString(m_login->LoginPass);
     return id.byteLength() > 0 && pass.byteLength() > 0 && isLoginTextSafe(id) && isLoginTextSafe(pass);
 }
 
 J_String MainCanvas::getPostHed(const J_String& apl, const J_String& cmd, const J_String& prm) {
-    return WkFile::getPostHed(toString(LoginID), toString(LoginPass), apl, cmd, prm);
+    return WkFile::getPostHed(toString(m_login->LoginID), toString(m_login->LoginPass), apl, cmd, prm);
 }
 
 bool MainCanvas::readAuthReply(const std::string& reply) {
@@ -56,10 +57,11 @@ bool MainCanvas::readAuthReply(const std::string& reply) {
         int next = s.indexOf("\t", prev + 1);
         if (next < 0) {
             J_String rest = s.substring(prev + 1);
-            if (rest.byteLength() > 0) LoginOpt[static_cast<size_t>(i)] = static_cast<int8_t>(Integer::parseInt(rest));
+            if (rest.byteLength() > 0)
+                m_login->LoginOpt[static_cast<size_t>(i)] = static_cast<int8_t>(Integer::parseInt(rest));
             break;
         }
-        LoginOpt[static_cast<size_t>(i)] = static_cast<int8_t>(Integer::parseInt(s.substring(prev + 1, next)));
+        m_login->LoginOpt[static_cast<size_t>(i)] = static_cast<int8_t>(Integer::parseInt(s.substring(prev + 1, next)));
         prev = next;
     }
     m_bLogin = 1;

@@ -1,4 +1,5 @@
 // The ranking submission at the end of a score-attack game.
+#include "persistence/LoginAccount.h"
 #include "support/Lang.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -10,9 +11,9 @@ J_String MainCanvas::getRankBody(const J_String& comment) const {
     s += "&re=0&sc=";
     s += m_world.funds() + m_world.assets();
     s += "&id=";
-    s += toString(LoginID);
+    s += toString(m_login->LoginID);
     s += "&pa=";
-    s += toString(LoginPass);
+    s += toString(m_login->LoginPass);
     // The comment is the last field: the server takes everything after "&v0=" as it stands.
     s += "&v0=";
     s += comment;

@@ -1,5 +1,6 @@
 // What the title's online menu asks of the online services beyond the single requests: the
 // typed login texts and the move of the saved game to the server.
+#include "persistence/LoginAccount.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 
@@ -9,7 +10,7 @@ bool MainCanvas::takeLoginText(const J_String& typed, bool pass) {
         putMsg(sj("&と=は使えません"), -1);
         return false;
     }
-    setSByteA(pass ? LoginPass : LoginID, text);
+    setSByteA(pass ? m_login->LoginPass : m_login->LoginID, text);
     return true;
 }
 

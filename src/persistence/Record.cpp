@@ -6,7 +6,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "world/MainCanvas.h"
+#include "persistence/SaveRecord.h"
+#include "world/Station.h"
+#include "world/Train.h"
+#include "world/WorldState.h"
 
 namespace {
 
@@ -63,7 +66,7 @@ constexpr RecordRow freeLength(RecordChunk chunk, const char* name, F a, size_t 
     return row(chunk, name, a, RecordShape::Free, 0, SBA, most);
 }
 
-constexpr size_t CELLS = MainCanvas::MAP_CELLS;
+constexpr size_t CELLS = WorldState::MAP_CELLS;
 constexpr size_t GROUPS = Train::GROUPS;
 constexpr size_t STOP_CODES = 72;  // a route point's stop code for each hour of three days
 // Table limits: the junction capacity, the stations, the purchase's slot limit, the track
@@ -288,23 +291,20 @@ bool isRecordShapeValid(const WorldState& v, int chunks) {
     return true;
 }
 
-void MainCanvas::writeSaveRecord(DataOutputStream& dos) const { writeRecord(dos, m_world); }
-
-std::vector<int8_t> MainCanvas::writeSaveRecord() const {
+std::vector<int8_t> writeSaveRecord(const WorldState& v) {
     DataOutputStream dos;
-    writeSaveRecord(dos);
+    writeRecord(dos, v);
     return std::move(dos.m_ca);
 }
 
-void MainCanvas::readSaveRecord(DataInputStream& dis, SaveStage& stage, int from, int to) {
+void readSaveRecord(DataInputStream& dis, SaveStage& stage, int from, int to) {
     const int n = std::min(to, SaveStage::CHUNKS);
     readRecordChunks(dis, stage.world, from, n);
     if (!isRecordLoadable(stage, n)) throw IOException();
 }
 
-void MainCanvas::installSaveRecord(SaveStage& stage) {
-    swapRecordChunks(m_world, stage.world, 0, SaveStage::CHUNKS);
-    m_world.fitPassengerStations();
-    markGround3DStale();
-    m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & WorldState::PAUSED_BY_PLAYER));
+void installSaveRecord(WorldState& world, SaveStage& stage) {
+    swapRecordChunks(world, stage.world, 0, SaveStage::CHUNKS);
+    world.fitPassengerStations();
+    world.setPauseBits(static_cast<int8_t>(world.pauseBits() & WorldState::PAUSED_BY_PLAYER));
 }

@@ -296,7 +296,7 @@ bool checkRoutePoints(WorldState& rec) {
 
 }  // namespace
 
-bool MainCanvas::isRecordLoadable(SaveStage& stage, int chunks) {
+bool isRecordLoadable(SaveStage& stage, int chunks) {
     WorldState& rec = stage.world;
     if (!isRecordShapeValid(rec, chunks)) return false;
     if (!checkState(rec, chunks)) return false;

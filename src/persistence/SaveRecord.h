@@ -121,3 +121,17 @@ void readRecordChunks(DataInputStream& dis, WorldState& v, int from, int to);
 void swapRecordChunks(WorldState& a, WorldState& b, int from, int to);
 // The shape rules of the first `chunks` rows (the per-slot ones only when all are there).
 bool isRecordShapeValid(const WorldState& v, int chunks);
+// The shape check, then every index and value of the first `chunks` chunks of the staged
+// world against the tables and the rules (SaveCheck.cpp). False refuses the record as a
+// whole; values that only a damaged save holds and the game reads as some value in range
+// are set to it.
+bool isRecordLoadable(SaveStage& stage, int chunks);
+
+// The whole record of a world as bytes.
+std::vector<int8_t> writeSaveRecord(const WorldState& v);
+// Chunks [from, to) of a record read from a stream into the stage, checked with
+// isRecordLoadable; IOException or EOFException when the record is damaged.
+void readSaveRecord(DataInputStream& dis, SaveStage& stage, int from, int to);
+// After a successful read: swaps the stage into the world, extends the boarding stations and
+// clears the menu-open bit. What the views keep of the old world is theirs to renew.
+void installSaveRecord(WorldState& world, SaveStage& stage);

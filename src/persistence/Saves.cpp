@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "persistence/GameHistory.h"
+#include "persistence/LoginAccount.h"
 #include "persistence/PasswordStore.h"
 #include "support/Paths.h"
 #include "support/Text.h"
@@ -15,6 +16,8 @@ namespace {
 const J_String SLOT_HEADER = "scratchpad:///0;pos=0";
 const J_String SLOT_RECORD = "scratchpad:///0;pos=256";
 constexpr int FIRST_UNCHECKED_CHUNK = 6;
+constexpr int HEADER_SIZE = LoginAccount::HEADER_SIZE;
+constexpr int LOGIN_BYTES = LoginAccount::LOGIN_BYTES;
 constexpr int32_t HISTORY_MESSAGE_MS = 3000;
 
 // The bytes up to the first 0x00.
@@ -55,7 +58,7 @@ void MainCanvas::showSaveFileError(int err) {
 
 bool MainCanvas::writeAccountHeader() {
     // The password field stays empty on disk; the password goes to the protected store.
-    std::string pass = textOf(LoginPass);
+    std::string pass = textOf(m_login->LoginPass);
     if (!pass.empty()) {
         PasswordStore store(configDirectory(m_settings));
         if (store.load() != pass) {
@@ -64,10 +67,10 @@ bool MainCanvas::writeAccountHeader() {
         }
     }
     DataOutputStream head;
-    head.writeByte(m_sbVer);
-    writeField(head, LoginID, LOGIN_BYTES);
+    head.writeByte(m_login->m_sbVer);
+    writeField(head, m_login->LoginID, LOGIN_BYTES);
     writeField(head, {}, LOGIN_BYTES);
-    writeField(head, LoginOpt, 2);
+    writeField(head, m_login->LoginOpt, 2);
     // Most saves leave the header as it is; a file that already holds these bytes is kept,
     // which spares a second sync and rename.
     const ScratchPad pad = scratchPad();
@@ -110,31 +113,31 @@ bool MainCanvas::readAccountHeader() {
     }
     if (got == 0) return false;
     if (h[0] == 0) {
-        m_sbVer = 0;
+        m_login->m_sbVer = 0;
         return false;
     }
     if (got < HEADER_SIZE) return false;
-    m_sbVer = h[0];
-    LoginID.assign(h + 1, h + 1 + LOGIN_BYTES);
-    LoginOpt.assign(h + 1 + 2 * LOGIN_BYTES, h + HEADER_SIZE);
+    m_login->m_sbVer = h[0];
+    m_login->LoginID.assign(h + 1, h + 1 + LOGIN_BYTES);
+    m_login->LoginOpt.assign(h + 1 + 2 * LOGIN_BYTES, h + HEADER_SIZE);
     std::vector<int8_t> field(h + 1 + LOGIN_BYTES, h + 1 + 2 * LOGIN_BYTES);
     std::string old = textOf(field);
     PasswordStore store(configDirectory(m_settings));
     if (!old.empty()) {
         // A header that still carries the password: the store takes it over, and only once
         // the store holds it is the header rewritten without it.
-        LoginPass = fieldOf(old, LOGIN_BYTES);
+        m_login->LoginPass = fieldOf(old, LOGIN_BYTES);
         int err = 0;
         if (store.save(old, err)) writeAccountHeader();
     } else if (std::optional<std::string> p = store.load()) {
-        LoginPass = fieldOf(*p, LOGIN_BYTES);
+        m_login->LoginPass = fieldOf(*p, LOGIN_BYTES);
     }
     return true;
 }
 
 bool MainCanvas::saveGame(int32_t all, int32_t bNet) {
     m_lSaveDT = m_world.clock();
-    m_sbVer = 1;
+    m_login->m_sbVer = 1;
     if (all >= 0) m_world.setSaveStatus(static_cast<int8_t>(all));
     const WorldState& rec = m_world;
     bool ok = writeAccountHeader();
@@ -162,7 +165,8 @@ bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
     if (bNet != 0) {
         if (!m_fnReceiveRecord || !m_fnReceiveRecord(stage)) return false;
         if (!isRecordLoadable(stage, SaveStage::CHUNKS)) return false;
-        installSaveRecord(stage);
+        installSaveRecord(m_world, stage);
+        markGround3DStale();
         m_gameHistory->m_history.clear();
         m_gameHistory->m_lSavedContent = 0;
         return true;
@@ -170,7 +174,7 @@ bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
     try {
         DataInputStream dis = Connector::openDataInputStream(scratchPad(), SLOT_RECORD, maxRecordBytes());
         readSaveRecord(dis, stage, 0, FIRST_UNCHECKED_CHUNK);
-        if (m_sbVer == 0 || stage.world.saveStatus() == 0 || all == 0) {
+        if (m_login->m_sbVer == 0 || stage.world.saveStatus() == 0 || all == 0) {
             dis.close();
             // A look at the save status (title screen): the first chunks go live. A load
             // into a running game that stops here leaves that game as it is.
@@ -187,7 +191,8 @@ bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
     } catch (const EOFException&) {
         return false;
     }
-    installSaveRecord(stage);
+    installSaveRecord(m_world, stage);
+    markGround3DStale();
     if (!m_gameHistory->loadHistory()) putMsg(sj("グラフが読めません"), HISTORY_MESSAGE_MS);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "world/MainCanvas.h"
 
 #include "persistence/GameHistory.h"
+#include "persistence/LoginAccount.h"
 #include "simulation/Accounts.h"
 #include "simulation/Simulation.h"
 
@@ -13,7 +14,8 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
       m_settings(std::move(settings)),
       m_accounts(std::make_unique<Accounts>()),
       m_gameHistory(std::make_unique<GameHistory>(m_world, m_settings)),
-      m_sim(std::make_unique<Simulation>(m_world, *m_accounts)) {
+      m_sim(std::make_unique<Simulation>(m_world, *m_accounts)),
+      m_login(std::make_unique<LoginAccount>()) {
     m_sim->initRandom(m_settings, m_host);
     initTables();
     initTrains();

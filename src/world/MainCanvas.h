@@ -32,6 +32,7 @@
 class Accounts;
 class Calendar;
 class GameHistory;
+struct LoginAccount;
 class Simulation;
 struct RealTimeBudget;
 struct SimEvents;
@@ -52,6 +53,8 @@ public:
     // The simulation of m_world, with its random sequence, calendar memory and caches; held
     // behind a pointer so that its header rebuilds only what uses it.
     std::unique_ptr<Simulation> m_sim;
+    // The save's account header: version, login ID and password, options (persistence/LoginAccount.h).
+    std::unique_ptr<LoginAccount> m_login;
     // The track a train of this world runs on, for the train table's motion functions.
     TrainTrack track() const;
 
@@ -70,7 +73,6 @@ public:
 #include "presentation/MainCanvasMap3D.inc"
 #include "presentation/MainCanvasPanels.inc"
 #include "presentation/MainCanvasInfo.inc"
-#include "persistence/MainCanvasRecord.inc"
 #include "persistence/MainCanvasSaves.inc"
 #include "persistence/MainCanvasOnline.inc"
     // clang-format on

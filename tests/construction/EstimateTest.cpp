@@ -21,7 +21,7 @@ public:
     using Construction::station;
 
     // The whole saved world: map layers, state vectors, every table.
-    std::vector<int8_t> digest() { return mc.writeSaveRecord(); }
+    std::vector<int8_t> digest() { return writeSaveRecord(mc.m_world); }
     // Fills the junction table up to `left` free slots.
     void fillJunctions(int32_t left) {
         Bunki& junctions = mc.m_world.junctions;

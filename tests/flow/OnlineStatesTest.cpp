@@ -1,6 +1,7 @@
 // The title's online menus and the ranking screens, against a server stand-in that answers
 // each request kind with a set reply.
 #include "FlowFixture.h"
+#include "persistence/LoginAccount.h"
 #include "support/Http.h"
 
 namespace flowtest {
@@ -58,13 +59,13 @@ TEST_F(OnlineStatesTest, LoginThroughTheFormThenTheTransferMenu) {
     EXPECT_EQ(host.imeRequests, 1);
     EXPECT_FALSE(host.imePassword);
     type("player1");
-    EXPECT_EQ(cp932ToUtf8(MainCanvas::toString(mc->LoginID)), "player1");
+    EXPECT_EQ(cp932ToUtf8(MainCanvas::toString(mc->m_login->LoginID)), "player1");
 
     press(SC_DOWN);  // the PASS row
     press(SC_ENTER);
     EXPECT_TRUE(host.imePassword);
     type("secret");
-    EXPECT_EQ(cp932ToUtf8(MainCanvas::toString(mc->LoginPass)), "secret");
+    EXPECT_EQ(cp932ToUtf8(MainCanvas::toString(mc->m_login->LoginPass)), "secret");
 
     press(SC_DOWN);  // the answers, "はい"
     hit(SC_ENTER);
@@ -120,8 +121,8 @@ TEST_F(OnlineStatesTest, FailedLoginKeepsTheFormOpen) {
 }
 
 TEST_F(OnlineStatesTest, NewRecordGoesThroughEntryRankingAndResultBackToPlay) {
-    MainCanvas::setSByteA(mc->LoginID, J_String("player1"));
-    MainCanvas::setSByteA(mc->LoginPass, J_String("secret"));
+    MainCanvas::setSByteA(mc->m_login->LoginID, J_String("player1"));
+    MainCanvas::setSByteA(mc->m_login->LoginPass, J_String("secret"));
     newGame(1);
     mc->m_world.setClock(MainCanvas::END_DATE - 3600000LL);
     mc->m_world.setSpeed(22);

@@ -8,6 +8,7 @@
 #include "../persistence/SaveFixture.h"
 #include "../server/GameBodies.h"
 #include "../server/ServerProcess.h"
+#include "persistence/LoginAccount.h"
 #include "shell/net/CurlTransport.h"
 #include "simulation/Simulation.h"
 #include "support/Http.h"
@@ -62,10 +63,12 @@ public:
     static servertest::Reply file(const std::string& body) { return s_server->post("/personal/wkfile.php", body); }
 
     static void setLogin(MainCanvas& mc, const std::string& id, const std::string& pass) {
-        mc.LoginID.assign(MainCanvas::LOGIN_BYTES, 0);
-        mc.LoginPass.assign(MainCanvas::LOGIN_BYTES, 0);
-        for (size_t i = 0; i < id.size() && i < mc.LoginID.size(); ++i) mc.LoginID[i] = static_cast<int8_t>(id[i]);
-        for (size_t i = 0; i < pass.size() && i < mc.LoginPass.size(); ++i) mc.LoginPass[i] = static_cast<int8_t>(pass[i]);
+        mc.m_login->LoginID.assign(LoginAccount::LOGIN_BYTES, 0);
+        mc.m_login->LoginPass.assign(LoginAccount::LOGIN_BYTES, 0);
+        for (size_t i = 0; i < id.size() && i < mc.m_login->LoginID.size(); ++i)
+            mc.m_login->LoginID[i] = static_cast<int8_t>(id[i]);
+        for (size_t i = 0; i < pass.size() && i < mc.m_login->LoginPass.size(); ++i)
+            mc.m_login->LoginPass[i] = static_cast<int8_t>(pass[i]);
     }
 
     // The chunks of a record as the save code writes them, one string each.

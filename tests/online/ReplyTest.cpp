@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../persistence/SaveFixture.h"
+#include "persistence/LoginAccount.h"
 #include "support/Text.h"
 
 namespace {
@@ -31,12 +32,12 @@ TEST_F(ReplyTest, LoginReplies) {
     };
     for (const Case& c : cases) {
         MainCanvas mc(host, settings());
-        mc.LoginOpt = {7, 8};
+        mc.m_login->LoginOpt = {7, 8};
         mc.m_sNickName = "before";
         EXPECT_EQ(mc.readAuthReply(c.reply), c.ok) << c.reply;
         EXPECT_EQ(mc.m_bLogin, c.ok ? 1 : 0) << c.reply;
-        EXPECT_EQ(mc.LoginOpt[0], c.opt0) << c.reply;
-        EXPECT_EQ(mc.LoginOpt[1], c.opt1) << c.reply;
+        EXPECT_EQ(mc.m_login->LoginOpt[0], c.opt0) << c.reply;
+        EXPECT_EQ(mc.m_login->LoginOpt[1], c.opt1) << c.reply;
         EXPECT_EQ(cp932ToUtf8(mc.m_sNickName), c.ok ? c.nickUtf8 : "before") << c.reply;
     }
 }
@@ -51,7 +52,7 @@ TEST_F(ReplyTest, LoginReplyWithAJapaneseNicknameAndAFarTab) {
     std::string longReply = "0 " + std::string(1100, 'n') + "\t1\t2";
     ASSERT_TRUE(far.readAuthReply(longReply));
     EXPECT_EQ(far.m_sNickName.byteLength(), 1022);
-    EXPECT_EQ(far.LoginOpt[0], 0);
+    EXPECT_EQ(far.m_login->LoginOpt[0], 0);
 }
 
 TEST_F(ReplyTest, RankingReplies) {
@@ -88,8 +89,8 @@ TEST_F(ReplyTest, RankingBody) {
     for (const Case& c : cases) {
         MainCanvas mc(host, settings());
         std::string id = "taro", pass = "secret1";
-        std::copy(id.begin(), id.end(), mc.LoginID.begin());
-        std::copy(pass.begin(), pass.end(), mc.LoginPass.begin());
+        std::copy(id.begin(), id.end(), mc.m_login->LoginID.begin());
+        std::copy(pass.begin(), pass.end(), mc.m_login->LoginPass.begin());
         mc.m_world.setFunds(c.funds);
         mc.m_world.setAssets(c.assets);
         EXPECT_EQ(mc.getRankBody(J_String::fromBytes(c.comment)).bytes(), c.body);
@@ -112,8 +113,8 @@ TEST_F(ReplyTest, LoginTextThatCannotChangeTheRequest) {
 TEST_F(ReplyTest, FileScriptHeadOfTheStoredAccount) {
     MainCanvas mc(host, settings());
     std::string id = "hanako", pass = "pw9";
-    std::copy(id.begin(), id.end(), mc.LoginID.begin());
-    std::copy(pass.begin(), pass.end(), mc.LoginPass.begin());
+    std::copy(id.begin(), id.end(), mc.m_login->LoginID.begin());
+    std::copy(pass.begin(), pass.end(), mc.m_login->LoginPass.begin());
     EXPECT_EQ(mc.getPostHed("kvl7r3", "READ", "P26").bytes(), "id=hanako&pass=pw9&apl=kvl7r3&cmd=READ&prm=P26");
     EXPECT_EQ(mc.getPostHed("kvl7r1", "AUTH").bytes(), "id=hanako&pass=pw9&apl=kvl7r1&cmd=AUTH&prm=");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OnlineFixture.h"
+#include "persistence/LoginAccount.h"
 #include "support/Text.h"
 
 namespace onlinetest {
@@ -34,8 +35,9 @@ TEST_F(SendTest, TypedLoginTexts) {
         setLogin(mc, "old", "old");
         mc.m_session.clearMessage();
         EXPECT_EQ(mc.takeLoginText(J_String::fromBytes(c.typed), c.pass), c.taken) << c.typed;
-        EXPECT_EQ(MainCanvas::toString(c.pass ? mc.LoginPass : mc.LoginID).bytes(), c.stored) << c.typed;
-        EXPECT_EQ(MainCanvas::toString(c.pass ? mc.LoginID : mc.LoginPass).bytes(), "old") << c.typed;
+        EXPECT_EQ(MainCanvas::toString(c.pass ? mc.m_login->LoginPass : mc.m_login->LoginID).bytes(), c.stored)
+            << c.typed;
+        EXPECT_EQ(MainCanvas::toString(c.pass ? mc.m_login->LoginID : mc.m_login->LoginPass).bytes(), "old") << c.typed;
         EXPECT_EQ(mc.m_session.msgWait(), c.taken ? 0 : -1) << c.typed;
         if (!c.taken) {
             EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), "&と=は使えません");

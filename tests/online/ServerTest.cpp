@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "OnlineFixture.h"
+#include "persistence/LoginAccount.h"
 #include "support/Text.h"
 
 namespace onlinetest {
@@ -52,7 +53,7 @@ TEST_F(GameServer, LoginRightAndWrong) {
     for (const Case& c : cases) {
         MainCanvas mc(host, settings());
         setLogin(mc, c.id, c.pass);
-        mc.LoginOpt = {9, 9};
+        mc.m_login->LoginOpt = {9, 9};
         size_t before = wire->requests.size();
         EXPECT_EQ(mc.auth(), c.ok) << c.id << " " << c.pass;
         EXPECT_EQ(mc.m_iNetError, c.error) << c.id;
@@ -62,10 +63,10 @@ TEST_F(GameServer, LoginRightAndWrong) {
         }
         if (c.ok) {
             EXPECT_EQ(cp932ToUtf8(mc.m_sNickName), "太郎");
-            EXPECT_EQ(mc.LoginOpt, (std::vector<int8_t>{0, 0}));
+            EXPECT_EQ(mc.m_login->LoginOpt, (std::vector<int8_t>{0, 0}));
         } else {
             EXPECT_EQ(mc.m_sNickName.byteLength(), 0);
-            EXPECT_EQ(mc.LoginOpt, (std::vector<int8_t>{9, 9}));
+            EXPECT_EQ(mc.m_login->LoginOpt, (std::vector<int8_t>{9, 9}));
         }
         if (c.error == MainCanvas::NET_BAD_LOGIN) {
             EXPECT_EQ(wire->requests.size(), before);

@@ -4,6 +4,7 @@
 
 #include "OnlineFixture.h"
 #include "graphics/Graphics.h"
+#include "persistence/LoginAccount.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 
@@ -143,7 +144,7 @@ TEST_F(TitleFlow, WrongPasswordAndRefusedText) {
     p.press(ENTER);
     p.type("a&pass=b");
     EXPECT_EQ(message(mc), "&と=は使えません");
-    EXPECT_EQ(MainCanvas::toString(mc.LoginPass).bytes(), "wrongpass");
+    EXPECT_EQ(MainCanvas::toString(mc.m_login->LoginPass).bytes(), "wrongpass");
 }
 
 TEST_F(TitleFlow, ServerDown) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SaveFixture.h"
+#include "persistence/LoginAccount.h"
 
 namespace savetest {
 namespace {
@@ -37,13 +38,13 @@ TEST_F(RecordDigest, SavedFilesKeepTheirBytes) {
         SetUp();
         MainCanvas mc(host, settings());
         fillWorld(mc, c.seed, c.sizes);
-        mc.LoginID = {'t', 'r', 'a', 'i', 'n', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        mc.LoginOpt = {3, -4};
+        mc.m_login->LoginID = {'t', 'r', 'a', 'i', 'n', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        mc.m_login->LoginOpt = {3, -4};
         ASSERT_TRUE(mc.saveGame(2, 0));
         const std::string rec = readFile(recordPath());
         EXPECT_EQ(static_cast<int64_t>(rec.size()), recordSize(c.sizes));
         EXPECT_EQ(digest(rec), c.record);
-        EXPECT_EQ(digest(asString(mc.writeSaveRecord())), c.record);
+        EXPECT_EQ(digest(asString(writeSaveRecord(mc.m_world))), c.record);
         // The header: version 1, the login ID, an empty password field, the option bytes.
         std::string head = readFile(headerPath());
         EXPECT_EQ(head, std::string("\x01train\0\0\0\0\0\0\0\0\0\0", 16) + std::string(15, '\0') + "\x03\xfc");
@@ -84,7 +85,7 @@ TEST_F(RecordDigest, LoadedWorldsSaveTheSameBytes) {
         SetUp();
         MainCanvas back(host, settings());
         ASSERT_TRUE(back.loadGame(1, 0));
-        EXPECT_EQ(digest(asString(back.writeSaveRecord())), c.record);
+        EXPECT_EQ(digest(asString(writeSaveRecord(back.m_world))), c.record);
     }
 }
 

@@ -91,7 +91,7 @@ TEST_F(Record, SizeFollowsTheTableSizes) {
     MainCanvas mc(host, settings());
     for (const TableSizes& n : cases) {
         fillWorld(mc, 1, n);
-        EXPECT_EQ(static_cast<int64_t>(mc.writeSaveRecord().size()), recordSize(n))
+        EXPECT_EQ(static_cast<int64_t>(writeSaveRecord(mc.m_world).size()), recordSize(n))
             << n.nB << " " << n.nS << " " << n.nT << " " << n.nR << " " << n.nF;
     }
 }
@@ -113,7 +113,7 @@ TEST_F(Record, ChunksComeInOrderWithTheirNames) {
         "Form-m_station.bin", "Form-m_rail.bin", "Form-m_rp.bin", "Form::m_DD.bin", "Form::m_my.bin",
         "Form::m_mx.bin"};
     // Each chunk starts with its name, a zero and its length, right after the previous one.
-    std::vector<int8_t> rec = mc.writeSaveRecord();
+    std::vector<int8_t> rec = writeSaveRecord(mc.m_world);
     size_t pos = 0;
     for (size_t i = 0; i < 47; ++i) {
         EXPECT_STREQ(RECORD_ROWS[i].name, names[i]) << i;
@@ -136,7 +136,7 @@ TEST_F(Record, ChunksComeInOrderWithTheirNames) {
 TEST_F(Record, EveryShapeRuleRefusesAnArrayOneElementOff) {
     MainCanvas mc(host, settings());
     fillWorld(mc, 1, FULL);
-    const std::vector<int8_t> rec = mc.writeSaveRecord();
+    const std::vector<int8_t> rec = writeSaveRecord(mc.m_world);
     SaveStage stage;
     DataInputStream dis(rec);
     readRecordChunks(dis, stage.world, 0, SaveStage::CHUNKS);

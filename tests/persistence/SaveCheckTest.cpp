@@ -38,7 +38,7 @@ protected:
         SetUp();
         game = std::make_unique<MainCanvas>(host, settings());
         fillPlayableWorld(*game, SEED + 1, {1, 1, 1, 1, 1});
-        if (running) *running = game->writeSaveRecord();
+        if (running) *running = writeSaveRecord(game->m_world);
         return game->loadGame(1, 0);
     }
     // The same record as the game server hands it over, chunk by chunk.
@@ -56,10 +56,10 @@ protected:
 
 TEST_F(SaveCheck, TheWorldAsSavedLoadsUnchanged) {
     std::vector<int8_t> saved;
-    ASSERT_TRUE(loadChanged([&](MainCanvas& a) { saved = a.writeSaveRecord(); }));
-    EXPECT_EQ(game->writeSaveRecord(), saved);
+    ASSERT_TRUE(loadChanged([&](MainCanvas& a) { saved = writeSaveRecord(a.m_world); }));
+    EXPECT_EQ(writeSaveRecord(game->m_world), saved);
     EXPECT_TRUE(receiveSaved());
-    EXPECT_EQ(game->writeSaveRecord(), saved);
+    EXPECT_EQ(writeSaveRecord(game->m_world), saved);
 }
 
 // Values no play makes, each of which the game would misread, read or write out of bounds
@@ -158,9 +158,9 @@ TEST_F(SaveCheck, ARecordThatBreaksARuleIsRefusedAsAWhole) {
     for (const Case& c : cases) {
         std::vector<int8_t> running;
         EXPECT_FALSE(loadChanged(c.change, &running)) << c.what;
-        EXPECT_TRUE(game->writeSaveRecord() == running) << c.what;
+        EXPECT_TRUE(writeSaveRecord(game->m_world) == running) << c.what;
         EXPECT_FALSE(receiveSaved()) << c.what;
-        EXPECT_TRUE(game->writeSaveRecord() == running) << c.what;
+        EXPECT_TRUE(writeSaveRecord(game->m_world) == running) << c.what;
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F(SaveCheck, TheTitlesLookChecksTheChunksItReads) {
     std::vector<int8_t> running;
     loadChanged([](MainCanvas& a) { a.m_world.recordVectors().m_sbaMapTyp[5] = 40; }, &running);
     EXPECT_FALSE(game->loadGame(0, 0));
-    EXPECT_TRUE(game->writeSaveRecord() == running);
+    EXPECT_TRUE(writeSaveRecord(game->m_world) == running);
     loadChanged([](MainCanvas& a) { a.m_world.setSpeed(30); });
     game->m_world.setSpeed(9);
     EXPECT_FALSE(game->loadGame(0, 0));

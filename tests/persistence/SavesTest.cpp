@@ -7,6 +7,7 @@
 
 #include "SaveFixture.h"
 #include "persistence/GameHistory.h"
+#include "persistence/LoginAccount.h"
 #include "simulation/Simulation.h"
 
 namespace savetest {
@@ -21,7 +22,7 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-Snapshot snap(MainCanvas& mc) { return {mc.writeSaveRecord(), mc.m_lSaveDT, mc.m_view.m_sbaSelectRegion}; }
+Snapshot snap(MainCanvas& mc) { return {writeSaveRecord(mc.m_world), mc.m_lSaveDT, mc.m_view.m_sbaSelectRegion}; }
 
 std::vector<int8_t> field(const std::string& s) {
     std::vector<int8_t> a(15, 0);
@@ -50,7 +51,7 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
     EXPECT_EQ(a.m_world.saveStatus(), 2);
     EXPECT_EQ(a.m_lSaveDT, a.m_world.clock());
     EXPECT_EQ(static_cast<int64_t>(readFile(recordPath()).size()), recordSize(FULL));
-    const std::vector<int8_t> saved = a.writeSaveRecord();
+    const std::vector<int8_t> saved = writeSaveRecord(a.m_world);
     const std::vector<int16_t> trainRN = a.m_world.trains.m_aRN;
 
     MainCanvas b(host, settings());
@@ -60,7 +61,7 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
     EXPECT_EQ(b.m_lSaveDT, 42);  // loads leave the time of the last save alone
     EXPECT_EQ(b.m_world.pauseBits(), 1);    // the menu bit goes, the pause stays
     b.m_world.setPauseBits(3);
-    EXPECT_EQ(b.writeSaveRecord(), saved);
+    EXPECT_EQ(writeSaveRecord(b.m_world), saved);
     // The values that are easy to get wrong, by name.
     EXPECT_EQ(b.m_world.trains.m_aRN, trainRN);
     EXPECT_EQ(b.m_world.trains.m_aRN[0], -2);
@@ -98,9 +99,9 @@ TEST_F(Saves, ASaveLeavesTheMapTypesVersionAlone) {
                  return true;
              };
              EXPECT_TRUE(mc.saveGame(2, 1));
-             EXPECT_EQ(sent, mc.writeSaveRecord());
+             EXPECT_EQ(sent, writeSaveRecord(mc.m_world));
          }},
-        {"the record as bytes", [](MainCanvas& mc) { EXPECT_FALSE(mc.writeSaveRecord().empty()); }},
+        {"the record as bytes", [](MainCanvas& mc) { EXPECT_FALSE(writeSaveRecord(mc.m_world).empty()); }},
         {"the unsaved-changes check",
          [](MainCanvas& mc) {
              mc.m_gameHistory->m_lSavedContent = 1;  // a digest that is not this game's: the check works it out
@@ -120,13 +121,13 @@ TEST_F(Saves, ATableThatGrewInTheRecordTakesTheRecordsSize) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, {5, 4, 7, 9, 6});
     ASSERT_TRUE(a.saveGame(2, 0));
-    const std::vector<int8_t> saved = a.writeSaveRecord();
+    const std::vector<int8_t> saved = writeSaveRecord(a.m_world);
     fillPlayableWorld(a, 4, {1, 1, 1, 1, 1});
     ASSERT_TRUE(a.loadGame(1, 0));
     EXPECT_EQ(a.m_world.trains.size(), 7);
     EXPECT_EQ(a.m_world.junctions.size(), 5);
     EXPECT_EQ(a.m_world.forms.size(), 6);
-    EXPECT_EQ(a.writeSaveRecord(), saved);
+    EXPECT_EQ(writeSaveRecord(a.m_world), saved);
 }
 
 TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
@@ -160,14 +161,14 @@ TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {
         MainCanvas a(host, settings());
         fillPlayableWorld(a, 3, FULL);
         ASSERT_TRUE(a.saveGame(c.status, 0));
-        const std::vector<int8_t> saved = a.writeSaveRecord();
+        const std::vector<int8_t> saved = writeSaveRecord(a.m_world);
         MainCanvas b(host, settings());
         fillPlayableWorld(b, 6, {2, 2, 2, 2, 2});
         b.m_world.setHighScore(55);
         Snapshot running = snap(b);
         EXPECT_EQ(b.loadGame(1, 0), c.loads) << c.status;
         if (c.loads) {
-            EXPECT_EQ(b.writeSaveRecord(), saved) << c.status;
+            EXPECT_EQ(writeSaveRecord(b.m_world), saved) << c.status;
         } else {
             // A load into a running game that stops early leaves that game as it was.
             EXPECT_EQ(snap(b), running) << c.status;
@@ -192,7 +193,7 @@ TEST_F(Saves, ChunkNamesAreNotCompared) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     ASSERT_TRUE(a.saveGame(2, 0));
-    const std::vector<int8_t> saved = a.writeSaveRecord();
+    const std::vector<int8_t> saved = writeSaveRecord(a.m_world);
     // The same record with other names, one of them empty and one longer.
     WorldState& rec = a.m_world;
     DataOutputStream renamed;
@@ -203,7 +204,7 @@ TEST_F(Saves, ChunkNamesAreNotCompared) {
     writeFile(recordPath(), asString(renamed.bytes()));
     fillPlayableWorld(a, 4, {1, 1, 1, 1, 1});
     ASSERT_TRUE(a.loadGame(1, 0));
-    EXPECT_EQ(a.writeSaveRecord(), saved);
+    EXPECT_EQ(writeSaveRecord(a.m_world), saved);
 }
 
 // Offsets of the chunk starts in a record (and its end).
@@ -345,9 +346,9 @@ TEST_F(Saves, AHeaderOfAnyOtherSizeIsNoSave) {
 
 TEST_F(Saves, TheHeaderHoldsVersionIdAnEmptyPasswordFieldAndOptions) {
     MainCanvas mc(host, settings());
-    mc.LoginID = field("player01");
-    mc.LoginPass = field("s3cret!");
-    mc.LoginOpt = {3, -1};
+    mc.m_login->LoginID = field("player01");
+    mc.m_login->LoginPass = field("s3cret!");
+    mc.m_login->LoginOpt = {3, -1};
     ASSERT_TRUE(mc.saveGame(-1, 0));
     std::string h = readFile(headerPath());
     std::string expected = std::string("\x01player01", 9) + std::string(7, '\0') + std::string(15, '\0') + "\x03\xFF";
@@ -360,18 +361,18 @@ TEST_F(Saves, TheHeaderHoldsVersionIdAnEmptyPasswordFieldAndOptions) {
 
     MainCanvas again(host, settings());
     EXPECT_TRUE(again.readAccountHeader());
-    EXPECT_EQ(again.LoginID, field("player01"));
-    EXPECT_EQ(again.LoginPass, field("s3cret!"));
-    EXPECT_EQ(again.LoginOpt, (std::vector<int8_t>{3, -1}));
-    EXPECT_EQ(again.m_sbVer, 1);
+    EXPECT_EQ(again.m_login->LoginID, field("player01"));
+    EXPECT_EQ(again.m_login->LoginPass, field("s3cret!"));
+    EXPECT_EQ(again.m_login->LoginOpt, (std::vector<int8_t>{3, -1}));
+    EXPECT_EQ(again.m_login->m_sbVer, 1);
 }
 
 // A save whose header bytes are already on disk keeps that file; any change, or a damaged or
 // missing header, writes it anew.
 TEST_F(Saves, AnUnchangedHeaderIsKeptAndAChangedOneRewritten) {
     MainCanvas mc(host, settings());
-    mc.LoginID = field("player01");
-    mc.LoginOpt = {3, -1};
+    mc.m_login->LoginID = field("player01");
+    mc.m_login->LoginOpt = {3, -1};
     ASSERT_TRUE(mc.saveGame(2, 0));
     auto inode = [&] {
         struct stat st {};
@@ -384,7 +385,7 @@ TEST_F(Saves, AnUnchangedHeaderIsKeptAndAChangedOneRewritten) {
     EXPECT_EQ(inode(), kept);
     EXPECT_EQ(readFile(headerPath()), first);
 
-    mc.LoginOpt = {4, -1};
+    mc.m_login->LoginOpt = {4, -1};
     ASSERT_TRUE(mc.saveGame(2, 0));
     EXPECT_NE(inode(), kept);
     EXPECT_EQ(readFile(headerPath()), first.substr(0, 31) + "\x04\xFF");
@@ -408,8 +409,8 @@ TEST_F(Saves, APasswordInAnOldHeaderMovesToTheStore) {
     writeFile(headerPath(), old);
     MainCanvas mc(host, settings());
     EXPECT_FALSE(mc.loadGame(1, 0));  // no record yet
-    EXPECT_EQ(mc.LoginPass, field("oldpass"));
-    EXPECT_EQ(mc.LoginID, field("fifteen-bytes-i"));
+    EXPECT_EQ(mc.m_login->LoginPass, field("oldpass"));
+    EXPECT_EQ(mc.m_login->LoginID, field("fifteen-bytes-i"));
     EXPECT_EQ(readFile(config.path + "/suisen/password"), "oldpass");
     std::string now = readFile(headerPath());
     EXPECT_EQ(now, std::string("\x01", 1) + std::string("fifteen-bytes-i", 15) + std::string(15, '\0') +
@@ -520,7 +521,7 @@ TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
     };
     ASSERT_TRUE(a.saveGame(2, 1));
     EXPECT_FALSE(fs::exists(recordPath()));
-    EXPECT_EQ(sent, a.writeSaveRecord());
+    EXPECT_EQ(sent, writeSaveRecord(a.m_world));
 
     const struct {
         const char* what;
@@ -545,7 +546,7 @@ TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
         };
         EXPECT_EQ(b.loadGame(1, 1), c.loads) << c.what;
         if (c.loads) {
-            EXPECT_EQ(b.writeSaveRecord(), sent) << c.what;
+            EXPECT_EQ(writeSaveRecord(b.m_world), sent) << c.what;
         } else {
             EXPECT_TRUE(snap(b) == running) << c.what;
         }

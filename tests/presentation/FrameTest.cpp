@@ -1,5 +1,6 @@
 #include "PresentationFixture.h"
 
+#include "persistence/LoginAccount.h"
 #include "presentation/Map2D.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -94,8 +95,8 @@ TEST_F(Frame, StartStateIsBlackAndTransferStatesDrawOnlyTheMessage) {
 TEST_F(Frame, LoginFormShowsTheIdAndAMaskedPassword) {
     mc.m_session.setState(GameState::Login);
     const std::string id = "player1", pass = "secret";
-    std::copy(id.begin(), id.end(), mc.LoginID.begin());
-    std::copy(pass.begin(), pass.end(), mc.LoginPass.begin());
+    std::copy(id.begin(), id.end(), mc.m_login->LoginID.begin());
+    std::copy(pass.begin(), pass.end(), mc.m_login->LoginPass.begin());
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.m_iWndTitleLogin, 4), "player1");
     EXPECT_EQ(item(mc.m_iWndTitleLogin, 5), "******");
