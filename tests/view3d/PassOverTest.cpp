@@ -26,6 +26,26 @@ void buildCrowdedMap(World3D& w) {
     for (int n = 0; n < 8; ++n) w.train(n * 5 % w.mc->m_world.rails.size(), 300 + 200 * n, 0x3060C0 + n * 0x101010);
 }
 
+// Pixels that differ between the frame drawn with one renderer choice off and on. A frame is
+// drawn first and left out of the comparison: it makes the renderer, whose first frame shows
+// no sea past the map's edges.
+template <typename Set>
+long pixelsThatDiffer(World3D& w, int width, int height, Set set) {
+    w.draw(MainCanvas::Map3DMarks{});
+    w.finish();
+    std::vector<uint32_t> pictures[2];
+    for (int on = 0; on < 2; ++on) {
+        set(on == 1);
+        w.draw(MainCanvas::Map3DMarks{});
+        w.finish();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) pictures[on].push_back(w.gl->getPixel(x, y));
+    }
+    long differ = 0;
+    for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
+    return differ;
+}
+
 // Copies of a model drawn only moved take their view from the model (Graphics3D's shared
 // models): the same frames as with every copy looked at on its own, at every zoom, with the
 // window's edges through the town and the hidden-triangle search on.
@@ -42,18 +62,7 @@ TEST(SharedModels3D, FramesLookTheSameWithModelsLookedAtOnce) {
         for (int s = 0; s < 6; ++s) w.station(4 + 8 * s, 12 + 16 * s);
         w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
         w.setCursor(c.y, c.x);
-        w.draw(MainCanvas::Map3DMarks{});   // makes the renderer
-        w.finish();
-        std::vector<uint32_t> pictures[2];
-        for (int share = 0; share < 2; ++share) {
-            w.mc->m_view.m_g3d->setShareModels(share == 1);
-            w.draw(MainCanvas::Map3DMarks{});
-            w.finish();
-            for (int y = 0; y < c.h; ++y)
-                for (int x = 0; x < c.w; ++x) pictures[share].push_back(w.gl->getPixel(x, y));
-        }
-        long differ = 0;
-        for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
+        const long differ = pixelsThatDiffer(w, c.w, c.h, [&w](bool on) { w.mc->m_view.m_g3d->setShareModels(on); });
         EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " zoom " << c.zoom << " at " << c.y << "," << c.x;
     }
 }
@@ -86,18 +95,7 @@ TEST(Underlay3D, FramesLookTheSameWithSeaAndGroundDrawnLast) {
         }
         w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
         w.setCursor(c.y, c.x);
-        w.draw(MainCanvas::Map3DMarks{});  // makes the renderer
-        w.finish();
-        std::vector<uint32_t> pictures[2];
-        for (int last = 0; last < 2; ++last) {
-            w.mc->m_view.m_g3d->setUnderlayLast(last == 1);
-            w.draw(MainCanvas::Map3DMarks{});
-            w.finish();
-            for (int y = 0; y < c.h; ++y)
-                for (int x = 0; x < c.w; ++x) pictures[last].push_back(w.gl->getPixel(x, y));
-        }
-        long differ = 0;
-        for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
+        const long differ = pixelsThatDiffer(w, c.w, c.h, [&w](bool on) { w.mc->m_view.m_g3d->setUnderlayLast(on); });
         EXPECT_EQ(differ, 0) << (c.town ? "town " : "crowded map ") << c.w << "x" << c.h << " zoom " << c.zoom << " at "
                              << c.y << "," << c.x;
     }
@@ -119,20 +117,7 @@ TEST(PassOver3D, FramesLookTheSameWithWhatIsOutsideLeftOut) {
         buildCrowdedMap(w);
         w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
         w.setCursor(c.y, c.x);
-        // The renderer's first frame is left out of the comparison: it shows no sea past the
-        // map's edges, whatever is passed over.
-        w.draw(MainCanvas::Map3DMarks{});
-        w.finish();
-        std::vector<uint32_t> pictures[2];
-        for (int pass = 0; pass < 2; ++pass) {
-            w.mc->m_view.m_bPassOver3D = pass == 1;
-            w.draw(MainCanvas::Map3DMarks{});
-            w.finish();
-            for (int y = 0; y < c.h; ++y)
-                for (int x = 0; x < c.w; ++x) pictures[pass].push_back(w.gl->getPixel(x, y));
-        }
-        long differ = 0;
-        for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
+        const long differ = pixelsThatDiffer(w, c.w, c.h, [&w](bool on) { w.mc->m_view.m_bPassOver3D = on; });
         EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " zoom " << c.zoom << " at " << c.y << "," << c.x;
     }
 }
