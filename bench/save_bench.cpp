@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../tests/persistence/PlayableWorld.h"
+#include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "ratio.h"
 #include "support/AtomicFile.h"
@@ -79,7 +80,7 @@ std::vector<int8_t> readPlain(const std::string& path) {
 
 void BM_SaveGame(benchmark::State& state) {
     MainCanvas& mc = world();
-    for (auto _ : state) benchmark::DoNotOptimize(mc.saveGame(2, 0));
+    for (auto _ : state) benchmark::DoNotOptimize(mc.m_saves->saveGame(2, 0));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(writeSaveRecord(mc.m_world).size()));
 }
@@ -90,7 +91,7 @@ void BM_SaveGameNewHeader(benchmark::State& state) {
     MainCanvas& mc = world();
     for (auto _ : state) {
         mc.m_login->LoginOpt[0] = static_cast<int8_t>(mc.m_login->LoginOpt[0] ^ 1);
-        benchmark::DoNotOptimize(mc.saveGame(2, 0));
+        benchmark::DoNotOptimize(mc.m_saves->saveGame(2, 0));
     }
 }
 BENCHMARK(BM_SaveGameNewHeader);
@@ -123,18 +124,18 @@ BENCHMARK(BM_CopyBytesPlain);
 
 void BM_LoadGame(benchmark::State& state) {
     MainCanvas& mc = world();
-    mc.saveGame(2, 0);
-    for (auto _ : state) benchmark::DoNotOptimize(mc.loadGame(1, 0));
+    mc.m_saves->saveGame(2, 0);
+    for (auto _ : state) benchmark::DoNotOptimize(mc.m_saves->loadGame(1, 0));
 }
 BENCHMARK(BM_LoadGame);
 
 // The record read and checked into fresh arrays, without installing it.
 void BM_ReadRecordOnly(benchmark::State& state) {
     MainCanvas& mc = world();
-    mc.saveGame(2, 0);
+    mc.m_saves->saveGame(2, 0);
     for (auto _ : state) {
         SaveStage stage;
-        DataInputStream dis = Connector::openDataInputStream(mc.scratchPad(), "scratchpad:///0;pos=256");
+        DataInputStream dis = Connector::openDataInputStream(mc.m_saves->scratchPad(), "scratchpad:///0;pos=256");
         readSaveRecord(dis, stage, 0, SaveStage::CHUNKS);
         dis.close();
         benchmark::DoNotOptimize(stage.world.rails.m_iFY.data());
@@ -144,7 +145,7 @@ BENCHMARK(BM_ReadRecordOnly);
 
 void BM_ReadBytes(benchmark::State& state) {
     MainCanvas& mc = world();
-    mc.saveGame(2, 0);
+    mc.m_saves->saveGame(2, 0);
     const std::string dir = mc.m_settings.dataDir;
     for (auto _ : state) {
         benchmark::DoNotOptimize(readPlain(dir + "/savedata_0.bin"));

@@ -3,6 +3,7 @@
 #include "construction/CommandTexts.h"
 #include "construction/LandCommands.h"
 #include "construction/TrackCommands.h"
+#include "persistence/GameSaves.h"
 #include "simulation/Accounts.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
@@ -171,14 +172,14 @@ void MainCanvas::stepConfirm_main(int32_t a) {
         closeConfirm(CommandStep::TrackEnd);
         if (!yes) return;
         // A score-attack game is saved after every run laid and every track removed.
-        if (layPlannedRail()) saveAuto();
+        if (layPlannedRail()) m_saves->saveAuto();
         renewCost();
         return;
     case CommandStep::TrackRemoveConfirm:
         closeConfirm(CommandStep::TrackRemove);
         if (!yes) return;
         // A cut that would need a track slot beyond the table's limit changes nothing.
-        if (TrackApply(m_world, *m_accounts).removeRail(m_cellPlan)) saveAuto();
+        if (TrackApply(m_world, *m_accounts).removeRail(m_cellPlan)) m_saves->saveAuto();
         else putMsg(sj(m_cellPlan.refusal), REFUSAL_MS);
         return;
     case CommandStep::StationBuildConfirm:

@@ -1,5 +1,6 @@
 // The in-game command menu: the main window and its sub-menus, with the option settings.
 #include "persistence/GameHistory.h"
+#include "persistence/GameSaves.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
@@ -140,7 +141,7 @@ void MainCanvas::checkFuncMenu() {
 }
 
 void MainCanvas::leaveToTitle() {
-    if (m_world.gameMode() == 1) saveGame(2, 0);
+    if (m_world.gameMode() == 1) m_saves->saveGame(2, 0);
     // Leaving play closes the command menu, and with it the menu's hold on the clock, so
     // that the next game does not start with a stopped clock.
     m_session.setCmdMenu(false);

@@ -1,5 +1,6 @@
 // Start-up, the start of a game and the title menus' highlight.
 #include "persistence/GameHistory.h"
+#include "persistence/GameSaves.h"
 #include "simulation/Simulation.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -31,7 +32,7 @@ void MainCanvas::boot() {
     m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
     m_sim->initRandom(m_settings, m_host);
     init3D();
-    loadGame(0, 0);
+    m_saves->loadGame(0, 0);
     m_session.setState(GameState::Title);
     lightCmd(m_iWndTitleMenu, true);
     m_session.requestRepaint();
@@ -68,7 +69,7 @@ void MainCanvas::startGame(int32_t bNet) {
             repaint();
             return;
         }
-        if (!loadGame(1, bNet)) {
+        if (!m_saves->loadGame(1, bNet)) {
             // The status promised a game but the record could not be read: say so rather
             // than leave the player on an unchanged title.
             putMsg(sj("データが壊れています"), -1);
@@ -78,7 +79,7 @@ void MainCanvas::startGame(int32_t bNet) {
             repaint();
             return;
         }
-        if (m_world.gameMode() == 1) saveGame(1, bNet);
+        if (m_world.gameMode() == 1) m_saves->saveGame(1, bNet);
         setFund();
     } else {
         m_world.setSpeed(9);
@@ -121,7 +122,7 @@ void MainCanvas::startGame(int32_t bNet) {
 }
 
 void MainCanvas::endScoreAttack() {
-    saveGame(2, 0);
+    m_saves->saveGame(2, 0);
     drawRank();
     m_session.setState(GameState::End);
 }

@@ -1,4 +1,5 @@
 // The in-game frame: saving rule, fund-panel key, one input mode by precedence, the clock.
+#include "persistence/GameSaves.h"
 #include "simulation/SimEvents.h"
 #include "simulation/Simulation.h"
 #include "support/Text.h"
@@ -79,11 +80,11 @@ void MainCanvas::runCursorNoCommand(int32_t k) {
 
 void MainCanvas::runGameSave() {
     if ((m_world.pauseBits() & WorldState::PAUSED_BY_MENU) != 0) {
-        saveAuto();
-    } else if (m_world.clock() != m_lSaveDT && m_world.saveStatus() == 2 && m_world.gameMode() == 1) {
+        m_saves->saveAuto();
+    } else if (m_world.clock() != m_saves->m_lSaveDT && m_world.saveStatus() == 2 && m_world.gameMode() == 1) {
         // While the clock runs the stored game is not resumable, so a score-attack game
         // cannot be taken back to an earlier point.
-        saveGame(1, 0);
+        m_saves->saveGame(1, 0);
     }
 }
 
@@ -114,7 +115,7 @@ void MainCanvas::runConfirmLoadSave() {
     bool saved = false;
     if (k == 1) {
         if (m_session.step() == CommandStep::LoadConfirm) {
-            loaded = loadGame(1, 0);
+            loaded = m_saves->loadGame(1, 0);
             // The date last seen belongs to the game that was running: the loaded one's
             // first date update must not take the difference for a rollover of its books.
             if (loaded) m_sim->m_iBeforeDay = m_sim->m_iBeforeMonth = m_sim->m_iBeforeYear = 0;
@@ -122,7 +123,7 @@ void MainCanvas::runConfirmLoadSave() {
             m_bPutMap = 1;
             m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU));
         } else {
-            saved = saveGame(2, 0);
+            saved = m_saves->saveGame(2, 0);
         }
     }
     m_session.clearMessage();

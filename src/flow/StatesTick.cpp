@@ -1,5 +1,6 @@
 // The tick: text entry, start-up, elapsed time, key scan, message time, the state's handler
 // and the mouse bookkeeping. Nothing here draws; frames are asked for with repaint().
+#include "persistence/GameSaves.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 
@@ -46,7 +47,7 @@ void MainCanvas::wm_timer() {
 bool MainCanvas::wm_destroy() {
     if (m_session.state() < GameState::Game) return true;
     if (m_world.gameMode() == 1) {
-        saveGame(2, 0);
+        m_saves->saveGame(2, 0);
         return true;
     }
     putMsg(sj(" 保存しますか？"), -1);

@@ -1,5 +1,6 @@
 // The title states: the title menu, the mode choice, the online menus with the login form,
 // sending and receiving the saved game; and the end of a score-attack game with its ranking.
+#include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -73,7 +74,7 @@ void MainCanvas::stateMode() {
 void MainCanvas::stateOther() {
     const int32_t k = checkWndKey(m_iWndTitleSonotaA);
     if (k == 1) {
-        loadGame(1, 0);
+        m_saves->loadGame(1, 0);
         startWndYesNo();
         m_session.setState(GameState::Login);
         repaint();
@@ -128,7 +129,7 @@ void MainCanvas::stateLogin() {
 void MainCanvas::stateLoggingIn() {
     const bool ok = auth();
     putMsg(ok ? sj("ログインしました") : authFailureText(), -1);
-    saveGame(-1, 0);
+    m_saves->saveGame(-1, 0);
     m_session.setState(GameState::Login);
     repaint();
 }
@@ -165,8 +166,8 @@ void MainCanvas::stateSending() {
 }
 
 void MainCanvas::stateReceiving() {
-    if (loadGame(1, 1)) {
-        saveGame(2, 0);
+    if (m_saves->loadGame(1, 1)) {
+        m_saves->saveGame(2, 0);
         putMsg(sj("受信しました"), -1);
     } else {
         putMsg(sj("受信できませんでした"), -1);

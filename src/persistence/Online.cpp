@@ -2,6 +2,7 @@
 // on its own connection, made synchronously inside a game tick.
 #include <cstdlib>
 
+#include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "support/Lang.h"
 #include "support/Text.h"
@@ -20,8 +21,8 @@ J_String firstBytes(const std::string& reply, size_t n) {
 }  // namespace
 
 void MainCanvas::initOnline() {
-    m_fnSendRecord = [this](const WorldState& rec) { return saveRecordNet(rec); };
-    m_fnReceiveRecord = [this](SaveStage& stage) { return loadRecordNet(stage); };
+    m_saves->m_fnSendRecord = [this](const WorldState& rec) { return saveRecordNet(rec); };
+    m_saves->m_fnReceiveRecord = [this](SaveStage& stage) { return loadRecordNet(stage); };
 }
 
 bool MainCanvas::isLoginTextSafe(const J_String& s) {

@@ -1,4 +1,5 @@
 // The ranking submission at the end of a score-attack game.
+#include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "support/Lang.h"
 #include "support/Text.h"
@@ -68,7 +69,7 @@ void MainCanvas::sendRank() {
     if (m_iWndRankResultMain >= 0) m_wkw.setString(m_iWndRankResultMain, 0, text);
     m_world.setRankingSent(1);
     m_world.setHighScore(score);
-    saveGame(2, 0);
+    m_saves->saveGame(2, 0);
     if (m_iWndRankResultCmd >= 0) m_wkw.startCmd(m_iWndRankResultCmd);
     m_session.setState(GameState::Result);
     m_bSend = 0;

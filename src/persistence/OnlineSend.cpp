@@ -1,5 +1,6 @@
 // What the title's online menu asks of the online services beyond the single requests: the
 // typed login texts and the move of the saved game to the server.
+#include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
@@ -15,18 +16,18 @@ bool MainCanvas::takeLoginText(const J_String& typed, bool pass) {
 }
 
 bool MainCanvas::sendSavedGame() {
-    if (!loadGame(1, 0)) {
+    if (!m_saves->loadGame(1, 0)) {
         putMsg(sj("データがありません"), -1);
         return false;
     }
     int8_t status = m_world.saveStatus();
-    if (!saveGame(2, 1)) {
+    if (!m_saves->saveGame(2, 1)) {
         // The local record file was not touched; the status in memory goes back to what it
         // holds, so the title does not offer a game the file marks otherwise.
         m_world.setSaveStatus(status);
         putMsg(sj("送信できませんでした"), -1);
         return false;
     }
-    saveGame(0, 0);
+    m_saves->saveGame(0, 0);
     return true;
 }

@@ -5,11 +5,15 @@
 #include <cstring>
 
 #include "persistence/GameHistory.h"
+#include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "persistence/PasswordStore.h"
+#include "persistence/SaveRecord.h"
+#include "support/Host.h"
 #include "support/Paths.h"
+#include "support/Settings.h"
 #include "support/Text.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
 namespace {
 
@@ -42,11 +46,22 @@ void writeField(DataOutputStream& dos, const std::vector<int8_t>& a, size_t widt
 
 }  // namespace
 
-ScratchPad MainCanvas::scratchPad() {
+GameSaves::GameSaves(WorldState& world, LoginAccount& login, GameHistory& history, const Settings& settings, Host& host,
+                     Notices notices)
+    : m_world(world),
+      m_login(login),
+      m_history(history),
+      m_settings(settings),
+      m_host(host),
+      m_notices(std::move(notices)) {}
+
+GameSaves::~GameSaves() = default;
+
+ScratchPad GameSaves::scratchPad() {
     return ScratchPad{dataDirectory(m_settings), [this](int err) { showSaveFileError(err); }};
 }
 
-void MainCanvas::showSaveFileError(int err) {
+void GameSaves::showSaveFileError(int err) {
     char buf[256];
     const char* text = strerror_r(err, buf, sizeof buf);
     J_String msg = sj("ファイル savedata.bin のオープンに失敗しました\nErrNo=");
@@ -56,9 +71,9 @@ void MainCanvas::showSaveFileError(int err) {
     m_host.messageBox(msg);
 }
 
-bool MainCanvas::writeAccountHeader() {
+bool GameSaves::writeAccountHeader() {
     // The password field stays empty on disk; the password goes to the protected store.
-    std::string pass = textOf(m_login->LoginPass);
+    std::string pass = textOf(m_login.LoginPass);
     if (!pass.empty()) {
         PasswordStore store(configDirectory(m_settings));
         if (store.load() != pass) {
@@ -67,10 +82,10 @@ bool MainCanvas::writeAccountHeader() {
         }
     }
     DataOutputStream head;
-    head.writeByte(m_login->m_sbVer);
-    writeField(head, m_login->LoginID, LOGIN_BYTES);
+    head.writeByte(m_login.m_sbVer);
+    writeField(head, m_login.LoginID, LOGIN_BYTES);
     writeField(head, {}, LOGIN_BYTES);
-    writeField(head, m_login->LoginOpt, 2);
+    writeField(head, m_login.LoginOpt, 2);
     // Most saves leave the header as it is; a file that already holds these bytes is kept,
     // which spares a second sync and rename.
     const ScratchPad pad = scratchPad();
@@ -95,7 +110,7 @@ bool MainCanvas::writeAccountHeader() {
     return dos.m_iError == 0;
 }
 
-bool MainCanvas::readAccountHeader() {
+bool GameSaves::readAccountHeader() {
     int8_t h[HEADER_SIZE];
     int32_t got = 0;
     try {
@@ -113,31 +128,31 @@ bool MainCanvas::readAccountHeader() {
     }
     if (got == 0) return false;
     if (h[0] == 0) {
-        m_login->m_sbVer = 0;
+        m_login.m_sbVer = 0;
         return false;
     }
     if (got < HEADER_SIZE) return false;
-    m_login->m_sbVer = h[0];
-    m_login->LoginID.assign(h + 1, h + 1 + LOGIN_BYTES);
-    m_login->LoginOpt.assign(h + 1 + 2 * LOGIN_BYTES, h + HEADER_SIZE);
+    m_login.m_sbVer = h[0];
+    m_login.LoginID.assign(h + 1, h + 1 + LOGIN_BYTES);
+    m_login.LoginOpt.assign(h + 1 + 2 * LOGIN_BYTES, h + HEADER_SIZE);
     std::vector<int8_t> field(h + 1 + LOGIN_BYTES, h + 1 + 2 * LOGIN_BYTES);
     std::string old = textOf(field);
     PasswordStore store(configDirectory(m_settings));
     if (!old.empty()) {
         // A header that still carries the password: the store takes it over, and only once
         // the store holds it is the header rewritten without it.
-        m_login->LoginPass = fieldOf(old, LOGIN_BYTES);
+        m_login.LoginPass = fieldOf(old, LOGIN_BYTES);
         int err = 0;
         if (store.save(old, err)) writeAccountHeader();
     } else if (std::optional<std::string> p = store.load()) {
-        m_login->LoginPass = fieldOf(*p, LOGIN_BYTES);
+        m_login.LoginPass = fieldOf(*p, LOGIN_BYTES);
     }
     return true;
 }
 
-bool MainCanvas::saveGame(int32_t all, int32_t bNet) {
+bool GameSaves::saveGame(int32_t all, int32_t bNet) {
     m_lSaveDT = m_world.clock();
-    m_login->m_sbVer = 1;
+    m_login.m_sbVer = 1;
     if (all >= 0) m_world.setSaveStatus(static_cast<int8_t>(all));
     const WorldState& rec = m_world;
     bool ok = writeAccountHeader();
@@ -153,12 +168,12 @@ bool MainCanvas::saveGame(int32_t all, int32_t bNet) {
     dos.write(mem.m_ca);
     mem.m_ca.swap(m_recordBuffer);
     dos.close();
-    if (dos.m_iError == 0 && !m_gameHistory->saveHistory(m_recordBuffer))
-        putMsg(sj("グラフ保存に失敗"), HISTORY_MESSAGE_MS);
+    if (dos.m_iError == 0 && !m_history.saveHistory(m_recordBuffer))
+        m_notices.message(sj("グラフ保存に失敗"), HISTORY_MESSAGE_MS);
     return ok && dos.m_iError == 0;
 }
 
-bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
+bool GameSaves::loadGame(int32_t all, int32_t bNet) {
     if (!readAccountHeader()) return false;
     if (!m_pSaveStage) m_pSaveStage = std::make_unique<SaveStage>();
     SaveStage& stage = *m_pSaveStage;
@@ -166,15 +181,15 @@ bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
         if (!m_fnReceiveRecord || !m_fnReceiveRecord(stage)) return false;
         if (!isRecordLoadable(stage, SaveStage::CHUNKS)) return false;
         installSaveRecord(m_world, stage);
-        markGround3DStale();
-        m_gameHistory->m_history.clear();
-        m_gameHistory->m_lSavedContent = 0;
+        m_notices.installed();
+        m_history.m_history.clear();
+        m_history.m_lSavedContent = 0;
         return true;
     }
     try {
         DataInputStream dis = Connector::openDataInputStream(scratchPad(), SLOT_RECORD, maxRecordBytes());
         readSaveRecord(dis, stage, 0, FIRST_UNCHECKED_CHUNK);
-        if (m_login->m_sbVer == 0 || stage.world.saveStatus() == 0 || all == 0) {
+        if (m_login.m_sbVer == 0 || stage.world.saveStatus() == 0 || all == 0) {
             dis.close();
             // A look at the save status (title screen): the first chunks go live. A load
             // into a running game that stops here leaves that game as it is.
@@ -192,12 +207,12 @@ bool MainCanvas::loadGame(int32_t all, int32_t bNet) {
         return false;
     }
     installSaveRecord(m_world, stage);
-    markGround3DStale();
-    if (!m_gameHistory->loadHistory()) putMsg(sj("グラフが読めません"), HISTORY_MESSAGE_MS);
+    m_notices.installed();
+    if (!m_history.loadHistory()) m_notices.message(sj("グラフが読めません"), HISTORY_MESSAGE_MS);
     return true;
 }
 
-bool MainCanvas::saveAuto() {
+bool GameSaves::saveAuto() {
     if (m_world.gameMode() == 0) return false;
     if (m_lSaveDT == m_world.clock()) return false;
     saveGame(2, 0);

@@ -1,4 +1,5 @@
 #include "world/MainCanvas.h"
+#include "persistence/GameSaves.h"
 
 #include "persistence/GameHistory.h"
 #include "persistence/LoginAccount.h"
@@ -15,7 +16,11 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
       m_accounts(std::make_unique<Accounts>()),
       m_gameHistory(std::make_unique<GameHistory>(m_world, m_settings)),
       m_sim(std::make_unique<Simulation>(m_world, *m_accounts)),
-      m_login(std::make_unique<LoginAccount>()) {
+      m_login(std::make_unique<LoginAccount>()),
+      m_saves(
+          std::make_unique<GameSaves>(m_world, *m_login, *m_gameHistory, m_settings, host,
+                                      GameSaves::Notices{[this](const J_String& text, int32_t ms) { putMsg(text, ms); },
+                                                         [this] { markGround3DStale(); }})) {
     m_sim->initRandom(m_settings, m_host);
     initTables();
     initTrains();

@@ -32,6 +32,7 @@
 class Accounts;
 class Calendar;
 class GameHistory;
+class GameSaves;
 struct LoginAccount;
 class Simulation;
 struct RealTimeBudget;
@@ -55,6 +56,8 @@ public:
     std::unique_ptr<Simulation> m_sim;
     // The save's account header: version, login ID and password, options (persistence/LoginAccount.h).
     std::unique_ptr<LoginAccount> m_login;
+    // The local save slots and the server transfer of the record (persistence/GameSaves.h).
+    std::unique_ptr<GameSaves> m_saves;
     // The track a train of this world runs on, for the train table's motion functions.
     TrainTrack track() const;
 
@@ -73,7 +76,6 @@ public:
 #include "presentation/MainCanvasMap3D.inc"
 #include "presentation/MainCanvasPanels.inc"
 #include "presentation/MainCanvasInfo.inc"
-#include "persistence/MainCanvasSaves.inc"
 #include "persistence/MainCanvasOnline.inc"
     // clang-format on
 };

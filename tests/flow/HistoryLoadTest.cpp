@@ -5,6 +5,7 @@
 
 #include "FlowFixture.h"
 #include "persistence/GameHistory.h"
+#include "persistence/GameSaves.h"
 
 namespace flowtest {
 namespace {
@@ -20,7 +21,7 @@ protected:
             mc->m_world.setClock(mc->m_world.clock() + 2592000000LL);
             mc->m_gameHistory->recordMonth();
         }
-        ASSERT_TRUE(mc->saveGame(2, 0));
+        ASSERT_TRUE(mc->m_saves->saveGame(2, 0));
         saved = mc->m_gameHistory->m_history;
         clock = mc->m_world.clock();
     }
@@ -77,11 +78,11 @@ TEST_F(HistoryLoad, AHistoryOfAnotherSaveIsNotShown) {
 
 TEST_F(HistoryLoad, TheRecordIsTheSameWithOrWithoutAHistory) {
     newGame(0);
-    ASSERT_TRUE(mc->saveGame(2, 0));
+    ASSERT_TRUE(mc->m_saves->saveGame(2, 0));
     std::ifstream a(dir + "/saves/savedata_256.bin", std::ios::binary);
     const std::string without((std::istreambuf_iterator<char>(a)), {});
     mc->m_gameHistory->recordMonth();
-    ASSERT_TRUE(mc->saveGame(2, 0));
+    ASSERT_TRUE(mc->m_saves->saveGame(2, 0));
     std::ifstream b(dir + "/saves/savedata_256.bin", std::ios::binary);
     const std::string with((std::istreambuf_iterator<char>(b)), {});
     EXPECT_FALSE(without.empty());
@@ -109,7 +110,7 @@ TEST_F(FlowTest, LoadingASaveOfAnotherDateKeepsItsBooks) {
         mc->m_world.setPreviousSales(WorldState::MONTH, 4000);  // last month's
         mc->m_world.setFunds(-200000);  // in debt: a month rollover would charge interest
         mc->m_gameHistory->recordMonth();
-        ASSERT_TRUE(mc->saveGame(2, 0));
+        ASSERT_TRUE(mc->m_saves->saveGame(2, 0));
         const MonthHistory saved = mc->m_gameHistory->m_history;
         ASSERT_EQ(saved.size(), 1u);
         // Another game, in April of year 1, then the load.

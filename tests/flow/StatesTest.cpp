@@ -1,6 +1,7 @@
 // The tick and the game states: timing, messages, the clock, pausing, the end of a
 // score-attack game, continuing, a new game after a played one, the quit key.
 #include "FlowFixture.h"
+#include "persistence/GameSaves.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
 #include "world/Rail.h"
@@ -168,7 +169,7 @@ TEST_F(FlowTest, ScoreAttackEndsAtTheEndDateSavedAndWithoutARecordReturnsToTheTi
 
 TEST_F(FlowTest, ScoreAttackGameMarksItsSaveNotResumableWhileTheClockRuns) {
     newGame(1);
-    mc->saveGame(2, 0);
+    mc->m_saves->saveGame(2, 0);
     const int64_t at = mc->m_world.clock();
     run(300);
     ASSERT_GT(mc->m_world.clock(), at);
@@ -177,19 +178,19 @@ TEST_F(FlowTest, ScoreAttackGameMarksItsSaveNotResumableWhileTheClockRuns) {
     mc->m_world.setPauseBits(2);
     tick();
     EXPECT_EQ(mc->m_world.saveStatus(), 2);
-    EXPECT_EQ(mc->m_lSaveDT, mc->m_world.clock());
+    EXPECT_EQ(mc->m_saves->m_lSaveDT, mc->m_world.clock());
 }
 
 TEST_F(FlowTest, FreeGameSavesOnlyWhenAsked) {
     newGame(0);
-    mc->saveGame(2, 0);
-    const int64_t savedAt = mc->m_lSaveDT;
+    mc->m_saves->saveGame(2, 0);
+    const int64_t savedAt = mc->m_saves->m_lSaveDT;
     run(300);
     ASSERT_GT(mc->m_world.clock(), savedAt);
     mc->m_world.setPauseBits(2);  // a menu open
     run(10);
     EXPECT_EQ(mc->m_world.saveStatus(), 2);
-    EXPECT_EQ(mc->m_lSaveDT, savedAt);
+    EXPECT_EQ(mc->m_saves->m_lSaveDT, savedAt);
 }
 
 TEST_F(FlowTest, ContinueWithoutASaveStaysOnTheTitle) {
@@ -213,7 +214,7 @@ TEST_F(FlowTest, ContinueLoadsTheSavedGame) {
     run(500);
     mc->m_world.setCursorY(33);
     mc->m_world.setViewY(33 * 64);
-    mc->saveGame(2, 0);
+    mc->m_saves->saveGame(2, 0);
     const int64_t clock = mc->m_world.clock();
     mc->m_session.setState(GameState::Title);
     mc->m_world.setCursorY(0);
@@ -229,7 +230,7 @@ TEST_F(FlowTest, ContinueLoadsTheSavedGame) {
 TEST_F(FlowTest, ContinueFromAnUnreadableRecordSaysItIsDamaged) {
     newGame(0);
     run(200);
-    mc->saveGame(2, 0);
+    mc->m_saves->saveGame(2, 0);
     {
         // Cut the record short: the status still says resumable.
         const std::string p = dir + "/saves/savedata_256.bin";
@@ -406,7 +407,7 @@ TEST_F(ConfirmTest, LoadYesReplacesTheRunningGameAndHoldsTheClock) {
     newGame(0);
     mc->m_world.setCursorY(20);
     mc->m_world.setViewY(20 * 64);
-    mc->saveGame(2, 0);
+    mc->m_saves->saveGame(2, 0);
     const int64_t saved = mc->m_world.clock();
     mc->m_world.setPauseBits(0);
     run(1000);

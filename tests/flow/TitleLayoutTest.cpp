@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "FlowFixture.h"
+#include "persistence/GameSaves.h"
 
 namespace flowtest {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(ToTitle, AnUnsavedGameAsksAndTheAnswerDecides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         newGame(0);
-        ASSERT_TRUE(mc->saveGame(2, 0));
+        ASSERT_TRUE(mc->m_saves->saveGame(2, 0));
         const std::string before = record();
         run(3000);  // the clock moves on: the save no longer holds the game
         chooseToTitle();
@@ -158,7 +159,7 @@ TEST_F(ToTitle, AnUnsavedGameAsksAndTheAnswerDecides) {
 TEST_F(ToTitle, NothingUnsavedGoesAtOnce) {
     newGame(0);
     press(SC_F1);  // paused: the clock stays where it was saved
-    ASSERT_TRUE(mc->saveGame(2, 0));
+    ASSERT_TRUE(mc->m_saves->saveGame(2, 0));
     const std::string before = record();
     chooseToTitle();
     EXPECT_EQ(mc->m_session.step(), CommandStep::None);

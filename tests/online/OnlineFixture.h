@@ -8,6 +8,7 @@
 #include "../persistence/SaveFixture.h"
 #include "../server/GameBodies.h"
 #include "../server/ServerProcess.h"
+#include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "shell/net/CurlTransport.h"
 #include "simulation/Simulation.h"
@@ -117,7 +118,7 @@ public:
         mc.m_world.setFocusY(12000);
         mc.m_world.setFocusX(12000);
         mc.m_sim->createMap();
-        ASSERT_TRUE(mc.saveGame(2, 0));
+        ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
     }
 
     std::shared_ptr<RecordingTransport> wire;

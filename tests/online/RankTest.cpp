@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "OnlineFixture.h"
+#include "persistence/GameSaves.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 
@@ -47,7 +48,7 @@ TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
     EXPECT_EQ(mc.m_session.repaintWanted(), 1);
     // Saved as resumable with the ranking marked as sent and the new high score.
     MainCanvas saved(host, settings());
-    ASSERT_TRUE(saved.loadGame(1, 0));
+    ASSERT_TRUE(saved.m_saves->loadGame(1, 0));
     EXPECT_EQ(saved.m_world.saveStatus(), 2);
     EXPECT_EQ(saved.m_world.rankingSent(), 1);
     EXPECT_EQ(saved.m_world.highScore(), 51000);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OnlineFixture.h"
+#include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "support/Text.h"
 
@@ -50,7 +51,7 @@ TEST_F(SendTest, SendingMovesTheLocalGame) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
     setLogin(mc, "sender", "sendpass1");
-    ASSERT_TRUE(mc.saveGame(2, 0));
+    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
     std::vector<std::string> saved = chunksOf(mc);
     fillPlayableWorld(mc, 9, {1, 1, 1, 1, 1});  // the title's world differs from the saved one
 
@@ -65,7 +66,7 @@ TEST_F(SendTest, SendingMovesTheLocalGame) {
     }
     EXPECT_EQ(sent, whole);
     MainCanvas after(host, settings());
-    EXPECT_FALSE(after.loadGame(0, 0));
+    EXPECT_FALSE(after.m_saves->loadGame(0, 0));
     EXPECT_EQ(after.m_world.saveStatus(), 0);
 }
 
@@ -73,7 +74,7 @@ TEST_F(SendTest, NoLocalGameSendsNothing) {
     ASSERT_TRUE(enroll("nolocal", "nolocal12", "無"));
     MainCanvas mc(host, settings());
     setLogin(mc, "nolocal", "nolocal12");
-    ASSERT_TRUE(mc.saveGame(0, 0));  // a save marked as holding no data
+    ASSERT_TRUE(mc.m_saves->saveGame(0, 0));  // a save marked as holding no data
     EXPECT_FALSE(mc.sendSavedGame());
     EXPECT_TRUE(wire->requests.empty());
     EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), "データがありません");
@@ -90,7 +91,7 @@ TEST_F(SendTest, AFailedSendKeepsTheLocalSave) {
         MainCanvas mc(host, settings());
         fillPlayableWorld(mc, 4, FULL);
         setLogin(mc, "failer", c.failAt < 0 ? "wrongpass" : "failpass1");
-        ASSERT_TRUE(mc.saveGame(c.status, 0));
+        ASSERT_TRUE(mc.m_saves->saveGame(c.status, 0));
         std::string record = readFile(recordPath());
         wire->requests.clear();
         wire->failAt = c.failAt;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "OnlineFixture.h"
+#include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "support/Text.h"
 
@@ -84,7 +85,7 @@ TEST_F(GameServer, SendingMovesTheRecordByteForByteAndReceivingBringsItBack) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
     setLogin(mc, "mover", "movepass1");
-    ASSERT_TRUE(mc.saveGame(2, 1));
+    ASSERT_TRUE(mc.m_saves->saveGame(2, 1));
     std::vector<std::string> chunks = chunksOf(mc);
     ASSERT_EQ(chunks.size(), 47u);
 
@@ -103,7 +104,7 @@ TEST_F(GameServer, SendingMovesTheRecordByteForByteAndReceivingBringsItBack) {
     SetUp();
     fillPlayableWorld(mc, 8, {1, 1, 1, 1, 1});
     size_t before = wire->requests.size();
-    ASSERT_TRUE(mc.loadGame(1, 1));
+    ASSERT_TRUE(mc.m_saves->loadGame(1, 1));
     EXPECT_EQ(chunksOf(mc), chunks);
     // READ at every chunk start in increasing order, then DELETE.
     ASSERT_EQ(wire->requests.size(), before + 48);
@@ -126,7 +127,7 @@ TEST_F(GameServer, AnUploadCutShortReportsFailure) {
         setLogin(mc, "cutter", "cutpass12");
         wire->requests.clear();
         wire->failAt = failAt;
-        EXPECT_FALSE(mc.saveGame(2, 1)) << failAt;
+        EXPECT_FALSE(mc.m_saves->saveGame(2, 1)) << failAt;
         EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_UNREACHABLE);
         // It stops at the request that failed.
         EXPECT_EQ(wire->requests.size(), static_cast<size_t>(failAt) + 1);
@@ -139,7 +140,7 @@ TEST_F(GameServer, ARefusedUploadReportsFailure) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 1, FULL);
     setLogin(mc, "ghost", "ghostpass1");
-    EXPECT_FALSE(mc.saveGame(2, 1));
+    EXPECT_FALSE(mc.m_saves->saveGame(2, 1));
     EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_REFUSED);
     EXPECT_EQ(wire->requests.size(), 1u);
 }
@@ -149,7 +150,7 @@ TEST_F(GameServer, AFailedDownloadKeepsTheGameAndTheServerCopy) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 5, FULL);
     setLogin(mc, "keeper", "keeppass1");
-    ASSERT_TRUE(mc.saveGame(2, 1));
+    ASSERT_TRUE(mc.m_saves->saveGame(2, 1));
     std::vector<std::string> uploaded = chunksOf(mc);
     SetUp();
     fillPlayableWorld(mc, 6, {2, 2, 2, 2, 2});
@@ -157,7 +158,7 @@ TEST_F(GameServer, AFailedDownloadKeepsTheGameAndTheServerCopy) {
     for (int failAt : {0, 10, 46}) {
         wire->requests.clear();
         wire->failAt = failAt;
-        EXPECT_FALSE(mc.loadGame(1, 1)) << failAt;
+        EXPECT_FALSE(mc.m_saves->loadGame(1, 1)) << failAt;
         EXPECT_EQ(chunksOf(mc), running);
         for (const Request& r : wire->requests) EXPECT_EQ(r.body.find("cmd=DELETE"), std::string::npos);
     }
@@ -175,14 +176,14 @@ TEST_F(GameServer, ADownloadThatBreaksARuleIsRefusedAndTheServerCopyKept) {
     fillPlayableWorld(mc, 5, FULL);
     mc.m_world.forms.m_station[2] = 30000;
     setLogin(mc, "hostile", "hostpass1");
-    ASSERT_TRUE(mc.saveGame(2, 1));
+    ASSERT_TRUE(mc.m_saves->saveGame(2, 1));
     std::string whole;
     for (const std::string& c : chunksOf(mc)) whole += c;
     SetUp();
     fillPlayableWorld(mc, 6, {2, 2, 2, 2, 2});
     const std::vector<std::string> running = chunksOf(mc);
     wire->requests.clear();
-    EXPECT_FALSE(mc.loadGame(1, 1));
+    EXPECT_FALSE(mc.m_saves->loadGame(1, 1));
     EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_BAD_REPLY);
     EXPECT_EQ(chunksOf(mc), running);
     for (const Request& r : wire->requests) EXPECT_EQ(r.body.find("cmd=DELETE"), std::string::npos);
@@ -194,9 +195,9 @@ TEST_F(GameServer, NothingStoredOnTheServerIsAFailedDownload) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 2, FULL);
     setLogin(mc, "empty1", "emptypass1");
-    ASSERT_TRUE(mc.saveGame(2, 0));
+    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
     std::vector<std::string> running = chunksOf(mc);
-    EXPECT_FALSE(mc.loadGame(1, 1));
+    EXPECT_FALSE(mc.m_saves->loadGame(1, 1));
     EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_REFUSED);
     EXPECT_EQ(chunksOf(mc), running);
 }
@@ -248,16 +249,16 @@ TEST_F(GameServer, ServerDownFailsQuicklyAndLosesNothing) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 4, FULL);
     setLogin(mc, "downer", "downpass1");
-    ASSERT_TRUE(mc.saveGame(2, 0));
+    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
     std::string record = readFile(recordPath());
     std::vector<std::string> running = chunksOf(mc);
 
     EXPECT_FALSE(mc.auth());
     EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_UNREACHABLE);
     EXPECT_EQ(cp932ToUtf8(mc.authFailureText()), "サーバー接続エラー");
-    EXPECT_FALSE(mc.saveGame(2, 1));
+    EXPECT_FALSE(mc.m_saves->saveGame(2, 1));
     EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_UNREACHABLE);
-    EXPECT_FALSE(mc.loadGame(1, 1));
+    EXPECT_FALSE(mc.m_saves->loadGame(1, 1));
     EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_UNREACHABLE);
     EXPECT_EQ(cp932ToUtf8(mc.sendRank_main("")), "通信に失敗しました");
     EXPECT_EQ(readFile(recordPath()), record);

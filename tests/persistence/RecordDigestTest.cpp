@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SaveFixture.h"
+#include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 
 namespace savetest {
@@ -40,7 +41,7 @@ TEST_F(RecordDigest, SavedFilesKeepTheirBytes) {
         fillWorld(mc, c.seed, c.sizes);
         mc.m_login->LoginID = {'t', 'r', 'a', 'i', 'n', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         mc.m_login->LoginOpt = {3, -4};
-        ASSERT_TRUE(mc.saveGame(2, 0));
+        ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
         const std::string rec = readFile(recordPath());
         EXPECT_EQ(static_cast<int64_t>(rec.size()), recordSize(c.sizes));
         EXPECT_EQ(digest(rec), c.record);
@@ -58,7 +59,7 @@ TEST_F(RecordDigest, SavedFilesKeepTheirBytes) {
         DataOutputStream again;
         writeRecord(again, stage.world);
         EXPECT_EQ(digest(asString(again.m_ca)), c.record);
-        EXPECT_FALSE(back.loadGame(1, 0));
+        EXPECT_FALSE(back.m_saves->loadGame(1, 0));
     }
 }
 
@@ -78,13 +79,13 @@ TEST_F(RecordDigest, LoadedWorldsSaveTheSameBytes) {
         SetUp();
         MainCanvas mc(host, settings());
         fillPlayableWorld(mc, c.seed, c.sizes);
-        ASSERT_TRUE(mc.saveGame(2, 0));
+        ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
         const std::string rec = readFile(recordPath());
         EXPECT_EQ(static_cast<int64_t>(rec.size()), recordSize(c.sizes));
         EXPECT_EQ(digest(rec), c.record);
         SetUp();
         MainCanvas back(host, settings());
-        ASSERT_TRUE(back.loadGame(1, 0));
+        ASSERT_TRUE(back.m_saves->loadGame(1, 0));
         EXPECT_EQ(digest(asString(writeSaveRecord(back.m_world))), c.record);
     }
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "SaveFixture.h"
+#include "persistence/GameSaves.h"
 
 namespace savetest {
 namespace {
@@ -33,23 +34,23 @@ protected:
             MainCanvas a(host, settings());
             fillPlayableWorld(a, SEED, WORLD);
             change(a);
-            if (!a.saveGame(-1, 0)) return false;  // the status as it stands
+            if (!a.m_saves->saveGame(-1, 0)) return false;  // the status as it stands
         }
         SetUp();
         game = std::make_unique<MainCanvas>(host, settings());
         fillPlayableWorld(*game, SEED + 1, {1, 1, 1, 1, 1});
         if (running) *running = writeSaveRecord(game->m_world);
-        return game->loadGame(1, 0);
+        return game->m_saves->loadGame(1, 0);
     }
     // The same record as the game server hands it over, chunk by chunk.
     bool receiveSaved() {
         const std::string rec = readFile(recordPath());
-        game->m_fnReceiveRecord = [&](SaveStage& stage) {
+        game->m_saves->m_fnReceiveRecord = [&](SaveStage& stage) {
             DataInputStream dis(std::vector<int8_t>(rec.begin(), rec.end()));
             readRecordChunks(dis, stage.world, 0, SaveStage::CHUNKS);
             return true;
         };
-        return game->loadGame(1, 1);
+        return game->m_saves->loadGame(1, 1);
     }
     std::unique_ptr<MainCanvas> game;
 };
@@ -221,11 +222,11 @@ TEST_F(SaveCheck, ToleratedValuesAreBroughtIntoRange) {
 TEST_F(SaveCheck, TheTitlesLookChecksTheChunksItReads) {
     std::vector<int8_t> running;
     loadChanged([](MainCanvas& a) { a.m_world.recordVectors().m_sbaMapTyp[5] = 40; }, &running);
-    EXPECT_FALSE(game->loadGame(0, 0));
+    EXPECT_FALSE(game->m_saves->loadGame(0, 0));
     EXPECT_TRUE(writeSaveRecord(game->m_world) == running);
     loadChanged([](MainCanvas& a) { a.m_world.setSpeed(30); });
     game->m_world.setSpeed(9);
-    EXPECT_FALSE(game->loadGame(0, 0));
+    EXPECT_FALSE(game->m_saves->loadGame(0, 0));
     EXPECT_EQ(game->m_world.speed(), 22);
     EXPECT_EQ(game->m_world.saveStatus(), 2);
 }
@@ -242,7 +243,7 @@ TEST_F(SaveCheck, ARecordFileLargerThanAnyRecordIsNotRead) {
                  {static_cast<size_t>(maxRecordBytes()) + 1, false}};
     for (const auto& c : cases) {
         writeFile(recordPath(), good + std::string(c.size - good.size(), '\0'));
-        EXPECT_EQ(game->loadGame(1, 0), c.loads) << c.size;
+        EXPECT_EQ(game->m_saves->loadGame(1, 0), c.loads) << c.size;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "SaveFixture.h"
 #include "persistence/GameHistory.h"
+#include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "simulation/Simulation.h"
 
@@ -22,7 +23,9 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-Snapshot snap(MainCanvas& mc) { return {writeSaveRecord(mc.m_world), mc.m_lSaveDT, mc.m_view.m_sbaSelectRegion}; }
+Snapshot snap(MainCanvas& mc) {
+    return {writeSaveRecord(mc.m_world), mc.m_saves->m_lSaveDT, mc.m_view.m_sbaSelectRegion};
+}
 
 std::vector<int8_t> field(const std::string& s) {
     std::vector<int8_t> a(15, 0);
@@ -35,11 +38,11 @@ class Saves : public SaveTest {};
 TEST_F(Saves, FirstStartReadsNoSaveAndCreatesOnlyTheHeader) {
     MainCanvas mc(host, settings());
     Snapshot before = snap(mc);
-    EXPECT_FALSE(mc.loadGame(0, 0));
+    EXPECT_FALSE(mc.m_saves->loadGame(0, 0));
     EXPECT_EQ(readFile(headerPath()), std::string(1, '\0'));
     EXPECT_FALSE(fs::exists(recordPath()));
     EXPECT_EQ(snap(mc), before);
-    EXPECT_FALSE(mc.loadGame(1, 0));
+    EXPECT_FALSE(mc.m_saves->loadGame(1, 0));
     EXPECT_FALSE(fs::exists(recordPath()));
 }
 
@@ -47,18 +50,18 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     a.m_world.setPauseBits(3);  // paused by the player and a menu open
-    ASSERT_TRUE(a.saveGame(2, 0));
+    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
     EXPECT_EQ(a.m_world.saveStatus(), 2);
-    EXPECT_EQ(a.m_lSaveDT, a.m_world.clock());
+    EXPECT_EQ(a.m_saves->m_lSaveDT, a.m_world.clock());
     EXPECT_EQ(static_cast<int64_t>(readFile(recordPath()).size()), recordSize(FULL));
     const std::vector<int8_t> saved = writeSaveRecord(a.m_world);
     const std::vector<int16_t> trainRN = a.m_world.trains.m_aRN;
 
     MainCanvas b(host, settings());
     fillPlayableWorld(b, 9, {1, 1, 1, 1, 1});
-    b.m_lSaveDT = 42;
-    ASSERT_TRUE(b.loadGame(1, 0));
-    EXPECT_EQ(b.m_lSaveDT, 42);  // loads leave the time of the last save alone
+    b.m_saves->m_lSaveDT = 42;
+    ASSERT_TRUE(b.m_saves->loadGame(1, 0));
+    EXPECT_EQ(b.m_saves->m_lSaveDT, 42);    // loads leave the time of the last save alone
     EXPECT_EQ(b.m_world.pauseBits(), 1);    // the menu bit goes, the pause stays
     b.m_world.setPauseBits(3);
     EXPECT_EQ(writeSaveRecord(b.m_world), saved);
@@ -83,22 +86,22 @@ TEST_F(Saves, ASaveLeavesTheMapTypesVersionAlone) {
         const char* what;
         std::function<void(MainCanvas&)> save;
     } cases[] = {
-        {"local save", [](MainCanvas& mc) { EXPECT_TRUE(mc.saveGame(2, 0)); }},
+        {"local save", [](MainCanvas& mc) { EXPECT_TRUE(mc.m_saves->saveGame(2, 0)); }},
         {"local save under a menu's hold",
          [](MainCanvas& mc) {
              mc.m_world.setPauseBits(WorldState::PAUSED_BY_MENU);
-             EXPECT_TRUE(mc.saveGame(2, 0));
+             EXPECT_TRUE(mc.m_saves->saveGame(2, 0));
          }},
         {"server save",
          [](MainCanvas& mc) {
              std::vector<int8_t> sent;
-             mc.m_fnSendRecord = [&](const WorldState& rec) {
+             mc.m_saves->m_fnSendRecord = [&](const WorldState& rec) {
                  DataOutputStream out;
                  writeRecord(out, rec);
                  sent = out.bytes();
                  return true;
              };
-             EXPECT_TRUE(mc.saveGame(2, 1));
+             EXPECT_TRUE(mc.m_saves->saveGame(2, 1));
              EXPECT_EQ(sent, writeSaveRecord(mc.m_world));
          }},
         {"the record as bytes", [](MainCanvas& mc) { EXPECT_FALSE(writeSaveRecord(mc.m_world).empty()); }},
@@ -120,10 +123,10 @@ TEST_F(Saves, ASaveLeavesTheMapTypesVersionAlone) {
 TEST_F(Saves, ATableThatGrewInTheRecordTakesTheRecordsSize) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, {5, 4, 7, 9, 6});
-    ASSERT_TRUE(a.saveGame(2, 0));
+    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
     const std::vector<int8_t> saved = writeSaveRecord(a.m_world);
     fillPlayableWorld(a, 4, {1, 1, 1, 1, 1});
-    ASSERT_TRUE(a.loadGame(1, 0));
+    ASSERT_TRUE(a.m_saves->loadGame(1, 0));
     EXPECT_EQ(a.m_world.trains.size(), 7);
     EXPECT_EQ(a.m_world.junctions.size(), 5);
     EXPECT_EQ(a.m_world.forms.size(), 6);
@@ -134,13 +137,13 @@ TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     a.m_world.setHighScore(777);
-    ASSERT_TRUE(a.saveGame(2, 0));
+    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
 
     MainCanvas b(host, settings());
     fillPlayableWorld(b, 5, {1, 1, 1, 1, 1});
     const std::vector<int8_t> pr2 = b.m_world.recordVectors().m_sbaMapPr2;
     const std::vector<int16_t> rails = b.m_world.rails.m_iFY;
-    EXPECT_FALSE(b.loadGame(0, 0));
+    EXPECT_FALSE(b.m_saves->loadGame(0, 0));
     EXPECT_EQ(b.m_world.recordVectors().m_sba, a.m_world.recordVectors().m_sba);
     EXPECT_EQ(b.m_world.recordVectors().m_swa, a.m_world.recordVectors().m_swa);
     EXPECT_EQ(b.m_world.recordVectors().m_sdwa, a.m_world.recordVectors().m_sdwa);
@@ -160,13 +163,13 @@ TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {
     for (const auto& c : cases) {
         MainCanvas a(host, settings());
         fillPlayableWorld(a, 3, FULL);
-        ASSERT_TRUE(a.saveGame(c.status, 0));
+        ASSERT_TRUE(a.m_saves->saveGame(c.status, 0));
         const std::vector<int8_t> saved = writeSaveRecord(a.m_world);
         MainCanvas b(host, settings());
         fillPlayableWorld(b, 6, {2, 2, 2, 2, 2});
         b.m_world.setHighScore(55);
         Snapshot running = snap(b);
-        EXPECT_EQ(b.loadGame(1, 0), c.loads) << c.status;
+        EXPECT_EQ(b.m_saves->loadGame(1, 0), c.loads) << c.status;
         if (c.loads) {
             EXPECT_EQ(writeSaveRecord(b.m_world), saved) << c.status;
         } else {
@@ -180,10 +183,10 @@ TEST_F(Saves, AShortBoardingChunkIsExtendedWithZeros) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     a.m_world.stations.m_aSS.resize(16 * 3 - 20);
-    ASSERT_TRUE(a.saveGame(2, 0));
+    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
     const std::vector<int8_t> shortSS = a.m_world.stations.m_aSS;
     fillPlayableWorld(a, 4, FULL);
-    ASSERT_TRUE(a.loadGame(1, 0));
+    ASSERT_TRUE(a.m_saves->loadGame(1, 0));
     ASSERT_EQ(a.m_world.stations.m_aSS.size(), 48u);
     EXPECT_TRUE(std::equal(shortSS.begin(), shortSS.end(), a.m_world.stations.m_aSS.begin()));
     for (size_t i = shortSS.size(); i < 48; ++i) EXPECT_EQ(a.m_world.stations.m_aSS[i], 0) << i;
@@ -192,7 +195,7 @@ TEST_F(Saves, AShortBoardingChunkIsExtendedWithZeros) {
 TEST_F(Saves, ChunkNamesAreNotCompared) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
-    ASSERT_TRUE(a.saveGame(2, 0));
+    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
     const std::vector<int8_t> saved = writeSaveRecord(a.m_world);
     // The same record with other names, one of them empty and one longer.
     WorldState& rec = a.m_world;
@@ -203,7 +206,7 @@ TEST_F(Saves, ChunkNamesAreNotCompared) {
     }
     writeFile(recordPath(), asString(renamed.bytes()));
     fillPlayableWorld(a, 4, {1, 1, 1, 1, 1});
-    ASSERT_TRUE(a.loadGame(1, 0));
+    ASSERT_TRUE(a.m_saves->loadGame(1, 0));
     EXPECT_EQ(writeSaveRecord(a.m_world), saved);
 }
 
@@ -230,7 +233,7 @@ void putInt(std::string& s, size_t at, int32_t v) {
 TEST_F(Saves, DamagedRecordsFailAndLeaveTheGameAsItWas) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
-    ASSERT_TRUE(a.saveGame(2, 0));
+    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
     const std::string good = readFile(recordPath());
     const std::vector<int8_t> rec(good.begin(), good.end());
     const std::vector<size_t> starts = chunkStarts(rec);
@@ -288,18 +291,18 @@ TEST_F(Saves, DamagedRecordsFailAndLeaveTheGameAsItWas) {
     const Snapshot running = snap(b);
     for (const Case& c : cases) {
         writeFile(recordPath(), c.bytes);
-        EXPECT_FALSE(b.loadGame(1, 0)) << c.what;
+        EXPECT_FALSE(b.m_saves->loadGame(1, 0)) << c.what;
         EXPECT_TRUE(snap(b) == running) << c.what;
     }
     // The same file whole loads, so the cases above failed for their damage alone.
     writeFile(recordPath(), good);
-    EXPECT_TRUE(b.loadGame(1, 0));
+    EXPECT_TRUE(b.m_saves->loadGame(1, 0));
 }
 
 TEST_F(Saves, ALookAtADamagedStartInstallsNothing) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
-    ASSERT_TRUE(a.saveGame(2, 0));
+    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
     const std::string good = readFile(recordPath());
     MainCanvas b(host, settings());
     fillPlayableWorld(b, 8, FULL);
@@ -307,7 +310,7 @@ TEST_F(Saves, ALookAtADamagedStartInstallsNothing) {
     const Snapshot running = snap(b);
     for (size_t cut : {size_t{0}, size_t{20}, size_t{200}, size_t{36900}, size_t{36864 * 2}}) {
         writeFile(recordPath(), good.substr(0, cut));
-        EXPECT_FALSE(b.loadGame(0, 0)) << cut;
+        EXPECT_FALSE(b.m_saves->loadGame(0, 0)) << cut;
         EXPECT_TRUE(snap(b) == running) << cut;
     }
 }
@@ -317,7 +320,7 @@ TEST_F(Saves, AHeaderOfAnyOtherSizeIsNoSave) {
     MainCanvas a(host, settings());
     a.m_sim->createMap();
     a.m_world.setClock(MainCanvas::START_DATE);
-    ASSERT_TRUE(a.saveGame(2, 0));
+    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
     const std::string header = readFile(headerPath());
     ASSERT_EQ(header.size(), 33u);
     struct Case {
@@ -334,12 +337,12 @@ TEST_F(Saves, AHeaderOfAnyOtherSizeIsNoSave) {
         writeFile(headerPath(), c.bytes);
         MainCanvas b(host, settings());
         const Snapshot running = snap(b);
-        EXPECT_EQ(b.loadGame(1, 0), c.loads) << c.what;
+        EXPECT_EQ(b.m_saves->loadGame(1, 0), c.loads) << c.what;
         if (!c.loads) {
             EXPECT_TRUE(snap(b) == running) << c.what;
         }
         // The next save puts a header of the right size in its place.
-        ASSERT_TRUE(b.saveGame(2, 0));
+        ASSERT_TRUE(b.m_saves->saveGame(2, 0));
         EXPECT_EQ(readFile(headerPath()).size(), 33u) << c.what;
     }
 }
@@ -349,7 +352,7 @@ TEST_F(Saves, TheHeaderHoldsVersionIdAnEmptyPasswordFieldAndOptions) {
     mc.m_login->LoginID = field("player01");
     mc.m_login->LoginPass = field("s3cret!");
     mc.m_login->LoginOpt = {3, -1};
-    ASSERT_TRUE(mc.saveGame(-1, 0));
+    ASSERT_TRUE(mc.m_saves->saveGame(-1, 0));
     std::string h = readFile(headerPath());
     std::string expected = std::string("\x01player01", 9) + std::string(7, '\0') + std::string(15, '\0') + "\x03\xFF";
     EXPECT_EQ(h, expected);
@@ -360,7 +363,7 @@ TEST_F(Saves, TheHeaderHoldsVersionIdAnEmptyPasswordFieldAndOptions) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     MainCanvas again(host, settings());
-    EXPECT_TRUE(again.readAccountHeader());
+    EXPECT_TRUE(again.m_saves->readAccountHeader());
     EXPECT_EQ(again.m_login->LoginID, field("player01"));
     EXPECT_EQ(again.m_login->LoginPass, field("s3cret!"));
     EXPECT_EQ(again.m_login->LoginOpt, (std::vector<int8_t>{3, -1}));
@@ -373,7 +376,7 @@ TEST_F(Saves, AnUnchangedHeaderIsKeptAndAChangedOneRewritten) {
     MainCanvas mc(host, settings());
     mc.m_login->LoginID = field("player01");
     mc.m_login->LoginOpt = {3, -1};
-    ASSERT_TRUE(mc.saveGame(2, 0));
+    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
     auto inode = [&] {
         struct stat st {};
         stat(headerPath().c_str(), &st);
@@ -381,23 +384,23 @@ TEST_F(Saves, AnUnchangedHeaderIsKeptAndAChangedOneRewritten) {
     };
     const std::string first = readFile(headerPath());
     const ino_t kept = inode();
-    ASSERT_TRUE(mc.saveGame(2, 0));
+    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
     EXPECT_EQ(inode(), kept);
     EXPECT_EQ(readFile(headerPath()), first);
 
     mc.m_login->LoginOpt = {4, -1};
-    ASSERT_TRUE(mc.saveGame(2, 0));
+    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
     EXPECT_NE(inode(), kept);
     EXPECT_EQ(readFile(headerPath()), first.substr(0, 31) + "\x04\xFF");
 
     const std::string now = readFile(headerPath());
     for (const std::string& bad : {now.substr(0, 20), now + "x", std::string()}) {
         writeFile(headerPath(), bad);
-        ASSERT_TRUE(mc.saveGame(2, 0));
+        ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
         EXPECT_EQ(readFile(headerPath()), now);
     }
     fs::remove(headerPath());
-    ASSERT_TRUE(mc.saveGame(2, 0));
+    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
     EXPECT_EQ(readFile(headerPath()), now);
 }
 
@@ -408,7 +411,7 @@ TEST_F(Saves, APasswordInAnOldHeaderMovesToTheStore) {
     ASSERT_EQ(old.size(), 33u);
     writeFile(headerPath(), old);
     MainCanvas mc(host, settings());
-    EXPECT_FALSE(mc.loadGame(1, 0));  // no record yet
+    EXPECT_FALSE(mc.m_saves->loadGame(1, 0));  // no record yet
     EXPECT_EQ(mc.m_login->LoginPass, field("oldpass"));
     EXPECT_EQ(mc.m_login->LoginID, field("fifteen-bytes-i"));
     EXPECT_EQ(readFile(config.path + "/suisen/password"), "oldpass");
@@ -421,12 +424,12 @@ TEST_F(Saves, SaveStatusOfEachSave) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
     mc.m_world.setSaveStatus(2);
-    ASSERT_TRUE(mc.saveGame(-1, 0));
+    ASSERT_TRUE(mc.m_saves->saveGame(-1, 0));
     EXPECT_EQ(mc.m_world.saveStatus(), 2);
     EXPECT_EQ(static_cast<uint8_t>(readFile(recordPath())[14]), 2u);  // first payload byte of chunk 0
-    ASSERT_TRUE(mc.saveGame(1, 0));
+    ASSERT_TRUE(mc.m_saves->saveGame(1, 0));
     EXPECT_EQ(readFile(recordPath())[14], 1);
-    ASSERT_TRUE(mc.saveGame(0, 0));
+    ASSERT_TRUE(mc.m_saves->saveGame(0, 0));
     EXPECT_EQ(readFile(recordPath())[14], 0);
 }
 
@@ -435,23 +438,23 @@ TEST_F(Saves, AutosaveOnlyInScoreAttackAndOnlyWhenTheClockMoved) {
     fillPlayableWorld(mc, 3, FULL);
     mc.m_world.setGameMode(0);
     mc.m_world.setSaveStatus(1);
-    EXPECT_FALSE(mc.saveAuto());
+    EXPECT_FALSE(mc.m_saves->saveAuto());
     EXPECT_FALSE(fs::exists(recordPath()));
     mc.m_world.setGameMode(1);
-    EXPECT_TRUE(mc.saveAuto());
+    EXPECT_TRUE(mc.m_saves->saveAuto());
     EXPECT_EQ(mc.m_world.saveStatus(), 2);
-    EXPECT_EQ(mc.m_lSaveDT, mc.m_world.clock());
-    EXPECT_FALSE(mc.saveAuto());
+    EXPECT_EQ(mc.m_saves->m_lSaveDT, mc.m_world.clock());
+    EXPECT_FALSE(mc.m_saves->saveAuto());
     mc.m_world.setClock(mc.m_world.clock() + 1000);
-    EXPECT_TRUE(mc.saveAuto());
-    EXPECT_EQ(mc.m_lSaveDT, mc.m_world.clock());
+    EXPECT_TRUE(mc.m_saves->saveAuto());
+    EXPECT_EQ(mc.m_saves->m_lSaveDT, mc.m_world.clock());
 }
 
 TEST_F(Saves, AFileThatCannotBeCreatedIsReported) {
     writeFile(data.path + "/saves", "a file where the directory should be");
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
-    EXPECT_FALSE(mc.saveGame(2, 0));
+    EXPECT_FALSE(mc.m_saves->saveGame(2, 0));
     ASSERT_EQ(host.messages.size(), 2u);  // the header and the record
     EXPECT_EQ(host.messages[0], "ファイル savedata.bin のオープンに失敗しました\nErrNo=20\nNot a directory");
     EXPECT_EQ(host.messages[1], host.messages[0]);
@@ -462,7 +465,7 @@ TEST_F(Saves, AFileThatCannotBeCreatedIsReported) {
 TEST_F(Saves, ASaveThatFailsHalfWayKeepsThePreviousSave) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
-    ASSERT_TRUE(mc.saveGame(2, 0));
+    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
     const std::string header = readFile(headerPath());
     const std::string record = readFile(recordPath());
     fillPlayableWorld(mc, 4, FULL);
@@ -475,7 +478,7 @@ TEST_F(Saves, ASaveThatFailsHalfWayKeepsThePreviousSave) {
     rlimit small = saved;
     small.rlim_cur = 100000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool ok = mc.saveGame(2, 0);
+    bool ok = mc.m_saves->saveGame(2, 0);
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &previous, nullptr);
 
@@ -493,12 +496,12 @@ TEST_F(Saves, ASaveThatFailsHalfWayKeepsThePreviousSave) {
 TEST_F(Saves, ServerTransferWithoutTheOnlineServicesFails) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
-    ASSERT_TRUE(mc.saveGame(2, 0));
+    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
     const std::string record = readFile(recordPath());
-    EXPECT_FALSE(mc.saveGame(2, 1));
+    EXPECT_FALSE(mc.m_saves->saveGame(2, 1));
     EXPECT_EQ(readFile(recordPath()), record);  // a server save leaves the local record alone
     const Snapshot running = snap(mc);
-    EXPECT_FALSE(mc.loadGame(1, 1));
+    EXPECT_FALSE(mc.m_saves->loadGame(1, 1));
     EXPECT_TRUE(snap(mc) == running);
 }
 
@@ -513,13 +516,13 @@ TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     std::vector<int8_t> sent;
-    a.m_fnSendRecord = [&](const WorldState& rec) {
+    a.m_saves->m_fnSendRecord = [&](const WorldState& rec) {
         DataOutputStream out;
         for (const RecordRow& row : RECORD_ROWS) writeChunk(out, row, rec);
         sent = out.bytes();
         return true;
     };
-    ASSERT_TRUE(a.saveGame(2, 1));
+    ASSERT_TRUE(a.m_saves->saveGame(2, 1));
     EXPECT_FALSE(fs::exists(recordPath()));
     EXPECT_EQ(sent, writeSaveRecord(a.m_world));
 
@@ -533,7 +536,7 @@ TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
         fillPlayableWorld(b, 7, {1, 2, 1, 2, 1});
         const Snapshot running = snap(b);
         std::vector<int8_t> reply(sent.begin(), sent.begin() + static_cast<long>(c.keep));
-        b.m_fnReceiveRecord = [&](SaveStage& stage) {
+        b.m_saves->m_fnReceiveRecord = [&](SaveStage& stage) {
             DataInputStream in(reply);
             try {
                 readRecordChunks(in, stage.world, 0, SaveStage::CHUNKS);
@@ -544,7 +547,7 @@ TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
             }
             return true;
         };
-        EXPECT_EQ(b.loadGame(1, 1), c.loads) << c.what;
+        EXPECT_EQ(b.m_saves->loadGame(1, 1), c.loads) << c.what;
         if (c.loads) {
             EXPECT_EQ(writeSaveRecord(b.m_world), sent) << c.what;
         } else {

@@ -12,6 +12,7 @@
 
 #include "construction/LandCommands.h"
 #include "construction/TrackCommands.h"
+#include "persistence/GameSaves.h"
 #include "simulation/Simulation.h"
 #include "world/Station.h"
 
@@ -183,7 +184,7 @@ TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
             const int t = (x * 7 + y * 3) % 31;
             saved.mc->setMapTyp(y, x, t, t == 4 ? 17 : t == 5 ? 68 : 0);
         }
-    ASSERT_TRUE(saved.mc->saveGame(2, 0));
+    ASSERT_TRUE(saved.mc->m_saves->saveGame(2, 0));
     const std::vector<uint32_t> expected = picture(saved);
 
     World3D loaded;
@@ -191,7 +192,7 @@ TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
     for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
         for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) loaded.mc->setMapTyp(y, x, (x + y) % 7);
     const std::vector<uint32_t> before = picture(loaded);
-    ASSERT_TRUE(loaded.mc->loadGame(1, 0));
+    ASSERT_TRUE(loaded.mc->m_saves->loadGame(1, 0));
     const std::vector<uint32_t> after = picture(loaded);
     EXPECT_TRUE(before != expected);
     long differ = 0;

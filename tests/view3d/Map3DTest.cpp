@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "persistence/GameSaves.h"
 #include "simulation/Simulation.h"
 #include "support/Host.h"
 #include "world/MainCanvas.h"
@@ -246,12 +247,12 @@ TEST(Ground3D, FollowsTheMapOfALoadedGame) {
         // Every cell type, with what the loader asks of track, road and station cells.
         saved.m_world.stations.add(100, 46);
         for (int i = 0; i < 31; ++i) saved.setMapTyp(100, 40 + i, i, i == 4 ? 17 : i == 5 ? 68 : 0);
-        ASSERT_TRUE(saved.saveGame(2, 0));
+        ASSERT_TRUE(saved.m_saves->saveGame(2, 0));
     }
     MainCanvas mc(host, s);
     for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
         for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) mc.setMapTyp(y, x, (x + y) % 7);
-    ASSERT_TRUE(mc.loadGame(1, 0));
+    ASSERT_TRUE(mc.m_saves->loadGame(1, 0));
     mc.refreshGround3D();   // what the next 3D frame does first
     int differ = 0;
     for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
