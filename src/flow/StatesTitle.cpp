@@ -2,6 +2,7 @@
 // sending and receiving the saved game; and the end of a score-attack game with its ranking.
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
+#include "persistence/OnlineServices.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
@@ -53,7 +54,7 @@ void MainCanvas::stateTitle() {
     } else if (k == 2) {
         m_session.setState(GameState::Start);
     } else {
-        m_session.setState(m_bLogin == 0 ? GameState::Other : GameState::OtherIn);
+        m_session.setState(m_online->m_bLogin == 0 ? GameState::Other : GameState::OtherIn);
     }
     repaint();
 }
@@ -79,9 +80,9 @@ void MainCanvas::stateOther() {
         m_session.setState(GameState::Login);
         repaint();
     } else if (k == 2) {
-        openServerPage(PAGE_ENTRY);
+        m_online->openServerPage(OnlineServices::PAGE_ENTRY);
     } else if (k == 3) {
-        openServerPage(PAGE_SITE);
+        m_online->openServerPage(OnlineServices::PAGE_SITE);
     } else if (k < 0) {
         goTitle();
     }
@@ -97,7 +98,7 @@ void MainCanvas::stateLogin() {
         if (isKeyFresh(KEY_ENTER)) {
             m_session.clearMessage();
             // Back on the answers with "はい" highlighted, or on to the transfer menu.
-            if (m_bLogin == 1) {
+            if (m_online->m_bLogin == 1) {
                 m_session.setYesNo(false);
                 m_session.setState(GameState::OtherIn);
             } else {
@@ -127,8 +128,8 @@ void MainCanvas::stateLogin() {
 }
 
 void MainCanvas::stateLoggingIn() {
-    const bool ok = auth();
-    putMsg(ok ? sj("ログインしました") : authFailureText(), -1);
+    const bool ok = m_online->auth();
+    putMsg(ok ? sj("ログインしました") : m_online->authFailureText(), -1);
     m_saves->saveGame(-1, 0);
     m_session.setState(GameState::Login);
     repaint();
@@ -152,7 +153,7 @@ void MainCanvas::stateOtherIn() {
         m_session.setState(GameState::Receiving);
         repaint();
     } else if (k == 3) {
-        openServerPage(PAGE_SITE);
+        m_online->openServerPage(OnlineServices::PAGE_SITE);
     } else if (k < 0) {
         goTitle();
     }
@@ -188,10 +189,10 @@ void MainCanvas::stateEnd() {
         startWndYesNo();
         m_session.setYesNo(false);
         lightCmd(m_iWndEntryCmd, true);
-        if (m_sNickName.byteLength() > 0) {
-            m_wkw.setString(m_iWndEntryMain, 0, m_sNickName);
-        } else if (toString(m_login->LoginID).byteLength() > 0 && auth()) {
-            m_wkw.setString(m_iWndEntryMain, 0, m_sNickName);
+        if (m_online->m_sNickName.byteLength() > 0) {
+            m_wkw.setString(m_iWndEntryMain, 0, m_online->m_sNickName);
+        } else if (toString(m_login->LoginID).byteLength() > 0 && m_online->auth()) {
+            m_wkw.setString(m_iWndEntryMain, 0, m_online->m_sNickName);
         }
         m_session.clearEntryText();
         m_session.setState(GameState::Entry);
@@ -232,7 +233,7 @@ void MainCanvas::stateResult() {
         m_session.setState(GameState::Game);
         repaint();
     } else if (k == 2) {
-        openServerPage(PAGE_RANKING);
+        m_online->openServerPage(OnlineServices::PAGE_RANKING);
     } else if (k == 3) {
         lightCmd(m_iWndRankResultCmd, false);
         goTitle();

@@ -4,9 +4,15 @@
 
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
+#include "persistence/OnlineServices.h"
+#include "persistence/SaveRecord.h"
+#include "support/Host.h"
+#include "support/HttpConnection.h"
 #include "support/Lang.h"
+#include "support/Numbers.h"
+#include "support/Settings.h"
 #include "support/Text.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
 namespace {
 
@@ -20,12 +26,12 @@ J_String firstBytes(const std::string& reply, size_t n) {
 
 }  // namespace
 
-void MainCanvas::initOnline() {
-    m_saves->m_fnSendRecord = [this](const WorldState& rec) { return saveRecordNet(rec); };
-    m_saves->m_fnReceiveRecord = [this](SaveStage& stage) { return loadRecordNet(stage); };
+void OnlineServices::initOnline(GameSaves& saves) {
+    saves.m_fnSendRecord = [this](const WorldState& rec) { return saveRecordNet(rec); };
+    saves.m_fnReceiveRecord = [this](SaveStage& stage) { return loadRecordNet(stage); };
 }
 
-bool MainCanvas::isLoginTextSafe(const J_String& s) {
+bool OnlineServices::isLoginTextSafe(const J_String& s) {
     for (char c : s.bytes()) {
         unsigned char b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F || c == '&' || c == '=') return false;
@@ -33,16 +39,16 @@ bool MainCanvas::isLoginTextSafe(const J_String& s) {
     return true;
 }
 
-bool MainCanvas::isLoginSendable() const {
-    J_String id = toString(m_login->LoginID), pass = toString(m_login->LoginPass);
+bool OnlineServices::isLoginSendable() const {
+    J_String id = Numbers::toString(m_login.LoginID), pass = Numbers::toString(m_login.LoginPass);
     return id.byteLength() > 0 && pass.byteLength() > 0 && isLoginTextSafe(id) && isLoginTextSafe(pass);
 }
 
-J_String MainCanvas::getPostHed(const J_String& apl, const J_String& cmd, const J_String& prm) {
-    return WkFile::getPostHed(toString(m_login->LoginID), toString(m_login->LoginPass), apl, cmd, prm);
+J_String OnlineServices::getPostHed(const J_String& apl, const J_String& cmd, const J_String& prm) {
+    return WkFile::getPostHed(Numbers::toString(m_login.LoginID), Numbers::toString(m_login.LoginPass), apl, cmd, prm);
 }
 
-bool MainCanvas::readAuthReply(const std::string& reply) {
+bool OnlineServices::readAuthReply(const std::string& reply) {
     J_String s = firstBytes(reply, REPLY_BYTES);
     if (s.length() < 1 || s.charAt(0) != '0') return false;
     int tab = s.indexOf("\t", 2);
@@ -59,17 +65,17 @@ bool MainCanvas::readAuthReply(const std::string& reply) {
         if (next < 0) {
             J_String rest = s.substring(prev + 1);
             if (rest.byteLength() > 0)
-                m_login->LoginOpt[static_cast<size_t>(i)] = static_cast<int8_t>(Integer::parseInt(rest));
+                m_login.LoginOpt[static_cast<size_t>(i)] = static_cast<int8_t>(Integer::parseInt(rest));
             break;
         }
-        m_login->LoginOpt[static_cast<size_t>(i)] = static_cast<int8_t>(Integer::parseInt(s.substring(prev + 1, next)));
+        m_login.LoginOpt[static_cast<size_t>(i)] = static_cast<int8_t>(Integer::parseInt(s.substring(prev + 1, next)));
         prev = next;
     }
     m_bLogin = 1;
     return true;
 }
 
-bool MainCanvas::auth() {
+bool OnlineServices::auth() {
     m_iNetError = NET_OK;
     if (!isLoginSendable()) {
         m_iNetError = NET_BAD_LOGIN;
@@ -96,11 +102,11 @@ bool MainCanvas::auth() {
     return true;
 }
 
-J_String MainCanvas::authFailureText() const {
+J_String OnlineServices::authFailureText() const {
     return sj(m_iNetError == NET_UNREACHABLE ? "サーバー接続エラー" : "ID又はPASSが違います");
 }
 
-std::unique_ptr<HttpConnection> MainCanvas::saveGameNet_writeHed(const J_String& cmd) {
+std::unique_ptr<HttpConnection> OnlineServices::saveGameNet_writeHed(const J_String& cmd) {
     std::unique_ptr<HttpConnection> hc;
     try {
         hc = WkFile::getHttpConnection(PATH_FILE);
@@ -113,7 +119,7 @@ std::unique_ptr<HttpConnection> MainCanvas::saveGameNet_writeHed(const J_String&
     return hc;
 }
 
-bool MainCanvas::saveGameNet_read_close(HttpConnection& hc) {
+bool OnlineServices::saveGameNet_read_close(HttpConnection& hc) {
     hc.connect();
     const HttpReply& r = hc.reply();
     bool ok = r.ok();
@@ -123,7 +129,7 @@ bool MainCanvas::saveGameNet_read_close(HttpConnection& hc) {
     return ok;
 }
 
-bool MainCanvas::saveGameNet(const RecordRow& row, const WorldState& rec) {
+bool OnlineServices::saveGameNet(const RecordRow& row, const WorldState& rec) {
     std::unique_ptr<HttpConnection> hc = saveGameNet_writeHed("ADD");
     if (!hc) {
         m_iNetError = NET_UNREACHABLE;
@@ -133,7 +139,7 @@ bool MainCanvas::saveGameNet(const RecordRow& row, const WorldState& rec) {
     return saveGameNet_read_close(*hc);
 }
 
-bool MainCanvas::saveRecordNet(const WorldState& rec) {
+bool OnlineServices::saveRecordNet(const WorldState& rec) {
     m_iNetError = NET_OK;
     if (!isLoginSendable()) {
         m_iNetError = NET_BAD_LOGIN;
@@ -150,7 +156,7 @@ bool MainCanvas::saveRecordNet(const WorldState& rec) {
     return true;
 }
 
-bool MainCanvas::loadRecordNet(SaveStage& stage) {
+bool OnlineServices::loadRecordNet(SaveStage& stage) {
     m_iNetError = NET_OK;
     if (!isLoginSendable()) {
         m_iNetError = NET_BAD_LOGIN;
@@ -192,7 +198,7 @@ bool MainCanvas::loadRecordNet(SaveStage& stage) {
     return true;
 }
 
-std::string MainCanvas::serverUrl() const {
+std::string OnlineServices::serverUrl() const {
     std::string url = m_settings.serverUrl;
     if (url.empty()) {
         const char* env = std::getenv("SUISEN_SERVER");
@@ -202,7 +208,7 @@ std::string MainCanvas::serverUrl() const {
     return url;
 }
 
-bool MainCanvas::openServerPage(const char* path) {
+bool OnlineServices::openServerPage(const char* path) {
     std::string url = serverUrl() + path;
     std::string error;
     if (IApplication::getCurrentApp(m_host).launch(IApplication::LAUNCH_BROWSER, {J_String::fromBytes(url)}, error))

@@ -1,27 +1,29 @@
 // The ranking submission at the end of a score-attack game.
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
+#include "persistence/OnlineServices.h"
 #include "support/Lang.h"
+#include "support/Numbers.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
 
-J_String MainCanvas::getRankBody(const J_String& comment) const {
+J_String OnlineServices::getRankBody(const J_String& comment) const {
     J_String s("ap=");
     s += APL;
     s += "&re=0&sc=";
     s += m_world.funds() + m_world.assets();
     s += "&id=";
-    s += toString(m_login->LoginID);
+    s += Numbers::toString(m_login.LoginID);
     s += "&pa=";
-    s += toString(m_login->LoginPass);
+    s += Numbers::toString(m_login.LoginPass);
     // The comment is the last field: the server takes everything after "&v0=" as it stands.
     s += "&v0=";
     s += comment;
     return s;
 }
 
-std::optional<J_String> MainCanvas::readRankReply(const std::string& reply) {
+std::optional<J_String> OnlineServices::readRankReply(const std::string& reply) {
     J_String s = J_String::fromBytes(reply.substr(0, REPLY_BYTES));
     if (s.length() < 1 || s.charAt(0) != '0') return std::nullopt;
     int tab = s.indexOf("\t", 2);
@@ -34,7 +36,7 @@ std::optional<J_String> MainCanvas::readRankReply(const std::string& reply) {
     return text;
 }
 
-J_String MainCanvas::sendRank_main(const J_String& comment) {
+J_String OnlineServices::sendRank_main(const J_String& comment) {
     m_iNetError = NET_OK;
     const J_String failed = sj("通信に失敗しました");
     if (!isLoginSendable()) {
@@ -56,22 +58,4 @@ J_String MainCanvas::sendRank_main(const J_String& comment) {
         return failed;
     }
     return *text;
-}
-
-void MainCanvas::sendRank() {
-    if (m_bSend != 0) return;
-    m_bSend = 1;
-    // The comment is text 1 of the entry window, as the entry screen left it.
-    int slot = m_iWndEntryMain >= 0 ? m_wkw.getText(m_iWndEntryMain, 1) : -1;
-    J_String comment = slot >= 0 ? m_wkw.m_text.m_sa[static_cast<size_t>(slot)] : J_String();
-    int64_t score = m_world.funds() + m_world.assets();
-    J_String text = sendRank_main(comment);
-    if (m_iWndRankResultMain >= 0) m_wkw.setString(m_iWndRankResultMain, 0, text);
-    m_world.setRankingSent(1);
-    m_world.setHighScore(score);
-    m_saves->saveGame(2, 0);
-    if (m_iWndRankResultCmd >= 0) m_wkw.startCmd(m_iWndRankResultCmd);
-    m_session.setState(GameState::Result);
-    m_bSend = 0;
-    m_session.requestRepaint();
 }

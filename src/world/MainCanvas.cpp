@@ -1,5 +1,6 @@
 #include "world/MainCanvas.h"
 #include "persistence/GameSaves.h"
+#include "persistence/OnlineServices.h"
 
 #include "persistence/GameHistory.h"
 #include "persistence/LoginAccount.h"
@@ -20,12 +21,13 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
       m_saves(
           std::make_unique<GameSaves>(m_world, *m_login, *m_gameHistory, m_settings, host,
                                       GameSaves::Notices{[this](const J_String& text, int32_t ms) { putMsg(text, ms); },
-                                                         [this] { markGround3DStale(); }})) {
+                                                         [this] { markGround3DStale(); }})),
+      m_online(std::make_unique<OnlineServices>(*m_login, m_world, m_settings, host)) {
     m_sim->initRandom(m_settings, m_host);
     initTables();
     initTrains();
     init3D();
-    initOnline();
+    m_online->initOnline(*m_saves);
     // The window toolkit's tables and the key table.
     m_wkw.init();
     initKey();

@@ -33,6 +33,7 @@ class Accounts;
 class Calendar;
 class GameHistory;
 class GameSaves;
+class OnlineServices;
 struct LoginAccount;
 class Simulation;
 struct RealTimeBudget;
@@ -58,6 +59,8 @@ public:
     std::unique_ptr<LoginAccount> m_login;
     // The local save slots and the server transfer of the record (persistence/GameSaves.h).
     std::unique_ptr<GameSaves> m_saves;
+    // Login, the record's transfer to the server and back, the ranking (persistence/OnlineServices.h).
+    std::unique_ptr<OnlineServices> m_online;
     // The track a train of this world runs on, for the train table's motion functions.
     TrainTrack track() const;
 
@@ -76,6 +79,5 @@ public:
 #include "presentation/MainCanvasMap3D.inc"
 #include "presentation/MainCanvasPanels.inc"
 #include "presentation/MainCanvasInfo.inc"
-#include "persistence/MainCanvasOnline.inc"
     // clang-format on
 };

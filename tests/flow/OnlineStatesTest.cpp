@@ -2,6 +2,7 @@
 // each request kind with a set reply.
 #include "FlowFixture.h"
 #include "persistence/LoginAccount.h"
+#include "persistence/OnlineServices.h"
 #include "support/Http.h"
 
 namespace flowtest {
@@ -74,7 +75,7 @@ TEST_F(OnlineStatesTest, LoginThroughTheFormThenTheTransferMenu) {
     tick();  // the request runs on the next tick, under the message
     EXPECT_EQ(mc->m_session.state(), GameState::Login);
     EXPECT_EQ(msg(), "ログインしました");
-    EXPECT_EQ(mc->m_bLogin, 1);
+    EXPECT_EQ(mc->m_online->m_bLogin, 1);
     press(SC_ENTER);
     EXPECT_EQ(mc->m_session.state(), GameState::OtherIn);
     EXPECT_EQ(mc->m_session.yesNo(), 0);
@@ -111,7 +112,7 @@ TEST_F(OnlineStatesTest, FailedLoginKeepsTheFormOpen) {
     press(SC_ENTER);  // "はい" on the answers; the login runs in the next tick
     EXPECT_EQ(mc->m_session.state(), GameState::Login);
     EXPECT_EQ(msg(), "ID又はPASSが違います");
-    EXPECT_EQ(mc->m_bLogin, 0);
+    EXPECT_EQ(mc->m_online->m_bLogin, 0);
     press(SC_ENTER);
     EXPECT_EQ(mc->m_session.state(), GameState::Login);
     EXPECT_EQ(mc->m_session.yesNo(), 1);
@@ -134,7 +135,7 @@ TEST_F(OnlineStatesTest, NewRecordGoesThroughEntryRankingAndResultBackToPlay) {
     press(SC_ENTER);
     ASSERT_EQ(mc->m_session.state(), GameState::Entry);
     // No nickname yet but a stored ID: a silent login fetches it.
-    EXPECT_EQ(mc->m_bLogin, 1);
+    EXPECT_EQ(mc->m_online->m_bLogin, 1);
     const int nick = mc->m_wkw.getText(mc->m_iWndEntryMain, 0);
     EXPECT_EQ(cp932ToUtf8(mc->m_wkw.m_text.m_sa[static_cast<size_t>(nick)]), "Nick");
     press(SC_ENTER);  // "コメント"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "../persistence/SaveFixture.h"
+#include "persistence/OnlineServices.h"
 #include "support/Text.h"
 
 namespace {
@@ -35,13 +36,13 @@ TEST_F(PagesTest, PagesAtTheConfiguredServer) {
         Settings s = settings();
         s.serverUrl = c.option;
         MainCanvas mc(host, s);
-        for (const char* page : {MainCanvas::PAGE_ENTRY, MainCanvas::PAGE_SITE, MainCanvas::PAGE_RANKING}) {
-            EXPECT_TRUE(mc.openServerPage(page));
+        for (const char* page : {OnlineServices::PAGE_ENTRY, OnlineServices::PAGE_SITE, OnlineServices::PAGE_RANKING}) {
+            EXPECT_TRUE(mc.m_online->openServerPage(page));
             EXPECT_EQ(host.lastUrl, std::string(c.base) + page);
         }
     }
     unsetenv("SUISEN_SERVER");
-    EXPECT_STREQ(MainCanvas::PAGE_RANKING, "/personal/putrank.php?ap=kvl7r3");
+    EXPECT_STREQ(OnlineServices::PAGE_RANKING, "/personal/putrank.php?ap=kvl7r3");
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -59,7 +60,7 @@ TEST_F(PagesTest, TheApplicationOpensTheFirstArgument) {
 TEST_F(PagesTest, NoBrowserIsSaid) {
     NoBrowserHost nb;
     MainCanvas mc(nb, settings());
-    EXPECT_FALSE(mc.openServerPage(MainCanvas::PAGE_SITE));
+    EXPECT_FALSE(mc.m_online->openServerPage(OnlineServices::PAGE_SITE));
     ASSERT_EQ(nb.messages.size(), 1u);
     EXPECT_EQ(nb.messages[0], "ブラウザを開けませんでした\nhttp://127.0.0.1:8080/personal/\n"
                               "xdg-open: no method available for opening the page");

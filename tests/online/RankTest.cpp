@@ -3,6 +3,7 @@
 
 #include "OnlineFixture.h"
 #include "persistence/GameSaves.h"
+#include "persistence/OnlineServices.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 
@@ -44,7 +45,7 @@ TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
     EXPECT_EQ(mc.m_session.state(), GameState::Result);
     EXPECT_EQ(mc.m_world.rankingSent(), 1);
     EXPECT_EQ(mc.m_world.highScore(), 51000);
-    EXPECT_EQ(mc.m_bSend, 0);
+    EXPECT_EQ(mc.m_online->m_bSend, 0);
     EXPECT_EQ(mc.m_session.repaintWanted(), 1);
     // Saved as resumable with the ranking marked as sent and the new high score.
     MainCanvas saved(host, settings());
@@ -65,13 +66,13 @@ TEST_F(RankTest, AFailedSubmissionStillEndsTheGame) {
     EXPECT_EQ(mc.m_session.state(), GameState::Result);
     EXPECT_EQ(mc.m_world.rankingSent(), 1);
     EXPECT_EQ(mc.m_world.highScore(), -299000);  // the same score is not offered again
-    EXPECT_EQ(mc.m_bSend, 0);
+    EXPECT_EQ(mc.m_online->m_bSend, 0);
 }
 
 TEST_F(RankTest, NothingWhileASubmissionRuns) {
     MainCanvas mc(host, settings());
     atEntry(mc, "ranker", "rankpass9", 1, "");
-    mc.m_bSend = 1;
+    mc.m_online->m_bSend = 1;
     mc.sendRank();
     EXPECT_TRUE(wire->requests.empty());
     EXPECT_EQ(mc.m_session.state(), GameState::Ranking);

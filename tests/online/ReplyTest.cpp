@@ -3,6 +3,7 @@
 
 #include "../persistence/SaveFixture.h"
 #include "persistence/LoginAccount.h"
+#include "persistence/OnlineServices.h"
 #include "support/Text.h"
 
 namespace {
@@ -33,25 +34,25 @@ TEST_F(ReplyTest, LoginReplies) {
     for (const Case& c : cases) {
         MainCanvas mc(host, settings());
         mc.m_login->LoginOpt = {7, 8};
-        mc.m_sNickName = "before";
-        EXPECT_EQ(mc.readAuthReply(c.reply), c.ok) << c.reply;
-        EXPECT_EQ(mc.m_bLogin, c.ok ? 1 : 0) << c.reply;
+        mc.m_online->m_sNickName = "before";
+        EXPECT_EQ(mc.m_online->readAuthReply(c.reply), c.ok) << c.reply;
+        EXPECT_EQ(mc.m_online->m_bLogin, c.ok ? 1 : 0) << c.reply;
         EXPECT_EQ(mc.m_login->LoginOpt[0], c.opt0) << c.reply;
         EXPECT_EQ(mc.m_login->LoginOpt[1], c.opt1) << c.reply;
-        EXPECT_EQ(cp932ToUtf8(mc.m_sNickName), c.ok ? c.nickUtf8 : "before") << c.reply;
+        EXPECT_EQ(cp932ToUtf8(mc.m_online->m_sNickName), c.ok ? c.nickUtf8 : "before") << c.reply;
     }
 }
 
 TEST_F(ReplyTest, LoginReplyWithAJapaneseNicknameAndAFarTab) {
     MainCanvas mc(host, settings());
     std::string reply = "0 " + sj("翠線").bytes() + "\t3\t4";
-    ASSERT_TRUE(mc.readAuthReply(reply));
-    EXPECT_EQ(cp932ToUtf8(mc.m_sNickName), "翠線");
+    ASSERT_TRUE(mc.m_online->readAuthReply(reply));
+    EXPECT_EQ(cp932ToUtf8(mc.m_online->m_sNickName), "翠線");
     // Only the first 1024 bytes are read: a tab beyond them is not seen.
     MainCanvas far(host, settings());
     std::string longReply = "0 " + std::string(1100, 'n') + "\t1\t2";
-    ASSERT_TRUE(far.readAuthReply(longReply));
-    EXPECT_EQ(far.m_sNickName.byteLength(), 1022);
+    ASSERT_TRUE(far.m_online->readAuthReply(longReply));
+    EXPECT_EQ(far.m_online->m_sNickName.byteLength(), 1022);
     EXPECT_EQ(far.m_login->LoginOpt[0], 0);
 }
 
@@ -67,7 +68,7 @@ TEST_F(ReplyTest, RankingReplies) {
         {"", nullptr},
     };
     for (const Case& c : cases) {
-        std::optional<J_String> t = MainCanvas::readRankReply(c.reply);
+        std::optional<J_String> t = OnlineServices::readRankReply(c.reply);
         ASSERT_EQ(t.has_value(), c.textUtf8 != nullptr) << c.reply;
         if (t) {
             EXPECT_EQ(cp932ToUtf8(*t), c.textUtf8);
@@ -93,7 +94,7 @@ TEST_F(ReplyTest, RankingBody) {
         std::copy(pass.begin(), pass.end(), mc.m_login->LoginPass.begin());
         mc.m_world.setFunds(c.funds);
         mc.m_world.setAssets(c.assets);
-        EXPECT_EQ(mc.getRankBody(J_String::fromBytes(c.comment)).bytes(), c.body);
+        EXPECT_EQ(mc.m_online->getRankBody(J_String::fromBytes(c.comment)).bytes(), c.body);
     }
 }
 
@@ -107,7 +108,8 @@ TEST_F(ReplyTest, LoginTextThatCannotChangeTheRequest) {
         {std::string("nul\0x", 5), false}, {"del\x7f", false}, {"line\n", false},
         {sj("日本語").bytes(), true},  // two-byte characters never hold '&' or '='
     };
-    for (const Case& c : cases) EXPECT_EQ(MainCanvas::isLoginTextSafe(J_String::fromBytes(c.text)), c.safe) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(OnlineServices::isLoginTextSafe(J_String::fromBytes(c.text)), c.safe) << c.text;
 }
 
 TEST_F(ReplyTest, FileScriptHeadOfTheStoredAccount) {
@@ -115,8 +117,9 @@ TEST_F(ReplyTest, FileScriptHeadOfTheStoredAccount) {
     std::string id = "hanako", pass = "pw9";
     std::copy(id.begin(), id.end(), mc.m_login->LoginID.begin());
     std::copy(pass.begin(), pass.end(), mc.m_login->LoginPass.begin());
-    EXPECT_EQ(mc.getPostHed("kvl7r3", "READ", "P26").bytes(), "id=hanako&pass=pw9&apl=kvl7r3&cmd=READ&prm=P26");
-    EXPECT_EQ(mc.getPostHed("kvl7r1", "AUTH").bytes(), "id=hanako&pass=pw9&apl=kvl7r1&cmd=AUTH&prm=");
+    EXPECT_EQ(mc.m_online->getPostHed("kvl7r3", "READ", "P26").bytes(),
+              "id=hanako&pass=pw9&apl=kvl7r3&cmd=READ&prm=P26");
+    EXPECT_EQ(mc.m_online->getPostHed("kvl7r1", "AUTH").bytes(), "id=hanako&pass=pw9&apl=kvl7r1&cmd=AUTH&prm=");
 }
 
 }  // namespace

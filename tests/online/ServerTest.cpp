@@ -8,6 +8,7 @@
 #include "OnlineFixture.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
+#include "persistence/OnlineServices.h"
 #include "support/Text.h"
 
 namespace onlinetest {
@@ -44,32 +45,32 @@ TEST_F(GameServer, LoginRightAndWrong) {
         bool ok;
         int error;
     } cases[] = {
-        {"taro", "secret12", true, MainCanvas::NET_OK},
-        {"taro", "secret13", false, MainCanvas::NET_REFUSED},
-        {"Taro", "secret12", false, MainCanvas::NET_REFUSED},  // IDs are case-sensitive
-        {"nobody", "secret12", false, MainCanvas::NET_REFUSED},
-        {"taro", "", false, MainCanvas::NET_BAD_LOGIN},        // not even sent
-        {"taro&pass=x", "secret12", false, MainCanvas::NET_BAD_LOGIN},
+        {"taro", "secret12", true, OnlineServices::NET_OK},
+        {"taro", "secret13", false, OnlineServices::NET_REFUSED},
+        {"Taro", "secret12", false, OnlineServices::NET_REFUSED},  // IDs are case-sensitive
+        {"nobody", "secret12", false, OnlineServices::NET_REFUSED},
+        {"taro", "", false, OnlineServices::NET_BAD_LOGIN},  // not even sent
+        {"taro&pass=x", "secret12", false, OnlineServices::NET_BAD_LOGIN},
     };
     for (const Case& c : cases) {
         MainCanvas mc(host, settings());
         setLogin(mc, c.id, c.pass);
         mc.m_login->LoginOpt = {9, 9};
         size_t before = wire->requests.size();
-        EXPECT_EQ(mc.auth(), c.ok) << c.id << " " << c.pass;
-        EXPECT_EQ(mc.m_iNetError, c.error) << c.id;
-        EXPECT_EQ(mc.m_bLogin, c.ok ? 1 : 0);
+        EXPECT_EQ(mc.m_online->auth(), c.ok) << c.id << " " << c.pass;
+        EXPECT_EQ(mc.m_online->m_iNetError, c.error) << c.id;
+        EXPECT_EQ(mc.m_online->m_bLogin, c.ok ? 1 : 0);
         if (!c.ok) {
-            EXPECT_EQ(cp932ToUtf8(mc.authFailureText()), "ID又はPASSが違います") << c.id;
+            EXPECT_EQ(cp932ToUtf8(mc.m_online->authFailureText()), "ID又はPASSが違います") << c.id;
         }
         if (c.ok) {
-            EXPECT_EQ(cp932ToUtf8(mc.m_sNickName), "太郎");
+            EXPECT_EQ(cp932ToUtf8(mc.m_online->m_sNickName), "太郎");
             EXPECT_EQ(mc.m_login->LoginOpt, (std::vector<int8_t>{0, 0}));
         } else {
-            EXPECT_EQ(mc.m_sNickName.byteLength(), 0);
+            EXPECT_EQ(mc.m_online->m_sNickName.byteLength(), 0);
             EXPECT_EQ(mc.m_login->LoginOpt, (std::vector<int8_t>{9, 9}));
         }
-        if (c.error == MainCanvas::NET_BAD_LOGIN) {
+        if (c.error == OnlineServices::NET_BAD_LOGIN) {
             EXPECT_EQ(wire->requests.size(), before);
         }
     }
@@ -128,7 +129,7 @@ TEST_F(GameServer, AnUploadCutShortReportsFailure) {
         wire->requests.clear();
         wire->failAt = failAt;
         EXPECT_FALSE(mc.m_saves->saveGame(2, 1)) << failAt;
-        EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_UNREACHABLE);
+        EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_UNREACHABLE);
         // It stops at the request that failed.
         EXPECT_EQ(wire->requests.size(), static_cast<size_t>(failAt) + 1);
     }
@@ -141,7 +142,7 @@ TEST_F(GameServer, ARefusedUploadReportsFailure) {
     fillPlayableWorld(mc, 1, FULL);
     setLogin(mc, "ghost", "ghostpass1");
     EXPECT_FALSE(mc.m_saves->saveGame(2, 1));
-    EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_REFUSED);
+    EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_REFUSED);
     EXPECT_EQ(wire->requests.size(), 1u);
 }
 
@@ -184,7 +185,7 @@ TEST_F(GameServer, ADownloadThatBreaksARuleIsRefusedAndTheServerCopyKept) {
     const std::vector<std::string> running = chunksOf(mc);
     wire->requests.clear();
     EXPECT_FALSE(mc.m_saves->loadGame(1, 1));
-    EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_BAD_REPLY);
+    EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_BAD_REPLY);
     EXPECT_EQ(chunksOf(mc), running);
     for (const Request& r : wire->requests) EXPECT_EQ(r.body.find("cmd=DELETE"), std::string::npos);
     EXPECT_EQ(storedRecord("hostile", "hostpass1", 47), whole);
@@ -198,7 +199,7 @@ TEST_F(GameServer, NothingStoredOnTheServerIsAFailedDownload) {
     ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
     std::vector<std::string> running = chunksOf(mc);
     EXPECT_FALSE(mc.m_saves->loadGame(1, 1));
-    EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_REFUSED);
+    EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_REFUSED);
     EXPECT_EQ(chunksOf(mc), running);
 }
 
@@ -221,7 +222,7 @@ TEST_F(GameServer, RankingPlaceFromTheReply) {
         setLogin(mc, c.id, c.pass);
         mc.m_world.setFunds(c.funds);
         mc.m_world.setAssets(0);
-        EXPECT_EQ(cp932ToUtf8(mc.sendRank_main(sj("よろしく&v0=x"))), c.textUtf8) << c.id << " " << c.funds;
+        EXPECT_EQ(cp932ToUtf8(mc.m_online->sendRank_main(sj("よろしく&v0=x"))), c.textUtf8) << c.id << " " << c.funds;
     }
     EXPECT_EQ(wire->requests[0].path, "/personal/rank.php?");
     EXPECT_EQ(wire->requests[0].body, "ap=kvl7r3&re=0&sc=5000&id=rank1&pa=rankpass1&v0=" + sj("よろしく&v0=x").bytes());
@@ -253,14 +254,14 @@ TEST_F(GameServer, ServerDownFailsQuicklyAndLosesNothing) {
     std::string record = readFile(recordPath());
     std::vector<std::string> running = chunksOf(mc);
 
-    EXPECT_FALSE(mc.auth());
-    EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_UNREACHABLE);
-    EXPECT_EQ(cp932ToUtf8(mc.authFailureText()), "サーバー接続エラー");
+    EXPECT_FALSE(mc.m_online->auth());
+    EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_UNREACHABLE);
+    EXPECT_EQ(cp932ToUtf8(mc.m_online->authFailureText()), "サーバー接続エラー");
     EXPECT_FALSE(mc.m_saves->saveGame(2, 1));
-    EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_UNREACHABLE);
+    EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_UNREACHABLE);
     EXPECT_FALSE(mc.m_saves->loadGame(1, 1));
-    EXPECT_EQ(mc.m_iNetError, MainCanvas::NET_UNREACHABLE);
-    EXPECT_EQ(cp932ToUtf8(mc.sendRank_main("")), "通信に失敗しました");
+    EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_UNREACHABLE);
+    EXPECT_EQ(cp932ToUtf8(mc.m_online->sendRank_main("")), "通信に失敗しました");
     EXPECT_EQ(readFile(recordPath()), record);
     EXPECT_EQ(chunksOf(mc), running);
 }

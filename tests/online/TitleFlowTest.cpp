@@ -5,6 +5,7 @@
 #include "OnlineFixture.h"
 #include "graphics/Graphics.h"
 #include "persistence/LoginAccount.h"
+#include "persistence/OnlineServices.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 
@@ -94,8 +95,8 @@ TEST_F(TitleFlow, LogInSendAndReceive) {
 
     p.logIn("flowman", "flowpass1");
     EXPECT_EQ(message(mc), "ログインしました");
-    EXPECT_EQ(mc.m_bLogin, 1);
-    EXPECT_EQ(cp932ToUtf8(mc.m_sNickName), "流れ人");
+    EXPECT_EQ(mc.m_online->m_bLogin, 1);
+    EXPECT_EQ(cp932ToUtf8(mc.m_online->m_sNickName), "流れ人");
     // The ID is kept in the account header, the password only in the owner-only store.
     EXPECT_NE(readFile(headerPath()).find("flowman"), std::string::npos);
     EXPECT_EQ(readFile(headerPath()).find("flowpass1"), std::string::npos);
@@ -136,7 +137,7 @@ TEST_F(TitleFlow, WrongPasswordAndRefusedText) {
     p.toTitle();
     p.logIn("flowtwo", "wrongpass");
     EXPECT_EQ(message(mc), "ID又はPASSが違います");
-    EXPECT_EQ(mc.m_bLogin, 0);
+    EXPECT_EQ(mc.m_online->m_bLogin, 0);
     p.press(ENTER);
     ASSERT_EQ(mc.m_session.state(), GameState::Login);
     // A password with '&' is refused as it is typed and the stored one stays.
@@ -189,7 +190,7 @@ TEST_F(TitleFlow, ScoreAttackToItsEndAndRanked) {
     Player p(mc, host);
     p.toTitle();
     p.logIn("finisher", "finpass12");
-    ASSERT_EQ(mc.m_bLogin, 1);
+    ASSERT_EQ(mc.m_online->m_bLogin, 1);
     p.press(ENTER);
     p.press(CANCEL);
     ASSERT_EQ(mc.m_session.state(), GameState::Title);

@@ -1,5 +1,28 @@
-// MainCanvas members of the online services (login, moving the saved game to the server and
-// back, the ranking); included inside the class body of world/MainCanvas.h.
+#pragma once
+// The online services: login, moving the saved game to the server and back, the ranking.
+// Every request is one POST on its own connection, made synchronously inside a game tick.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "support/J_String.h"
+
+class GameSaves;
+class Host;
+class HttpConnection;
+class SaveStage;
+class WorldState;
+struct LoginAccount;
+struct RecordRow;
+struct Settings;
+
+class OnlineServices {
+public:
+    // The account it logs in with, the world whose score it sends, the server setting and
+    // the host that opens pages.
+    OnlineServices(LoginAccount& login, const WorldState& world, const Settings& settings, Host& host)
+        : m_login(login), m_world(world), m_settings(settings), m_host(host) {}
 
     // Application ids: the transfer commands and the ranking use APL, the login APL_LOGIN.
     static constexpr const char* APL = "kvl7r3";
@@ -49,23 +72,6 @@
     // server copy is deleted. False (and nothing deleted) when any chunk fails.
     bool loadRecordNet(SaveStage& stage);
 
-    // The ranking submission (state 14): sends the score with the comment of the entry
-    // window, puts the result into the result window, marks the ranking as sent for this game,
-    // saves and goes to the result state. Does nothing while a submission runs.
-    void sendRank();
-
-    // "データ送信" (state 8): the local game to the server, then the local copy marked as
-    // holding no data. True when the game went; on false the player has been told why by an
-    // untimed message, and the local save and the status in memory are as they were. With no
-    // local game nothing is sent, since sending would replace the server's copy with an
-    // empty world.
-    bool sendSavedGame();
-
-    // A text typed into the login form for the ID (pass false) or the password (pass true):
-    // stored as bytes, at most 15. A text with '&', '=' or a control byte would add fields to
-    // the requests: it is refused with an untimed message and the field keeps its value.
-    bool takeLoginText(const J_String& typed, bool pass);
-
     // The request alone: sends the score with the comment and returns the result text.
     J_String sendRank_main(const J_String& comment);
     J_String getRankBody(const J_String& comment) const;
@@ -85,4 +91,11 @@
     // and the result is false.
     bool openServerPage(const char* path);
     // Connects the server transfer to the saves.
-    void initOnline();
+    void initOnline(GameSaves& saves);
+
+private:
+    LoginAccount& m_login;
+    const WorldState& m_world;
+    const Settings& m_settings;
+    Host& m_host;
+};
