@@ -54,10 +54,10 @@ void Simulation::develop_building(int32_t s) {
     level = std::min<int64_t>(level, 12);
     if (residential) {
         m_world.stations.m_PDH[s] = 0;
-        m_world.setMapTyp(y, x, static_cast<int32_t>(level) + 6, 0);
+        m_world.setMapTyp(y, x, WorldState::houseOfLevel(static_cast<int32_t>(level)), 0);
     } else {
         m_world.stations.m_PDO[s] = 0;
-        m_world.setMapTyp(y, x, static_cast<int32_t>(level) + 18, 0);
+        m_world.setMapTyp(y, x, WorldState::shopOfLevel(static_cast<int32_t>(level)), 0);
     }
 }
 

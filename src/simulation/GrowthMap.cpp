@@ -80,7 +80,7 @@ void Simulation::createMap() {
             int32_t y = cy + RND_get(3) - 1;
             int32_t x = cx + RND_get(3) - 1;
             if (m_world.getMapTyp(y, x) == kField) {
-                m_world.setMapTyp(y, x, static_cast<int8_t>(RND_get(5) / 4 + 7));
+                m_world.setMapTyp(y, x, WorldState::houseOfLevel(RND_get(5) / 4 + 1));
                 ++built;
             }
         }
@@ -93,9 +93,10 @@ void Simulation::createMap() {
         if (m_world.getMapTyp(y, x) != kField) continue;
         bool besideBuilding = false;
         for (int i = 0; i < 4 && !besideBuilding; ++i)
-            besideBuilding = m_world.getMapTyp(y + kNeiY[i], x + kNeiX[i]) >= 7;
+            besideBuilding =
+                m_world.getMapTyp(y + kNeiY[i], x + kNeiX[i]) >= static_cast<int32_t>(CellType::FirstHouse);
         if (!besideBuilding) continue;
-        m_world.setMapTyp(y, x, static_cast<int8_t>(RND_get(5) / 3 + 19));
+        m_world.setMapTyp(y, x, WorldState::shopOfLevel(RND_get(5) / 3 + 1));
         ++built;
     }
 

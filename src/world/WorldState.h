@@ -158,6 +158,9 @@ public:
         FirstShop = 19,  // commercial levels 1 to 12: 19 to 30
         LastShop = 30,
     };
+    // The cell type of a building of level 1 to 12.
+    static int32_t houseOfLevel(int32_t level) { return static_cast<int32_t>(CellType::FirstHouse) + level - 1; }
+    static int32_t shopOfLevel(int32_t level) { return static_cast<int32_t>(CellType::FirstShop) + level - 1; }
     // Company land, track and stations: what the company holds (and carries in its assets).
     static bool isCompanyHeld(int32_t t) {
         return t == static_cast<int32_t>(CellType::CompanyLand) || t == static_cast<int32_t>(CellType::Track) ||
