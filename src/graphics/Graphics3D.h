@@ -14,6 +14,7 @@
 
 #include "graphics/Graphics3DHidden.h"
 #include "graphics/Graphics3DLanes.h"
+#include "support/UninitAllocator.h"
 
 class Vector3D {
 public:
@@ -121,29 +122,10 @@ public:
     float m_fTranslateX = 0, m_fTranslateY = 0, m_fTranslateZ = 0;
 };
 
-// An allocator that leaves the elements a vector grows by unset: a batch grows its arrays by
-// the most an object may add, writes what it keeps and cuts the rest off, so zeroing them first
-// would be wasted.
+// A batch grows its arrays by the most an object may add, writes what it keeps and cuts the
+// rest off, so zeroing them first would be wasted.
 template <class T>
-struct UnsetAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UnsetAllocator<U>;
-    };
-    UnsetAllocator() = default;
-    template <class U>
-    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... A>
-    void construct(U* p, A&&... a) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-};
-template <class T>
-using UnsetVector = std::vector<T, UnsetAllocator<T>>;
+using UnsetVector = std::vector<T, UninitAllocator<T>>;
 
 class Graphics3D {
 public:

@@ -10,29 +10,9 @@
 #include <vector>
 
 #include "support/Lang.h"
+#include "support/UninitAllocator.h"
 
 class AtomicFile;
-
-// An allocator whose resize leaves new bytes as they come: buffers that are read into at once
-// need no zeroing first.
-template <typename T>
-struct UninitAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitAllocator<U>;
-    };
-    UninitAllocator() = default;
-    template <typename U>
-    UninitAllocator(const UninitAllocator<U>&) {}
-    template <typename U>
-    void construct(U* p) {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... A>
-    void construct(U* p, A&&... a) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-};
 
 // An open file being read; shared by the streams made over it.
 class FileSource {
