@@ -204,9 +204,9 @@ Json dumpState(const MainCanvas& mc, bool layers) {
     d.set("swa", Json::intsOf(mc.m_world.recordVectors().m_swa));
     d.set("sdwa", Json::intsOf(mc.m_world.recordVectors().m_sdwa));
     d.set("la", Json::intsOf(mc.m_world.recordVectors().m_la));
-    d.set("cost", mc.m_sqwCost);
-    d.set("FY", mc.m_iFY);
-    d.set("FX", mc.m_iFX);
+    d.set("cost", mc.m_session.command().cost());
+    d.set("FY", mc.m_session.command().fy());
+    d.set("FX", mc.m_session.command().fx());
     d.set("msg", cp932ToUtf8(mc.m_session.msgText()));
     d.set("msgWait", mc.m_session.msgWait());
     d.set("date", cp932ToUtf8(mc.m_sDate));

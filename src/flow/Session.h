@@ -4,6 +4,7 @@
 // every change goes through one of the operations below; everybody may read them.
 #include <cstdint>
 
+#include "construction/PendingCommand.h"
 #include "flow/GameStates.h"
 #include "support/J_String.h"
 
@@ -239,7 +240,13 @@ public:
         m_bCursor = 1;
     }
 
+    // ---- the commands' and windows' cursors ----------------------------------------------
+    // The pending command of the map cursor and its estimates.
+    const PendingCommand& command() const { return m_command; }
+    PendingCommand& command() { return m_command; }
+
 private:
+    PendingCommand m_command;
     GameState m_iState = GameState::None;
     CommandStep m_iCmdNow = CommandStep::None;
     int32_t m_iMsgWait = 0;

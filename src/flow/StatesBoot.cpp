@@ -53,7 +53,7 @@ void MainCanvas::startGame(int32_t bNet) {
     m_sim->m_iBeforeDay = 0;
     m_sim->m_iBeforeMonth = 0;
     m_sim->m_iBeforeYear = 0;
-    m_iFY = -1;
+    m_session.command().clear();
     m_session.setArrow(-1);
     m_session.setCursor(true);
     m_iTrainNo = -1;

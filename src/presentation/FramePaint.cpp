@@ -140,7 +140,7 @@ void MainCanvas::paint_game(Graphics& g) {
     if (m_session.trainListCmd() != 0) putWnd(m_iWndCTrain);
     const Map2D map(*this, m_view);
     if (m_session.cursor() != 0) map.putCursor(g);
-    else if (m_iFY != -1) map.putPlan();
+    else if (m_session.command().pending()) map.putPlan();
     if (m_session.arrow() != -1) map.drawArrow();
     if (m_session.pointDia() != 0) TrainPanels(*this, m_view).putPointDia();
     if (m_session.formDia() != 0) TrainPanels(*this, m_view).putFormDia();

@@ -7,18 +7,20 @@
 
 void MainCanvas::putMap3D() {
     Map3DMarks k;
-    k.iFY = m_iFY;
-    k.iFT = m_iFT;
-    if (m_iFY != -1 && m_iFT == 0 && m_railPlan.segment) {
-        k.iPutRailFY = getRYfromMYC(m_railPlan.fromY);
-        k.iPutRailFX = getRXfromMXC(m_railPlan.fromX);
-        k.iPutRailTY = getRYfromMYC(m_railPlan.toY);
-        k.iPutRailTX = getRXfromMXC(m_railPlan.toX);
+    const PendingCommand& command = m_session.command();
+    const RailPlan& railPlan = command.railPlan();
+    k.iFY = command.fy();
+    k.iFT = command.ft();
+    if (command.pending() && command.plansTrack() && railPlan.segment) {
+        k.iPutRailFY = getRYfromMYC(railPlan.fromY);
+        k.iPutRailFX = getRXfromMXC(railPlan.fromX);
+        k.iPutRailTY = getRYfromMYC(railPlan.toY);
+        k.iPutRailTX = getRXfromMXC(railPlan.toX);
     }
     // The land rectangle's cells, marked for the pass (a cache of this view).
-    if (m_iFY != -1 && m_iFT != 0) {
+    if (command.pending() && !command.plansTrack()) {
         std::fill(m_view.m_sbaSelectRegion.begin(), m_view.m_sbaSelectRegion.end(), int8_t{0});
-        for (const CommandCell& c : m_landPlan.cells)
+        for (const CommandCell& c : command.landPlan().cells)
             m_view.m_sbaSelectRegion[static_cast<size_t>(c.y * MAP_SIZE + c.x)] = 1;
     }
     k.iArrow = m_session.arrow();

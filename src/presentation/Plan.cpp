@@ -5,23 +5,25 @@
 #include "world/MainCanvas.h"
 
 void Map2D::putPlan() const {
-    if (m_game.m_iFY == -1 || m_world.view3D() != 0) return;  // the 3D pass draws the plan in the scene
+    const PendingCommand& command = m_session.command();
+    if (!command.pending() || m_world.view3D() != 0) return;  // the 3D pass draws the plan in the scene
     // Under a land confirmation the rectangle stays on the map, not a track plan from its
     // corner.
-    if (m_game.m_iFT == 1 || m_game.m_iFT == 2) {
-        for (const CommandCell& c : m_game.m_landPlan.cells) putRegionCell(c.y, c.x);
+    if (command.ft() == PendingCommand::LAND_BUY || command.ft() == PendingCommand::LAND_SELL) {
+        for (const CommandCell& c : command.landPlan().cells) putRegionCell(c.y, c.x);
         return;
     }
-    const RailPlan& plan = m_game.m_railPlan;
+    const RailPlan& plan = command.railPlan();
     if (plan.segment)
         putRail2D(64 * plan.fromY + 32, 64 * plan.fromX + 32, 64 * plan.toY + 32, 64 * plan.toX + 32, 0xFFFF00);
 }
 
 void Map2D::putCursorPlan() const {
-    if (m_game.m_iFY == -1) return;
+    const PendingCommand& command = m_session.command();
+    if (!command.pending()) return;
     const int32_t bs = m_view.m_iBlockSize;
     if (m_world.view3D() == 0) {
-        const int32_t p = m_game.getPYfromMY(m_game.m_iFY) - bs, q = m_game.getSXfromMX(m_game.m_iFX);
+        const int32_t p = m_game.getPYfromMY(command.fy()) - bs, q = m_game.getSXfromMX(command.fx());
         m_view.m_wkg.setColor(0x000000);
         m_view.m_wkg.drawRect(q - 1, p - 1, bs + 2, bs + 2);
         m_view.m_wkg.setColor(0xFFFF00);

@@ -56,12 +56,10 @@ protected:
     // The plan from (fy, fx) toward (ty, tx), as the command step estimates it for the
     // cursor cell (the preview draws that estimate); its price.
     int64_t plan(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
-        mc.m_iFY = fy;
-        mc.m_iFX = fx;
-        mc.m_iFT = 0;
+        mc.m_session.command().start(fy, fx, PendingCommand::TRACK);
         cursor(ty, tx);
         mc.renewCost();
-        return mc.m_sqwCost;
+        return mc.m_session.command().cost();
     }
     // Lays the run from (fy, fx) toward (ty, tx) as the confirmation does; what it charged,
     // which must be the price it was offered for.

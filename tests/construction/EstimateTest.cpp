@@ -51,8 +51,7 @@ struct Case {
 };
 
 RailPlan railFrom(MainCanvas& mc, int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
-    mc.m_iFY = fy;
-    mc.m_iFX = fx;
+    mc.m_session.command().moveStart(fy, fx);
     return trackEstimate(mc).estimateRail(fy, fx, ty, tx);
 }
 
@@ -361,13 +360,13 @@ TEST_F(Estimate, TheLastJunctionSlotIsCountedOnce) {
     mc.m_session.clearMessage();
     const int64_t offered = plan(20, 20, 26, 26);
     EXPECT_EQ(msg(), "ポイント数上限です");
-    ASSERT_TRUE(mc.m_railPlan.segment);
-    EXPECT_EQ(mc.m_railPlan.toY, 23);
-    EXPECT_EQ(mc.m_railPlan.toX, 23);
-    EXPECT_EQ(mc.m_railPlan.endPoint.y, -1);
+    ASSERT_TRUE(mc.m_session.command().railPlan().segment);
+    EXPECT_EQ(mc.m_session.command().railPlan().toY, 23);
+    EXPECT_EQ(mc.m_session.command().railPlan().toX, 23);
+    EXPECT_EQ(mc.m_session.command().railPlan().endPoint.y, -1);
     EXPECT_EQ(offered, 500 + 18 + lv() + 3 * (36 + lv()));
     const int64_t funds = mc.m_world.funds();
-    trackApply(mc).constructRail(mc.m_railPlan);
+    trackApply(mc).constructRail(mc.m_session.command().railPlan());
     EXPECT_EQ(funds - mc.m_world.funds(), offered);
     EXPECT_EQ(junctions(), mc.m_world.junctions.m_max);
     EXPECT_EQ(bits(23, 23), 32);

@@ -41,9 +41,7 @@ protected:
 
 TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     ASSERT_EQ(bs(), 27);
-    mc.m_iFY = 96;
-    mc.m_iFX = 96;
-    mc.m_iFT = 0;
+    mc.m_session.command().start(96, 96, PendingCommand::TRACK);
     cursor(96, 99);
     mc.renewCost();
     Map2D(mc, mc.m_view).putCursorPlan();
@@ -53,7 +51,7 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     EXPECT_EQ(px(q, p), 0xFFFF00u);
     EXPECT_EQ(px(q + bs() - 1, p + bs() - 1), 0xFFFF00u);
     // The run from the start tile to the cursor: a yellow band with a black core.
-    EXPECT_EQ(mc.m_sqwCost, 4 * (36 + lv()));
+    EXPECT_EQ(mc.m_session.command().cost(), 4 * (36 + lv()));
     const int band = mc.getPYfromRY(96 * 64 + 32);
     for (int x = 96; x <= 98; ++x) EXPECT_EQ(px(left(x) + bs() / 2, band), 0x000000u) << x;
     EXPECT_EQ(px(left(98) + bs() / 2, band - 3), 0xFFFF00u);
@@ -64,20 +62,18 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     EXPECT_EQ(typ(96, 97), 2);
     // Without a start tile nothing is drawn.
     clear();
-    mc.m_iFY = -1;
+    mc.m_session.command().clear();
     Map2D(mc, mc.m_view).putCursorPlan();
     EXPECT_EQ(mid(96, 98), 0x123456u);
 }
 
 TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     mc.m_world.recordVectors().m_sbaMapTyp[96 * 192 + 97] = 0;  // company land is not offered for purchase
-    mc.m_iFY = 97;
-    mc.m_iFX = 98;
-    mc.m_iFT = 1;
+    mc.m_session.command().start(97, 98, PendingCommand::LAND_BUY);
     cursor(96, 96);
     mc.renewCost();
     Map2D(mc, mc.m_view).putCursorPlan();
-    EXPECT_EQ(mc.m_sqwCost, 5 * lv());
+    EXPECT_EQ(mc.m_session.command().cost(), 5 * lv());
     for (int y = 96; y <= 97; ++y) {
         for (int x = 96; x <= 98; ++x) {
             const uint32_t edge = px(left(x) + bs() / 2, top(y));
@@ -88,29 +84,27 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     // The sale preview selects company land only; the start-tile frame stays under a land
     // confirmation too, where the cursor is hidden.
     clear();
-    mc.m_iFT = 2;
+    mc.m_session.command().start(97, 98, PendingCommand::LAND_SELL);
     mc.renewCost();
     Map2D(mc, mc.m_view).putPlan();
-    EXPECT_EQ(mc.m_sqwCost, lv());
+    EXPECT_EQ(mc.m_session.command().cost(), lv());
     EXPECT_EQ(px(left(97) + bs() / 2, top(96)), 0x666666u);
     EXPECT_EQ(px(left(96) + bs() / 2, top(96)), 0x123456u);
 }
 
 TEST_F(PlanDraw, TheThreeDViewLeavesThePlanToTheScene) {
     mc.m_world.setView3D(1);
-    mc.m_iFY = 10;
-    mc.m_iFX = 10;
-    mc.m_iFT = 1;
+    mc.m_session.command().start(10, 10, PendingCommand::LAND_BUY);
     cursor(11, 12);
     mc.renewCost();
     Map2D(mc, mc.m_view).putCursorPlan();
-    EXPECT_EQ(mc.m_landPlan.cells.size(), 6u);
+    EXPECT_EQ(mc.m_session.command().landPlan().cells.size(), 6u);
     EXPECT_EQ(px(240, 240), 0x123456u);
-    mc.m_iFT = 0;
+    mc.m_session.command().start(10, 10, PendingCommand::TRACK);
     cursor(10, 14);
     mc.renewCost();
     Map2D(mc, mc.m_view).putCursorPlan();
-    EXPECT_TRUE(mc.m_railPlan.segment);
+    EXPECT_TRUE(mc.m_session.command().railPlan().segment);
     EXPECT_EQ(px(240, 240), 0x123456u);
 }
 
@@ -121,19 +115,17 @@ TEST_F(PlanDraw, PaintingTheSameEstimateTwiceDrawsTheSameAndChangesNothing) {
     // ends a cell short with a notice.
     while (mc.m_world.rails.size() < Rail::MAX_SLOTS - 2) mc.m_world.rails.add(c(190), c(0), c(190), c(1));
     lay(100, 90, 100, 102);
-    mc.m_iFY = 96;
-    mc.m_iFX = 95;
-    mc.m_iFT = 0;
+    mc.m_session.command().start(96, 95, PendingCommand::TRACK);
     cursor(101, 100);
     mc.renewCost();
     ASSERT_EQ(msg(), "線路数上限です");
-    ASSERT_TRUE(mc.m_railPlan.segment);
-    EXPECT_EQ(mc.m_railPlan.toY, 99);
-    EXPECT_EQ(mc.m_railPlan.toX, 98);
+    ASSERT_TRUE(mc.m_session.command().railPlan().segment);
+    EXPECT_EQ(mc.m_session.command().railPlan().toY, 99);
+    EXPECT_EQ(mc.m_session.command().railPlan().toX, 98);
     // The step offers the price: the prompt replaces the notice and must stay.
     mc.putMsg(sj(" 敷設費用:1"), -1);
-    const int64_t cost = mc.m_sqwCost;
-    const RailPlan plan = mc.m_railPlan;
+    const int64_t cost = mc.m_session.command().cost();
+    const RailPlan plan = mc.m_session.command().railPlan();
     auto picture = [&] {
         std::vector<uint32_t> v;
         for (int y = 0; y < 480; ++y)
@@ -144,8 +136,8 @@ TEST_F(PlanDraw, PaintingTheSameEstimateTwiceDrawsTheSameAndChangesNothing) {
     const std::vector<uint32_t> first = picture();
     Map2D(mc, mc.m_view).putCursorPlan();
     EXPECT_EQ(picture(), first);
-    EXPECT_EQ(mc.m_sqwCost, cost);
-    EXPECT_EQ(mc.m_railPlan.cells, plan.cells);
+    EXPECT_EQ(mc.m_session.command().cost(), cost);
+    EXPECT_EQ(mc.m_session.command().railPlan().cells, plan.cells);
     EXPECT_EQ(msg(), " 敷設費用:1");
     EXPECT_EQ(mc.m_session.msgWait(), -1);
 }

@@ -28,15 +28,15 @@ TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     start(CommandStep::TrackStart);
     enterAt(10, 10);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackEnd);
-    EXPECT_EQ(mc.m_iFY, 10);
-    EXPECT_EQ(mc.m_iFX, 10);
-    EXPECT_EQ(mc.m_iFT, 0);
+    EXPECT_EQ(mc.m_session.command().fy(), 10);
+    EXPECT_EQ(mc.m_session.command().fx(), 10);
+    EXPECT_EQ(mc.m_session.command().ft(), 0);
     // The price offered is that of the cursor cell of this tick, even before a frame ran.
     enterAt(10, 14);
     ASSERT_EQ(mc.m_session.step(), CommandStep::TrackConfirm);
     EXPECT_TRUE(confirming());
     const int64_t cost = 5 * (36 + lv());
-    EXPECT_EQ(mc.m_sqwCost, cost);
+    EXPECT_EQ(mc.m_session.command().cost(), cost);
     EXPECT_EQ(msg(), " 敷設費用:" + cp932ToUtf8(MainCanvas::LongToFundString(cost, 0)));
     EXPECT_EQ(mc.m_session.msgWait(), -1);
     EXPECT_EQ(mc.getMapTyp(10, 12), 2);  // nothing laid before yes
@@ -48,7 +48,7 @@ TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     EXPECT_EQ(mc.getMapTyp(10, 12), 4);
     EXPECT_EQ(mc.m_world.funds(), 100000 - cost);
     // The next plan goes on from the end of the run; "no" changes nothing.
-    EXPECT_EQ(mc.m_iFX, 14);
+    EXPECT_EQ(mc.m_session.command().fx(), 14);
     enterAt(10, 16);
     ASSERT_EQ(mc.m_session.step(), CommandStep::TrackConfirm);
     mc.stepConfirm_main(2);
@@ -57,7 +57,7 @@ TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     // Cancel drops the start cell, Cancel again goes back to the command menu.
     mc.stepCursor(-1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackStart);
-    EXPECT_EQ(mc.m_iFY, -1);
+    EXPECT_EQ(mc.m_session.command().fy(), -1);
     mc.stepCursor(-1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::None);
     EXPECT_EQ(mc.m_session.cmdMenu(), 1);
@@ -84,8 +84,8 @@ TEST_F(Steps, ThePlanFollowsTheCursorFromTickToTick) {
         enterAt(10, 10);
         cursor(k.ty, k.tx);
         mc.stepCursor(0);
-        EXPECT_EQ(mc.m_sqwCost, k.cost) << k.ty << "," << k.tx;
-        EXPECT_EQ(mc.pendingPlan().cells.size(), k.cells) << k.ty << "," << k.tx;
+        EXPECT_EQ(mc.m_session.command().cost(), k.cost) << k.ty << "," << k.tx;
+        EXPECT_EQ(mc.m_session.command().pendingPlan().cells.size(), k.cells) << k.ty << "," << k.tx;
         mc.stepCursor(-1);
     }
     // A plan cut short by the junction table says so on every tick, and only while it is.
@@ -104,7 +104,7 @@ TEST_F(Steps, ThePlanFollowsTheCursorFromTickToTick) {
     cursor(15, 18);
     mc.stepCursor(0);
     EXPECT_EQ(msg(), "");
-    EXPECT_EQ(mc.m_sqwCost, 4 * (36 + lv()));
+    EXPECT_EQ(mc.m_session.command().cost(), 4 * (36 + lv()));
 }
 
 TEST_F(Steps, TrackIsOfferedOnlyBelowFundsPlusAssets) {
@@ -118,9 +118,7 @@ TEST_F(Steps, TrackIsOfferedOnlyBelowFundsPlusAssets) {
         mc.setFund(k.funds);
         mc.m_world.setAssets(k.assets);
         start(CommandStep::TrackEnd);
-        mc.m_iFY = 10;
-        mc.m_iFX = 10;
-        mc.m_iFT = 0;
+        mc.m_session.command().start(10, 10, PendingCommand::TRACK);
         mc.m_session.clearMessage();
         mc.m_session.setYesNo(false);
         enterAt(10, 12);
@@ -131,8 +129,7 @@ TEST_F(Steps, TrackIsOfferedOnlyBelowFundsPlusAssets) {
     }
     // An empty plan (cursor on the start cell) is never offered.
     start(CommandStep::TrackEnd);
-    mc.m_iFY = 10;
-    mc.m_iFX = 10;
+    mc.m_session.command().start(10, 10, PendingCommand::TRACK);
     mc.m_session.setYesNo(false);
     enterAt(10, 10);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackEnd);
@@ -224,7 +221,7 @@ TEST_F(Steps, TheFortyFirstStationIsRefusedAfterTheConfirmation) {
     EXPECT_EQ(typ(60, 60), 2);
     EXPECT_EQ(mc.m_world.funds(), funds);
     EXPECT_EQ(mc.m_world.assets(), assets);
-    EXPECT_EQ(mc.m_iFY, -1);
+    EXPECT_EQ(mc.m_session.command().fy(), -1);
 }
 
 TEST_F(Steps, BuyingLandByRectangle) {
@@ -232,25 +229,25 @@ TEST_F(Steps, BuyingLandByRectangle) {
     start(CommandStep::LandBuyFirst);
     enterAt(10, 10);
     EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuySecond);
-    EXPECT_EQ(mc.m_iFT, 1);
+    EXPECT_EQ(mc.m_session.command().ft(), 1);
     enterAt(8, 12);
     ASSERT_EQ(mc.m_session.step(), CommandStep::LandBuyConfirm);
-    EXPECT_EQ(mc.m_sqwCost, 9 * lv());
+    EXPECT_EQ(mc.m_session.command().cost(), 9 * lv());
     EXPECT_EQ(msg(), " 購入費用:" + cp932ToUtf8(MainCanvas::LongToFundString(9 * lv(), 0)));
     // "No" goes back to the second corner, Cancel in it back to the first corner.
     mc.stepConfirm_main(2);
     EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuySecond);
-    EXPECT_EQ(mc.m_iFY, 10);
+    EXPECT_EQ(mc.m_session.command().fy(), 10);
     mc.stepCursor(-1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuyFirst);
-    EXPECT_EQ(mc.m_iFY, -1);
+    EXPECT_EQ(mc.m_session.command().fy(), -1);
     EXPECT_EQ(mc.m_world.cursorY(), 10);
     EXPECT_EQ(mc.m_world.cursorX(), 10);
     enterAt(10, 10);
     enterAt(8, 12);
     mc.stepConfirm_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuyFirst);
-    EXPECT_EQ(mc.m_iFY, -1);
+    EXPECT_EQ(mc.m_session.command().fy(), -1);
     for (int32_t y = 8; y <= 10; ++y)
         for (int32_t x = 10; x <= 12; ++x) EXPECT_EQ(typ(y, x), 0);
     EXPECT_EQ(mc.m_world.funds(), 1000000 - 9 * lv());
@@ -272,7 +269,7 @@ TEST_F(Steps, BuyingLandByRectangle) {
 TEST_F(Steps, SellingLandIsOfferedEvenForNothing) {
     start(CommandStep::LandSellFirst);
     enterAt(10, 10);
-    EXPECT_EQ(mc.m_iFT, 2);
+    EXPECT_EQ(mc.m_session.command().ft(), 2);
     enterAt(11, 11);
     ASSERT_EQ(mc.m_session.step(), CommandStep::LandSellConfirm);
     EXPECT_EQ(msg(), " 売却価格:0");

@@ -20,8 +20,8 @@ TEST_F(Track, TwoFieldCellsGetOneSegmentAndBitsBothWays) {
     EXPECT_EQ(mc.m_world.funds(), funds - 2 * (36 + lv()));
     EXPECT_EQ(mc.m_world.assets(), 2 * lv());
     // The next plan goes on from the end of the run.
-    EXPECT_EQ(mc.m_iFY, 10);
-    EXPECT_EQ(mc.m_iFX, 11);
+    EXPECT_EQ(mc.m_session.command().fy(), 10);
+    EXPECT_EQ(mc.m_session.command().fx(), 11);
 }
 
 TEST_F(Track, PriceOfEachCellType) {
@@ -48,12 +48,12 @@ TEST_F(Track, PlanDrawsTheRunAndChangesNothing) {
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp, typBefore);
     EXPECT_EQ(mc.m_world.rails.size(), 0);
     EXPECT_EQ(mc.m_world.funds(), funds);
-    EXPECT_EQ(mc.m_iFY, 20);
-    ASSERT_TRUE(mc.m_railPlan.segment);
-    EXPECT_EQ(mc.m_railPlan.fromY, 20);
-    EXPECT_EQ(mc.m_railPlan.fromX, 20);
-    EXPECT_EQ(mc.m_railPlan.toY, 25);
-    EXPECT_EQ(mc.m_railPlan.toX, 25);
+    EXPECT_EQ(mc.m_session.command().fy(), 20);
+    ASSERT_TRUE(mc.m_session.command().railPlan().segment);
+    EXPECT_EQ(mc.m_session.command().railPlan().fromY, 20);
+    EXPECT_EQ(mc.m_session.command().railPlan().fromX, 20);
+    EXPECT_EQ(mc.m_session.command().railPlan().toY, 25);
+    EXPECT_EQ(mc.m_session.command().railPlan().toX, 25);
 }
 
 TEST_F(Track, DirectionIsTheNearestOfEight) {
@@ -81,9 +81,9 @@ TEST_F(Track, EmptyPlans) {
 TEST_F(Track, RunEndsBeforeAStationAndAtTheMapEdge) {
     mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 15] = 6;
     EXPECT_EQ(plan(10, 10, 10, 20), 5 * (36 + lv()));
-    EXPECT_EQ(mc.m_railPlan.toX, 14);
+    EXPECT_EQ(mc.m_session.command().railPlan().toX, 14);
     plan(10, 185, 10, 191);
-    EXPECT_EQ(mc.m_railPlan.toX, 191);
+    EXPECT_EQ(mc.m_session.command().railPlan().toX, 191);
 }
 
 TEST_F(Track, StartingOnATrackEnd) {
@@ -116,11 +116,11 @@ TEST_F(Track, JoiningATrackEndEndsTheRunThere) {
     const int64_t cost = lay(10, 10, 10, 20);
     EXPECT_EQ(cost, 4 * (36 + lv()) + 18 + lv());
     EXPECT_EQ(bits(10, 14), 1 | 16);
-    EXPECT_EQ(mc.m_iFX, 14);
+    EXPECT_EQ(mc.m_session.command().fx(), 14);
     // A track end that would need a bend of 90 degrees stops the run one cell short.
     lay(20, 14, 25, 14);  // vertical, end at (20, 14) pointing +y
     EXPECT_EQ(plan(20, 10, 20, 20), 4 * (36 + lv()));
-    EXPECT_EQ(mc.m_railPlan.toX, 13);
+    EXPECT_EQ(mc.m_session.command().railPlan().toX, 13);
 }
 
 TEST_F(Track, RunningIntoAStraightTrack) {
@@ -136,7 +136,7 @@ TEST_F(Track, RunningIntoAStraightTrack) {
     EXPECT_EQ(bits(19, 19), 2 | 32);
     // At 90 degrees the run stops one cell before the track.
     EXPECT_EQ(plan(10, 12, 25, 12), 10 * (36 + lv()));
-    EXPECT_EQ(mc.m_railPlan.toY, 19);
+    EXPECT_EQ(mc.m_session.command().railPlan().toY, 19);
 }
 
 TEST_F(Track, StartingInTheMiddleOfATrackMakesAJunctionThere) {
@@ -177,7 +177,7 @@ TEST_F(Track, JunctionLimitEndsThePlanBeforeTheJunction) {
     EXPECT_EQ(plan(15, 15, 25, 25), 5 * (36 + lv()));
     EXPECT_EQ(msg(), "ポイント数上限です");
     EXPECT_EQ(mc.m_session.msgWait(), 2000);
-    EXPECT_EQ(mc.m_railPlan.toY, 19);
+    EXPECT_EQ(mc.m_session.command().railPlan().toY, 19);
     // Laying stops at the same place; the last cell points back along the run.
     lay(15, 15, 25, 25);
     EXPECT_EQ(bits(19, 19), 32);

@@ -41,16 +41,14 @@ TEST_F(Refusal, EveryRefusedCommandSaysWhy) {
         mc->setMapTyp(20, 24, 2);
         // Track planning starts at a cell and is confirmed at another.
         if (c.cmd == CommandStep::TrackEnd) {
-            mc->m_iFY = 20;
-            mc->m_iFX = 20;
-            mc->m_iFT = 0;
+            mc->m_session.command().start(20, 20, PendingCommand::TRACK);
             stepAt(c.cmd, 20, 24);
         } else {
             stepAt(c.cmd, 20, 20);
         }
         EXPECT_EQ(msg(), c.says);
         EXPECT_EQ(mc->m_session.yesNo(), 0) << "no question asked";
-        mc->m_iFY = -1;
+        mc->m_session.command().clear();
     }
 }
 

@@ -51,13 +51,16 @@ TEST(MapHash, IsFnv1a64OverTheFourLayersInOrder) {
 TEST(Dump, HoldsTheStateAndTheValidTableEntries) {
     VirtualHost host;
     MainCanvas mc(host);
+    mc.m_world.setMapVal(3 * 192 + 4, 5);  // company land with a value, for the sale below
     mc.m_world.setFunds(123456);
     mc.m_world.setAssets(789);
     mc.m_world.setSpeed(9);
     mc.m_world.setCursorY(8);
-    mc.m_sqwCost = 4321;
-    mc.m_iFY = 3;
-    mc.m_iFX = 4;
+    // A land sale pending from (3, 4) toward the cursor, priced.
+    mc.m_session.command().start(3, 4, PendingCommand::LAND_SELL);
+    mc.m_session.command().renew(mc.m_world);
+    const int64_t cost = mc.m_session.command().cost();
+    ASSERT_GT(cost, 0);
     mc.m_session.showMessage(sj("駅数の上限です"), 2000);
     mc.m_world.recordVectors().m_sbaMapTyp[192 * 2 + 1] = 17;
     mc.m_session.setCmdMenu(true);
@@ -100,7 +103,7 @@ TEST(Dump, HoldsTheStateAndTheValidTableEntries) {
     EXPECT_EQ(num(d, "funds"), 123456);
     EXPECT_EQ(num(d, "la[1]"), 123456);
     EXPECT_EQ(num(d, "assets"), 789);
-    EXPECT_EQ(num(d, "cost"), 4321);
+    EXPECT_EQ(num(d, "cost"), cost);
     EXPECT_EQ(num(d, "FY"), 3);
     EXPECT_EQ(num(d, "FX"), 4);
     EXPECT_EQ(text(d, "msg"), "駅数の上限です");

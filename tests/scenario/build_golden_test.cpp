@@ -55,7 +55,7 @@ TEST_F(BuildGolden, PlanPreviewAndLandRectangle) {
     run("key Enter\nkey Enter\nkey Enter\nkey Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Up\nkey Up\n"
         "expect cmdNow == 101\n");
     EXPECT_TRUE(shot("plan"));
-    EXPECT_EQ(game().m_sqwCost, 4 * 100);
+    EXPECT_EQ(game().m_session.command().cost(), 4 * 100);
     // Laid, then a purchase rectangle from (9, 7) to (7, 12) over the track and two houses.
     run("key Down\nkey Down\nkey Enter\nkey Enter\nkey Cancel\nkey Cancel\n"
         "key Down\nkey Down\nkey Down\nkey Enter\nkey Enter\nexpect cmdNow == 50\n"
@@ -63,7 +63,7 @@ TEST_F(BuildGolden, PlanPreviewAndLandRectangle) {
         "expect swa[1] == 9\nexpect swa[2] == 7\nkey Enter\n"
         "key Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Down\nkey Down\nexpect cmdNow == 51\n");
     EXPECT_TRUE(shot("land"));
-    EXPECT_EQ(game().m_sqwCost, 13 * 64 + 2 * 400);
+    EXPECT_EQ(game().m_session.command().cost(), 13 * 64 + 2 * 400);
 }
 
 TEST_F(BuildGolden, PurchaseWindowAndTrainList) {

@@ -56,23 +56,30 @@ TEST(Frame3D, MapLayerTakesThePendingCommandFromTheGameState) {
     World3D w;
     ASSERT_TRUE(w.open(480, 480, 15));
     w.buildTown();
-    // The estimate of a run from (92, 96) toward (88, 100); the cursor stays where it is.
-    w.mc->m_iFY = 92;
-    w.mc->m_iFX = 96;
-    w.mc->m_iFT = 0;
-    w.mc->m_railPlan = TrackEstimate(w.mc->m_world).estimateRail(92, 96, 88, 100);
-    ASSERT_TRUE(w.mc->m_railPlan.segment);
-    ASSERT_EQ(w.mc->m_railPlan.toY, 88);
-    ASSERT_EQ(w.mc->m_railPlan.toX, 100);
+    // The estimate of a run from (92, 96) toward (88, 100), made with the cursor there; the
+    // cursor then goes back where it was.
+    PendingCommand& command = w.mc->m_session.command();
+    auto planToward = [&](int16_t ty, int16_t tx) {
+        const int16_t cy = w.mc->m_world.cursorY(), cx = w.mc->m_world.cursorX();
+        w.mc->m_world.setCursorY(ty);
+        w.mc->m_world.setCursorX(tx);
+        command.renew(w.mc->m_world);
+        w.mc->m_world.setCursorY(cy);
+        w.mc->m_world.setCursorX(cx);
+    };
+    command.start(92, 96, PendingCommand::TRACK);
+    planToward(88, 100);
+    ASSERT_TRUE(w.mc->m_session.command().railPlan().segment);
+    ASSERT_EQ(w.mc->m_session.command().railPlan().toY, 88);
+    ASSERT_EQ(w.mc->m_session.command().railPlan().toX, 100);
     w.gl->lock();
     w.mc->putMap3D();
     w.finish();
     EXPECT_TRUE(matchesGolden(*w.gl, "view3d_plan"));
     // A land rectangle over company land: the scene marks the cells of the sale estimate.
-    w.mc->m_iFY = 90;
-    w.mc->m_iFT = 2;
-    w.mc->m_landPlan = LandEstimate(w.mc->m_world).selectRegion(90, 96, 92, 100, LandDeal::Sell);
-    ASSERT_EQ(w.mc->m_landPlan.cells.size(), 15u);
+    command.start(90, 96, PendingCommand::LAND_SELL);
+    planToward(92, 100);
+    ASSERT_EQ(w.mc->m_session.command().landPlan().cells.size(), 15u);
     w.gl->lock();
     w.mc->putMap3D();
     w.finish();
