@@ -14,6 +14,7 @@
 
 #include "graphics/Graphics_GL.h"
 #include "graphics/HeadlessGL.h"
+#include "presentation/GameView.h"
 #include "ratio.h"
 #include "simulation/Simulation.h"
 #include "support/Host.h"
@@ -105,7 +106,7 @@ struct BusyWorld {
     }
     void frame() {
         gl.lock();
-        mc->putMap3D();
+        mc->gameView().putMap3D();
         gl.unlock(1);
     }
 };
@@ -133,10 +134,10 @@ void BM_Frame3D(benchmark::State& state) {
     world.frame();  // the renderer is made by the first frame
     runFrames(state, world);
     int32_t sx = 0, sy = 0;
-    MainCanvas::getViewSpan3D(world.mc->m_world.zoom(), w, h, sx, sy);
+    GameView::getViewSpan3D(world.mc->m_world.zoom(), w, h, sx, sy);
     state.SetLabel("range " + std::to_string(std::max(sx, sy) / 64) + " tiles");
     // Triangles of the last frame left out as hidden behind nearer ones.
-    state.counters["hidden"] = world.mc->m_view.m_g3d ? world.mc->m_view.m_g3d->hiddenTriangles() : 0;
+    state.counters["hidden"] = world.mc->view().m_g3d ? world.mc->view().m_g3d->hiddenTriangles() : 0;
 }
 BENCHMARK(BM_Frame3D)
     ->Args({480, 480, 7})
@@ -156,7 +157,7 @@ void BM_Frame3DAllTriangles(benchmark::State& state) {
     BusyWorld world(w, h);
     world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
-    world.mc->m_view.m_g3d->setDropHidden(false);
+    world.mc->viewForTest().m_g3d->setDropHidden(false);
     runFrames(state, world);
 }
 BENCHMARK(BM_Frame3DAllTriangles)
@@ -172,7 +173,7 @@ void BM_Frame3DAllInRange(benchmark::State& state) {
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
     world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
-    world.mc->m_view.m_bPassOver3D = false;
+    world.mc->viewForTest().m_bPassOver3D = false;
     world.frame();
     runFrames(state, world);
 }
@@ -190,7 +191,7 @@ void BM_Frame3DUnshared(benchmark::State& state) {
     BusyWorld world(w, h);
     world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
-    world.mc->m_view.m_g3d->setShareModels(false);
+    world.mc->viewForTest().m_g3d->setShareModels(false);
     runFrames(state, world);
 }
 BENCHMARK(BM_Frame3DUnshared)
@@ -207,7 +208,7 @@ void BM_Frame3DInOrder(benchmark::State& state) {
     BusyWorld world(w, h);
     world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
-    world.mc->m_view.m_g3d->setUnderlayLast(false);
+    world.mc->viewForTest().m_g3d->setUnderlayLast(false);
     runFrames(state, world);
 }
 BENCHMARK(BM_Frame3DInOrder)

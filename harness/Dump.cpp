@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "presentation/ViewState.h"
 #include "support/Text.h"
 #include "support/WkJLib.h"
 #include "toolkit/WkWnd.h"
@@ -217,7 +218,7 @@ Json dumpState(const MainCanvas& mc, bool layers) {
     d.set("funds", mc.m_world.funds());
     d.set("assets", mc.m_world.assets());
     d.set("zoom", mc.m_world.zoom());
-    d.set("blockSize", mc.m_view.m_iBlockSize);
+    d.set("blockSize", mc.view().m_iBlockSize);
     d.set("modes", modes(mc));
     d.set("menuPos", menuPositions(mc));
     if (layers) {

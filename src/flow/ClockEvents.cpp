@@ -2,6 +2,7 @@
 // messages, the pause and the repaints that the simulation itself never writes), and the
 // frame pacing that gives the simulation its real-time budget.
 #include "persistence/GameHistory.h"
+#include "presentation/GameView.h"
 #include "simulation/SimEvents.h"
 #include "simulation/Simulation.h"
 #include "support/Text.h"
@@ -29,10 +30,10 @@ RealTimeBudget MainCanvas::refreshBudget() {
 }
 
 void MainCanvas::wm_paint(Graphics& g) {
-    if (!drawsFrame()) return;
+    if (!m_gameView->drawsFrame()) return;
     m_pacer.frameShown(m_host.timeGetTime(), static_cast<uint32_t>(getRRate()));
     m_bPaint = 1;
-    const bool map = drawsGameMap(g);
+    const bool map = m_gameView->drawsGameMap(g);
     prepareFrame(g);
     paint(g);
     // The map drawn answers a load's request for it; the frame answers the repaint request.

@@ -3,6 +3,7 @@
 // colours and places of the windows), in the order the frame shows it, so that drawing
 // changes no game state and no window.
 #include "persistence/LoginAccount.h"
+#include "presentation/GameView.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
@@ -30,7 +31,7 @@ void MainCanvas::prepareFrame(const Graphics& g) {
         prepareMap(false);
         fillDTWnd();
         if (m_world.funds() + m_world.assets() > m_world.highScore())
-            setWndY(m_iWndYesNo, h / 2 + 3 * (m_view.m_fontM ? m_view.m_fontM->getHeight() : 0));
+            setWndY(m_iWndYesNo, h / 2 + 3 * (view().m_fontM ? view().m_fontM->getHeight() : 0));
         break;
     case GameState::Ranking:
         prepareMap(false);
@@ -43,7 +44,7 @@ void MainCanvas::prepareFrame(const Graphics& g) {
 
 void MainCanvas::prepareGame(const Graphics& g) {
     const int32_t h = m_iSizeY;
-    if (drawsGameMap(g)) prepareMap(isMap3D(g));
+    if (m_gameView->drawsGameMap(g)) prepareMap(m_gameView->isMap3D(g));
     fillDTWnd();
     if (m_world.fundPanel() != 0) {
         int32_t n = m_world.fundPanel() & 3;
@@ -69,7 +70,8 @@ void MainCanvas::prepareMap(bool map3D) {
     // The 3D view shows each train in its range where it is now, and its snapshot keeps
     // that point.
     for (int n = 0; n < m_world.trains.size(); ++n)
-        if (m_world.trains.isArrange(n) && isInRange3D(m_world.trains.getMY(n, 0), m_world.trains.getMX(n, 0)))
+        if (m_world.trains.isArrange(n) &&
+            m_gameView->isInRange3D(m_world.trains.getMY(n, 0), m_world.trains.getMX(n, 0)))
             m_world.trains.renewRYX(track(), n);
 }
 

@@ -3,8 +3,9 @@
 // as under any open window.
 #include <algorithm>
 
-#include "presentation/HelpView.h"
+#include "presentation/GameView.h"
 #include "presentation/GraphView.h"
+#include "presentation/HelpView.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
@@ -55,7 +56,7 @@ void MainCanvas::stepInfo() {
         }
         return;
     }
-    DJFont* text = getInfoFont();
+    DJFont* text = m_gameView->getInfoFont();
     DJFont* title = getDJFont();
     if (!text || !title) return;
     const int rows = HelpView::rows(m_iSizeY, title->getHeight(), text->getHeight());

@@ -1,6 +1,7 @@
 // The map cursor in the 2D and 3D views, dragging the map, and the function keys.
 #include <algorithm>
 
+#include "presentation/ViewState.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 
@@ -11,7 +12,7 @@ int16_t toShort(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 3
 }  // namespace
 
 void MainCanvas::moveCursor2D() {
-    const int32_t b = m_view.m_iBlockSize, h = m_iSizeY, w = m_iSizeX, f = getFontSize();
+    const int32_t b = view().m_iBlockSize, h = m_iSizeY, w = m_iSizeX, f = getFontSize();
     if (isKeyPulse(KEY_UP)) {
         if (m_world.cursorY() + 1 < MAP_SIZE) {
             m_world.setCursorY(m_world.cursorY() + 1);
@@ -80,7 +81,7 @@ int32_t MainCanvas::checkCursorKey(int32_t ms) {
 
     if (m_iMouseL > 1 && m_bCursorMap == 1) {
         // Map rows grow upward: dragging down moves the map down.
-        const int32_t b = std::max(m_view.m_iBlockSize, 1);
+        const int32_t b = std::max(view().m_iBlockSize, 1);
         const int16_t y = toShort(m_iMouseLRCY + (m_iMouseY - m_iMouseLY) * 64 / b);
         const int16_t x = toShort(m_iMouseLRCX + (m_iMouseLX - m_iMouseX) * 64 / b);
         if (y != m_world.viewY() || x != m_world.viewX()) {

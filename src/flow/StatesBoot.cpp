@@ -1,6 +1,7 @@
 // Start-up, the start of a game and the title menus' highlight.
 #include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
+#include "presentation/GameView.h"
 #include "simulation/Simulation.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -27,11 +28,10 @@ void MainCanvas::boot() {
     }
     initKey();
     setScreen();
-    m_view.m_iDiaSizeY = getHeight() / 60;
-    m_view.m_iDiaSizeX = getWidth() / 60;
+    m_gameView->setDiaCell(getHeight() / 60, getWidth() / 60);
     m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
     m_sim->initRandom(m_settings, m_host);
-    init3D();
+    m_gameView->init3D();
     m_saves->loadGame(0, 0);
     m_session.setState(GameState::Title);
     lightCmd(m_iWndTitleMenu, true);

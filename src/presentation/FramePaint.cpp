@@ -1,24 +1,20 @@
 // Frame composition: what each game state draws, and in which order.
+#include "presentation/GameView.h"
 #include "presentation/Map2D.h"
 #include "presentation/TrainPanels.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
 
-void MainCanvas::bindSurface(Graphics& g) {
+void GameView::bindSurface(Graphics& g) {
     m_view.m_wkg.m_g = &g;
     m_view.m_wkg.setFont(getDJFont());
 }
 
-bool MainCanvas::isWnd(int32_t n) const {
-    // A window that setScreen has not made (or a freed slot) is left alone.
-    return n >= 0 && static_cast<size_t>(n) < m_wkw.m_iaC.size() && m_wkw.m_iaC[static_cast<size_t>(n)] != -2;
+void GameView::putWnd(int32_t n) {
+    if (m_game.isWnd(n)) m_game.m_wkw.put(n, m_view.m_wkg);
 }
 
-void MainCanvas::putWnd(int32_t n) {
-    if (isWnd(n)) m_wkw.put(n, m_view.m_wkg);
-}
-
-bool MainCanvas::drawsFrame() const {
+bool GameView::drawsFrame() const {
     // Nothing is drawn while the entry line is asked for or open. Once its text has come
     // (m_b2IME 3) frames are drawn again: a frame asked for then must clear m_bRepaint, or the
     // tick would wait for it forever and never take the text.
@@ -26,47 +22,47 @@ bool MainCanvas::drawsFrame() const {
              m_session.textEntry() == EntryState::Open);
 }
 
-void MainCanvas::paint(Graphics& g) {
+void GameView::paint(Graphics& g) {
     if (!drawsFrame()) return;
     g.lock();
     bindSurface(g);
 
-    const int32_t h = m_iSizeY;
+    const int32_t h = m_game.m_iSizeY;
     switch (m_session.state()) {
     case GameState::Title:
-        putWnd(m_iWndBG);
-        putWnd(m_iWndTitleBG);
-        putWnd(m_iWndTitleMenu);
+        putWnd(m_game.m_iWndBG);
+        putWnd(m_game.m_iWndTitleBG);
+        putWnd(m_game.m_iWndTitleMenu);
         if (m_session.msgWait() != 0) putMsgWnd();
         break;
     case GameState::Mode:
-        putWnd(m_iWndBG);
-        putWnd(m_iWndTitleBG);
-        putWnd(m_iWndTitleHajime);
+        putWnd(m_game.m_iWndBG);
+        putWnd(m_game.m_iWndTitleBG);
+        putWnd(m_game.m_iWndTitleHajime);
         break;
     case GameState::Other:
-        putWnd(m_iWndBG);
-        putWnd(m_iWndTitleBG);
-        putWnd(m_iWndTitleSonotaA);
+        putWnd(m_game.m_iWndBG);
+        putWnd(m_game.m_iWndTitleBG);
+        putWnd(m_game.m_iWndTitleSonotaA);
         break;
     case GameState::Login:
-        putWnd(m_iWndBG);
-        putWnd(m_iWndTitleBG);
-        putWnd(m_iWndLoginHint);
-        putWnd(m_iWndTitleLogin);
-        putWnd(m_iWndYesNo);
+        putWnd(m_game.m_iWndBG);
+        putWnd(m_game.m_iWndTitleBG);
+        putWnd(m_game.m_iWndLoginHint);
+        putWnd(m_game.m_iWndTitleLogin);
+        putWnd(m_game.m_iWndYesNo);
         if (m_session.msgWait() != 0) putMsgWnd();
         break;
     case GameState::LoggingIn:
-        putWnd(m_iWndBG);
-        putWnd(m_iWndTitleBG);
-        putWnd(m_iWndTitleLogin);
+        putWnd(m_game.m_iWndBG);
+        putWnd(m_game.m_iWndTitleBG);
+        putWnd(m_game.m_iWndTitleLogin);
         putMsgWnd();
         break;
     case GameState::OtherIn:
-        putWnd(m_iWndBG);
-        putWnd(m_iWndTitleBG);
-        putWnd(m_iWndTitleSonotaB);
+        putWnd(m_game.m_iWndBG);
+        putWnd(m_game.m_iWndTitleBG);
+        putWnd(m_game.m_iWndTitleSonotaB);
         if (m_session.msgWait() != 0) putMsgWnd();
         break;
     case GameState::Sending:
@@ -76,25 +72,25 @@ void MainCanvas::paint(Graphics& g) {
         break;
     case GameState::Start:
         m_view.m_wkg.setColor(0x000000);
-        m_view.m_wkg.fillRect(0, 0, m_iSizeX, h);
+        m_view.m_wkg.fillRect(0, 0, m_game.m_iSizeX, h);
         break;
     case GameState::Game:
         paint_game(g);
         break;
     case GameState::End:
         paint_result(g);
-        if (m_world.funds() + m_world.assets() > m_world.highScore()) putWnd(m_iWndYesNo);
+        if (m_world.funds() + m_world.assets() > m_world.highScore()) putWnd(m_game.m_iWndYesNo);
         break;
     case GameState::Entry:
-        putWnd(m_iWndEntryMain);
-        putWnd(m_iWndEntryCmd);
+        putWnd(m_game.m_iWndEntryMain);
+        putWnd(m_game.m_iWndEntryCmd);
         break;
     case GameState::Ranking:
         paint_result(g);
         break;
     case GameState::Result:
-        putWnd(m_iWndRankResultMain);
-        putWnd(m_iWndRankResultCmd);
+        putWnd(m_game.m_iWndRankResultMain);
+        putWnd(m_game.m_iWndRankResultCmd);
         break;
     default:
         break;
@@ -106,62 +102,62 @@ void MainCanvas::paint(Graphics& g) {
 // States 12 and 14: the map, the date and time, and the result window. The map is the 2D
 // one here whatever the view setting: these frames are drawn on the 2D surface, where the
 // 3D pass would leave nothing.
-void MainCanvas::paint_result(Graphics& g) {
-    Map2D(*this, m_view).putMap_2D(g);
+void GameView::paint_result(Graphics& g) {
+    Map2D(m_game, m_view).putMap_2D(g);
     putDTWnd();
-    putWnd(m_iWndRank);
+    putWnd(m_game.m_iWndRank);
 }
 
-bool MainCanvas::drawsGameMap(const Graphics& g) const {
+bool GameView::drawsGameMap(const Graphics& g) const {
     if (m_session.state() != GameState::Game) return false;
     // Under an open menu or timetable a full refresh keeps the map the previous frame drew,
     // unless a load asked for it; a key-driven frame redraws it. The GL surface keeps no
     // picture from one frame to the next (after a buffer swap), so the 3D view always draws.
     const bool underMenu = m_session.cmdMenu() != 0 || m_session.pointDia() != 0 || m_session.formDia() != 0;
-    return !(underMenu && m_session.repaintWanted() != 0 && m_bPutMap == 0) || isMap3D(g);
+    return !(underMenu && m_session.repaintWanted() != 0 && m_game.m_bPutMap == 0) || isMap3D(g);
 }
 
-void MainCanvas::paint_game(Graphics& g) {
+void GameView::paint_game(Graphics& g) {
     if (drawsGameMap(g)) putMap(g);
     putDTWnd();
     if (m_world.fundPanel() != 0) putFundWnd();
-    if (m_session.trainList() != 0) putWnd(m_iWndTrainList);
+    if (m_session.trainList() != 0) putWnd(m_game.m_iWndTrainList);
     if (m_session.cmdMenu() != 0) {
-        putWnd(m_iWndCmd);
-        if (m_session.railMenu() != 0) putWnd(m_iWndCRail);
-        if (m_session.trainListCmd() != 0) putWnd(m_iWndCTrain);
-        if (m_session.stationMenu() != 0) putWnd(m_iWndCStation);
-        if (m_session.landMenu() != 0) putWnd(m_iWndCTochi);
-        if (m_session.funcMenu() != 0) putWnd(m_iWndCFunc);
-        if (m_session.balanceMenu() != 0) putWnd(m_iWndCFCBalance);
-        if (m_session.refreshMenu() != 0) putWnd(m_iWndCFCRRate);
-        if (m_session.fontMenu() != 0) putWnd(m_iWndCFCFont);
+        putWnd(m_game.m_iWndCmd);
+        if (m_session.railMenu() != 0) putWnd(m_game.m_iWndCRail);
+        if (m_session.trainListCmd() != 0) putWnd(m_game.m_iWndCTrain);
+        if (m_session.stationMenu() != 0) putWnd(m_game.m_iWndCStation);
+        if (m_session.landMenu() != 0) putWnd(m_game.m_iWndCTochi);
+        if (m_session.funcMenu() != 0) putWnd(m_game.m_iWndCFunc);
+        if (m_session.balanceMenu() != 0) putWnd(m_game.m_iWndCFCBalance);
+        if (m_session.refreshMenu() != 0) putWnd(m_game.m_iWndCFCRRate);
+        if (m_session.fontMenu() != 0) putWnd(m_game.m_iWndCFCFont);
     }
-    if (m_session.trainListCmd() != 0) putWnd(m_iWndCTrain);
-    const Map2D map(*this, m_view);
+    if (m_session.trainListCmd() != 0) putWnd(m_game.m_iWndCTrain);
+    const Map2D map(m_game, m_view);
     if (m_session.cursor() != 0) map.putCursor(g);
     else if (m_session.command().pending()) map.putPlan();
     if (m_session.arrow() != -1) map.drawArrow();
-    if (m_session.pointDia() != 0) TrainPanels(*this, m_view).putPointDia();
-    if (m_session.formDia() != 0) TrainPanels(*this, m_view).putFormDia();
-    if (m_session.trainCmd() != 0) putWnd(m_iWndTrainCmd);
-    if (m_iTrainNo != -1) {
-        putWnd(m_iWndTrainState);
-        putWnd(m_iWndTrainStateB);
+    if (m_session.pointDia() != 0) TrainPanels(m_game, m_view).putPointDia();
+    if (m_session.formDia() != 0) TrainPanels(m_game, m_view).putFormDia();
+    if (m_session.trainCmd() != 0) putWnd(m_game.m_iWndTrainCmd);
+    if (m_game.m_iTrainNo != -1) {
+        putWnd(m_game.m_iWndTrainState);
+        putWnd(m_game.m_iWndTrainStateB);
     }
-    if (m_session.buyTrain() != 0) putWnd(m_iWndBuyTrain);
-    if (m_iInfo != INFO_NONE) putInfo();
+    if (m_session.buyTrain() != 0) putWnd(m_game.m_iWndBuyTrain);
+    if (m_game.m_iInfo != MainCanvas::INFO_NONE) putInfo();
     if (m_session.msgWait() != 0) putMsgWnd();
-    if (m_session.yesNo() != 0) putWnd(m_iWndYesNo);
+    if (m_session.yesNo() != 0) putWnd(m_game.m_iWndYesNo);
 }
 
-void MainCanvas::putMsgWnd() { putWnd(m_iWndMsg); }
+void GameView::putMsgWnd() { putWnd(m_game.m_iWndMsg); }
 
-void MainCanvas::putMap(Graphics& g) {
+void GameView::putMap(Graphics& g) {
     bindSurface(g);
     if (isMap3D(g)) {
         putMap3D();
         return;
     }
-    Map2D(*this, m_view).putMap_2D(g);
+    Map2D(m_game, m_view).putMap_2D(g);
 }

@@ -1,5 +1,6 @@
 // 2D map view: the cursor frames and the coordinate read-out.
 #include "presentation/Map2D.h"
+#include "presentation/ViewState.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
 

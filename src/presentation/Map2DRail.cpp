@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "presentation/Map2D.h"
+#include "presentation/ViewState.h"
 #include "world/MainCanvas.h"
 
 void Map2D::putRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t c) const {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "presentation/GameView.h"
 #include "presentation/Map3DView.h"
 #include "support/WkJLib.h"
 #include "world/MainCanvas.h"
@@ -13,7 +14,7 @@
 #include "world/Station.h"
 #include "world/Train.h"
 
-int32_t MainCanvas::getGroundColor3D(int32_t t) {
+int32_t GameView::getGroundColor3D(int32_t t) {
     switch (t) {
     case 0: return 0xDDCC66;
     case 1: return 0xAA9933;
@@ -26,14 +27,14 @@ int32_t MainCanvas::getGroundColor3D(int32_t t) {
     }
 }
 
-void MainCanvas::setMapTyp3D(int32_t y, int32_t x) {
+void GameView::setMapTyp3D(int32_t y, int32_t x) {
     if (m_view.m_praGround.size() != 576 || !isOnMap(y, x)) return;
     Primitive& p = *m_view.m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
     p.getColorArray()[static_cast<size_t>((y % 8) * 8 + x % 8)] =
         getGroundColor3D(m_world.mapTypAt(y * MAP_SIZE + x));
 }
 
-void MainCanvas::setMapTyp3DAll() {
+void GameView::setMapTyp3DAll() {
     // The same colours as setMapTyp3D cell by cell, block by block: a stale ground repaints
     // all 36864 cells, so each block's colours are reached once and each type looked up once.
     if (m_view.m_praGround.size() != 576) return;
@@ -60,7 +61,7 @@ void MainCanvas::setMapTyp3DAll() {
     m_view.m_groundTypVersion3D = m_world.mapTypVersion();
 }
 
-void MainCanvas::refreshGround3D() {
+void GameView::refreshGround3D() {
     if (m_view.m_praGround.size() != 576) return;
     if (m_view.m_bGround3DStale || m_view.m_groundTyp3D.size() != static_cast<size_t>(MAP_CELLS)) {
         setMapTyp3DAll();
@@ -84,7 +85,7 @@ void MainCanvas::refreshGround3D() {
     m_view.m_groundTypVersion3D = m_world.mapTypVersion();
 }
 
-void MainCanvas::set3dCursor() {
+void GameView::set3dCursor() {
     const int32_t cx = m_world.focusX() / 25, cy = m_world.focusY() / 25;
     m_view.m_prCursorP->getVertexArray() = {cx, cy, 0, cx + 20, cy - 20, 120, cx - 20, cy + 20, 120};
     const int32_t x0 = m_world.cursorX() * 64, y0 = m_world.cursorY() * 64;
@@ -98,11 +99,11 @@ void MainCanvas::set3dCursor() {
     }
 }
 
-void MainCanvas::setPrimitiveTrainClr(int32_t c) {
+void GameView::setPrimitiveTrainClr(int32_t c) {
     for (int i = 0; i < 5; ++i) m_view.m_prTrain->getColorArray()[static_cast<size_t>(i)] = c;
 }
 
-bool MainCanvas::getSun3D(int64_t clock, float& intensity, Vector3D& direction) {
+bool GameView::getSun3D(int64_t clock, float& intensity, Vector3D& direction) {
     int64_t ms = clock % 86400000;
     if (ms < 0) ms += 86400000;
     const int64_t u = 43200000 - ms;
@@ -113,7 +114,7 @@ bool MainCanvas::getSun3D(int64_t clock, float& intensity, Vector3D& direction) 
     return true;
 }
 
-void MainCanvas::getViewSpan3D(int32_t zoom, int32_t w, int32_t h, int32_t& spanX, int32_t& spanY) {
+void GameView::getViewSpan3D(int32_t zoom, int32_t w, int32_t h, int32_t& spanX, int32_t& spanY) {
     const int64_t s = static_cast<int64_t>(zoom) * 128;
     if (w <= 0 || h <= 0) {
         spanX = spanY = static_cast<int32_t>(s);
@@ -126,8 +127,8 @@ void MainCanvas::getViewSpan3D(int32_t zoom, int32_t w, int32_t h, int32_t& span
     }
 }
 
-bool MainCanvas::isSeaEverywhere3D(const Vector3D& eye, const Vector3D& look, const Vector3D& up, int32_t spanX,
-                                   int32_t spanY) {
+bool GameView::isSeaEverywhere3D(const Vector3D& eye, const Vector3D& look, const Vector3D& up, int32_t spanX,
+                                 int32_t spanY) {
     const std::array<float, 16> m = Transform::lookAtMatrix(eye, look, up);
     // Rows of the camera turn: side, up, backward; m[12..14] the moved origin.
     const double side[3] = {m[0], m[4], m[8]}, upw[3] = {m[1], m[5], m[9]}, back[3] = {m[2], m[6], m[10]};
@@ -147,19 +148,19 @@ bool MainCanvas::isSeaEverywhere3D(const Vector3D& eye, const Vector3D& look, co
     return true;
 }
 
-int32_t MainCanvas::getRange3D() const {
+int32_t GameView::getRange3D() const {
     int32_t spanX = 0, spanY = 0;
     getViewSpan3D(m_world.zoom(), getWidth(), getHeight(), spanX, spanY);
     return std::max(spanX, spanY) / 64;
 }
 
-bool MainCanvas::isInRange3D(int32_t my, int32_t mx) const {
+bool GameView::isInRange3D(int32_t my, int32_t mx) const {
     const int32_t r = getRange3D();
     const int32_t ay = m_world.cursorY(), ax = m_world.cursorX();
     return my >= ay - r && my <= ay + r && mx >= ax - r && mx <= ax + r;
 }
 
-void MainCanvas::drawMap3D(const Map3DMarks& k) {
+void GameView::drawMap3D(const Map3DMarks& k) {
     init3D();
     refreshGround3D();
     const int W = getWidth(), H = getHeight();

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "graphics/Graphics_GL.h"
+#include "presentation/GameView.h"
 #include "world/MainCanvas.h"
 
-void MainCanvas::putMap3D() {
+void GameView::putMap3D() {
     Map3DMarks k;
     const PendingCommand& command = m_session.command();
     const RailPlan& railPlan = command.railPlan();
@@ -28,6 +29,6 @@ void MainCanvas::putMap3D() {
     drawMap3D(k);
 }
 
-bool MainCanvas::isMap3D(const Graphics& g) const {
+bool GameView::isMap3D(const Graphics& g) const {
     return m_world.view3D() != 0 && dynamic_cast<const Graphics_GL*>(&g) != nullptr;
 }

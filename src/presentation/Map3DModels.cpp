@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "presentation/GameView.h"
 #include "world/MainCanvas.h"
 
 namespace {
@@ -82,7 +83,7 @@ std::unique_ptr<Primitive> quads(int32_t param, const IA& v, const IA& colours) 
 
 }  // namespace
 
-void MainCanvas::createNormalArray(Primitive& p) {
+void GameView::createNormalArray(Primitive& p) {
     const int per = p.getPrimitiveType();
     std::vector<int32_t>& v = p.getVertexArray();
     std::vector<int32_t>& n = p.getNormalArray();
@@ -100,7 +101,7 @@ void MainCanvas::createNormalArray(Primitive& p) {
     }
 }
 
-std::unique_ptr<Primitive> MainCanvas::createPrimitive(const std::vector<int32_t>& faces, int32_t colour, int32_t type) {
+std::unique_ptr<Primitive> GameView::createPrimitive(const std::vector<int32_t>& faces, int32_t colour, int32_t type) {
     IA v;
     int32_t count = 0;
     for (size_t i = 0; i < faces.size();) {
@@ -120,7 +121,7 @@ std::unique_ptr<Primitive> MainCanvas::createPrimitive(const std::vector<int32_t
     return p;
 }
 
-void MainCanvas::createGroup_main(int32_t no, const std::vector<int32_t>& faces, int32_t colour) {
+void GameView::createGroup_main(int32_t no, const std::vector<int32_t>& faces, int32_t colour) {
     auto& g = m_view.m_graBuilding[static_cast<size_t>(no)];
     g = std::make_unique<Group>();
     auto& tri = m_view.m_praBuilding[static_cast<size_t>(2 * no)];
@@ -131,7 +132,7 @@ void MainCanvas::createGroup_main(int32_t no, const std::vector<int32_t>& faces,
     if (quad) g->addElement(quad.get());
 }
 
-void MainCanvas::createGroup(int32_t no, int32_t type) {
+void GameView::createGroup(int32_t no, int32_t type) {
     switch (type) {
     case 7: createGroup_main(no, HOUSE_1, 0xBBBBFF); return;
     case 8: createGroup_main(no, HOUSE_2, 0xAAAAFF); return;
@@ -160,7 +161,7 @@ void MainCanvas::createGroup(int32_t no, int32_t type) {
     m_view.m_graBuilding[static_cast<size_t>(no)] = std::move(g);
 }
 
-void MainCanvas::init3D() {
+void GameView::init3D() {
     if (m_view.m_prSea) return;
     m_view.m_prSea =
         quads(Primitive::COLOR_PER_FACE,

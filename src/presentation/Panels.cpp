@@ -79,13 +79,6 @@ J_String MainCanvas::getTimeText() const {
     return J_String::fromBytes(m_sTime.bytes().substr(0, static_cast<size_t>(n)));
 }
 
-void MainCanvas::putDTWnd() {
-    putWnd(m_iWndDate);
-    putWnd(m_iWndTime);
-}
-
-void MainCanvas::putFundWnd() { putWnd(m_iWndFund); }
-
 J_String MainCanvas::fundText(int32_t item) const {
     if (item % 2 == 0) return m_saFundLabel[item / 2];
     const Accounts::Figures& f = m_accounts->shown();

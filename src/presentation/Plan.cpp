@@ -1,6 +1,7 @@
 // Drawing of the pending command: the start tile, the planned track or the land rectangle,
 // and the direction arrow of a train.
 #include "presentation/Map2D.h"
+#include "presentation/ViewState.h"
 #include "support/WkJLib.h"
 #include "world/MainCanvas.h"
 

@@ -14,18 +14,19 @@
 #include "graphics/DJFont.h"
 #include "graphics/Graphics.h"
 #include "graphics/Graphics_GL.h"
+#include "presentation/ViewState.h"
+#include "shell/DisplayDensity.h"
+#include "shell/EditLine.h"
 #include "shell/KeyMap.h"
+#include "shell/MessagePanel.h"
+#include "shell/Notice.h"
 #include "shell/Present.h"
+#include "shell/Screenshot.h"
 #include "shell/SdlHost.h"
 #include "shell/StopSignals.h"
 #include "shell/TextEntry.h"
 #include "shell/WindowIdentity.h"
-#include "shell/EditLine.h"
-#include "shell/DisplayDensity.h"
-#include "shell/Notice.h"
-#include "shell/Screenshot.h"
 #include "shell/WindowPlace.h"
-#include "shell/MessagePanel.h"
 #include "shell/net/CurlTransport.h"
 #include "support/Paths.h"
 #include "support/Text.h"
@@ -435,7 +436,7 @@ void GameWindow::paintFrame() {
     }
     if (m_notice.visible()) {
         // The game's small font: the message is a footnote to the picture.
-        m_notice.draw(mc.m_view.m_fontS ? mc.m_view.m_fontS.get() : mc.getDJFont(), m_w, m_h);
+        m_notice.draw(mc.view().m_fontS ? mc.view().m_fontS.get() : mc.getDJFont(), m_w, m_h);
         const Graphics& n = m_notice.surface();
         presentPixels(n.pixels(), n.bufferWidth(), n.bufferHeight(), m_notice.x(), m_notice.y(), m_h);
     }
@@ -476,7 +477,7 @@ void GameWindow::paintMessage(const J_String& text) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     presentPixels(m_backdrop.data(), m_backdropW, m_backdropH, 0, 0, m_h);
     MainCanvas& mc = *m_mc;
-    m_panel.draw(text, {mc.m_view.m_fontM.get(), mc.m_view.m_fontS.get(), mc.m_view.m_fontT.get()}, m_w, m_h);
+    m_panel.draw(text, {mc.view().m_fontM.get(), mc.view().m_fontS.get(), mc.view().m_fontT.get()}, m_w, m_h);
     const Graphics& p = m_panel.surface();
     presentPixels(p.pixels(), p.bufferWidth(), p.bufferHeight(), m_panel.x(), m_panel.y(), m_h);
     SDL_GL_SwapWindow(m_window);

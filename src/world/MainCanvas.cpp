@@ -7,6 +7,7 @@
 #include "simulation/Accounts.h"
 #include "simulation/Simulation.h"
 
+#include "presentation/GameView.h"
 #include "toolkit/WkWnd.h"
 
 // Fields carry their initial values in the fragments; what needs more than a value is set
@@ -21,12 +22,13 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
       m_saves(
           std::make_unique<GameSaves>(m_world, *m_login, *m_gameHistory, m_settings, host,
                                       GameSaves::Notices{[this](const J_String& text, int32_t ms) { putMsg(text, ms); },
-                                                         [this] { markGround3DStale(); }})),
-      m_online(std::make_unique<OnlineServices>(*m_login, m_world, m_settings, host)) {
+                                                         [this] { m_gameView->markGround3DStale(); }})),
+      m_online(std::make_unique<OnlineServices>(*m_login, m_world, m_settings, host)),
+      m_gameView(std::make_unique<GameView>(*this)) {
     m_sim->initRandom(m_settings, m_host);
     initTables();
     initTrains();
-    init3D();
+    m_gameView->init3D();
     m_online->initOnline(*m_saves);
     // The window toolkit's tables and the key table.
     m_wkw.init();
@@ -36,6 +38,14 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
 MainCanvas::~MainCanvas() = default;
 
 TrainTrack MainCanvas::track() const { return m_sim->track(); }
+
+const ViewState& MainCanvas::view() const { return m_gameView->state(); }
+ViewState& MainCanvas::viewForTest() { return m_gameView->stateForTest(); }
+
+bool MainCanvas::isWnd(int32_t n) const {
+    // A window that setScreen has not made (or a freed slot) is left alone.
+    return n >= 0 && static_cast<size_t>(n) < m_wkw.m_iaC.size() && m_wkw.m_iaC[static_cast<size_t>(n)] != -2;
+}
 
 // The game object's bookings, until their callers hold the accounts themselves.
 void MainCanvas::addFund(int64_t l) { m_accounts->addFund(m_world, l); }

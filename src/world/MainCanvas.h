@@ -12,11 +12,8 @@
 #include "construction/CommandResult.h"
 #include "construction/RailPlan.h"
 #include "flow/Session.h"
-#include "graphics/DJFont.h"
-#include "graphics/Graphics3D.h"
 #include "graphics/WkGrph.h"
 #include "persistence/SaveRecord.h"
-#include "presentation/ViewState.h"
 #include "support/Canvas.h"
 #include "support/Connector.h"
 #include "support/HttpConnection.h"
@@ -31,6 +28,8 @@
 
 class Accounts;
 class Calendar;
+class DJFont;
+class GameView;
 class GameHistory;
 class GameSaves;
 class OnlineServices;
@@ -38,6 +37,7 @@ struct LoginAccount;
 class Simulation;
 struct RealTimeBudget;
 struct SimEvents;
+struct ViewState;
 
 class MainCanvas : public Canvas, public Numbers, public Grid {
 public:
@@ -75,9 +75,64 @@ public:
 #include "flow/MainCanvasStates.inc"
 #include "flow/MainCanvasInput.inc"
 #include "flow/MainCanvasMenus.inc"
-#include "presentation/MainCanvasFrame.inc"
-#include "presentation/MainCanvasMap3D.inc"
 #include "presentation/MainCanvasPanels.inc"
 #include "presentation/MainCanvasInfo.inc"
     // clang-format on
+
+    // The presentation of this game (presentation/GameView.h): the frame's composition, the
+    // 3D view, the panels' and the information windows' drawing, in its own fonts and cell
+    // sizes. It reads the game and writes only its ViewState.
+    GameView& gameView() { return *m_gameView; }
+    const GameView& gameView() const { return *m_gameView; }
+    // What drawing keeps (cell sizes, fonts, 3D scene): read here, written by the view only.
+    const ViewState& view() const;
+    // Tests and benchmarks set the view's switches and look into its models through this.
+    ViewState& viewForTest();
+
+    // Draws one whole frame for the current game state into g (the view's paint).
+    void paint(Graphics& g);
+    // The view's fonts: made for the window size (false while it has none), the one of the
+    // current frame and its height, and the half-width characters that fit across.
+    bool initFont();
+    DJFont* getDJFont() const;
+    int32_t getFontSize() const;
+    int32_t getTextWidth() const;
+
+    // The smallest canvas the game lays out and draws: a smaller window shows the top-left
+    // part of a frame of this size, so no font height or cell unit comes out as 0.
+    static constexpr int MIN_CANVAS = 80;
+    // New client size from the host, kept at MIN_CANVAS or more on each side.
+    void _wm_size(int h, int w) override;
+    // The window's size message, as every host delivers it: the new size, the fonts for it,
+    // the map cell size and the windows laid out again, and a whole new frame.
+    void wm_size(int h, int w);
+    // Zoom by a steps and have the view renew its cell size, pulling the cursor into view;
+    // true when the cell size changed or the smallest size was asked to shrink further.
+    bool renewBlockSize(int32_t a);
+    // 2D and 3D view: to3D puts the 3D cursor on the map cursor's tile, to2D centres the 2D
+    // view on it (nothing when already 2D), change3D switches and asks for a frame.
+    void to2D();
+    void to3D();
+    void change3D();
+
+    // Whether slot n holds a toolkit window (setScreen has made it and it is not freed).
+    bool isWnd(int32_t n) const;
+    // The bytes the message line shows at every font and window size.
+    static constexpr int32_t MSG_BYTES = 20;
+    // A label and an amount on the message line: the label loses its leading space, then all
+    // but its first word, before the amount would be cut.
+    static J_String amountMessage(const char* label, const J_String& amount);
+    // The read-out text of the cursor tile: "(x,y)".
+    J_String getCursorText() const;
+    // Pixel distance of a tile row from the bottom and of a column from the left, measured
+    // from the tile holding the view centre.
+    int32_t getCursorY(int32_t my) const;
+    int32_t getCursorX(int32_t mx) const;
+    // Channels of an application colour 0xRRGGBB.
+    static int32_t getClrR(int32_t v) { return v >> 16; }
+    static int32_t getClrG(int32_t v) { return (v >> 8) & 0xFF; }
+    static int32_t getClrB(int32_t v) { return v & 0xFF; }
+
+private:
+    std::unique_ptr<GameView> m_gameView;
 };

@@ -1,5 +1,6 @@
 // The map cursor in both views, dragging, clicks on the map and the in-game keys.
 #include "FlowFixture.h"
+#include "presentation/ViewState.h"
 
 namespace flowtest {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(InputTest, UntimedMessageOnTheMapTakesOnlyEnterOrCancel) {
 }
 
 TEST_F(InputTest, TheViewFollowsTheCursorNearTheEdgesOfTheWindow) {
-    const int b = mc->m_view.m_iBlockSize, f = mc->getFontSize();
+    const int b = mc->view().m_iBlockSize, f = mc->getFontSize();
     // Up until the cursor row reaches the top band: the view moves one cell with it.
     mc->m_world.setCursorY(8);
     mc->m_world.setViewY(8 * 64);
@@ -90,7 +91,7 @@ TEST_F(InputTest, PointerPutsTheCursorOnTheCellUnderItOrTheNearestEdgeCell) {
     mc->m_world.setViewY(8 * 64);
     mc->m_world.setViewX(8 * 64);
     struct Case { int y; int x; int row; int col; };
-    const int h = mc->getHeight(), w = mc->getWidth(), b = mc->m_view.m_iBlockSize;
+    const int h = mc->getHeight(), w = mc->getWidth(), b = mc->view().m_iBlockSize;
     const Case cases[] = {
         // Centre of the window: the cell of the view centre.
         {h / 2 - 1, w / 2, 8, 8},
@@ -131,7 +132,7 @@ TEST_F(InputTest, ClickIsEnterButAMovedPointerDragsTheMapInstead) {
     EXPECT_EQ(mc->checkCursorKey(1), 1);
 
     // Moving 2 cells down while held: the map follows the pointer, no click.
-    const int b = mc->m_view.m_iBlockSize;
+    const int b = mc->view().m_iBlockSize;
     const int16_t cy = mc->m_world.viewY(), cx = mc->m_world.viewX();
     mc->m_iMouseL = 0;
     tick();
@@ -225,11 +226,11 @@ TEST_F(InputTest, ZoomKeysStopAtTheirLimits) {
     for (const Case& c : cases) {
         mc->m_world.setZoom(static_cast<int16_t>(c.start));
         mc->renewBlockSize(0);
-        const int bs = mc->m_view.m_iBlockSize;
+        const int bs = mc->view().m_iBlockSize;
         press(c.sc);
         EXPECT_EQ(mc->m_world.zoom() != c.start, c.changes) << c.start;
         if (c.changes) {
-            EXPECT_NE(mc->m_view.m_iBlockSize, bs) << c.start;
+            EXPECT_NE(mc->view().m_iBlockSize, bs) << c.start;
         }
     }
 }

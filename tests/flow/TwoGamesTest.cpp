@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FlowFixture.h"
+#include "presentation/ViewState.h"
 
 namespace flowtest {
 namespace {
@@ -99,16 +100,16 @@ TEST_F(TwoGames, AMenuOpenedInOneLeavesTheOthersWindowsAsTheyWere) {
 TEST_F(TwoGames, AResizeLaysOutOnlyTheResizedGamesWindows) {
     const Windows before = windowsOf(*b2->mc);
     const int font = b2->mc->m_wkw.m_text.m_iFont;
-    const DJFont* fontM = b2->mc->m_view.m_fontM.get();
+    const DJFont* fontM = b2->mc->view().m_fontM.get();
     ASSERT_NE(fontM, nullptr);
     const int heightM = fontM->getHeight();
     a->mc->wm_size(720, 960);
-    EXPECT_EQ(a->mc->m_view.m_iScr, 720);
-    EXPECT_EQ(b2->mc->m_view.m_iScr, 480);
+    EXPECT_EQ(a->mc->view().m_iScr, 720);
+    EXPECT_EQ(b2->mc->view().m_iScr, 480);
     // The other game's window kept its size, so it keeps the fonts it has.
     ASSERT_TRUE(b2->mc->initFont());
-    EXPECT_EQ(b2->mc->m_view.m_fontM.get(), fontM);
-    EXPECT_EQ(b2->mc->m_view.m_fontM->getHeight(), heightM);
+    EXPECT_EQ(b2->mc->view().m_fontM.get(), fontM);
+    EXPECT_EQ(b2->mc->view().m_fontM->getHeight(), heightM);
     EXPECT_NE(windowsOf(*a->mc).y, before.y);
     EXPECT_NE(a->mc->m_wkw.m_text.m_iFont, font);
     EXPECT_EQ(windowsOf(*b2->mc), before);

@@ -2,6 +2,7 @@
 
 #include "graphics/DJFont.h"
 #include "persistence/GameHistory.h"
+#include "presentation/ViewState.h"
 
 namespace {
 
@@ -212,8 +213,8 @@ TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
         EXPECT_EQ(mc.m_wkw.m_iaW[mc.m_iWndTitleMenu], 3 * mc.getFontSize()) << "laid out for the new font";
     }
     EXPECT_EQ(mc.m_session.funcMenu(), 1);
-    EXPECT_EQ(mc.getFontSize(), mc.m_view.m_fontM->getHeight());
-    EXPECT_NE(mc.m_view.m_fontS->getHeight(), mc.m_view.m_fontM->getHeight())
+    EXPECT_EQ(mc.getFontSize(), mc.view().m_fontM->getHeight());
+    EXPECT_NE(mc.view().m_fontS->getHeight(), mc.view().m_fontM->getHeight())
         << "the font sizes differ, so the layout shows it";
 }
 

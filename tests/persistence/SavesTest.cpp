@@ -9,6 +9,7 @@
 #include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
+#include "presentation/ViewState.h"
 #include "simulation/Simulation.h"
 
 namespace savetest {
@@ -24,7 +25,7 @@ struct Snapshot {
 };
 
 Snapshot snap(MainCanvas& mc) {
-    return {writeSaveRecord(mc.m_world), mc.m_saves->m_lSaveDT, mc.m_view.m_sbaSelectRegion};
+    return {writeSaveRecord(mc.m_world), mc.m_saves->m_lSaveDT, mc.view().m_sbaSelectRegion};
 }
 
 std::vector<int8_t> field(const std::string& s) {

@@ -2,6 +2,7 @@
 
 #include "persistence/LoginAccount.h"
 #include "presentation/Map2D.h"
+#include "presentation/ViewState.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 
@@ -239,39 +240,39 @@ TEST_F(Frame, TitleScreensUseTheMediumFontWhateverTheSetting) {
     for (int8_t s : {int8_t{0}, int8_t{1}, int8_t{2}}) {
         mc.m_world.setFontSize(s);
         mc.m_session.setState(GameState::Title);
-        EXPECT_EQ(mc.getDJFont(), mc.m_view.m_fontM.get());
+        EXPECT_EQ(mc.getDJFont(), mc.view().m_fontM.get());
         mc.m_session.setState(GameState::Game);
         EXPECT_EQ(mc.getDJFont(),
-                  s == 0 ? mc.m_view.m_fontM.get() : (s == 1 ? mc.m_view.m_fontS.get() : mc.m_view.m_fontT.get()));
+                  s == 0 ? mc.view().m_fontM.get() : (s == 1 ? mc.view().m_fontS.get() : mc.view().m_fontT.get()));
     }
-    EXPECT_EQ(mc.m_view.m_fontM->getHeight(), 48);
-    EXPECT_EQ(mc.m_view.m_fontS->getHeight(), 32);
-    EXPECT_EQ(mc.m_view.m_fontT->getHeight(), 24);
+    EXPECT_EQ(mc.view().m_fontM->getHeight(), 48);
+    EXPECT_EQ(mc.view().m_fontS->getHeight(), 32);
+    EXPECT_EQ(mc.view().m_fontT->getHeight(), 24);
 }
 
 TEST_F(Frame, InitFontKeepsTheFontsForAnUnchangedSize) {
-    DJFont* m = mc.m_view.m_fontM.get();
+    DJFont* m = mc.view().m_fontM.get();
     EXPECT_TRUE(mc.initFont());
-    EXPECT_EQ(mc.m_view.m_fontM.get(), m);
+    EXPECT_EQ(mc.view().m_fontM.get(), m);
     resize(600, 900);
-    EXPECT_NE(mc.m_view.m_fontM.get(), nullptr);
-    EXPECT_EQ(mc.m_view.m_iScr, 600);
-    EXPECT_EQ(mc.m_view.m_fontM->getHeight(), 60);
+    EXPECT_NE(mc.view().m_fontM.get(), nullptr);
+    EXPECT_EQ(mc.view().m_iScr, 600);
+    EXPECT_EQ(mc.view().m_fontM->getHeight(), 60);
 }
 
 TEST_F(Frame, SmallWindowsAreLaidOutAsEightyByEighty) {
     resize(30, 10);
     EXPECT_EQ(mc.getHeight(), 80);
     EXPECT_EQ(mc.getWidth(), 80);
-    EXPECT_EQ(mc.m_view.m_iScr, 80);
-    EXPECT_GT(mc.m_view.m_fontT->getHeight(), 0);
+    EXPECT_EQ(mc.view().m_iScr, 80);
+    EXPECT_GT(mc.view().m_fontT->getHeight(), 0);
     mc.renewBlockSize(0);
-    EXPECT_EQ(mc.m_view.m_iDiaSizeY, 1);
-    EXPECT_EQ(mc.m_view.m_iDiaSizeX, 1);
-    EXPECT_GE(mc.m_view.m_iBlockSize, 2);
+    EXPECT_EQ(mc.view().m_iDiaSizeY, 1);
+    EXPECT_EQ(mc.view().m_iDiaSizeX, 1);
+    EXPECT_GE(mc.view().m_iBlockSize, 2);
     mc.m_session.setState(GameState::Game);
     mc.m_world.setFontSize(2);
-    EXPECT_EQ(mc.getTextWidth(), 80 * 2 / mc.m_view.m_fontT->getHeight());
+    EXPECT_EQ(mc.getTextWidth(), 80 * 2 / mc.view().m_fontT->getHeight());
     // A frame on a surface smaller than the canvas draws its top-left part.
     Graphics tiny(30, 10);
     mc.m_wkw._wm_size(80, 80, mc.getFontSize());
@@ -310,7 +311,7 @@ TEST_F(Frame, CursorFramesAndReadOut) {
     mc.m_world.setCursorY(97);
     mc.m_world.setCursorX(95);
     mc.wm_paint(g);
-    const int bs = mc.m_view.m_iBlockSize;
+    const int bs = mc.view().m_iBlockSize;
     const int v = py(97) - bs, u = sx(95);
     EXPECT_EQ(px(u - 2, v - 2), 0x000000u);
     EXPECT_EQ(px(u - 1, v - 1), 0xFFFFFFu);
@@ -336,9 +337,9 @@ TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
     mc.m_world.setCursorY(97);
     mc.m_world.setCursorX(98);
     mc.fillCoordinate();
-    Map2D(mc, mc.m_view).putCursor(g);
+    Map2D(mc, mc.viewForTest()).putCursor(g);
     EXPECT_EQ(item(mc.m_iWndCoordinate, 0), "(98,97)");
-    const int bs = mc.m_view.m_iBlockSize;
+    const int bs = mc.view().m_iBlockSize;
     EXPECT_EQ(px(sx(98) - 2, py(97) - bs - 2), 0x123456u);  // where the outer frame would be
     int white = 0;
     for (int y = 0; y < 480; ++y)

@@ -3,6 +3,7 @@
 #include "PresentationFixture.h"
 
 #include "../golden/Golden.h"
+#include "presentation/ViewState.h"
 #include "toolkit/WkWnd.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST_F(GoldenMap2D, SmallTilesWithTrainNumbers) {
     mc.m_world.setTrainLabels(1);
     mc.m_world.setZoom(30);
     mc.renewBlockSize(0);
-    ASSERT_LE(mc.m_view.m_iBlockSize, 6);
+    ASSERT_LE(mc.view().m_iBlockSize, 6);
     mc.wm_paint(g);
     EXPECT_TRUE(matchesGolden(g, "map2d_small"));
 }

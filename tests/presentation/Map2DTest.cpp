@@ -1,5 +1,6 @@
 #include "PresentationFixture.h"
 
+#include "presentation/GameView.h"
 #include "presentation/Map2D.h"
 #include "support/Text.h"
 
@@ -24,7 +25,7 @@ TEST_F(Presentation, CellColoursFollowTheCellType) {
         mc.m_world.recordVectors().m_sbaMapTyp[static_cast<size_t>(y * 192 + x)] = static_cast<int8_t>(cases[i].typ);
         mc.m_world.recordVectors().m_sbaMapPr2[static_cast<size_t>(y * 192 + x)] = static_cast<int8_t>(cases[i].pr2);
     }
-    mc.putMap(g);
+    mc.gameView().putMap(g);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const int y = 94 + static_cast<int>(i) / 5, x = 94 + static_cast<int>(i) % 5;
         EXPECT_EQ(mid(y, x), cases[i].colour) << "type " << cases[i].typ;
@@ -32,9 +33,9 @@ TEST_F(Presentation, CellColoursFollowTheCellType) {
 }
 
 TEST_F(Presentation, LargeTilesHaveAGridAlongTheirBottomAndLeft) {
-    ASSERT_EQ(mc.m_view.m_iBlockSize, 27);
-    mc.putMap(g);
-    const int bs = mc.m_view.m_iBlockSize;
+    ASSERT_EQ(mc.view().m_iBlockSize, 27);
+    mc.gameView().putMap(g);
+    const int bs = mc.view().m_iBlockSize;
     const int x = sx(96), y = py(96);
     // The tile holding the view centre starts at the middle of the canvas.
     EXPECT_EQ(x, 240);
@@ -54,10 +55,10 @@ TEST_F(Presentation, LargeTilesHaveAGridAlongTheirBottomAndLeft) {
 TEST_F(Presentation, SmallTilesHaveNoGridAndAreShiftedOnePixel) {
     mc.m_world.setZoom(40);
     mc.renewBlockSize(0);
-    const int bs = mc.m_view.m_iBlockSize;
+    const int bs = mc.view().m_iBlockSize;
     ASSERT_LE(bs, 6);
     mc.m_world.recordVectors().m_sbaMapTyp[96 * 192 + 96] = 6;  // a white tile among fields
-    mc.putMap(g);
+    mc.gameView().putMap(g);
     const int x = sx(96), y = py(96);
     int white = 0;
     for (int dy = -bs - 2; dy <= 2; ++dy)
@@ -71,7 +72,7 @@ TEST_F(Presentation, SmallTilesHaveNoGridAndAreShiftedOnePixel) {
 
 TEST_F(Presentation, OutsideTheMapIsBackground) {
     centre(0, 0);
-    mc.putMap(g);
+    mc.gameView().putMap(g);
     // Left of column 0 and below row 0 nothing is drawn over the background.
     EXPECT_EQ(px(10, 470), kBackground);
     EXPECT_EQ(px(sx(0) - 1, 100), kBackground);
@@ -81,8 +82,8 @@ TEST_F(Presentation, OutsideTheMapIsBackground) {
 
 TEST_F(Presentation, TrackIsAWhiteBandWithABlackCoreAndStopBlocksAtItsEnds) {
     track(96, 94, 96, 99);
-    mc.putMap(g);
-    const int bs = mc.m_view.m_iBlockSize;
+    mc.gameView().putMap(g);
+    const int bs = mc.view().m_iBlockSize;
     const int cy = mc.getPYfromRY(96 * 64 + 32);
     const int cx = mc.getSXfromRX(97 * 64 + 32);
     // Band of width bs / 3 = 9, core of width 4: the centre line is black, 3 rows off it white.
@@ -102,15 +103,15 @@ TEST_F(Presentation, TrackIsAWhiteBandWithABlackCoreAndStopBlocksAtItsEnds) {
 TEST_F(Presentation, AnEndWithTwoConnectionsGetsNoStopBlock) {
     track(96, 94, 96, 99);
     mc.setMapPrm(96, 99, mc.getMapPrm(96, 99) | 4);  // a second bit at the east end
-    mc.putMap(g);
-    const int bs = mc.m_view.m_iBlockSize;
+    mc.gameView().putMap(g);
+    const int bs = mc.view().m_iBlockSize;
     EXPECT_EQ(px(sx(94) + bs / 4, py(96) - 3 * bs / 4), 0x000000u);
     EXPECT_EQ(px(sx(99) + bs / 4, py(96) - 3 * bs / 4), 0xDDCC66u);
 }
 
 TEST_F(Presentation, TrackCrossingTheWindowWithBothEndsOutsideIsDrawn) {
     track(96, 50, 96, 150);
-    mc.putMap(g);
+    mc.gameView().putMap(g);
     EXPECT_EQ(px(100, mc.getPYfromRY(96 * 64 + 32)), 0x000000u);
     EXPECT_EQ(px(100, mc.getPYfromRY(96 * 64 + 32) - 3), 0xFFFFFFu);
 }
@@ -118,14 +119,14 @@ TEST_F(Presentation, TrackCrossingTheWindowWithBothEndsOutsideIsDrawn) {
 TEST_F(Presentation, TrainBarInItsColourWithTheNumberLabel) {
     const int32_t r = track(96, 90, 96, 102);
     train(r, 3 * 64 * Train::UM_PER_RAIL, 0xFF00FF);
-    mc.putMap(g);
+    mc.gameView().putMap(g);
     const std::vector<int32_t> c = mc.m_world.trains.getRCYX(mc.track(), 0);
     const int cy = mc.getPYfromRY(c[0]) + 1, cx = mc.getSXfromRX(c[1]) + 1;
     // Left of the label, on the bar: the train's colour.
     EXPECT_EQ(px(cx - 4, cy), 0xFF00FFu);
     EXPECT_EQ(px(cx - 10, cy + 3), 0xFF00FFu);
     mc.m_world.setTrainLabels(1);
-    mc.putMap(g);
+    mc.gameView().putMap(g);
     // The label "01" in black with a white shadow starts at the bar's centre.
     int black = 0, white = 0;
     const int f = mc.getFontSize();
@@ -143,18 +144,18 @@ TEST_F(Presentation, TrainJustOutsideTheWindowIsNotDrawn) {
     // Put the view so that the train's centre pixel lands one column left of the window.
     train(r, 5 * 64 * Train::UM_PER_RAIL, 0xFF00FF);
     const std::vector<int32_t> c = mc.m_world.trains.getRCYX(mc.track(), 0);
-    mc.m_world.setViewX(static_cast<int16_t>(c[1] + 240 * 64 / mc.m_view.m_iBlockSize));
+    mc.m_world.setViewX(static_cast<int16_t>(c[1] + 240 * 64 / mc.view().m_iBlockSize));
     for (int k = 0; k < 64 && mc.getSXfromRX(c[1]) + 1 >= 0; ++k) mc.m_world.setViewX(mc.m_world.viewX() + 1);
     while (mc.getSXfromRX(c[1]) + 1 < -1) mc.m_world.setViewX(mc.m_world.viewX() - 1);
     ASSERT_EQ(mc.getSXfromRX(c[1]) + 1, -1);
-    mc.putMap(g);
+    mc.gameView().putMap(g);
     int coloured = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 20; ++x) coloured += px(x, y) == 0xFF00FF ? 1 : 0;
     EXPECT_EQ(coloured, 0);
     mc.m_world.setViewX(mc.m_world.viewX() - 1);
     while (mc.getSXfromRX(c[1]) + 1 < 0) mc.m_world.setViewX(mc.m_world.viewX() - 1);
-    mc.putMap(g);
+    mc.gameView().putMap(g);
     coloured = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 20; ++x) coloured += px(x, y) == 0xFF00FF ? 1 : 0;
@@ -180,29 +181,29 @@ TEST_F(Presentation, ZoomLimitsOfTheCellSize) {
     // 480 x 480: bs = (480 * 8 / zoom) / 20, at least max(2, 480 / 192) = 2.
     mc.m_world.setZoom(7);
     EXPECT_FALSE(mc.renewBlockSize(0));
-    EXPECT_EQ(mc.m_view.m_iBlockSize, 27);
+    EXPECT_EQ(mc.view().m_iBlockSize, 27);
     mc.m_world.setZoom(48);
     EXPECT_TRUE(mc.renewBlockSize(1));
     EXPECT_EQ(mc.m_world.zoom(), 49);
-    EXPECT_EQ(mc.m_view.m_iBlockSize, 3);
+    EXPECT_EQ(mc.view().m_iBlockSize, 3);
     // Zoom 0 or below starts again at 7.
     mc.m_world.setZoom(0);
     EXPECT_TRUE(mc.renewBlockSize(0));
     EXPECT_EQ(mc.m_world.zoom(), 7);
-    EXPECT_EQ(mc.m_view.m_iBlockSize, 27);
+    EXPECT_EQ(mc.view().m_iBlockSize, 27);
     mc.m_world.setZoom(1);
     mc.renewBlockSize(-1);
     EXPECT_EQ(mc.m_world.zoom(), 7);
     // At the smallest size a zoom-out step reports a change without one.
     mc.m_world.setZoom(96);
     mc.renewBlockSize(0);
-    ASSERT_EQ(mc.m_view.m_iBlockSize, 2);
+    ASSERT_EQ(mc.view().m_iBlockSize, 2);
     EXPECT_TRUE(mc.renewBlockSize(1));
-    EXPECT_EQ(mc.m_view.m_iBlockSize, 2);
+    EXPECT_EQ(mc.view().m_iBlockSize, 2);
     EXPECT_FALSE(mc.renewBlockSize(-1));
     // Timetable cell units.
-    EXPECT_EQ(mc.m_view.m_iDiaSizeY, 6);
-    EXPECT_EQ(mc.m_view.m_iDiaSizeX, 6);
+    EXPECT_EQ(mc.view().m_iDiaSizeY, 6);
+    EXPECT_EQ(mc.view().m_iDiaSizeX, 6);
 }
 
 TEST_F(Presentation, ZoomPullsTheCursorBackIntoView) {
@@ -210,7 +211,7 @@ TEST_F(Presentation, ZoomPullsTheCursorBackIntoView) {
     mc.m_world.setCursorY(110);  // far above the middle: 14 rows of 27 pixels is off the top
     mc.m_world.setCursorX(80);   // far left
     mc.renewBlockSize(0);
-    const int f = mc.getFontSize(), bs = mc.m_view.m_iBlockSize;
+    const int f = mc.getFontSize(), bs = mc.view().m_iBlockSize;
     EXPECT_GE(mc.getPYfromMY(mc.m_world.cursorY()), f + bs);
     EXPECT_LT(mc.getPYfromMY(mc.m_world.cursorY() + 1), f + bs);
     EXPECT_GE(mc.getSXfromMX(mc.m_world.cursorX()), bs);
@@ -247,12 +248,12 @@ TEST_F(Presentation, TilesMatchAWholeBackgroundFillForAnyView) {
         mc.renewBlockSize(0);
         mc.m_world.setViewY(static_cast<int16_t>(v.cy));
         mc.m_world.setViewX(static_cast<int16_t>(v.cx));
-        mc.putMap(g);
+        mc.gameView().putMap(g);
         Graphics ref(mc.getHeight(), mc.getWidth());
         ref.lock();
         WkGrph wkg;
         wkg.m_g = &ref;
-        const int bs = mc.m_view.m_iBlockSize, H = mc.getHeight(), W = mc.getWidth();
+        const int bs = mc.view().m_iBlockSize, H = mc.getHeight(), W = mc.getWidth();
         wkg.setColor(0x000066);
         wkg.fillRect(0, 0, W, H);
         for (int my = 0; my < 192; ++my) {

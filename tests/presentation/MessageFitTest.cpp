@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PresentationFixture.h"
+#include "presentation/GameView.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 
@@ -115,8 +116,8 @@ TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
             g.lock();
             g.setColor(0);
             g.fillRect(0, 0, 480, 480);
-            mc.bindSurface(g);
-            mc.putMsgWnd();
+            mc.gameView().bindSurface(g);
+            mc.gameView().putMsgWnd();
             const int x0 = mc.m_wkw.m_iaX[w] + mc.m_wkw.m_text.m_iaX[static_cast<size_t>(item)];
             const int y0 = mc.m_wkw.m_iaY[w] + mc.m_wkw.m_text.m_iaY[static_cast<size_t>(item)];
             const int last = t.charAt(t.length() - 1) >= 256 ? 2 : 1;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "graphics/Graphics.h"
+#include "presentation/ViewState.h"
 #include "support/Host.h"
 #include "world/MainCanvas.h"
 #include "world/Rail.h"
@@ -47,7 +48,7 @@ protected:
     int py(int y) const { return mc.getPYfromMY(y); }
     // The middle pixel of tile (y, x).
     uint32_t mid(int y, int x) const {
-        return px(sx(x) + mc.m_view.m_iBlockSize / 2, py(y) - mc.m_view.m_iBlockSize / 2);
+        return px(sx(x) + mc.view().m_iBlockSize / 2, py(y) - mc.view().m_iBlockSize / 2);
     }
 
     // A straight segment between the centres of two cells, with the track bits of its cells.

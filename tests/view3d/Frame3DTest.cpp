@@ -13,6 +13,7 @@
 #include "construction/LandCommands.h"
 #include "construction/TrackCommands.h"
 #include "persistence/GameSaves.h"
+#include "presentation/GameView.h"
 #include "simulation/Simulation.h"
 #include "world/Station.h"
 
@@ -24,11 +25,11 @@ TEST(Frame3D, OnlyTheGLSurfaceShowsTheScene) {
     Graphics soft(480, 480);
     Graphics_GL gl(480, 480);
     mc.m_world.setView3D(0);
-    EXPECT_FALSE(mc.isMap3D(soft));
-    EXPECT_FALSE(mc.isMap3D(gl));
+    EXPECT_FALSE(mc.gameView().isMap3D(soft));
+    EXPECT_FALSE(mc.gameView().isMap3D(gl));
     mc.m_world.setView3D(1);
-    EXPECT_FALSE(mc.isMap3D(soft));
-    EXPECT_TRUE(mc.isMap3D(gl));
+    EXPECT_FALSE(mc.gameView().isMap3D(soft));
+    EXPECT_TRUE(mc.gameView().isMap3D(gl));
 }
 
 // Past the map's edge the sea shows from the renderer's first frame on: where the sea fills
@@ -40,13 +41,13 @@ TEST(Frame3D, TheFirstFrameShowsTheSeaPastTheMapsEdge) {
     w.setCursor(2, 96);
     std::vector<uint32_t> frames[2];
     for (auto& f : frames) {
-        w.draw(MainCanvas::Map3DMarks{});
+        w.draw(GameView::Map3DMarks{});
         w.finish();
         for (int y = 0; y < 360; ++y)
             for (int x = 0; x < 640; ++x) f.push_back(w.gl->getPixel(x, y));
     }
     // The lower right corner looks south of the map.
-    EXPECT_EQ(frames[0][static_cast<size_t>(340 * 640 + 600)] & 0xFFFFFF, static_cast<uint32_t>(MainCanvas::SEA_COLOR));
+    EXPECT_EQ(frames[0][static_cast<size_t>(340 * 640 + 600)] & 0xFFFFFF, static_cast<uint32_t>(GameView::SEA_COLOR));
     EXPECT_TRUE(frames[0] == frames[1]);
 }
 
@@ -73,7 +74,7 @@ TEST(Frame3D, MapLayerTakesThePendingCommandFromTheGameState) {
     ASSERT_EQ(w.mc->m_session.command().railPlan().toY, 88);
     ASSERT_EQ(w.mc->m_session.command().railPlan().toX, 100);
     w.gl->lock();
-    w.mc->putMap3D();
+    w.mc->gameView().putMap3D();
     w.finish();
     EXPECT_TRUE(matchesGolden(*w.gl, "view3d_plan"));
     // A land rectangle over company land: the scene marks the cells of the sale estimate.
@@ -81,7 +82,7 @@ TEST(Frame3D, MapLayerTakesThePendingCommandFromTheGameState) {
     planToward(92, 100);
     ASSERT_EQ(w.mc->m_session.command().landPlan().cells.size(), 15u);
     w.gl->lock();
-    w.mc->putMap3D();
+    w.mc->gameView().putMap3D();
     w.finish();
     EXPECT_TRUE(matchesGolden(*w.gl, "view3d_land"));
 }
@@ -174,7 +175,7 @@ TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
         w.setCursor(96, 96);
         w.mc->m_world.setZoom(7);
         w.mc->m_world.setClock(90 * DAY_MS + 12 * HOUR_MS);
-        w.draw(MainCanvas::Map3DMarks{});
+        w.draw(GameView::Map3DMarks{});
         w.finish();
         std::vector<uint32_t> px;
         for (int y = 0; y < 480; ++y)
@@ -230,7 +231,7 @@ TEST(Frame3D, PaintingLeavesTheWorldAndTheFlowPreparesIt) {
     ASSERT_NE(now[1], trains.getRCX(1)) << "the snapshot must be stale for this test";
 
     w.gl->lock();
-    w.mc->putMap3D();
+    w.mc->gameView().putMap3D();
     w.finish();
     EXPECT_EQ(trains.aRY(), ry);
     EXPECT_EQ(trains.aRX(), rx);

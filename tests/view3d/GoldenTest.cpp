@@ -4,6 +4,7 @@
 #include "World3D.h"
 #include "graphics/DJFont.h"
 #include "graphics/WkGrph.h"
+#include "presentation/GameView.h"
 #include "simulation/Simulation.h"
 #include "support/Text.h"
 #include "toolkit/WkW_Text.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-using Marks = MainCanvas::Map3DMarks;
+using Marks = GameView::Map3DMarks;
 
 TEST(Golden3D, FreshMapAtNoonWithTheCursor) {
     World3D w;
@@ -56,7 +57,7 @@ TEST(Golden3D, ArrowPlannedTrackAndLandSelection) {
     land.iFY = 90;
     land.iFT = 1;
     for (int y = 90; y <= 92; ++y)
-        for (int x = 96; x <= 100; ++x) w.mc->m_view.m_sbaSelectRegion[static_cast<size_t>(y * 192 + x)] = 1;
+        for (int x = 96; x <= 100; ++x) w.mc->viewForTest().m_sbaSelectRegion[static_cast<size_t>(y * 192 + x)] = 1;
     Marks follow;
     follow.bTrainLock = 1;
     const Case cases[] = {

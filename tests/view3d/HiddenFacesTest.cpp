@@ -7,6 +7,7 @@
 #include "graphics/Graphics3D.h"
 #include "graphics/Graphics3DHidden.h"
 #include "graphics/Graphics3DLanes.h"
+#include "presentation/GameView.h"
 #include "simulation/Simulation.h"
 
 namespace {
@@ -125,12 +126,12 @@ TEST(HiddenFaces, FramesLookTheSameWithHiddenTrianglesLeftOut) {
         std::vector<uint32_t> pictures[2];
         int32_t hidden[2] = {0, 0};
         for (int drop = 0; drop < 2; ++drop) {
-            w.draw(MainCanvas::Map3DMarks{});   // makes the renderer
+            w.draw(GameView::Map3DMarks{});  // makes the renderer
             w.finish();
-            w.mc->m_view.m_g3d->setDropHidden(drop == 1);
-            w.draw(MainCanvas::Map3DMarks{});
+            w.mc->viewForTest().m_g3d->setDropHidden(drop == 1);
+            w.draw(GameView::Map3DMarks{});
             w.finish();
-            hidden[drop] = w.mc->m_view.m_g3d->hiddenTriangles();
+            hidden[drop] = w.mc->view().m_g3d->hiddenTriangles();
             for (int y = 0; y < c.h; ++y)
                 for (int x = 0; x < c.w; ++x) pictures[drop].push_back(w.gl->getPixel(x, y));
         }

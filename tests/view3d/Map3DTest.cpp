@@ -6,6 +6,7 @@
 #include <string>
 
 #include "persistence/GameSaves.h"
+#include "presentation/GameView.h"
 #include "simulation/Simulation.h"
 #include "support/Host.h"
 #include "world/MainCanvas.h"
@@ -32,7 +33,7 @@ TEST(Sun3D, FollowsTheClockAndIsAbsentAtNight) {
     for (const Case& c : cases) {
         float level = -1;
         Vector3D way;
-        ASSERT_EQ(MainCanvas::getSun3D(c.ms, level, way), c.up) << c.ms;
+        ASSERT_EQ(GameView::getSun3D(c.ms, level, way), c.up) << c.ms;
         if (!c.up) continue;
         EXPECT_FLOAT_EQ(level, c.intensity) << c.ms;
         EXPECT_FLOAT_EQ(way.getX(), c.x) << c.ms;
@@ -41,7 +42,7 @@ TEST(Sun3D, FollowsTheClockAndIsAbsentAtNight) {
     }
     float noon = 0;
     Vector3D way;
-    ASSERT_TRUE(MainCanvas::getSun3D(12 * H, noon, way));
+    ASSERT_TRUE(GameView::getSun3D(12 * H, noon, way));
     EXPECT_NEAR(noon, 0.729, 0.001);
 }
 
@@ -56,7 +57,7 @@ TEST(View3D, SpanFollowsTheZoomAndTheShorterSide) {
     };
     for (const Case& c : cases) {
         int32_t sx = 0, sy = 0;
-        MainCanvas::getViewSpan3D(c.zoom, c.w, c.h, sx, sy);
+        GameView::getViewSpan3D(c.zoom, c.w, c.h, sx, sy);
         EXPECT_EQ(sx, c.spanX) << c.zoom << " " << c.w << "x" << c.h;
         EXPECT_EQ(sy, c.spanY) << c.zoom << " " << c.w << "x" << c.h;
         EXPECT_EQ(std::max(sx, sy) / 64, c.range);
@@ -66,7 +67,7 @@ TEST(View3D, SpanFollowsTheZoomAndTheShorterSide) {
 TEST(View3D, ArrowTurnsToItsDirection) {
     struct Case { int arrow, degrees; };
     const Case cases[] = {{2, 0}, {0, 270}, {1, 315}, {3, 45}, {4, 90}, {6, 180}, {7, 225}};
-    for (const Case& c : cases) EXPECT_EQ(MainCanvas::getArrowAngle3D(c.arrow), c.degrees) << c.arrow;
+    for (const Case& c : cases) EXPECT_EQ(GameView::getArrowAngle3D(c.arrow), c.degrees) << c.arrow;
 }
 
 class Models3D : public ::testing::Test {
@@ -76,7 +77,7 @@ protected:
     // Highest z and the face colours of a building group's primitives.
     int top(int type) {
         int z = 0;
-        const Group& g = *mc.m_view.m_graBuilding[static_cast<size_t>(type - 7)];
+        const Group& g = *mc.view().m_graBuilding[static_cast<size_t>(type - 7)];
         for (int i = 0; i < g.getNumElements(); ++i) {
             const auto* p = static_cast<const Primitive*>(g.getElement(i));
             for (size_t k = 2; k < p->m_vertex.size(); k += 3) z = std::max(z, p->m_vertex[k]);
@@ -94,7 +95,7 @@ TEST_F(Models3D, BoxesAre24UnitsALevelInTheirSideAndRoofColours) {
         {30, 288, 0xFF0000, 0xEE0000},
     };
     for (const Case& c : cases) {
-        const Group& g = *mc.m_view.m_graBuilding[static_cast<size_t>(c.type - 7)];
+        const Group& g = *mc.view().m_graBuilding[static_cast<size_t>(c.type - 7)];
         ASSERT_EQ(g.getNumElements(), 1) << c.type;
         const auto* box = static_cast<const Primitive*>(g.getElement(0));
         EXPECT_EQ(box->getPrimitiveType(), Primitive::PRIMITIVE_QUADS);
@@ -116,19 +117,19 @@ TEST_F(Models3D, OwnModelsSplitIntoTrianglesThenQuads) {
         {20, 0, 5, 0xFFAAAA, 20},
     };
     for (const Case& c : cases) {
-        const Group& g = *mc.m_view.m_graBuilding[static_cast<size_t>(c.type - 7)];
+        const Group& g = *mc.view().m_graBuilding[static_cast<size_t>(c.type - 7)];
         ASSERT_EQ(g.getNumElements(), (c.triangles ? 1 : 0) + 1) << c.type;
         int e = 0;
         if (c.triangles) {
             const auto* t = static_cast<const Primitive*>(g.getElement(e++));
             EXPECT_EQ(t->getPrimitiveType(), Primitive::PRIMITIVE_TRIANGLES);
             EXPECT_EQ(t->size(), c.triangles);
-            EXPECT_EQ(t, mc.m_view.m_praBuilding[static_cast<size_t>(2 * (c.type - 7))].get());
+            EXPECT_EQ(t, mc.view().m_praBuilding[static_cast<size_t>(2 * (c.type - 7))].get());
         }
         const auto* q = static_cast<const Primitive*>(g.getElement(e));
         EXPECT_EQ(q->getPrimitiveType(), Primitive::PRIMITIVE_QUADS);
         EXPECT_EQ(q->size(), c.quads);
-        EXPECT_EQ(q, mc.m_view.m_praBuilding[static_cast<size_t>(2 * (c.type - 7) + 1)].get());
+        EXPECT_EQ(q, mc.view().m_praBuilding[static_cast<size_t>(2 * (c.type - 7) + 1)].get());
         for (int32_t col : q->m_color) EXPECT_EQ(col, c.colour);
         EXPECT_EQ(top(c.type), c.height);
         // Every normal has length 4096 within the truncation.
@@ -142,13 +143,13 @@ TEST_F(Models3D, OwnModelsSplitIntoTrianglesThenQuads) {
 
 TEST_F(Models3D, FaceNormalsFollowTheWindingOfTheFirstThreeVertices) {
     // Type 20: its front faces south, its sides east and west, its back north, its roof up.
-    const auto* q = static_cast<const Primitive*>(mc.m_view.m_graBuilding[13]->getElement(0));
+    const auto* q = static_cast<const Primitive*>(mc.view().m_graBuilding[13]->getElement(0));
     EXPECT_EQ(q->m_normal, (std::vector<int32_t>{0, -4096, 0, 4096, 0, 0, -4096, 0, 0, 0, 4096, 0, 0, 0, 4096}));
     // The train's floor is wound like its roof, so both face up; then its sides and ends.
-    EXPECT_EQ(mc.m_view.m_prTrain->m_normal,
+    EXPECT_EQ(mc.view().m_prTrain->m_normal,
               (std::vector<int32_t>{0, 0, 4096, 0, 4096, 0, -4096, 0, 0, 0, -4096, 0, 4096, 0, 0, 0, 0, 4096}));
-    mc.setPrimitiveTrainClr(0x123456);
-    EXPECT_EQ(mc.m_view.m_prTrain->m_color,
+    mc.gameView().setPrimitiveTrainClr(0x123456);
+    EXPECT_EQ(mc.view().m_prTrain->m_color,
               (std::vector<int32_t>{0x123456, 0x123456, 0x123456, 0x123456, 0x123456, 0x999999}));
 }
 
@@ -160,8 +161,8 @@ TEST_F(Models3D, GroundFollowsEveryTypeChange) {
     };
     for (const Case& c : cases) {
         mc.setMapTyp(c.y, c.x, c.type);
-        mc.refreshGround3D();  // what the next 3D frame does first
-        const Primitive& block = *mc.m_view.m_praGround[static_cast<size_t>((c.y / 8) * 24 + c.x / 8)];
+        mc.gameView().refreshGround3D();  // what the next 3D frame does first
+        const Primitive& block = *mc.view().m_praGround[static_cast<size_t>((c.y / 8) * 24 + c.x / 8)];
         EXPECT_EQ(block.m_color[static_cast<size_t>((c.y % 8) * 8 + c.x % 8)], c.colour) << c.y << "," << c.x;
         // The face is the tile's own square.
         const size_t f = static_cast<size_t>((c.y % 8) * 8 + c.x % 8) * 12;
@@ -171,16 +172,16 @@ TEST_F(Models3D, GroundFollowsEveryTypeChange) {
         EXPECT_EQ(block.m_vertex[f + 7], c.y * 64 + 64);
     }
     // Off the map nothing changes and nothing breaks.
-    mc.setMapTyp3D(-1, 5);
-    mc.setMapTyp3D(5, 192);
+    mc.gameView().setMapTyp3D(-1, 5);
+    mc.gameView().setMapTyp3D(5, 192);
 }
 
 // Between two frames the map changes in several places and ways, none of which tells the
 // view: the next frame's ground shows every cell's type as it is then.
 TEST_F(Models3D, GroundFindsTheCellsChangedSinceTheLastFrame) {
-    mc.refreshGround3D();
+    mc.gameView().refreshGround3D();
     auto colourAt = [&](int y, int x) {
-        const Primitive& block = *mc.m_view.m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
+        const Primitive& block = *mc.view().m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
         return block.m_color[static_cast<size_t>((y % 8) * 8 + x % 8)];
     };
     const int32_t before = colourAt(30, 30);
@@ -193,17 +194,17 @@ TEST_F(Models3D, GroundFindsTheCellsChangedSinceTheLastFrame) {
     mc.setMapTyp(150, 3, mc.m_world.getMapTyp(150, 3) == 2 ? 3 : 2);
     // A whole-layer write, as the harness and the record's reader make.
     mc.m_world.recordVectors().m_sbaMapTyp[191 * MainCanvas::MAP_SIZE + 0] = 5;
-    mc.refreshGround3D();
+    mc.gameView().refreshGround3D();
     int differ = 0;
     for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
         for (int x = 0; x < MainCanvas::MAP_SIZE; ++x)
-            differ += colourAt(y, x) != MainCanvas::getGroundColor3D(mc.m_world.getMapTyp(y, x));
+            differ += colourAt(y, x) != GameView::getGroundColor3D(mc.m_world.getMapTyp(y, x));
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(colourAt(191, 0), 0xAAAAAA);
     EXPECT_EQ(colourAt(12, 191), 0xEEEEEE);
     EXPECT_NE(colourAt(30, 30), before);
     // Nothing written: the next frame finds nothing to do and the colours stay.
-    mc.refreshGround3D();
+    mc.gameView().refreshGround3D();
     EXPECT_EQ(colourAt(191, 0), 0xAAAAAA);
 }
 
@@ -212,11 +213,11 @@ TEST_F(Models3D, CursorWedgeAndFramesFollowTheCursor) {
     mc.m_world.setFocusX(20 * 1600 + 800);
     mc.m_world.setCursorY(10);
     mc.m_world.setCursorX(20);
-    mc.set3dCursor();
+    mc.gameView().set3dCursor();
     const int cx = (20 * 1600 + 800) / 25, cy = (10 * 1600 + 800) / 25;
-    EXPECT_EQ(mc.m_view.m_prCursorP->m_vertex,
+    EXPECT_EQ(mc.view().m_prCursorP->m_vertex,
               (std::vector<int32_t>{cx, cy, 0, cx + 20, cy - 20, 120, cx - 20, cy + 20, 120}));
-    const std::vector<int32_t>& v = mc.m_view.m_prCursorW->m_vertex;
+    const std::vector<int32_t>& v = mc.view().m_prCursorW->m_vertex;
     ASSERT_EQ(v.size(), 72u);
     // First line of each square: from (x0 + a, y0 + a) to (x0 + b, y0 + a) at z = 1.
     const int ab[3][2] = {{-7, 70}, {-4, 67}, {-1, 64}};
@@ -225,7 +226,7 @@ TEST_F(Models3D, CursorWedgeAndFramesFollowTheCursor) {
         EXPECT_EQ((std::vector<int32_t>(v.begin() + static_cast<long>(b), v.begin() + static_cast<long>(b) + 6)),
                   (std::vector<int32_t>{1280 + ab[s][0], 640 + ab[s][0], 1, 1280 + ab[s][1], 640 + ab[s][0], 1}));
     }
-    EXPECT_EQ(mc.m_view.m_prCursorW->m_color, (std::vector<int32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0,
+    EXPECT_EQ(mc.view().m_prCursorW->m_color, (std::vector<int32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0,
                                                                     0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}));
 }
 
@@ -253,13 +254,13 @@ TEST(Ground3D, FollowsTheMapOfALoadedGame) {
     for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
         for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) mc.setMapTyp(y, x, (x + y) % 7);
     ASSERT_TRUE(mc.m_saves->loadGame(1, 0));
-    mc.refreshGround3D();   // what the next 3D frame does first
+    mc.gameView().refreshGround3D();  // what the next 3D frame does first
     int differ = 0;
     for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
         for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) {
             const int32_t t = mc.m_world.recordVectors().m_sbaMapTyp[static_cast<size_t>(y * MainCanvas::MAP_SIZE + x)];
-            const Primitive& block = *mc.m_view.m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
-            differ += block.m_color[static_cast<size_t>((y % 8) * 8 + x % 8)] != MainCanvas::getGroundColor3D(t);
+            const Primitive& block = *mc.view().m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
+            differ += block.m_color[static_cast<size_t>((y % 8) * 8 + x % 8)] != GameView::getGroundColor3D(t);
         }
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp[100 * MainCanvas::MAP_SIZE + 46], 6);

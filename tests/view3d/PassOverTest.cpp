@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "World3D.h"
+#include "presentation/GameView.h"
 #include "simulation/Simulation.h"
 
 namespace {
@@ -31,12 +32,12 @@ void buildCrowdedMap(World3D& w) {
 // no sea past the map's edges.
 template <typename Set>
 long pixelsThatDiffer(World3D& w, int width, int height, Set set) {
-    w.draw(MainCanvas::Map3DMarks{});
+    w.draw(GameView::Map3DMarks{});
     w.finish();
     std::vector<uint32_t> pictures[2];
     for (int on = 0; on < 2; ++on) {
         set(on == 1);
-        w.draw(MainCanvas::Map3DMarks{});
+        w.draw(GameView::Map3DMarks{});
         w.finish();
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) pictures[on].push_back(w.gl->getPixel(x, y));
@@ -62,7 +63,8 @@ TEST(SharedModels3D, FramesLookTheSameWithModelsLookedAtOnce) {
         for (int s = 0; s < 6; ++s) w.station(4 + 8 * s, 12 + 16 * s);
         w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
         w.setCursor(c.y, c.x);
-        const long differ = pixelsThatDiffer(w, c.w, c.h, [&w](bool on) { w.mc->m_view.m_g3d->setShareModels(on); });
+        const long differ =
+            pixelsThatDiffer(w, c.w, c.h, [&w](bool on) { w.mc->viewForTest().m_g3d->setShareModels(on); });
         EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " zoom " << c.zoom << " at " << c.y << "," << c.x;
     }
 }
@@ -95,7 +97,8 @@ TEST(Underlay3D, FramesLookTheSameWithSeaAndGroundDrawnLast) {
         }
         w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
         w.setCursor(c.y, c.x);
-        const long differ = pixelsThatDiffer(w, c.w, c.h, [&w](bool on) { w.mc->m_view.m_g3d->setUnderlayLast(on); });
+        const long differ =
+            pixelsThatDiffer(w, c.w, c.h, [&w](bool on) { w.mc->viewForTest().m_g3d->setUnderlayLast(on); });
         EXPECT_EQ(differ, 0) << (c.town ? "town " : "crowded map ") << c.w << "x" << c.h << " zoom " << c.zoom << " at "
                              << c.y << "," << c.x;
     }
@@ -117,7 +120,7 @@ TEST(PassOver3D, FramesLookTheSameWithWhatIsOutsideLeftOut) {
         buildCrowdedMap(w);
         w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
         w.setCursor(c.y, c.x);
-        const long differ = pixelsThatDiffer(w, c.w, c.h, [&w](bool on) { w.mc->m_view.m_bPassOver3D = on; });
+        const long differ = pixelsThatDiffer(w, c.w, c.h, [&w](bool on) { w.mc->viewForTest().m_bPassOver3D = on; });
         EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " zoom " << c.zoom << " at " << c.y << "," << c.x;
     }
 }

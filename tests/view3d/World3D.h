@@ -6,6 +6,7 @@
 
 #include "GLContext.h"
 #include "graphics/Graphics_GL.h"
+#include "presentation/GameView.h"
 #include "support/Host.h"
 #include "support/Settings.h"
 #include "world/MainCanvas.h"
@@ -83,9 +84,9 @@ struct World3D {
         train(1, 200, 0xFF8800);
         train(2, 300, 0xFF00FF);
     }
-    void draw(const MainCanvas::Map3DMarks& marks) {
+    void draw(const GameView::Map3DMarks& marks) {
         gl->lock();
-        mc->drawMap3D(marks);
+        mc->gameView().drawMap3D(marks);
     }
     void finish() {
         gl->unlock(1);

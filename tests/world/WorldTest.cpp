@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "presentation/ViewState.h"
 #include "world/MainCanvas.h"
 
 namespace {
@@ -182,7 +183,7 @@ TEST_F(World, ScreenAndPixelConversions) {
     // 480 x 480 canvas, cell 27 px, centre at rail (512, 512) = the corner of cell (8, 8).
     mc.m_world.setViewY(512);
     mc.m_world.setViewX(512);
-    mc.m_view.m_iBlockSize = 27;
+    mc.viewForTest().m_iBlockSize = 27;
     EXPECT_EQ(mc.getSYfromRY(512), 240);
     EXPECT_EQ(mc.getSYfromRY(576), 267);
     EXPECT_EQ(mc.getSYfromRY(511), 240);  // (-1 * 27) / 64 truncates to 0
