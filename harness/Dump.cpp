@@ -133,7 +133,7 @@ Json modes(const MainCanvas& mc) {
     m.set("cfcFont", mc.m_session.fontMenu());
     m.set("cursor", mc.m_session.cursor());
     m.set("yesNo", mc.m_session.yesNo());
-    m.set("yesNoY", mc.m_iYesNoY);
+    m.set("yesNoY", mc.m_session.windows().yesNoY());
     m.set("train", mc.m_session.trainList());
     m.set("cTrain", mc.m_session.trainListCmd());
     m.set("trainCmd", mc.m_session.trainCmd());
@@ -142,7 +142,7 @@ Json modes(const MainCanvas& mc) {
     m.set("pointDia", mc.m_session.pointDia());
     m.set("formDia", mc.m_session.formDia());
     m.set("arrow", mc.m_session.arrow());
-    m.set("trainNo", mc.m_iTrainNo);
+    m.set("trainNo", mc.m_session.trainCursors().trainNo());
     m.set("ime", static_cast<int32_t>(mc.m_session.textEntry()));
     m.set("imeText", cp932ToUtf8(mc.m_session.entryText()));
     return m;

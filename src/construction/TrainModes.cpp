@@ -38,7 +38,7 @@ void MainCanvas::releaseClock() { m_world.setPauseBits(static_cast<int8_t>(m_wor
 void MainCanvas::openTrainList() {
     m_session.showTrainList();
     if (isWnd(m_iWndTrainList)) {
-        m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = m_iTrainC;
+        m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = m_session.trainCursors().trainC();
         putTrainList();
         m_wkw.startCmd(m_iWndTrainList);
     }
@@ -52,9 +52,7 @@ void MainCanvas::closeTrainList() {
 }
 
 void MainCanvas::selectTrainRow(int32_t s, int32_t c) {
-    if (s == m_iTrainS && c == m_iTrainC) return;
-    m_iTrainS = s;
-    m_iTrainC = c;
+    if (!m_session.trainCursors().selectTrainRow(s, c)) return;
     if (!isWnd(m_iWndTrainList)) return;
     m_wkw.endCmd(m_iWndTrainList);
     m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = c;
@@ -63,7 +61,8 @@ void MainCanvas::selectTrainRow(int32_t s, int32_t c) {
 }
 
 int32_t MainCanvas::checkTrainListKey() {
-    int32_t s = m_iTrainS, c = m_iTrainC;
+    const TrainCursors& list = m_session.trainCursors();
+    int32_t s = list.trainS(), c = list.trainC();
     auto up = [&] {
         if (c > 0) --c;
         else if (s > 0) --s;
@@ -82,7 +81,7 @@ int32_t MainCanvas::checkTrainListKey() {
         const int32_t i = m_wkw.searchTextIndex(m_iWndTrainList, m_iMouseY, m_iMouseX);
         if (i >= 0 && i < 6) c = i;
     }
-    if (s != m_iTrainS || c != m_iTrainC || (m_sbaKey[kLeft] & 1) || (m_sbaKey[kRight] & 1)) {
+    if (s != list.trainS() || c != list.trainC() || (m_sbaKey[kLeft] & 1) || (m_sbaKey[kRight] & 1)) {
         selectTrainRow(s, c);
         repaint();
     }
@@ -143,7 +142,7 @@ void MainCanvas::stepCTrain_main(int32_t k) {
 
 void MainCanvas::openBuyTrain() {
     m_session.openPurchase();
-    m_iBuyTrainClr = 0;
+    m_session.trainCursors().dropChannel();
     startWndYesNo();
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() | 4));
     repaint();
@@ -151,7 +150,7 @@ void MainCanvas::openBuyTrain() {
 
 void MainCanvas::closeBuyTrain() {
     m_session.closePurchase();
-    m_iBuyTrainClr = 0;
+    m_session.trainCursors().dropChannel();
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() & ~4));
     repaint();
 }
@@ -173,8 +172,9 @@ void MainCanvas::stepBuyTrain_main(int32_t a) {
         closeBuyTrain();
         return;
     }
-    const CommandResult plan = TrainEstimate(m_world).estimateBuyTrain(m_iBuyTrain);
-    if (!TrainApply(m_world, *m_accounts).buyTrain(plan, m_iBuyTrain, getSelectedTrainNo())) {
+    const int32_t type = m_session.trainCursors().buyTrain();
+    const CommandResult plan = TrainEstimate(m_world).estimateBuyTrain(type);
+    if (!TrainApply(m_world, *m_accounts).buyTrain(plan, type, getSelectedTrainNo())) {
         putMsg(sj(plan.refusal), REFUSAL_MS);
         // The answer closed the yes/no window; it stays open with "はい" for another try.
         startWndYesNo();
@@ -241,14 +241,14 @@ void MainCanvas::stepArrow_main(int32_t k) {
     // A train that finds no segment that way stays as it is; nothing is said.
     if (k > 0)
         TrainApply(m_world, *m_accounts)
-            .setTrainArrow(track(), TrainEstimate(m_world).estimateTrainArrow(m_iTrainNo, d));
+            .setTrainArrow(track(), TrainEstimate(m_world).estimateTrainArrow(m_session.trainCursors().trainNo(), d));
     m_session.showTrainWindow();
 }
 
 // ---- train command window and follow mode ------------------------------------------------
 
 void MainCanvas::openTrainCmd(int32_t index) {
-    m_iTrainNo = index;
+    m_session.trainCursors().openTrain(index);
     m_session.openTrainWindow();
     holdClock();
     repaint();
@@ -260,7 +260,7 @@ void MainCanvas::stepTrainCmd_main(int32_t k) {
     if (k == 0) return;
     m_session.hideTrainWindow();
     repaint();
-    const int32_t t = m_iTrainNo;
+    const int32_t t = m_session.trainCursors().trainNo();
     if (k == 1 && m_world.trains.isArrange(t)) {
         m_session.startFollowing();
         releaseClock();
@@ -274,7 +274,7 @@ void MainCanvas::stepTrainCmd_main(int32_t k) {
     if (k == 3) TrainApply(m_world, *m_accounts).removeTrain(TrainEstimate(m_world).estimateRemoveTrain(t));
     releaseClock();
     m_session.backToMapCursor();
-    m_iTrainNo = -1;
+    m_session.trainCursors().closeTrain();
 }
 
 void MainCanvas::stepTrainLock() {
@@ -301,27 +301,24 @@ void MainCanvas::openAtCursor() {
     if (!point && searchFormIndex() < 0) return;
     m_session.openTimetable(point);
     renewDiaPos();
-    m_iDiaPF = -1;
-    m_iDiaPS = 1;
     holdClock();
     repaint();
 }
 
 void MainCanvas::closeDia() {
     m_session.closeTimetable();
-    m_iDiaPF = -1;
-    m_iDiaPS = 1;
+    m_session.trainCursors().unmark();
     releaseClock();
     repaint();
 }
 
 int32_t MainCanvas::checkDiaKey(int32_t wnd) {
     if (m_sbaKey[kLeft] & 1) {
-        moveDiaPos(-1);
+        m_session.trainCursors().moveDiaPos(-1);
         repaint();
     }
     if (m_sbaKey[kRight] & 1) {
-        moveDiaPos(1);
+        m_session.trainCursors().moveDiaPos(1);
         repaint();
     }
     return checkWndKey(wnd);
@@ -335,9 +332,8 @@ void MainCanvas::stepPointDia_main(int32_t k) {
         repaint();
     } else if (k < 0) {
         // A marked range is dropped first; with none, the timetable closes.
-        if (m_iDiaPF == -1) return closeDia();
-        m_iDiaPos %= 72;
-        m_iDiaPF = -1;
+        if (!m_session.trainCursors().marking()) return closeDia();
+        m_session.trainCursors().dropPointRange();
         repaint();
     }
 }
@@ -349,7 +345,7 @@ void MainCanvas::stepFormDia_main(int32_t k) {
         editFormDia(k);
         repaint();
     } else if (k < 0) {
-        if (!backFormDia()) return closeDia();
+        if (!m_session.trainCursors().backFormDia()) return closeDia();
         repaint();
     }
 }

@@ -53,7 +53,7 @@ void MainCanvas::prepareGame(const Graphics& g) {
     }
     if (m_session.cmdMenu() != 0 && m_session.funcMenu() != 0) fitFuncMenu();
     if (m_session.cursor() != 0) fillCoordinate();
-    if (m_iTrainNo != -1) putTrainState();
+    if (m_session.trainCursors().trainNo() != -1) putTrainState();
     if (m_session.buyTrain() != 0) putBuyTrain();
     if (m_session.pointDia() != 0 && searchPointIndex() >= 0) fillDiaTime();
     if (m_session.formDia() != 0) {
@@ -65,7 +65,7 @@ void MainCanvas::prepareGame(const Graphics& g) {
 }
 
 void MainCanvas::prepareMap(bool map3D) {
-    if (m_session.trainLock() != 0) setCursorTrain(m_iTrainNo);
+    if (m_session.trainLock() != 0) setCursorTrain(m_session.trainCursors().trainNo());
     if (!map3D) return;
     // The 3D view shows each train in its range where it is now, and its snapshot keeps
     // that point.
@@ -116,7 +116,7 @@ void MainCanvas::fillCoordinate() {
 
 void MainCanvas::fillDiaTime() {
     if (!isWnd(m_iWndDiaM) || !isWnd(m_iWndDiaTime)) return;
-    const int32_t p = m_iDiaPos, q = m_iDiaPF;
+    const int32_t p = m_session.trainCursors().diaPos(), q = m_session.trainCursors().diaPF();
     J_String t;
     if (q == -1) {
         createTimeString(t, p / 3, (p % 3) * 20);

@@ -21,39 +21,35 @@ constexpr int HIDDEN_Y = -100000;
 }  // namespace
 
 void MainCanvas::openInfo(int32_t which) {
-    m_iInfo = which;
-    m_bInfoStoppedClock = (m_world.pauseBits() & WorldState::PAUSED_BY_MENU) == 0;
+    m_session.windows().openInfo(which, (m_world.pauseBits() & WorldState::PAUSED_BY_MENU) == 0);
     m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU));
-    if (which == INFO_HELP) m_iHelpTop = 0;
     repaint();
 }
 
 void MainCanvas::closeInfo() {
-    m_iInfo = INFO_NONE;
-    if (m_bInfoStoppedClock) m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
-    m_bInfoStoppedClock = false;
+    if (m_session.windows().closeInfo())
+        m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
     // The map under it is drawn again.
     m_bPutMap = 1;
     repaint();
 }
 
 void MainCanvas::stepInfo() {
-    const int key = m_iInfo == INFO_GRAPH ? KEY_GRAPH : KEY_HELP;
+    WindowCursors& windows = m_session.windows();
+    const bool graph = windows.info() == WindowCursors::INFO_GRAPH;
+    const int key = graph ? KEY_GRAPH : KEY_HELP;
     if (isKeyFresh(key) || isKeyFresh(KEY_CANCEL) || m_iMouseR == 1) {
         closeInfo();
         return;
     }
     int step = 0;
-    if (m_iInfo == INFO_GRAPH) {
+    if (graph) {
         if (isKeyPulse(KEY_RIGHT) || isKeyPulse(KEY_DOWN) || isKeyFresh(KEY_ENTER) || isMouseClickL()) step = 1;
         if (isKeyPulse(KEY_LEFT) || isKeyPulse(KEY_UP)) step = -1;
         if (isMouseClickL()) m_bMouseClick = 1;
         step -= m_iMouseWheel;
         m_iMouseWheel = 0;
-        if (step != 0) {
-            m_iGraphPage = ((m_iGraphPage + step) % GraphView::PAGES + GraphView::PAGES) % GraphView::PAGES;
-            repaint();
-        }
+        if (windows.turnGraphPage(step, GraphView::PAGES)) repaint();
         return;
     }
     DJFont* text = m_gameView->getInfoFont();
@@ -68,11 +64,7 @@ void MainCanvas::stepInfo() {
     m_iMouseWheel = 0;
     if (step == 0) return;
     const int last = HelpView::maxTop(m_iSizeX, m_iSizeY, title->getHeight(), text->getHeight());
-    const int top = std::clamp(m_iHelpTop + step, 0, last);
-    if (top != m_iHelpTop) {
-        m_iHelpTop = top;
-        repaint();
-    }
+    if (windows.scrollHelp(std::clamp(windows.helpTop() + step, 0, last))) repaint();
 }
 
 void MainCanvas::fitFuncMenu() {
@@ -87,14 +79,15 @@ void MainCanvas::fitFuncMenu() {
     int rows = n;
     if (need > room) rows = std::clamp((room * 12 / f - FIRST_ROW_TWELFTHS) / ROW_TWELFTHS, 1, n);
     const int pos = m_wkw.m_ia2Pos[wi];
-    m_iFuncFirst = std::clamp(m_iFuncFirst, std::max(0, pos - rows + 1), std::min(pos, n - rows));
-    if (rows == n) m_iFuncFirst = 0;
+    int first = std::clamp(m_session.windows().funcFirst(), std::max(0, pos - rows + 1), std::min(pos, n - rows));
+    if (rows == n) first = 0;
+    m_session.windows().showFuncFrom(first);
     for (int k = 0; k < n; ++k) {
         const int t = m_wkw.getText(w, k);
         if (t < 0) continue;
-        const bool shown = k >= m_iFuncFirst && k < m_iFuncFirst + rows;
+        const bool shown = k >= first && k < first + rows;
         m_wkw.m_text.m_iaY[static_cast<size_t>(t)] =
-            shown ? (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * (k - m_iFuncFirst)) * f / 12 : HIDDEN_Y;
+            shown ? (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * (k - first)) * f / 12 : HIDDEN_Y;
     }
     if (rows < n) m_wkw.m_iaW[wi] = (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * rows) * f / 12 + f / 12;
 }

@@ -129,13 +129,13 @@ void MainCanvas::checkFuncMenu() {
                 putMsg(sj(" 保存しますか？"), -1);
                 startWndYesNo();
                 m_session.setStep(CommandStep::SaveConfirm);
-                m_bTitleAfterSave = true;
+                m_session.windows().askSaveBeforeTitle();
                 break;
             }
             leaveToTitle();
             break;
-        case 9: openInfo(INFO_GRAPH); break;
-        case 10: openInfo(INFO_HELP); break;
+        case 9: openInfo(WindowCursors::INFO_GRAPH); break;
+        case 10: openInfo(WindowCursors::INFO_HELP); break;
         default: break;  // Cancel
     }
 }

@@ -56,7 +56,7 @@ void MainCanvas::startWndYesNo() {
     }
     m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)] = 0;
     m_wkw.startCmd(m_iWndYesNo);
-    m_iYesNoY = 0;
+    m_session.windows().putYesNoRow(0);
     m_session.setYesNo(true);
 }
 
@@ -64,52 +64,55 @@ void MainCanvas::startWndYesNo() {
 // with `answer` chosen. On the answer row the chosen answer is highlighted; on a sub-window
 // row that row's item is, and the other answer is greyed. False when nothing changes.
 bool MainCanvas::moveYesNo(int32_t sub, int32_t row, int32_t answer) {
+    WindowCursors& windows = m_session.windows();
     int32_t& pos = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
-    if (row == m_iYesNoY && answer == pos) return false;
-    if (m_iYesNoY == 0) {
+    if (row == windows.yesNoY() && answer == pos) return false;
+    if (windows.yesNoY() == 0) {
         m_wkw.endCmd(m_iWndYesNo);
     } else {
-        m_wkw.swapTextColor(sub, m_iYesNoY + 2);
+        m_wkw.swapTextColor(sub, windows.yesNoY() + 2);
         m_wkw.setTextFC(m_iWndYesNo, 1 - pos, WHITE);
     }
     pos = answer;
-    m_iYesNoY = row;
-    if (m_iYesNoY == 0) {
+    windows.putYesNoRow(row);
+    if (windows.yesNoY() == 0) {
         m_wkw.startCmd(m_iWndYesNo);
     } else {
-        m_wkw.swapTextColor(sub, m_iYesNoY + 2);
+        m_wkw.swapTextColor(sub, windows.yesNoY() + 2);
         m_wkw.setTextFC(m_iWndYesNo, 1 - pos, GREY);
     }
     return true;
 }
 
 int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
+    WindowCursors& windows = m_session.windows();
+    TrainCursors& buy = m_session.trainCursors();
     const int32_t p = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
     const bool up = sub != 0 && isKeyPulse(KEY_UP);
     const bool down = isKeyPulse(KEY_DOWN);
     if (up || down) {
-        if (m_session.buyTrain() && m_iBuyTrainClr != 0) {
+        if (m_session.buyTrain() && buy.buyTrainClr() != 0) {
             // Channel 1 is the red byte, 2 green, 3 blue.
-            const int32_t c = m_world.buyTrainColour(m_iBuyTrain);
-            const int shift = (3 - m_iBuyTrainClr) * 8;
+            const int32_t c = m_world.buyTrainColour(buy.buyTrain());
+            const int shift = (3 - buy.buyTrainClr()) * 8;
             const int32_t v = std::clamp(((c >> shift) & 0xFF) + (up ? 1 : -1), 0, 255);
-            m_world.setBuyTrainColour(m_iBuyTrain, (c & ~(0xFF << shift)) | (v << shift));
+            m_world.setBuyTrainColour(buy.buyTrain(), (c & ~(0xFF << shift)) | (v << shift));
         } else if (up) {
-            moveYesNo(sub, std::max(m_iYesNoY - 1, -2), p);
+            moveYesNo(sub, std::max(windows.yesNoY() - 1, -2), p);
         } else {
-            moveYesNo(sub, std::min(m_iYesNoY + 1, 0), p);
+            moveYesNo(sub, std::min(windows.yesNoY() + 1, 0), p);
         }
         repaint();
     }
     const bool left = isKeyPulse(KEY_LEFT);
     const bool right = isKeyPulse(KEY_RIGHT);
     if (left || right) {
-        if (m_iYesNoY == 0) {
+        if (windows.yesNoY() == 0) {
             moveYesNo(sub, 0, 1 - p);
-        } else if (m_session.buyTrain() && m_iYesNoY == -1) {
-            m_iBuyTrainClr = std::clamp(m_iBuyTrainClr + (right ? 1 : 0) - (left ? 1 : 0), 0, 3);
-        } else if (m_session.buyTrain() && m_iYesNoY == -2) {
-            m_iBuyTrain = std::clamp(m_iBuyTrain + (right ? 1 : 0) - (left ? 1 : 0), 0, 24);
+        } else if (m_session.buyTrain() && windows.yesNoY() == -1) {
+            buy.chooseChannel(buy.buyTrainClr() + (right ? 1 : 0) - (left ? 1 : 0));
+        } else if (m_session.buyTrain() && windows.yesNoY() == -2) {
+            buy.showBuyTrain(buy.buyTrain() + (right ? 1 : 0) - (left ? 1 : 0));
         }
         repaint();
     }
@@ -117,7 +120,7 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
         m_bMouseMove = 0;
         // The pointer on one of the two rows of the sub-window makes that row active; on an
         // answer it chooses that answer on the answer row.
-        int32_t row = m_iYesNoY;
+        int32_t row = windows.yesNoY();
         int32_t answer = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
         if (sub != 0 && inWindow(m_wkw, sub, m_iMouseY, m_iMouseX)) {
             const int i = m_wkw.searchTextIndex(sub, m_iMouseY, m_iMouseX);
@@ -132,34 +135,34 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
         }
         if (moveYesNo(sub, row, answer)) {
             // A colour channel is only edited from the colour row.
-            if (row != -1) m_iBuyTrainClr = 0;
+            if (row != -1) buy.dropChannel();
             repaint();
         }
     }
     const int32_t q = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
     if (isKeyFresh(KEY_ENTER) || isMouseClickL()) {
         m_bMouseClick = 1;
-        m_iBuyTrainClr = 0;
-        if (m_iYesNoY == 0) {
+        buy.dropChannel();
+        if (windows.yesNoY() == 0) {
             m_wkw.endCmd(m_iWndYesNo);
             m_session.setYesNo(false);
             return q + 1;
         }
         if (!bSub) return q + 1;
         if (q == 1) return 0;
-        m_wkw.swapTextColor(sub, m_iYesNoY + 2);
+        m_wkw.swapTextColor(sub, windows.yesNoY() + 2);
         m_wkw.setTextFC(m_iWndYesNo, 1 - q, WHITE);
-        m_iYesNoY = 0;
+        windows.putYesNoRow(0);
         m_session.setYesNo(false);
         return 1;
     }
     if (isKeyFresh(KEY_CANCEL) || m_iMouseR == 1) {
-        if (m_iYesNoY == 0) {
+        if (windows.yesNoY() == 0) {
             m_wkw.endCmd(m_iWndYesNo);
         } else {
-            m_wkw.swapTextColor(sub, m_iYesNoY + 2);
+            m_wkw.swapTextColor(sub, windows.yesNoY() + 2);
             m_wkw.setTextFC(m_iWndYesNo, 1 - q, WHITE);
-            if (bSub) m_iYesNoY = 0;
+            if (bSub) windows.putYesNoRow(0);
         }
         m_session.setBuyTrain(false);
         m_session.setYesNo(false);

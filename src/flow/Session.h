@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "construction/PendingCommand.h"
+#include "construction/TrainCursors.h"
 #include "flow/GameStates.h"
+#include "flow/WindowCursors.h"
 #include "support/J_String.h"
 
 // The mode that reads the input of an in-game frame. Several flags can be set at once (a
@@ -241,12 +243,18 @@ public:
     }
 
     // ---- the commands' and windows' cursors ----------------------------------------------
-    // The pending command of the map cursor and its estimates.
+    // The pending command of the map cursor and its estimates, the cursors of the train
+    // windows and timetables, those of the windows over the game; each changed through its
+    // own operations.
     const PendingCommand& command() const { return m_command; }
     PendingCommand& command() { return m_command; }
+    const TrainCursors& trainCursors() const { return m_trainCursors; }
+    TrainCursors& trainCursors() { return m_trainCursors; }
+    const WindowCursors& windows() const { return m_windows; }
+    WindowCursors& windows() { return m_windows; }
+    // ---- end of the cursors ----
 
 private:
-    PendingCommand m_command;
     GameState m_iState = GameState::None;
     CommandStep m_iCmdNow = CommandStep::None;
     int32_t m_iMsgWait = 0;
@@ -275,4 +283,9 @@ private:
     EntryState m_b2IME = EntryState::Idle;
     J_String m_sIME;
     bool m_bIMEPassword = false;
+
+    // The commands' and windows' cursors.
+    PendingCommand m_command;
+    TrainCursors m_trainCursors;
+    WindowCursors m_windows;
 };

@@ -46,8 +46,7 @@ void MainCanvas::startGame(int32_t bNet) {
     m_session.setRailMenu(false);
     m_session.setPointCmd(false);
     m_session.setTrainList(false);
-    m_iTrainC = 0;
-    m_iTrainS = 0;
+    m_session.trainCursors().selectTrainRow(0, 0);
     // The dates last seen belong to the game played before, if any: the first date update of
     // this one only notes its date, so a continued game's books are not rolled over.
     m_sim->m_iBeforeDay = 0;
@@ -56,7 +55,7 @@ void MainCanvas::startGame(int32_t bNet) {
     m_session.command().clear();
     m_session.setArrow(-1);
     m_session.setCursor(true);
-    m_iTrainNo = -1;
+    m_session.trainCursors().closeTrain();
     m_world.setBalancePeriod(1);
     m_world.clearBooks();
     m_world.setRefreshSetting(4);

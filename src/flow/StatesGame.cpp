@@ -15,13 +15,13 @@ void MainCanvas::runGame(int32_t e) {
         repaint();
     }
 
-    if (m_iInfo != INFO_NONE) {
+    if (m_session.windows().info() != WindowCursors::INFO_NONE) {
         stepInfo();
         runClock(e);
         return;
     }
     if (!isQuestionPending() && (isKeyFresh(KEY_GRAPH) || isKeyFresh(KEY_HELP))) {
-        openInfo(isKeyFresh(KEY_GRAPH) ? INFO_GRAPH : INFO_HELP);
+        openInfo(isKeyFresh(KEY_GRAPH) ? WindowCursors::INFO_GRAPH : WindowCursors::INFO_HELP);
         return;
     }
     switch (m_session.inputMode()) {
@@ -134,8 +134,7 @@ void MainCanvas::runConfirmLoadSave() {
     if (saved) putMsg(sj("保存しました"), 2000);
     // Asked on the way to the title: "いいえ" leaves the save as it was, "はい" goes once
     // saved; Cancel, or a save that failed, stays in the game.
-    const bool toTitle = m_bTitleAfterSave && (k == 2 || saved);
-    m_bTitleAfterSave = false;
+    const bool toTitle = m_session.windows().takeTitleAfterSave() && (k == 2 || saved);
     if (toTitle) leaveToTitle();
     repaint();
 }

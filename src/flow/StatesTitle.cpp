@@ -90,7 +90,7 @@ void MainCanvas::stateOther() {
 
 void MainCanvas::stateLogin() {
     if (m_session.textEntry() == EntryState::Delivered) {
-        takeLoginText(m_session.takeEntry(), m_iYesNoY == -1);
+        takeLoginText(m_session.takeEntry(), m_session.windows().yesNoY() == -1);
         repaint();
         return;
     }
@@ -111,9 +111,9 @@ void MainCanvas::stateLogin() {
     const int32_t k = checkYesNoKey(m_iWndTitleLogin, 0);
     if (k == 0) return;
     if (k == 1) {
-        if (m_iYesNoY == -2) {
+        if (m_session.windows().yesNoY() == -2) {
             requestIME(toString(m_login->LoginID), false);
-        } else if (m_iYesNoY == -1) {
+        } else if (m_session.windows().yesNoY() == -1) {
             requestIME(toString(m_login->LoginPass), true);
         } else {
             putMsg(sj("ログイン中……"), -1);

@@ -12,7 +12,7 @@
 void MainCanvas::putTrainList() {
     if (!isWnd(m_iWndTrainList)) return;
     for (int32_t i = 0; i < 6; ++i) {
-        const int32_t n = m_iTrainS + i;
+        const int32_t n = m_session.trainCursors().trainS() + i;
         J_String s = IntToString(n, 3, '0') + sj(" ");
         if (m_world.trains.isNonPurchaseFromNo(n)) {
             s += sj("-------- ");
@@ -28,7 +28,7 @@ void MainCanvas::putTrainList() {
 }
 
 void MainCanvas::putBuyTrain() {
-    const int32_t b = m_iBuyTrain;
+    const int32_t b = m_session.trainCursors().buyTrain();
     const int32_t w = m_iWndBuyTrain;
     if (!isWnd(w)) return;
     m_wkw.setTextFC(w, 3, b > 1 ? 0xFFFFFF : 0x000066);
@@ -48,7 +48,8 @@ void MainCanvas::putBuyTrain() {
         m_wkw.setTextFC(w, 9 + i, c);
         m_wkw.setTextBC(w, 9 + i, 0x000000);
     }
-    if (m_iYesNoY == -1 && m_iBuyTrainClr != 0) m_wkw.swapTextColor(w, 8 + m_iBuyTrainClr);
+    const int32_t channel = m_session.trainCursors().buyTrainClr();
+    if (m_session.windows().yesNoY() == -1 && channel != 0) m_wkw.swapTextColor(w, 8 + channel);
     m_wkw.setString(w, 12, LongToFundString(getCostTrain(b), 9));
 }
 
@@ -62,7 +63,7 @@ void MainCanvas::putStationState() {
 }
 
 void MainCanvas::putTrainState() {
-    const int32_t t = m_iTrainNo;
+    const int32_t t = m_session.trainCursors().trainNo();
     if (!m_world.trains.isValid(t) || !isWnd(m_iWndTrainState) || !isWnd(m_iWndTrainStateB)) return;
     const int32_t fill = m_world.trains.m_Clr[t] | 0x4000000;
     m_wkw.m_iaC[static_cast<size_t>(m_iWndTrainState)] = fill;
@@ -86,4 +87,5 @@ void MainCanvas::putTrainState() {
     m_wkw.setString(m_iWndTrainStateB, 3, IntToString(v % 10, 1, ' '));
 }
 
-void MainCanvas::renewDiaPos() { m_iDiaPos = getDiaTime(); }
+// With no range marked.
+void MainCanvas::renewDiaPos() { m_session.trainCursors().placeDia(m_world.getDiaTime()); }

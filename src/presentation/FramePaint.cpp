@@ -141,12 +141,12 @@ void GameView::paint_game(Graphics& g) {
     if (m_session.pointDia() != 0) TrainPanels(m_game, m_view).putPointDia();
     if (m_session.formDia() != 0) TrainPanels(m_game, m_view).putFormDia();
     if (m_session.trainCmd() != 0) putWnd(m_game.m_iWndTrainCmd);
-    if (m_game.m_iTrainNo != -1) {
+    if (m_session.trainCursors().trainNo() != -1) {
         putWnd(m_game.m_iWndTrainState);
         putWnd(m_game.m_iWndTrainStateB);
     }
     if (m_session.buyTrain() != 0) putWnd(m_game.m_iWndBuyTrain);
-    if (m_game.m_iInfo != MainCanvas::INFO_NONE) putInfo();
+    if (m_session.windows().info() != WindowCursors::INFO_NONE) putInfo();
     if (m_session.msgWait() != 0) putMsgWnd();
     if (m_session.yesNo() != 0) putWnd(m_game.m_iWndYesNo);
 }

@@ -14,13 +14,14 @@ void GameView::putInfo() {
     DJFont* title = getDJFont();
     DJFont* text = getInfoFont();
     if (!title || !text) return;
-    if (m_game.m_iInfo == MainCanvas::INFO_GRAPH) {
+    const WindowCursors& windows = m_session.windows();
+    if (windows.info() == WindowCursors::INFO_GRAPH) {
         const GraphPage pg =
-            GraphView::page(m_game.m_gameHistory->m_history, m_game.m_iGraphPage, m_world.cursorY(), m_world.cursorX());
-        GraphView::draw(m_view.m_wkg, m_game.m_gameHistory->m_history, pg, m_game.m_iGraphPage, m_game.m_iSizeX,
+            GraphView::page(m_game.m_gameHistory->m_history, windows.graphPage(), m_world.cursorY(), m_world.cursorX());
+        GraphView::draw(m_view.m_wkg, m_game.m_gameHistory->m_history, pg, windows.graphPage(), m_game.m_iSizeX,
                         m_game.m_iSizeY, title, text);
-    } else if (m_game.m_iInfo == MainCanvas::INFO_HELP) {
-        HelpView::draw(m_view.m_wkg, m_game.m_iHelpTop, m_game.m_iSizeX, m_game.m_iSizeY, title, text);
+    } else if (windows.info() == WindowCursors::INFO_HELP) {
+        HelpView::draw(m_view.m_wkg, windows.helpTop(), m_game.m_iSizeX, m_game.m_iSizeY, title, text);
     }
     m_view.m_wkg.setFont(getDJFont());
 }

@@ -65,7 +65,7 @@ void TrainPanels::putDiaData(const std::vector<int8_t>& values, int32_t start) c
             m_view.m_wkg.drawLine(x + dx - 1, y0 + 1, x + dx - 1, y0 + 3 * dy - 3);
         }
     }
-    const int32_t p = m_game.m_iDiaPos, q = m_game.m_iDiaPF;
+    const int32_t p = m_game.m_session.trainCursors().diaPos(), q = m_game.m_session.trainCursors().diaPF();
     m_view.m_wkg.setColor(0x000000);
     if (q == -1) {
         m_view.m_wkg.drawRect(x0 + p * dx + 1, y0 + 1, dx - 2, 3 * dy - 2);

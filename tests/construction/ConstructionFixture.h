@@ -84,10 +84,10 @@ protected:
         return trackApply(mc).removeRail(
             trackEstimate(mc).estimateRemoveRail(mc.m_world.cursorY(), mc.m_world.cursorX()));
     }
-    // A train of type m_iBuyTrain bought under the selected number; false when refused.
+    // A train of the purchase window's type bought under the selected number; false when refused.
     bool buyTrain() {
-        return trainApply(mc).buyTrain(trainEstimate(mc).estimateBuyTrain(mc.m_iBuyTrain), mc.m_iBuyTrain,
-                                       mc.getSelectedTrainNo());
+        return trainApply(mc).buyTrain(trainEstimate(mc).estimateBuyTrain(mc.m_session.trainCursors().buyTrain()),
+                                       mc.m_session.trainCursors().buyTrain(), mc.getSelectedTrainNo());
     }
     int32_t validRails() const {
         int32_t n = 0;

@@ -61,8 +61,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     const int32_t n = mc.searchPointIndex();
     ASSERT_GE(n, 0);
     for (int k : {70, 71, 0, 1, 2}) MainCanvas::setABit(mc.m_world.junctions.m_sbaDia, n * 72 + k, 1);
-    mc.m_iDiaPos = 9;
-    mc.m_iDiaPF = -1;
+    mc.m_session.trainCursors().placeDia(9);
     mc.fillDiaTime();
     TrainPanels(mc, mc.viewForTest()).putPointDia();
     for (int i = 0; i < 72; ++i) EXPECT_EQ(cell(i), (i >= 70 || i <= 2) ? 0xFF00FFu : 0x00FFFFu) << i;
@@ -73,8 +72,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     EXPECT_EQ(timeText(1), "");
     EXPECT_EQ(timeText(2), "");
     // A range from 70 run on to 73 (slot 1 of the next day) blacks out 70, 71, 0 and 1.
-    mc.m_iDiaPF = 70;
-    mc.m_iDiaPos = 73;
+    mc.m_session.trainCursors().placeDia(73, 70);
     mc.fillDiaTime();
     TrainPanels(mc, mc.viewForTest()).putPointDia();
     for (int i : {70, 71, 0, 1}) EXPECT_EQ(cell(i), 0x000000u) << i;
@@ -83,7 +81,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     EXPECT_EQ(timeText(1), "-");
     EXPECT_EQ(timeText(2), "00:39");
     // The same range with the cursor taken modulo a day reads the same.
-    mc.m_iDiaPos = 1;
+    mc.m_session.trainCursors().placeDia(1, 70);
     mc.fillDiaTime();
     TrainPanels(mc, mc.viewForTest()).putPointDia();
     EXPECT_EQ(cell(0), 0x000000u);
@@ -98,7 +96,7 @@ TEST_F(DiaStrip, RoutePointCodesAndDepartureSeparators) {
     ASSERT_GE(f, 0);
     const int8_t codes[] = {0, 1, 2, 3, 4, 8, 9, 10, 12, 5};
     for (int i = 0; i < 10; ++i) mc.m_world.forms.m_DD[static_cast<size_t>(f * 72 + 20 + i)] = codes[i];
-    mc.m_iDiaPos = 60;
+    mc.m_session.trainCursors().placeDia(60);
     mc.fillDiaTime();
     TrainPanels(mc, mc.viewForTest()).putFormDia();
     const uint32_t colour[] = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFF9900, 0x00FF00, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x00FF00};

@@ -73,7 +73,7 @@ void none(Estimate&) {}
 // A train of type 4 bought and placed on the middle of a run, heading along it (4).
 void placedTrain(Estimate& t) {
     t.lay(10, 10, 10, 16);
-    t.mc.m_iBuyTrain = 4;
+    t.mc.m_session.trainCursors().showBuyTrain(4);
     ASSERT_TRUE(t.buyTrain());
     trainApply(t.mc).placeTrain(t.mc.track(), 0, trainEstimate(t.mc).estimatePlaceTrain(10, 13, 4));
     ASSERT_TRUE(t.mc.m_world.trains.isArrange(0));
@@ -186,10 +186,10 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
          },
          [](MainCanvas& mc) { return trackEstimate(mc).estimateRemoveRail(20, 20); },
          [](MainCanvas& mc, const CommandResult& r) { trackApply(mc).removeRail(r); }},
-        {"buying a train", [](Estimate& t) { t.mc.m_iBuyTrain = 4; },
-         [](MainCanvas& mc) { return trainEstimate(mc).estimateBuyTrain(mc.m_iBuyTrain); },
+        {"buying a train", [](Estimate& t) { t.mc.m_session.trainCursors().showBuyTrain(4); },
+         [](MainCanvas& mc) { return trainEstimate(mc).estimateBuyTrain(mc.m_session.trainCursors().buyTrain()); },
          [](MainCanvas& mc, const CommandResult& r) {
-             trainApply(mc).buyTrain(r, mc.m_iBuyTrain, mc.getSelectedTrainNo());
+             trainApply(mc).buyTrain(r, mc.m_session.trainCursors().buyTrain(), mc.getSelectedTrainNo());
          }},
         {"placing a train",
          [](Estimate& t) {

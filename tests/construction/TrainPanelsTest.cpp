@@ -31,7 +31,7 @@ TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
         {24, {"150", "155", "160"}, 2, true, false, "81,920,000"},
     };
     for (const Case& k : cases) {
-        mc.m_iBuyTrain = k.type;
+        mc.m_session.trainCursors().showBuyTrain(k.type);
         mc.putBuyTrain();
         EXPECT_EQ(fc(w, 3), k.left ? 0xFFFFFF : 0x000066) << k.type;
         EXPECT_EQ(fc(w, 7), k.right ? 0xFFFFFF : 0x000066) << k.type;
@@ -44,10 +44,10 @@ TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
     // The colour of the type in hexadecimal, each channel drawn in the colour itself; the
     // channel being edited is highlighted only while the colour row is active, and redrawing
     // does not undo the highlight.
-    mc.m_iBuyTrain = 5;
+    mc.m_session.trainCursors().showBuyTrain(5);
     mc.m_world.recordVectors().BuyTrainClr[5] = 0x0AFF3C;
-    mc.m_iBuyTrainClr = 2;
-    mc.m_iYesNoY = 0;
+    mc.m_session.trainCursors().chooseChannel(2);
+    mc.m_session.windows().putYesNoRow(0);
     mc.putBuyTrain();
     EXPECT_EQ(text(w, 9), "0A");
     EXPECT_EQ(text(w, 10), "FF");
@@ -56,7 +56,7 @@ TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
         EXPECT_EQ(fc(w, i), 0x0AFF3C);
         EXPECT_EQ(bc(w, i), 0x000000);
     }
-    mc.m_iYesNoY = -1;
+    mc.m_session.windows().putYesNoRow(-1);
     for (int32_t twice = 0; twice < 2; ++twice) {
         mc.putBuyTrain();
         EXPECT_EQ(fc(w, 10), 0x000000) << twice;
@@ -91,7 +91,7 @@ TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     mc.m_world.trains.m_aRN[0] = 0;
     mc.m_world.trains.m_Clr[0] = 0x336699;
     mc.m_world.trains.m_Typ[0] = 0;
-    mc.m_iTrainNo = 0;
+    mc.m_session.trainCursors().openTrain(0);
     mc.m_world.setClock(7776000000LL + 10 * 3600000 + 5 * 60000);  // 10:05
     mc.m_world.setBalancePeriod(1);
     mc.m_world.trains.m_IncomeM[0] = -3 * 300000LL - 5;

@@ -33,8 +33,8 @@ protected:
     }
     // Selects number no in the list.
     void select(int32_t no) {
-        mc.m_iTrainS = no < 6 ? 0 : (no > 34 ? 34 : no);
-        mc.m_iTrainC = no - mc.m_iTrainS;
+        const int32_t first = no < 6 ? 0 : (no > 34 ? 34 : no);
+        mc.m_session.trainCursors().selectTrainRow(first, no - first);
     }
     // Buys type 0 under number no through the list and the purchase window.
     void buy(int32_t no) {
@@ -50,19 +50,19 @@ TEST_F(TrainSteps, TheListScrollsOverFortyNumbers) {
     EXPECT_EQ(listKey(MainCanvas::KEY_UP), 0);  // the top: nothing moves
     EXPECT_EQ(mc.getSelectedTrainNo(), 0);
     for (int32_t i = 0; i < 5; ++i) listKey(MainCanvas::KEY_DOWN, 3);  // repeat pulses count
-    EXPECT_EQ(mc.m_iTrainC, 5);
-    EXPECT_EQ(mc.m_iTrainS, 0);
+    EXPECT_EQ(mc.m_session.trainCursors().trainC(), 5);
+    EXPECT_EQ(mc.m_session.trainCursors().trainS(), 0);
     listKey(MainCanvas::KEY_DOWN, 2);  // held without a pulse: nothing
-    EXPECT_EQ(mc.m_iTrainC, 5);
+    EXPECT_EQ(mc.m_session.trainCursors().trainC(), 5);
     for (int32_t i = 0; i < 40; ++i) listKey(MainCanvas::KEY_DOWN);
-    EXPECT_EQ(mc.m_iTrainS, 34);
+    EXPECT_EQ(mc.m_session.trainCursors().trainS(), 34);
     EXPECT_EQ(mc.getSelectedTrainNo(), 39);
     EXPECT_EQ(row(0).substr(0, 4), "034 ");
     EXPECT_EQ(row(5), "039 -------- ");
     for (int32_t i = 0; i < 5; ++i) listKey(MainCanvas::KEY_UP);
-    EXPECT_EQ(mc.m_iTrainC, 0);
+    EXPECT_EQ(mc.m_session.trainCursors().trainC(), 0);
     listKey(MainCanvas::KEY_UP);
-    EXPECT_EQ(mc.m_iTrainS, 33);
+    EXPECT_EQ(mc.m_session.trainCursors().trainS(), 33);
     EXPECT_EQ(listKey(MainCanvas::KEY_ENTER), 1);
     EXPECT_EQ(listKey(MainCanvas::KEY_CANCEL), -1);
     mc.stepTrainList_main(-1);
@@ -78,7 +78,7 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     EXPECT_EQ(mc.m_session.yesNo(), 1);
     EXPECT_EQ(mc.m_world.fundPanel() & 4, 4);
     // Too little money: the refusal, the window stays with "yes".
-    mc.m_iBuyTrain = 3;
+    mc.m_session.trainCursors().showBuyTrain(3);
     mc.setFund(55999);
     mc.m_world.setAssets(0);
     mc.stepBuyTrain_main(1);
@@ -168,7 +168,7 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     mc.stepTrainList_main(1);
     EXPECT_EQ(mc.m_session.trainList(), 0);
     EXPECT_EQ(mc.m_session.trainCmd(), 1);
-    EXPECT_EQ(mc.m_iTrainNo, 0);
+    EXPECT_EQ(mc.m_session.trainCursors().trainNo(), 0);
     EXPECT_EQ(mc.m_world.cursorY(), 20);
     EXPECT_EQ(mc.m_world.pauseBits(), 2);
     // "方向": the arrow on the train's direction; Enter turns it round.
@@ -199,7 +199,7 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     EXPECT_EQ(mc.m_world.funds(), f2 - 500);
     EXPECT_EQ(mc.m_world.pauseBits(), 0);
     EXPECT_EQ(mc.m_session.cursor(), 1);
-    EXPECT_EQ(mc.m_iTrainNo, -1);
+    EXPECT_EQ(mc.m_session.trainCursors().trainNo(), -1);
     // Sold from the list: 7/10 back, the number is free again.
     mc.m_session.setCursor(false);
     mc.openTrainList();
@@ -239,12 +239,12 @@ TEST_F(TrainSteps, EnterOnTheMapOpensTheTrainOrATimetable) {
         EXPECT_EQ(mc.m_session.cursor(), opened ? 0 : 1);
         EXPECT_EQ(mc.m_world.pauseBits(), opened ? 2 : 0);
         if (k.pointDia + k.formDia > 0) {
-            EXPECT_EQ(mc.m_iDiaPos, 9);
-            EXPECT_EQ(mc.m_iDiaPF, -1);
-            EXPECT_EQ(mc.m_iDiaPS, 1);
+            EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 9);
+            EXPECT_EQ(mc.m_session.trainCursors().diaPF(), -1);
+            EXPECT_EQ(mc.m_session.trainCursors().diaPS(), 1);
         }
         mc.m_session.setTrainCmd(false);
-        mc.m_iTrainNo = -1;
+        mc.m_session.trainCursors().closeTrain();
         mc.closeDia();
     }
 }
@@ -256,9 +256,9 @@ TEST_F(TrainSteps, TimetableCancelStepsBackThenCloses) {
     mc.openAtCursor();
     ASSERT_EQ(mc.m_session.pointDia(), 1);
     mc.stepPointDia_main(2);  // marks the range start
-    EXPECT_NE(mc.m_iDiaPF, -1);
+    EXPECT_NE(mc.m_session.trainCursors().diaPF(), -1);
     mc.stepPointDia_main(-1);
-    EXPECT_EQ(mc.m_iDiaPF, -1);
+    EXPECT_EQ(mc.m_session.trainCursors().diaPF(), -1);
     EXPECT_EQ(mc.m_session.pointDia(), 1);
     mc.stepPointDia_main(-2);
     EXPECT_EQ(mc.m_session.pointDia(), 0);
@@ -267,11 +267,11 @@ TEST_F(TrainSteps, TimetableCancelStepsBackThenCloses) {
     EXPECT_EQ(mc.m_world.pauseBits(), 0);
     // Left and Right move the timetable cursor, with repeats.
     mc.openAtCursor();
-    const int32_t p = mc.m_iDiaPos;
+    const int32_t p = mc.m_session.trainCursors().diaPos();
     mc.m_sbaKey[MainCanvas::KEY_RIGHT] = 3;
     mc.checkDiaKey(mc.m_iWndPointCmd);
     mc.m_sbaKey[MainCanvas::KEY_RIGHT] = 0;
-    EXPECT_EQ(mc.m_iDiaPos, (p + 1) % 72);
+    EXPECT_EQ(mc.m_session.trainCursors().diaPos(), (p + 1) % 72);
 }
 
 }  // namespace

@@ -6,9 +6,8 @@ using Trains = Construction;
 
 TEST_F(Trains, BuyingUnderANumberTakesTheFirstFreeSlot) {
     mc.initBuyTrainClr();
-    mc.m_iTrainS = 2;
-    mc.m_iTrainC = 3;  // number 5
-    mc.m_iBuyTrain = 4;
+    mc.m_session.trainCursors().selectTrainRow(2, 3);  // number 5
+    mc.m_session.trainCursors().showBuyTrain(4);
     const int64_t funds = mc.m_world.funds();
     ASSERT_TRUE(buyTrain());
     EXPECT_EQ(mc.m_world.trains.toIndex(5), 0);
@@ -18,15 +17,15 @@ TEST_F(Trains, BuyingUnderANumberTakesTheFirstFreeSlot) {
     EXPECT_EQ(mc.m_world.funds(), funds - 80000);
     EXPECT_EQ(mc.m_world.assets(), 64000);
     // Another number goes into the next slot; selling the first frees slot 0 for the next.
-    mc.m_iTrainC = 0;
+    mc.m_session.trainCursors().selectTrainRow(2, 0);  // number 2
     ASSERT_TRUE(buyTrain());
     EXPECT_EQ(mc.m_world.trains.toIndex(2), 1);
     ASSERT_TRUE(trainApply(mc).sellTrain(trainEstimate(mc).estimateSellTrain(0)));
     EXPECT_EQ(mc.m_world.funds(), funds - 160000 + 56000);
     EXPECT_EQ(mc.m_world.assets(), 64000);
     EXPECT_TRUE(mc.m_world.trains.isNonPurchaseFromNo(5));
-    mc.m_iTrainC = 4;  // number 6
-    mc.m_iBuyTrain = 0;
+    mc.m_session.trainCursors().selectTrainRow(2, 4);  // number 6
+    mc.m_session.trainCursors().showBuyTrain(0);
     ASSERT_TRUE(buyTrain());
     EXPECT_EQ(mc.m_world.trains.toIndex(6), 0);
     EXPECT_TRUE(mc.m_world.trains.isNonPurchaseFromNo(5));
@@ -42,7 +41,7 @@ TEST_F(Trains, PurchaseTestsFundsPlusAssets) {
         mc.m_world.resizeTrains(0);
         mc.setFund(k.funds);
         mc.m_world.setAssets(k.assets);
-        mc.m_iBuyTrain = 0;
+        mc.m_session.trainCursors().showBuyTrain(0);
         EXPECT_EQ(buyTrain(), k.bought) << k.funds << " " << k.assets;
         EXPECT_EQ(mc.m_world.trains.size(), k.bought ? 1 : 0);
     }
@@ -73,19 +72,19 @@ protected:
 
 TEST_F(Dia, JunctionRangeAcrossMidnight) {
     ASSERT_GE(mc.searchPointIndex(), 0);
-    mc.m_iDiaPos = 70;
+    mc.m_session.trainCursors().placeDia(70);
     mc.editPointDia(2);  // marks the start
-    EXPECT_EQ(mc.m_iDiaPF, 70);
-    for (int i = 0; i < 4; ++i) mc.moveDiaPos(1);
-    EXPECT_EQ(mc.m_iDiaPos, 74);
+    EXPECT_EQ(mc.m_session.trainCursors().diaPF(), 70);
+    for (int i = 0; i < 4; ++i) mc.m_session.trainCursors().moveDiaPos(1);
+    EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 74);
     mc.editPointDia(2);
     for (int k = 0; k < 72; ++k) EXPECT_EQ(pointSlot(k), (k >= 70 || k <= 2) ? 1 : 0) << k;
-    EXPECT_EQ(mc.m_iDiaPos, 2);
-    EXPECT_EQ(mc.m_iDiaPF, -1);
+    EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 2);
+    EXPECT_EQ(mc.m_session.trainCursors().diaPF(), -1);
     // Straight again over part of it.
-    mc.m_iDiaPos = 1;
+    mc.m_session.trainCursors().placeDia(1);
     mc.editPointDia(1);
-    mc.moveDiaPos(1);
+    mc.m_session.trainCursors().moveDiaPos(1);
     mc.editPointDia(1);
     EXPECT_EQ(pointSlot(0), 1);
     EXPECT_EQ(pointSlot(1), 0);
@@ -107,11 +106,9 @@ TEST_F(Dia, CursorMoves) {
         {5, 3, 1, -1, 4},
     };
     for (const Case& k : cases) {
-        mc.m_iDiaPos = k.pos;
-        mc.m_iDiaPF = k.pf;
-        mc.m_iDiaPS = k.ps;
-        mc.moveDiaPos(k.dir);
-        EXPECT_EQ(mc.m_iDiaPos, k.after) << k.pos << " " << k.pf << " " << k.ps << " " << k.dir;
+        mc.m_session.trainCursors().placeDia(k.pos, k.pf, k.ps);
+        mc.m_session.trainCursors().moveDiaPos(k.dir);
+        EXPECT_EQ(mc.m_session.trainCursors().diaPos(), k.after) << k.pos << " " << k.pf << " " << k.ps << " " << k.dir;
     }
 }
 
@@ -132,40 +129,38 @@ protected:
 TEST_F(FormDia, StopBlockWritesTheDepartureFlagAndPreselectsTheNext) {
     ASSERT_GE(f, 0);
     for (int k = 0; k < 72; ++k) ASSERT_EQ(dd(k), 2);
-    mc.m_iDiaPos = 9;
+    mc.m_session.trainCursors().placeDia(9);
     mc.editFormDia(1);
-    mc.moveDiaPos(1);
-    mc.moveDiaPos(1);
+    mc.m_session.trainCursors().moveDiaPos(1);
+    mc.m_session.trainCursors().moveDiaPos(1);
     mc.editFormDia(1);
     EXPECT_EQ(dd(9), 0);
     EXPECT_EQ(dd(10), 0);
     EXPECT_EQ(dd(11), 8);
-    EXPECT_EQ(mc.m_iDiaPF, 12);
-    EXPECT_EQ(mc.m_iDiaPos, 14);
-    EXPECT_EQ(mc.m_iDiaPS, 3);
+    EXPECT_EQ(mc.m_session.trainCursors().diaPF(), 12);
+    EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 14);
+    EXPECT_EQ(mc.m_session.trainCursors().diaPS(), 3);
     mc.editFormDia(2);  // turn back in the next block
     EXPECT_EQ(dd(12), 1);
     EXPECT_EQ(dd(13), 1);
     EXPECT_EQ(dd(14), 9);
     EXPECT_EQ(dd(15), 2);
     // Cancel steps back: the block, then the range, then nothing left.
-    EXPECT_TRUE(mc.backFormDia());
-    EXPECT_EQ(mc.m_iDiaPS, 1);
-    EXPECT_EQ(mc.m_iDiaPos, 15);
-    EXPECT_TRUE(mc.backFormDia());
-    EXPECT_EQ(mc.m_iDiaPF, -1);
-    EXPECT_FALSE(mc.backFormDia());
+    EXPECT_TRUE(mc.m_session.trainCursors().backFormDia());
+    EXPECT_EQ(mc.m_session.trainCursors().diaPS(), 1);
+    EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 15);
+    EXPECT_TRUE(mc.m_session.trainCursors().backFormDia());
+    EXPECT_EQ(mc.m_session.trainCursors().diaPF(), -1);
+    EXPECT_FALSE(mc.m_session.trainCursors().backFormDia());
 }
 
 TEST_F(FormDia, OtherCodesFillTheRangeWithoutFlags) {
     for (int item : {3, 4, 5}) {
-        mc.m_iDiaPF = -1;
-        mc.m_iDiaPS = 1;
-        mc.m_iDiaPos = 30;
+        mc.m_session.trainCursors().placeDia(30);
         mc.editFormDia(item);
-        mc.moveDiaPos(1);
-        mc.moveDiaPos(1);
-        mc.moveDiaPos(1);
+        mc.m_session.trainCursors().moveDiaPos(1);
+        mc.m_session.trainCursors().moveDiaPos(1);
+        mc.m_session.trainCursors().moveDiaPos(1);
         mc.editFormDia(item);
         for (int k = 30; k <= 33; ++k) EXPECT_EQ(dd(k), item - 1) << item << " " << k;
         EXPECT_EQ(dd(29), 2);
@@ -173,17 +168,17 @@ TEST_F(FormDia, OtherCodesFillTheRangeWithoutFlags) {
 }
 
 TEST_F(FormDia, BlockAcrossMidnight) {
-    mc.m_iDiaPos = 70;
+    mc.m_session.trainCursors().placeDia(70);
     mc.editFormDia(1);
-    mc.moveDiaPos(1);
-    mc.moveDiaPos(1);
-    EXPECT_EQ(mc.m_iDiaPos, 72);
+    mc.m_session.trainCursors().moveDiaPos(1);
+    mc.m_session.trainCursors().moveDiaPos(1);
+    EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 72);
     mc.editFormDia(1);
     EXPECT_EQ(dd(70), 0);
     EXPECT_EQ(dd(71), 0);
     EXPECT_EQ(dd(0), 8);
-    EXPECT_EQ(mc.m_iDiaPF, 1);
-    EXPECT_EQ(mc.m_iDiaPos, 3);
+    EXPECT_EQ(mc.m_session.trainCursors().diaPF(), 1);
+    EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 3);
 }
 
 }  // namespace

@@ -29,20 +29,20 @@ TEST_F(InfoWindows, TheKeysOpenAndCloseThemAndTheClockStandsMeanwhile) {
     struct Case {
         int open, close, which;
     } cases[] = {
-        {SC_F8, SC_F8, MainCanvas::INFO_GRAPH},
-        {SC_F8, SC_KPSLASH, MainCanvas::INFO_GRAPH},
-        {SC_F9, SC_F9, MainCanvas::INFO_HELP},
-        {SC_F9, SC_KP0, MainCanvas::INFO_HELP},
+        {SC_F8, SC_F8, WindowCursors::INFO_GRAPH},
+        {SC_F8, SC_KPSLASH, WindowCursors::INFO_GRAPH},
+        {SC_F9, SC_F9, WindowCursors::INFO_HELP},
+        {SC_F9, SC_KP0, WindowCursors::INFO_HELP},
     };
     newGame(0);
     for (const Case& c : cases) {
         press(c.open);
-        ASSERT_EQ(mc->m_iInfo, c.which);
+        ASSERT_EQ(mc->m_session.windows().info(), c.which);
         const int64_t clock = mc->m_world.clock();
         run(2000);
         EXPECT_EQ(mc->m_world.clock(), clock);
         press(c.close);
-        EXPECT_EQ(mc->m_iInfo, MainCanvas::INFO_NONE);
+        EXPECT_EQ(mc->m_session.windows().info(), WindowCursors::INFO_NONE);
         EXPECT_EQ(mc->m_session.cmdMenu(), 0) << "Cancel closes the window only";
         run(2000);
         EXPECT_GT(mc->m_world.clock(), clock) << "the clock runs again";
@@ -54,9 +54,9 @@ TEST_F(InfoWindows, TheFunctionMenuOpensThemOverTheMenuWhichStaysHeld) {
     for (int item : {8, 9}) {
         openFunctions();
         choose(mc->m_iWndCFunc, item);
-        EXPECT_EQ(mc->m_iInfo, item == 8 ? MainCanvas::INFO_GRAPH : MainCanvas::INFO_HELP);
+        EXPECT_EQ(mc->m_session.windows().info(), item == 8 ? WindowCursors::INFO_GRAPH : WindowCursors::INFO_HELP);
         press(SC_KP0);
-        EXPECT_EQ(mc->m_iInfo, MainCanvas::INFO_NONE);
+        EXPECT_EQ(mc->m_session.windows().info(), WindowCursors::INFO_NONE);
         EXPECT_EQ(mc->m_session.cmdMenu(), 1) << "back to the command menu";
         EXPECT_NE(mc->m_world.pauseBits() & 2, 0) << "whose hold on the clock stays";
         press(SC_KP0);
@@ -67,14 +67,14 @@ TEST_F(InfoWindows, TheFunctionMenuOpensThemOverTheMenuWhichStaysHeld) {
 TEST_F(InfoWindows, HelpScrollsWithinItsLines) {
     newGame(0);
     press(SC_F9);
-    EXPECT_EQ(mc->m_iHelpTop, 0);
+    EXPECT_EQ(mc->m_session.windows().helpTop(), 0);
     press(SC_UP);
-    EXPECT_EQ(mc->m_iHelpTop, 0);
+    EXPECT_EQ(mc->m_session.windows().helpTop(), 0);
     for (int i = 0; i < 200; ++i) press(SC_DOWN);
-    const int last = mc->m_iHelpTop;
+    const int last = mc->m_session.windows().helpTop();
     EXPECT_GT(last, 0);
     press(SC_DOWN);
-    EXPECT_EQ(mc->m_iHelpTop, last) << "stops at the last page";
+    EXPECT_EQ(mc->m_session.windows().helpTop(), last) << "stops at the last page";
 }
 
 TEST_F(InfoWindows, TheFunctionMenuKeepsItsHighlightInViewWithEveryFont) {

@@ -54,7 +54,7 @@ TEST_F(OnlineStatesTest, LoginThroughTheFormThenTheTransferMenu) {
 
     press(SC_UP);
     press(SC_UP);  // the ID row
-    ASSERT_EQ(mc->m_iYesNoY, -2);
+    ASSERT_EQ(mc->m_session.windows().yesNoY(), -2);
     press(SC_ENTER);
     EXPECT_EQ(mc->m_session.textEntry(), EntryState::Open);
     EXPECT_EQ(host.imeRequests, 1);

@@ -117,7 +117,7 @@ TEST_F(Command, SubMenuItemsStartTheirCommandsOnTheMapCursor) {
 }
 
 TEST_F(Command, TrainsCloseTheMenuAndOpenTheListOnItsSelectedRow) {
-    mc.m_iTrainC = 2;
+    mc.m_session.trainCursors().selectTrainRow(0, 2);
     choose(mc.m_iWndCmd, 2);
     EXPECT_EQ(mc.m_session.cmdMenu(), 0);
     EXPECT_EQ(mc.m_session.trainList(), 1);

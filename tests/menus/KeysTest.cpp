@@ -88,7 +88,7 @@ TEST_F(Menus, APointerOutsideTheWindowOrAMovedClickLeavesItAlone) {
 TEST_F(Menus, StartWndYesNoOpensOnYes) {
     mc.startWndYesNo();
     EXPECT_EQ(mc.m_session.yesNo(), 1);
-    EXPECT_EQ(mc.m_iYesNoY, 0);
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0);
     EXPECT_EQ(pos(mc.m_iWndYesNo), 0);
     EXPECT_EQ(lit(mc.m_iWndYesNo), std::vector<int>{0});
     // Opening again does not double the exchange.
@@ -103,7 +103,7 @@ TEST_F(Menus, WithoutASubWindowUpDoesNothingAndDownKeepsTheAnswerRow) {
     EXPECT_EQ(yesNoKey(0, 0, UP), 0);
     EXPECT_EQ(host.repaints, 0);
     EXPECT_EQ(yesNoKey(0, 0, DOWN), 0);
-    EXPECT_EQ(mc.m_iYesNoY, 0);
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0);
     EXPECT_EQ(lit(mc.m_iWndYesNo), std::vector<int>{0});
 }
 
@@ -152,28 +152,28 @@ TEST_F(Menus, UpAndDownWalkTheRowsOfTheSubWindowWithTheirLooks) {
     const int sub = mc.m_iWndTitleLogin, yn = mc.m_iWndYesNo;
     mc.startWndYesNo();
     yesNoKey(sub, 0, UP);
-    EXPECT_EQ(mc.m_iYesNoY, -1);
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), -1);
     EXPECT_TRUE(lit(yn).empty()) << "the answer's highlight is hidden";
     EXPECT_EQ(fc(yn, 1), 0x666666) << "the other answer is grey";
     EXPECT_EQ(fc(yn, 0), 0xFFFFFF);
     EXPECT_EQ(fc(sub, 1), 0x000099) << "PASS is highlighted";
     EXPECT_EQ(bc(sub, 1), 0xFFFFFF);
     yesNoKey(sub, 0, UP, 3);
-    EXPECT_EQ(mc.m_iYesNoY, -2);
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), -2);
     EXPECT_EQ(fc(sub, 0), 0x000099) << "ID is highlighted";
     EXPECT_EQ(fc(sub, 1), 0xFFFFFF) << "PASS is not";
     yesNoKey(sub, 0, UP);
-    EXPECT_EQ(mc.m_iYesNoY, -2) << "not beyond the first row";
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), -2) << "not beyond the first row";
     EXPECT_EQ(fc(sub, 0), 0x000099);
     yesNoKey(sub, 0, DOWN);
     yesNoKey(sub, 0, DOWN);
-    EXPECT_EQ(mc.m_iYesNoY, 0);
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0);
     EXPECT_EQ(fc(sub, 0), 0xFFFFFF);
     EXPECT_EQ(fc(sub, 1), 0xFFFFFF);
     EXPECT_EQ(fc(yn, 1), 0xFFFFFF) << "the other answer is white again";
     EXPECT_EQ(lit(yn), std::vector<int>{0});
     yesNoKey(sub, 0, DOWN);
-    EXPECT_EQ(mc.m_iYesNoY, 0) << "not beyond the answers";
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0) << "not beyond the answers";
 }
 
 TEST_F(Menus, EnterOnASubWindowRowOnlyReportsTheAnswerWithoutConfirmation) {
@@ -183,12 +183,12 @@ TEST_F(Menus, EnterOnASubWindowRowOnlyReportsTheAnswerWithoutConfirmation) {
     yesNoKey(sub, 0, UP);
     EXPECT_EQ(yesNoKey(sub, 0, ENTER), 1);
     EXPECT_EQ(mc.m_session.yesNo(), 1) << "the form stays open";
-    EXPECT_EQ(mc.m_iYesNoY, -2);
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), -2);
     EXPECT_EQ(fc(sub, 0), 0x000099);
     // Cancel there removes the row's highlight and closes the dialog, keeping the row.
     EXPECT_EQ(yesNoKey(sub, 0, CANCEL), -1);
     EXPECT_EQ(mc.m_session.yesNo(), 0);
-    EXPECT_EQ(mc.m_iYesNoY, -2);
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), -2);
     EXPECT_EQ(fc(sub, 0), 0xFFFFFF);
     EXPECT_EQ(fc(mc.m_iWndYesNo, 1), 0xFFFFFF);
 }
@@ -199,13 +199,13 @@ TEST_F(Menus, ThePointerOnASubWindowRowMakesItActive) {
     auto [y, x] = centre(sub, 1);
     point(y, x);
     mc.checkYesNoKey(sub, 0);
-    EXPECT_EQ(mc.m_iYesNoY, -1);
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), -1);
     EXPECT_EQ(fc(sub, 1), 0x000099);
     EXPECT_EQ(fc(yn, 1), 0x666666);
     std::tie(y, x) = centre(yn, 1);
     point(y, x);
     mc.checkYesNoKey(sub, 0);
-    EXPECT_EQ(mc.m_iYesNoY, 0);
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0);
     EXPECT_EQ(pos(yn), 1);
     EXPECT_EQ(fc(sub, 1), 0xFFFFFF);
     EXPECT_EQ(fc(yn, 0), 0xFFFFFF) << "no grey answer left";
@@ -218,8 +218,8 @@ protected:
     void SetUp() override {
         Menus::SetUp();
         mc.m_session.setBuyTrain(true);
-        mc.m_iBuyTrain = 5;
-        mc.m_iBuyTrainClr = 0;
+        mc.m_session.trainCursors().showBuyTrain(5);
+        mc.m_session.trainCursors().chooseChannel(0);
         mc.m_world.recordVectors().BuyTrainClr[5] = 0x102030;
         mc.startWndYesNo();
     }
@@ -228,39 +228,39 @@ protected:
 
 TEST_F(Purchase, RightThreeTimesOnTheColourRowSelectsBlueAndUpRaisesItToTwoHundredFiftyFive) {
     key(UP);
-    ASSERT_EQ(mc.m_iYesNoY, -1);
+    ASSERT_EQ(mc.m_session.windows().yesNoY(), -1);
     for (int i = 0; i < 3; ++i) key(RIGHT);
-    EXPECT_EQ(mc.m_iBuyTrainClr, 3);
+    EXPECT_EQ(mc.m_session.trainCursors().buyTrainClr(), 3);
     key(RIGHT);
-    EXPECT_EQ(mc.m_iBuyTrainClr, 3) << "no wrapping";
+    EXPECT_EQ(mc.m_session.trainCursors().buyTrainClr(), 3) << "no wrapping";
     key(UP);
     EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x102031);
-    EXPECT_EQ(mc.m_iYesNoY, -1) << "Up edits the channel instead of moving";
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), -1) << "Up edits the channel instead of moving";
     key(UP, 2);
     EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x102031) << "held without a pulse";
     for (int i = 0; i < 300; ++i) key(UP, 3);
     EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x1020FF);
     key(LEFT);
     key(LEFT);
-    EXPECT_EQ(mc.m_iBuyTrainClr, 1);
+    EXPECT_EQ(mc.m_session.trainCursors().buyTrainClr(), 1);
     for (int i = 0; i < 20; ++i) key(DOWN, 3);
     EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x0020FF) << "red stops at 0";
     key(LEFT);
     key(LEFT);
-    EXPECT_EQ(mc.m_iBuyTrainClr, 0);
+    EXPECT_EQ(mc.m_session.trainCursors().buyTrainClr(), 0);
     key(DOWN);
-    EXPECT_EQ(mc.m_iYesNoY, 0) << "with no channel selected Down moves again";
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0) << "with no channel selected Down moves again";
 }
 
 TEST_F(Purchase, LeftAndRightOnTheSpeedRowChooseTheTypeWithinItsRange) {
     key(UP);
     key(UP);
-    ASSERT_EQ(mc.m_iYesNoY, -2);
+    ASSERT_EQ(mc.m_session.windows().yesNoY(), -2);
     EXPECT_EQ(fc(mc.m_iWndBuyTrain, 0), 0x000099) << "the speed row is highlighted";
     for (int i = 0; i < 30; ++i) key(RIGHT, 3);
-    EXPECT_EQ(mc.m_iBuyTrain, 24);
+    EXPECT_EQ(mc.m_session.trainCursors().buyTrain(), 24);
     for (int i = 0; i < 30; ++i) key(LEFT, 3);
-    EXPECT_EQ(mc.m_iBuyTrain, 0);
+    EXPECT_EQ(mc.m_session.trainCursors().buyTrain(), 0);
 }
 
 TEST_F(Purchase, EnterOnARowBuysOnYesAndNothingOnNo) {
@@ -268,14 +268,14 @@ TEST_F(Purchase, EnterOnARowBuysOnYesAndNothingOnNo) {
     key(UP);
     key(RIGHT);  // red channel
     EXPECT_EQ(key(ENTER), 0) << "nothing with no chosen";
-    EXPECT_EQ(mc.m_iBuyTrainClr, 0) << "Enter clears the channel";
+    EXPECT_EQ(mc.m_session.trainCursors().buyTrainClr(), 0) << "Enter clears the channel";
     EXPECT_EQ(mc.m_session.yesNo(), 1);
     key(DOWN);
     key(LEFT);  // "はい"
     key(UP);
     EXPECT_EQ(key(ENTER), 1);
     EXPECT_EQ(mc.m_session.yesNo(), 0);
-    EXPECT_EQ(mc.m_iYesNoY, 0) << "back on the answer row";
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0) << "back on the answer row";
     EXPECT_EQ(fc(mc.m_iWndBuyTrain, 1), 0xFFFFFF) << "the row's highlight is gone";
     EXPECT_EQ(fc(mc.m_iWndYesNo, 1), 0xFFFFFF);
     EXPECT_TRUE(lit(mc.m_iWndYesNo).empty());
@@ -287,7 +287,7 @@ TEST_F(Purchase, CancelClosesTheWindowFromAnyRow) {
     EXPECT_EQ(key(CANCEL), -1);
     EXPECT_EQ(mc.m_session.buyTrain(), 0);
     EXPECT_EQ(mc.m_session.yesNo(), 0);
-    EXPECT_EQ(mc.m_iYesNoY, 0);
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0);
     EXPECT_EQ(fc(mc.m_iWndBuyTrain, 0), 0xFFFFFF);
     EXPECT_EQ(fc(mc.m_iWndYesNo, 1), 0xFFFFFF);
 }
@@ -295,12 +295,12 @@ TEST_F(Purchase, CancelClosesTheWindowFromAnyRow) {
 TEST_F(Purchase, MovingThePointerOffTheColourRowDropsTheChannel) {
     key(UP);
     key(RIGHT);
-    ASSERT_EQ(mc.m_iBuyTrainClr, 1);
+    ASSERT_EQ(mc.m_session.trainCursors().buyTrainClr(), 1);
     const auto [y, x] = centre(mc.m_iWndBuyTrain, 0);
     point(y, x);
     mc.checkYesNoKey(mc.m_iWndBuyTrain, 1);
-    EXPECT_EQ(mc.m_iYesNoY, -2);
-    EXPECT_EQ(mc.m_iBuyTrainClr, 0);
+    EXPECT_EQ(mc.m_session.windows().yesNoY(), -2);
+    EXPECT_EQ(mc.m_session.trainCursors().buyTrainClr(), 0);
     key(UP);
     EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x102030) << "Up no longer edits a channel";
 }

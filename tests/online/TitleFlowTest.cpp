@@ -60,16 +60,16 @@ public:
         ASSERT_EQ(m_mc.m_session.state(), GameState::Login);
         press(UP);
         press(UP);
-        ASSERT_EQ(m_mc.m_iYesNoY, -2);
+        ASSERT_EQ(m_mc.m_session.windows().yesNoY(), -2);
         press(ENTER);
         type(id);
         press(DOWN);
-        ASSERT_EQ(m_mc.m_iYesNoY, -1);
+        ASSERT_EQ(m_mc.m_session.windows().yesNoY(), -1);
         press(ENTER);
         EXPECT_TRUE(m_host.imePassword) << "the password entry masks its text";
         type(pass);
         press(DOWN);
-        ASSERT_EQ(m_mc.m_iYesNoY, 0);
+        ASSERT_EQ(m_mc.m_session.windows().yesNoY(), 0);
         press(ENTER);
         run(30);
     }

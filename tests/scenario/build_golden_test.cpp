@@ -73,8 +73,8 @@ TEST_F(BuildGolden, PurchaseWindowAndTrainList) {
     run("key Down\nkey Down\nkey Enter\nexpect modes.train == 1\nkey Enter\nexpect cmdNow == 300\n"
         "key Up\nkey Up\nkey Right\nkey Right\nkey Right\nkey Down\nkey Right\nkey Right\n"
         "key Up\nkey Up\nkey Up\nexpect modes.yesNoY == -1\n");
-    EXPECT_EQ(game().m_iBuyTrain, 3);
-    EXPECT_EQ(game().m_iBuyTrainClr, 2);
+    EXPECT_EQ(game().m_session.trainCursors().buyTrain(), 3);
+    EXPECT_EQ(game().m_session.trainCursors().buyTrainClr(), 2);
     EXPECT_TRUE(shot("purchase"));
     // Bought; number 2 bought and placed at (8, 12) heading west; the list shows both.
     run("key Down\nkey Down\nkey Enter\nexpect trains.length == 1\n"

@@ -224,7 +224,7 @@ TEST(Frame3D, PaintingLeavesTheWorldAndTheFlowPreparesIt) {
     // Train 1 has run on since its snapshot was taken, and the view follows it.
     Train& trains = w.mc->m_world.trains;
     for (int e = 2; e < 4; ++e) trains.m_aRP[static_cast<size_t>(e)] -= 100LL * Rail::UM;
-    w.mc->m_iTrainNo = 1;
+    w.mc->m_session.trainCursors().openTrain(1);
     w.mc->m_session.setTrainLock(true);
     const std::vector<int32_t> ry = trains.aRY(), rx = trains.aRX();
     const std::vector<int32_t> now = trains.getRCYX(w.mc->track(), 1);
