@@ -122,6 +122,27 @@ uint32_t stationRings(const WorldState& world, SimulationCache& cache, int32_t s
     return e.rings;
 }
 
+// The places in the ring walk of the cells around inland station st that hold a building, in
+// walk order, kept while the map types stay the same.
+const std::vector<int16_t>& buildingCells(const WorldState& world, SimulationCache& cache, int32_t st) {
+    const int32_t sy = world.stations.m_Y[static_cast<size_t>(st)], sx = world.stations.m_X[static_cast<size_t>(st)];
+    std::vector<SimulationCache::StationBuildings>& kept = cache.stationBuildings;
+    if (static_cast<size_t>(st) >= kept.size()) kept.resize(static_cast<size_t>(st) + 1);
+    SimulationCache::StationBuildings& e = kept[static_cast<size_t>(st)];
+    const uint32_t version = world.mapTypVersion();
+    if (e.known && e.mapTyp == version && e.y == sy && e.x == sx) return e.cells;
+    e.known = true;
+    e.mapTyp = version;
+    e.y = sy;
+    e.x = sx;
+    e.cells.clear();
+    const Rings& rings = ringCells();
+    const int8_t* centre = world.mapTypLayer().data() + sy * WorldState::MAP_SIZE + sx;
+    for (size_t k = 0; k < rings.offset.size(); ++k)
+        if (buildingKind(centre[rings.offset[k]]) >= 0) e.cells.push_back(static_cast<int16_t>(k));
+    return e.cells;
+}
+
 }  // namespace
 
 int32_t Simulation::searchStopStation(int32_t n) {
@@ -187,7 +208,26 @@ void Simulation::takeTrain(int32_t n) {
     };
     const int32_t sy = m_world.stations.m_Y[s];
     const int32_t sx = m_world.stations.m_X[s];
-    if (sy >= kRings && sy < MAP_SIZE - kRings && sx >= kRings && sx < MAP_SIZE - kRings) {
+    const bool inland = sy >= kRings && sy < MAP_SIZE - kRings && sx >= kRings && sx < MAP_SIZE - kRings;
+    if (inland && cap >= 0 && m_bTrainRunPlain == 0) {
+        // With room at the start (and a ring that ends leaves none, never less), a cell of no
+        // building always fits: only the buildings need to be walked.
+        const Rings& rings = ringCells();
+        const int8_t* typ = m_world.mapTypLayer().data() + sy * MAP_SIZE + sx;
+        const std::vector<int16_t>& cells = buildingCells(m_world, *m_simCache, s);
+        size_t i = 0;
+        for (int32_t l = 1; l <= kRings; ++l) {
+            const int32_t end = rings.start[l + 1];
+            for (; i < cells.size() && cells[i] < end; ++i) {
+                const size_t k = static_cast<size_t>(cells[i]);
+                const int32_t t = typ[rings.offset[k]];
+                const int32_t y = sy + rings.dy[k], x = sx + rings.dx[k];
+                if (!board(h, want(y, x, l, 0, t)) || !board(o, want(y, x, l, 1, t))) break;
+            }
+            // The rest of a ring that ended.
+            while (i < cells.size() && cells[i] < end) ++i;
+        }
+    } else if (inland) {
         // Every ring lies on the map: the cells are read straight from the type layer.
         const Rings& rings = ringCells();
         const int8_t* typ = m_world.mapTypLayer().data() + sy * MAP_SIZE + sx;

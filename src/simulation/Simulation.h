@@ -82,7 +82,8 @@ public:
     // Steps every train in every sub-step, the plain form of the runs. Otherwise each train
     // is brought up to the clock only when something happens to it, at a 10-second mark and
     // at the end of the frame; its motion in between follows from its state, which leaves
-    // every field as stepping every train would.
+    // every field as stepping every train would. The plain form also walks every ring cell
+    // at boarding, where the other walks only those that hold a building.
     int32_t m_bTrainRunPlain = 0;
 
     // The per-train work of a sub-step in its plain form.

@@ -20,4 +20,13 @@ struct SimulationCache {
         int32_t y = -1, x = -1;
     };
     std::vector<StationRings> stationRings;
+    // The ring cells around an inland station that hold a building, as their places in the
+    // order boarding walks the rings, per station, for the map types they were worked out from.
+    struct StationBuildings {
+        bool known = false;
+        uint32_t mapTyp = 0;
+        int32_t y = -1, x = -1;
+        std::vector<int16_t> cells;
+    };
+    std::vector<StationBuildings> stationBuildings;
 };

@@ -77,9 +77,7 @@ void TrainRunner::takeAll() {
     m_reachY1.assign(padded, empty.y1);
     m_reachX0.assign(padded, empty.x0);
     m_reachX1.assign(padded, empty.x1);
-    m_meetsNow.assign(padded, 0);
-    m_near.assign(static_cast<size_t>(nSize), 0);
-    m_meets.assign(static_cast<size_t>(nSize) * static_cast<size_t>(nSize), 0);
+    m_near.assign(padded, 0);
     m_meetings = 0;
     m_snapMark.resize(static_cast<size_t>(nSize), m_lastMark);
     m_standing.assign(static_cast<size_t>(nSize), 0);
@@ -105,6 +103,13 @@ void TrainRunner::take(int n, int64_t t) {
         if (v < 0) {
             s.kind = WAIT;
             e = t - v;
+        } else if (d <= 0 && v <= top && m_world->trains.m_aRP[2 * n + 1] > 0) {
+            // The event pass left it an event (a route point passed, a rail too short to get
+            // off): the next run deals with it at once, as the plain run's empty sub-step does,
+            // after the check when the clock stands on a mark, in the next frame when this one
+            // is over. Nothing moves until then.
+            s.kind = PENDING;
+            e = t;
         } else if (top <= 0 || v > top || v % kAccel != 0 || top % kAccel != 0 || d <= 0 || d > kFarthest ||
                    tailRoom <= d + top + kAccel) {
             m_plain = true;
@@ -155,7 +160,7 @@ int64_t TrainRunner::coveredBy(int n, int64_t t) const {
 bool TrainRunner::settle(int n, int64_t t) {
     State& s = m_state[static_cast<size_t>(n)];
     const int64_t dt = t - s.t0;
-    if (dt <= 0 || s.kind == OFF) return false;
+    if (dt <= 0 || s.kind == OFF || s.kind == PENDING) return false;
     s.t0 = t;
     if (s.kind == WAIT) {
         m_world->trains.m_SP[n] = static_cast<int32_t>(m_world->trains.m_SP[n] + dt);

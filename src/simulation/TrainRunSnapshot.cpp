@@ -206,7 +206,7 @@ void TrainRunner::catchUp(int n) {
     const State& s = m_state[static_cast<size_t>(n)];
     if (!s.placed || standing) return;
     const bool moving = s.kindAt == CRUISE || s.kindAt == ACCEL;
-    standing = s.kindAt == WAIT;
+    standing = s.kindAt == WAIT || s.kindAt == PENDING;
     const size_t i = 2 * static_cast<size_t>(n);
     // Where the ends stood at mark m (no event since the train's last take(), so at most one
     // change of the tail's rail), and the snapshot point there.
@@ -249,30 +249,28 @@ void TrainRunner::catchUp(int n) {
 
 void TrainRunner::setReach(int n, const Reach& r) {
     const size_t own = static_cast<size_t>(n);
-    const size_t trains = m_state.size();
-    // Which reaches the new one meets, without branches, so that the compiler can take
-    // several trains at once; empty reaches meet none.
+    // Which reaches the old and the new one meet, without branches, so that the compiler can
+    // take several trains at once; empty reaches meet none. The counts change by the
+    // difference, which also counts the meetings of the train with its own old reach.
     const size_t padded = m_reachY0.size();
     const int16_t* y0 = m_reachY0.data();
     const int16_t* y1 = m_reachY1.data();
     const int16_t* x0 = m_reachX0.data();
     const int16_t* x1 = m_reachX1.data();
-    uint8_t* now = m_meetsNow.data();
-    for (size_t m = 0; m < padded; ++m)
-        now[m] = static_cast<uint8_t>((r.y0 <= y1[m]) & (y0[m] <= r.y1) & (r.x0 <= x1[m]) & (x0[m] <= r.x1));
-    now[own] = 0;
-    uint8_t* row = m_meets.data() + own * trains;
-    if (std::memcmp(now, row, trains) != 0) {
-        for (size_t m = 0; m < trains; ++m) {
-            if (now[m] == row[m]) continue;
-            const int32_t change = now[m] ? 1 : -1;
-            m_near[m] += change;
-            m_near[own] += change;
-            m_meetings += change;
-            row[m] = now[m];
-            m_meets[m * trains + own] = now[m];
-        }
+    const Reach was{y0[own], y1[own], x0[own], x1[own]};
+    int32_t* near = m_near.data();
+    int32_t change = 0;
+    for (size_t m = 0; m < padded; ++m) {
+        const int32_t before = (was.y0 <= y1[m]) & (y0[m] <= was.y1) & (was.x0 <= x1[m]) & (x0[m] <= was.x1);
+        const int32_t after = (r.y0 <= y1[m]) & (y0[m] <= r.y1) & (r.x0 <= x1[m]) & (x0[m] <= r.x1);
+        near[m] += after - before;
+        change += after - before;
     }
+    const int32_t selfBefore = (was.y0 <= was.y1) & (was.x0 <= was.x1);
+    const int32_t selfAfter = (r.y0 <= was.y1) & (was.y0 <= r.y1) & (r.x0 <= was.x1) & (was.x0 <= r.x1);
+    change -= selfAfter - selfBefore;
+    near[own] += change - (selfAfter - selfBefore);
+    m_meetings += change;
     m_reachY0[own] = r.y0;
     m_reachY1[own] = r.y1;
     m_reachX0[own] = r.x0;

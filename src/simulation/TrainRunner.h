@@ -10,8 +10,9 @@
 // So a run of sub-steps ends at the earliest event time of all trains (or a 10-second mark,
 // or the end of the span), and only the trains whose event it is need their fields worked
 // out then; the others are brought up to the clock when something happens to them and at the
-// end of the frame. A train in an unusual state (an event pending, faster than its top speed,
-// odd speed) sends the run the plain way, stepping every train.
+// end of the frame. An event the event pass leaves pending is dealt with by the next run, at
+// the same clock, as the plain run's empty sub-step does. A train in an unusual state (faster
+// than its top speed, odd speed) sends the run the plain way, stepping every train.
 //
 // The 10-second marks refresh every train's snapshot (its ends' points and cells), and a
 // train whose cells changed may collide with another that has an end in one of them. Until
@@ -100,7 +101,8 @@ private:
     // Whether the trains, the track and the clock are as the last frame left them.
     bool unchanged(const Simulation& sim) const;
 
-    enum Kind : int8_t { OFF, WAIT, CRUISE, ACCEL };
+    // PENDING: an event due now, left by the event pass.
+    enum Kind : int8_t { OFF, WAIT, CRUISE, ACCEL, PENDING };
     struct State {
         Kind kind = OFF;
         int64_t t0 = 0;    // clock of the train's fields
@@ -176,9 +178,7 @@ private:
     std::vector<int32_t> m_changed;
     std::vector<int16_t> m_reachY0, m_reachY1, m_reachX0, m_reachX1;  // each train's reach
     static constexpr size_t kReachBlock = 16;
-    std::vector<int32_t> m_near;   // how many other trains' reaches meet each train's
-    std::vector<uint8_t> m_meets;  // trains x trains: whether the two trains' reaches meet
-    std::vector<uint8_t> m_meetsNow;
+    std::vector<int32_t> m_near;   // how many other trains' reaches meet each train's (padded)
     int64_t m_meetings = 0;        // pairs of trains whose reaches meet
     int64_t m_lastMark = INT64_MIN;   // the last mark checked
     std::vector<int64_t> m_snapMark;  // the mark each train's snapshot is of

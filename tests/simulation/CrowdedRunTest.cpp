@@ -4,6 +4,7 @@
 // trains moved and track laid between frames, whether or not the snapshots were read since.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -89,6 +90,62 @@ TEST(CrowdedRun, EveryFrameComesOutAsSteppingEveryTrain) {
         // Otherwise the trains never came close and the test would show little.
         EXPECT_GT(collisions[1], 0);
     }
+}
+
+// Frames cut to end at the trains' events: a train that passes a route point without
+// stopping is left an event at the same millisecond, which the next run deals with, as the
+// plain run's empty sub-step does: after the frame's end when the frame ends there.
+struct Pending {
+    std::vector<uint64_t> digests;
+    int framesEndingPending = 0;
+};
+
+Pending passEveryPoint(bool plain) {
+    VirtualHost host;
+    MainCanvas mc(host, Settings{{}, {}, {}, 4242u});
+    loopWorld(mc, 1);
+    for (int f = 0; f < mc.m_world.forms.size(); ++f)
+        for (int s = 0; s < 72; ++s) code(mc, f, s, 4);
+    mc.m_sim->m_bTrainRunPlain = plain;
+    const Train& trains = mc.m_world.trains;
+    Pending out;
+    const int64_t end = mc.m_world.clock() + 3600000;
+    while (mc.m_world.clock() < end) {
+        // Half the time until the first event at most, so that frames of 1 ms end at most.
+        int64_t next = 20000;
+        for (int n = 0; n < trains.size(); ++n) {
+            if (!trains.isArrange(n)) continue;
+            const int64_t v = trains.m_SP[n];
+            const int64_t d = std::min(trains.m_aRP[2 * n], trains.m_NP[n]);
+            next = std::min(next, v < 0 ? -v / 2 : d / (2 * int64_t{trains.getMaxSP_um(n)}));
+        }
+        mc.runFrame(static_cast<int32_t>(std::max<int64_t>(1, next)));
+        worlddigest::Digest d;
+        d.add(trains.m_aRN), d.add(trains.m_aRP), d.add(trains.m_NF), d.add(trains.m_NP), d.add(trains.m_SP);
+        d.add(mc.m_world.clock());
+        out.digests.push_back(d.h);
+        for (int n = 0; n < trains.size(); ++n)
+            if (trains.isArrange(n) && trains.m_SP[n] >= 0 && std::min(trains.m_aRP[2 * n], trains.m_NP[n]) <= 0) {
+                ++out.framesEndingPending;
+                break;
+            }
+    }
+    clearTables(mc);
+    return out;
+}
+
+TEST(CrowdedRun, AnEventLeftPendingAtAFrameEndComesOutAsSteppingEveryTrain) {
+    const Pending fast = passEveryPoint(false);
+    const Pending plain = passEveryPoint(true);
+    ASSERT_EQ(fast.digests.size(), plain.digests.size());
+    for (size_t i = 0; i < fast.digests.size(); ++i) {
+        if (fast.digests[i] == plain.digests[i]) continue;
+        ADD_FAILURE() << "frame " << i << " differs";
+        break;
+    }
+    EXPECT_EQ(fast.framesEndingPending, plain.framesEndingPending);
+    // Otherwise no frame ended on a passed point and the test would show nothing.
+    EXPECT_GT(plain.framesEndingPending, 0);
 }
 
 // The snapshots a frame leaves to be worked out at their first use come out as at the end of
