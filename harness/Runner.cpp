@@ -119,14 +119,7 @@ void Runner::keyUp(int index) {
     m_lastRelease = m_ticks;
 }
 
-void Runner::mouseMove(int x, int y) {
-    MainCanvas& g = *m_game;
-    if (!m_leftDown) g.m_iMouseL = 0;
-    if (!m_rightDown) g.m_iMouseR = 0;
-    g.m_iMouseX = x;
-    g.m_iMouseY = y;
-    g.m_bMouseMove = 1;
-}
+void Runner::mouseMove(int x, int y) { m_game->m_session.moveMouse(y, x, m_leftDown, m_rightDown); }
 
 void Runner::resize(int w, int h) {
     m_g._wm_size(h, w);
@@ -245,51 +238,51 @@ int Runner::execute(const Command& c) {
     case Op::RClick:
     case Op::RDblClick: {
         const bool left = c.op == Op::Click;
-        int32_t& button = left ? g.m_iMouseL : g.m_iMouseR;
+        const MouseButton button = left ? MouseButton::Left : MouseButton::Right;
         bool& down = left ? m_leftDown : m_rightDown;
-        if (g.m_iMouseX != c.a || g.m_iMouseY != c.b) {
+        if (g.m_session.mouse().mouseX() != c.a || g.m_session.mouse().mouseY() != c.b) {
             mouseMove(static_cast<int>(c.a), static_cast<int>(c.b));
             tick();
         }
-        button = 1;
+        g.m_session.pressMouse(button);
         down = true;
         advance(CLICK_MS);
-        button = -1;
+        g.m_session.releaseMouse(button);
         down = false;
         if (c.op == Op::RDblClick) {
             advance(DOUBLE_CLICK_GAP_MS);
             // The second press arrives as the double-click message.
-            if (g.m_bDblClk == 1) g.change3D();
-            button = 1;
+            if (g.m_session.mouse().dblClk() == 1) g.change3D();
+            g.m_session.pressMouse(button);
             down = true;
             advance(CLICK_MS);
-            button = -1;
+            g.m_session.releaseMouse(button);
             down = false;
         }
         tick();
         return OK;
     }
     case Op::Drag: {
-        if (g.m_iMouseX != c.a || g.m_iMouseY != c.b) {
+        if (g.m_session.mouse().mouseX() != c.a || g.m_session.mouse().mouseY() != c.b) {
             mouseMove(static_cast<int>(c.a), static_cast<int>(c.b));
             tick();
         }
-        g.m_iMouseL = 1;
+        g.m_session.pressMouse(MouseButton::Left);
         m_leftDown = true;
         tick();
         for (int64_t i = 1; i <= c.e; ++i) {
             const int x = static_cast<int>(c.a + (c.c - c.a) * i / c.e);
             const int y = static_cast<int>(c.b + (c.d - c.b) * i / c.e);
-            if (x != g.m_iMouseX || y != g.m_iMouseY) mouseMove(x, y);
+            if (x != g.m_session.mouse().mouseX() || y != g.m_session.mouse().mouseY()) mouseMove(x, y);
             tick();
         }
-        g.m_iMouseL = -1;
+        g.m_session.releaseMouse(MouseButton::Left);
         m_leftDown = false;
         tick();
         return OK;
     }
     case Op::Wheel:
-        g.m_iMouseWheel += static_cast<int32_t>(c.a);
+        g.m_session.turnWheel(static_cast<int32_t>(c.a));
         tick();
         return OK;
     case Op::Type:

@@ -7,12 +7,6 @@
 #include "world/MainCanvas.h"
 #include "world/Train.h"
 
-namespace {
-
-constexpr int32_t kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kEnter = 4, kCancel = 5;
-
-}  // namespace
-
 void MainCanvas::setCursorTrain(int32_t index) {
     if (!m_world.trains.isArrange(index)) return;
     m_world.trains.renewRYX(track(), index);
@@ -25,9 +19,13 @@ void MainCanvas::setCursorTrain(int32_t index) {
     m_world.setCursorX(static_cast<int16_t>(cx * 25 / 1600));
 }
 
-bool MainCanvas::isEnterOrClick() { return m_sbaKey[kEnter] == 1 || isMouseClickL(); }
+bool MainCanvas::isEnterOrClick() {
+    return m_session.keys().isKeyFresh(KEY_ENTER) || m_session.mouse().isMouseClickL();
+}
 
-bool MainCanvas::isCancelOrRight() const { return m_sbaKey[kCancel] == 1 || m_iMouseR == 1; }
+bool MainCanvas::isCancelOrRight() const {
+    return m_session.keys().isKeyFresh(KEY_CANCEL) || m_session.mouse().mouseR() == 1;
+}
 
 void MainCanvas::holdClock() { m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU)); }
 
@@ -61,6 +59,7 @@ void MainCanvas::selectTrainRow(int32_t s, int32_t c) {
 }
 
 int32_t MainCanvas::checkTrainListKey() {
+    const Keys& keys = m_session.keys();
     const TrainCursors& list = m_session.trainCursors();
     int32_t s = list.trainS(), c = list.trainC();
     auto up = [&] {
@@ -71,22 +70,23 @@ int32_t MainCanvas::checkTrainListKey() {
         if (c < 5) ++c;
         else if (s + c < 39) ++s;
     };
-    if (m_sbaKey[kUp] & 1) up();
-    if (m_sbaKey[kDown] & 1) down();
+    if (keys.isKeyPulse(KEY_UP)) up();
+    if (keys.isKeyPulse(KEY_DOWN)) down();
     // The wheel scrolls like the keys; the pointer picks the row under it.
-    for (; m_iMouseWheel > 0; --m_iMouseWheel) up();
-    for (; m_iMouseWheel < 0; ++m_iMouseWheel) down();
-    if (m_bMouseMove) {
-        m_bMouseMove = 0;
-        const int32_t i = m_wkw.searchTextIndex(m_iWndTrainList, m_iMouseY, m_iMouseX);
+    int32_t wheel = m_session.takeWheel();
+    for (; wheel > 0; --wheel) up();
+    for (; wheel < 0; ++wheel) down();
+    if (m_session.useMouseMove()) {
+        const int32_t i =
+            m_wkw.searchTextIndex(m_iWndTrainList, m_session.mouse().mouseY(), m_session.mouse().mouseX());
         if (i >= 0 && i < 6) c = i;
     }
-    if (s != list.trainS() || c != list.trainC() || (m_sbaKey[kLeft] & 1) || (m_sbaKey[kRight] & 1)) {
+    if (s != list.trainS() || c != list.trainC() || keys.isKeyPulse(KEY_LEFT) || keys.isKeyPulse(KEY_RIGHT)) {
         selectTrainRow(s, c);
         repaint();
     }
     if (isEnterOrClick()) {
-        m_bMouseClick = 1;
+        m_session.useClick();
         return 1;
     }
     if (isCancelOrRight()) return -1;
@@ -158,7 +158,7 @@ void MainCanvas::closeBuyTrain() {
 void MainCanvas::stepBuyTrain() {
     // While the refusal is shown, Enter and Cancel only take it away.
     if (m_session.msgWait() != 0 && (isEnterOrClick() || isCancelOrRight())) {
-        m_bMouseClick = 1;
+        m_session.useClick();
         m_session.clearMessage();
         repaint();
         return;
@@ -203,14 +203,14 @@ void MainCanvas::stepPlace_main(int32_t k) {
 
 int32_t MainCanvas::checkArrowKey() {
     const int32_t bits = getMapPrm(m_world.cursorY(), m_world.cursorX()) & 0xFF;
-    for (int32_t key : {kUp, kDown, kLeft, kRight}) {
-        if (m_sbaKey[key] != 1) continue;
+    for (Key key : {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT}) {
+        if (!m_session.keys().isKeyFresh(key)) continue;
         const int32_t d = nextVector(bits, m_session.arrow());
         if (d >= 0) m_session.pointArrow(d);
         repaint();
     }
     if (isEnterOrClick()) {
-        m_bMouseClick = 1;
+        m_session.useClick();
         return 1;
     }
     if (isCancelOrRight()) return -1;
@@ -279,7 +279,7 @@ void MainCanvas::stepTrainCmd_main(int32_t k) {
 
 void MainCanvas::stepTrainLock() {
     if (isEnterOrClick() || isCancelOrRight()) {
-        m_bMouseClick = 1;
+        m_session.useClick();
         m_session.stopFollowing();
         holdClock();
         repaint();
@@ -313,11 +313,11 @@ void MainCanvas::closeDia() {
 }
 
 int32_t MainCanvas::checkDiaKey(int32_t wnd) {
-    if (m_sbaKey[kLeft] & 1) {
+    if (m_session.keys().isKeyPulse(KEY_LEFT)) {
         m_session.trainCursors().moveDiaPos(-1);
         repaint();
     }
-    if (m_sbaKey[kRight] & 1) {
+    if (m_session.keys().isKeyPulse(KEY_RIGHT)) {
         m_session.trainCursors().moveDiaPos(1);
         repaint();
     }

@@ -35,20 +35,23 @@ void MainCanvas::closeInfo() {
 }
 
 void MainCanvas::stepInfo() {
+    const Keys& keys = m_session.keys();
+    const Mouse& mouse = m_session.mouse();
     WindowCursors& windows = m_session.windows();
     const bool graph = windows.info() == WindowCursors::INFO_GRAPH;
-    const int key = graph ? KEY_GRAPH : KEY_HELP;
-    if (isKeyFresh(key) || isKeyFresh(KEY_CANCEL) || m_iMouseR == 1) {
+    const Key key = graph ? KEY_GRAPH : KEY_HELP;
+    if (keys.isKeyFresh(key) || keys.isKeyFresh(KEY_CANCEL) || mouse.mouseR() == 1) {
         closeInfo();
         return;
     }
     int step = 0;
     if (graph) {
-        if (isKeyPulse(KEY_RIGHT) || isKeyPulse(KEY_DOWN) || isKeyFresh(KEY_ENTER) || isMouseClickL()) step = 1;
-        if (isKeyPulse(KEY_LEFT) || isKeyPulse(KEY_UP)) step = -1;
-        if (isMouseClickL()) m_bMouseClick = 1;
-        step -= m_iMouseWheel;
-        m_iMouseWheel = 0;
+        if (keys.isKeyPulse(KEY_RIGHT) || keys.isKeyPulse(KEY_DOWN) || keys.isKeyFresh(KEY_ENTER) ||
+            mouse.isMouseClickL())
+            step = 1;
+        if (keys.isKeyPulse(KEY_LEFT) || keys.isKeyPulse(KEY_UP)) step = -1;
+        if (mouse.isMouseClickL()) m_session.useClick();
+        step -= m_session.takeWheel();
         if (windows.turnGraphPage(step, GraphView::PAGES)) repaint();
         return;
     }
@@ -56,12 +59,11 @@ void MainCanvas::stepInfo() {
     DJFont* title = getDJFont();
     if (!text || !title) return;
     const int rows = HelpView::rows(m_iSizeY, title->getHeight(), text->getHeight());
-    if (isKeyPulse(KEY_DOWN)) step = 1;
-    if (isKeyPulse(KEY_UP)) step = -1;
-    if (isKeyPulse(KEY_RIGHT) || isKeyFresh(KEY_ENTER)) step = rows;
-    if (isKeyPulse(KEY_LEFT)) step = -rows;
-    step -= 3 * m_iMouseWheel;
-    m_iMouseWheel = 0;
+    if (keys.isKeyPulse(KEY_DOWN)) step = 1;
+    if (keys.isKeyPulse(KEY_UP)) step = -1;
+    if (keys.isKeyPulse(KEY_RIGHT) || keys.isKeyFresh(KEY_ENTER)) step = rows;
+    if (keys.isKeyPulse(KEY_LEFT)) step = -rows;
+    step -= 3 * m_session.takeWheel();
     if (step == 0) return;
     const int last = HelpView::maxTop(m_iSizeX, m_iSizeY, title->getHeight(), text->getHeight());
     if (windows.scrollHelp(std::clamp(windows.helpTop() + step, 0, last))) repaint();

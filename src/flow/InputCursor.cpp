@@ -12,8 +12,9 @@ int16_t toShort(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 3
 }  // namespace
 
 void MainCanvas::moveCursor2D() {
+    const Keys& keys = m_session.keys();
     const int32_t b = view().m_iBlockSize, h = m_iSizeY, w = m_iSizeX, f = getFontSize();
-    if (isKeyPulse(KEY_UP)) {
+    if (keys.isKeyPulse(KEY_UP)) {
         if (m_world.cursorY() + 1 < MAP_SIZE) {
             m_world.setCursorY(m_world.cursorY() + 1);
             if (getCursorY(m_world.cursorY()) >= h - f - b) m_world.setViewY(toShort(m_world.viewY() + 64));
@@ -21,7 +22,7 @@ void MainCanvas::moveCursor2D() {
         m_session.clearMessage();
         repaint();
     }
-    if (isKeyPulse(KEY_DOWN)) {
+    if (keys.isKeyPulse(KEY_DOWN)) {
         if (m_world.cursorY() > 0) {
             m_world.setCursorY(m_world.cursorY() - 1);
             // Above the fund panel's rows and one more line.
@@ -30,7 +31,7 @@ void MainCanvas::moveCursor2D() {
         m_session.clearMessage();
         repaint();
     }
-    if (isKeyPulse(KEY_LEFT)) {
+    if (keys.isKeyPulse(KEY_LEFT)) {
         if (m_world.cursorX() > 0) {
             m_world.setCursorX(m_world.cursorX() - 1);
             if (getCursorX(m_world.cursorX()) < b) m_world.setViewX(toShort(m_world.viewX() - 64));
@@ -38,7 +39,7 @@ void MainCanvas::moveCursor2D() {
         m_session.clearMessage();
         repaint();
     }
-    if (isKeyPulse(KEY_RIGHT)) {
+    if (keys.isKeyPulse(KEY_RIGHT)) {
         if (m_world.cursorX() + 1 < MAP_SIZE) {
             m_world.setCursorX(m_world.cursorX() + 1);
             if (getCursorX(m_world.cursorX()) > w - 2 * b) m_world.setViewX(toShort(m_world.viewX() + 64));
@@ -46,22 +47,26 @@ void MainCanvas::moveCursor2D() {
         m_session.clearMessage();
         repaint();
     }
-    if (m_bMouseMove != 0) {
-        m_bMouseMove = 0;
-        m_world.setCursorY(static_cast<int16_t>(std::clamp(getMYfromSY(h - m_iMouseY - 1), 0, MAP_SIZE - 1)));
-        m_world.setCursorX(static_cast<int16_t>(std::clamp(getMXfromSX(m_iMouseX), 0, MAP_SIZE - 1)));
+    if (m_session.useMouseMove()) {
+        const Mouse& mouse = m_session.mouse();
+        m_world.setCursorY(static_cast<int16_t>(std::clamp(getMYfromSY(h - mouse.mouseY() - 1), 0, MAP_SIZE - 1)));
+        m_world.setCursorX(static_cast<int16_t>(std::clamp(getMXfromSX(mouse.mouseX()), 0, MAP_SIZE - 1)));
         repaint();
     }
 }
 
 void MainCanvas::moveCursor3D(int32_t ms) {
     const int32_t s = m_world.zoom() * ms * 2;
-    struct Move { int key; int32_t dy; int32_t dx; };
+    struct Move {
+        Key key;
+        int32_t dy;
+        int32_t dx;
+    };
     // Along the view's diagonals.
     static constexpr Move kMoves[] = {
         {KEY_UP, 1, 1}, {KEY_DOWN, -1, -1}, {KEY_LEFT, 1, -1}, {KEY_RIGHT, -1, 1}};
     for (const Move& m : kMoves) {
-        if (!isKeyHeld(m.key)) continue;
+        if (!m_session.keys().isKeyHeld(m.key)) continue;
         m_world.setFocusY(m_world.focusY() + (m.dy * s));
         m_world.setFocusX(m_world.focusX() + (m.dx * s));
         m_session.clearMessage();
@@ -79,11 +84,12 @@ int32_t MainCanvas::checkCursorKey(int32_t ms) {
     else
         moveCursor3D(ms);
 
-    if (m_iMouseL > 1 && m_bCursorMap == 1) {
+    const Mouse& mouse = m_session.mouse();
+    if (mouse.mouseL() > 1 && mouse.cursorMap() == 1) {
         // Map rows grow upward: dragging down moves the map down.
         const int32_t b = std::max(view().m_iBlockSize, 1);
-        const int16_t y = toShort(m_iMouseLRCY + (m_iMouseY - m_iMouseLY) * 64 / b);
-        const int16_t x = toShort(m_iMouseLRCX + (m_iMouseLX - m_iMouseX) * 64 / b);
+        const int16_t y = toShort(mouse.mouseLRCY() + (mouse.mouseY() - mouse.mouseLY()) * 64 / b);
+        const int16_t x = toShort(mouse.mouseLRCX() + (mouse.mouseLX() - mouse.mouseX()) * 64 / b);
         if (y != m_world.viewY() || x != m_world.viewX()) {
             m_world.setViewY(y);
             m_world.setViewX(x);
@@ -91,11 +97,11 @@ int32_t MainCanvas::checkCursorKey(int32_t ms) {
         }
     }
 
-    if (isKeyFresh(KEY_ENTER) || isMouseClickL()) {
+    if (m_session.keys().isKeyFresh(KEY_ENTER) || mouse.isMouseClickL()) {
         m_session.clearMessage();
         return 1;
     }
-    if (isKeyFresh(KEY_CANCEL) || m_iMouseR == 1) {
+    if (m_session.keys().isKeyFresh(KEY_CANCEL) || mouse.mouseR() == 1) {
         m_session.clearMessage();
         return -1;
     }
@@ -104,7 +110,8 @@ int32_t MainCanvas::checkCursorKey(int32_t ms) {
 }
 
 void MainCanvas::checkFunctionKey() {
-    if (isKeyFresh(KEY_PAUSE)) {
+    const Keys& keys = m_session.keys();
+    if (keys.isKeyFresh(KEY_PAUSE)) {
         if (m_world.pauseBits() == 0) {
             m_world.setPauseBits(WorldState::PAUSED_BY_PLAYER);
             putMsg(sj("停止"), 500);
@@ -115,28 +122,28 @@ void MainCanvas::checkFunctionKey() {
             repaint();
         }
     }
-    if (isKeyFresh(KEY_SLOWER) && m_world.speed() > 1) {
+    if (keys.isKeyFresh(KEY_SLOWER) && m_world.speed() > 1) {
         m_world.setSpeed(m_world.speed() - 1);
         putSpeedMsg();
     }
-    if (isKeyFresh(KEY_FASTER) && m_world.speed() < 22) {
+    if (keys.isKeyFresh(KEY_FASTER) && m_world.speed() < 22) {
         m_world.setSpeed(m_world.speed() + 1);
         putSpeedMsg();
     }
-    if (isKeyPulse(KEY_ZOOM_IN)) {
+    if (keys.isKeyPulse(KEY_ZOOM_IN)) {
         // Until the cell size really changes (the 3D view changes with every step).
         while (m_world.zoom() > 3) {
             if (renewBlockSize(-1) || m_world.view3D() != 0) break;
         }
         repaint();
     }
-    if (isKeyPulse(KEY_ZOOM_OUT)) {
+    if (keys.isKeyPulse(KEY_ZOOM_OUT)) {
         while (m_world.zoom() < 49) {
             if (renewBlockSize(1) || m_world.view3D() != 0) break;
         }
         repaint();
     }
-    if (isKeyFresh(KEY_VIEW)) change3D();
+    if (keys.isKeyFresh(KEY_VIEW)) change3D();
 }
 
 void MainCanvas::putSpeedMsg() {

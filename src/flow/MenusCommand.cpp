@@ -90,9 +90,11 @@ int32_t MainCanvas::checkCmdMenu() {
 
 void MainCanvas::checkFuncMenu() {
     // A message over the function menu is taken away first; the click that does it is used up.
+    const Keys& keys = m_session.keys();
+    const Mouse& mouse = m_session.mouse();
     if (m_session.msgWait() != 0 &&
-        (isKeyFresh(KEY_ENTER) || isKeyFresh(KEY_CANCEL) || isMouseClickL() || m_iMouseR == 1)) {
-        m_bMouseClick = 1;
+        (keys.isKeyFresh(KEY_ENTER) || keys.isKeyFresh(KEY_CANCEL) || mouse.isMouseClickL() || mouse.mouseR() == 1)) {
+        m_session.useClick();
         m_session.clearMessage();
         repaint();
         return;
@@ -151,7 +153,7 @@ void MainCanvas::leaveToTitle() {
 
 void MainCanvas::checkMainMenu() {
     // A right double click in this tick may switch the view.
-    m_bDblClk = 1;
+    m_session.allowDblClk();
     const int32_t r = checkWndKey(m_iWndCmd);
     switch (r) {
         case 1: openSubMenu(*this, m_iWndCRail, &Session::setRailMenu); break;

@@ -19,32 +19,34 @@ bool inWindow(const WkWnd& k, int n, int y, int x) {
 }  // namespace
 
 int32_t MainCanvas::checkWndKey(int32_t wnd) {
-    if (isKeyFresh(KEY_DOWN)) {
+    const Keys& keys = m_session.keys();
+    const Mouse& mouse = m_session.mouse();
+    if (keys.isKeyFresh(KEY_DOWN)) {
         m_wkw.cmdDown(wnd);
         repaint();
     }
-    if (isKeyFresh(KEY_UP)) {
+    if (keys.isKeyFresh(KEY_UP)) {
         m_wkw.cmdUp(wnd);
         repaint();
     }
-    if (m_bMouseMove) {
-        m_bMouseMove = 0;
-        if (m_wkw.cmdSet(wnd, m_iMouseY, m_iMouseX)) repaint();
+    if (m_session.useMouseMove()) {
+        if (m_wkw.cmdSet(wnd, mouse.mouseY(), mouse.mouseX())) repaint();
     }
-    for (; m_iMouseWheel > 0; --m_iMouseWheel) {
+    int32_t wheel = m_session.takeWheel();
+    for (; wheel > 0; --wheel) {
         m_wkw.cmdUp(wnd);
         repaint();
     }
-    for (; m_iMouseWheel < 0; ++m_iMouseWheel) {
+    for (; wheel < 0; ++wheel) {
         m_wkw.cmdDown(wnd);
         repaint();
     }
     const int32_t p = m_wkw.m_ia2Pos[static_cast<size_t>(wnd)];
-    if (isKeyFresh(KEY_ENTER) || isMouseClickL()) {
-        m_bMouseClick = 1;
+    if (keys.isKeyFresh(KEY_ENTER) || mouse.isMouseClickL()) {
+        m_session.useClick();
         return p + 1;
     }
-    if (isKeyFresh(KEY_CANCEL) || m_iMouseR == 1) return -p - 1;
+    if (keys.isKeyFresh(KEY_CANCEL) || mouse.mouseR() == 1) return -p - 1;
     return 0;
 }
 
@@ -85,11 +87,13 @@ bool MainCanvas::moveYesNo(int32_t sub, int32_t row, int32_t answer) {
 }
 
 int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
+    const Keys& keys = m_session.keys();
+    const Mouse& mouse = m_session.mouse();
     WindowCursors& windows = m_session.windows();
     TrainCursors& buy = m_session.trainCursors();
     const int32_t p = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
-    const bool up = sub != 0 && isKeyPulse(KEY_UP);
-    const bool down = isKeyPulse(KEY_DOWN);
+    const bool up = sub != 0 && keys.isKeyPulse(KEY_UP);
+    const bool down = keys.isKeyPulse(KEY_DOWN);
     if (up || down) {
         if (m_session.buyTrain() && buy.buyTrainClr() != 0) {
             // Channel 1 is the red byte, 2 green, 3 blue.
@@ -104,8 +108,8 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
         }
         repaint();
     }
-    const bool left = isKeyPulse(KEY_LEFT);
-    const bool right = isKeyPulse(KEY_RIGHT);
+    const bool left = keys.isKeyPulse(KEY_LEFT);
+    const bool right = keys.isKeyPulse(KEY_RIGHT);
     if (left || right) {
         if (windows.yesNoY() == 0) {
             moveYesNo(sub, 0, 1 - p);
@@ -116,18 +120,17 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
         }
         repaint();
     }
-    if (m_bMouseMove) {
-        m_bMouseMove = 0;
+    if (m_session.useMouseMove()) {
         // The pointer on one of the two rows of the sub-window makes that row active; on an
         // answer it chooses that answer on the answer row.
         int32_t row = windows.yesNoY();
         int32_t answer = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
-        if (sub != 0 && inWindow(m_wkw, sub, m_iMouseY, m_iMouseX)) {
-            const int i = m_wkw.searchTextIndex(sub, m_iMouseY, m_iMouseX);
+        if (sub != 0 && inWindow(m_wkw, sub, mouse.mouseY(), mouse.mouseX())) {
+            const int i = m_wkw.searchTextIndex(sub, mouse.mouseY(), mouse.mouseX());
             if (i == 0 || i == 1) row = i - 2;
         }
-        if (inWindow(m_wkw, m_iWndYesNo, m_iMouseY, m_iMouseX)) {
-            const int i = m_wkw.searchTextIndex(m_iWndYesNo, m_iMouseY, m_iMouseX);
+        if (inWindow(m_wkw, m_iWndYesNo, mouse.mouseY(), mouse.mouseX())) {
+            const int i = m_wkw.searchTextIndex(m_iWndYesNo, mouse.mouseY(), mouse.mouseX());
             if (i == 0 || i == 1) {
                 row = 0;
                 answer = i;
@@ -140,8 +143,8 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
         }
     }
     const int32_t q = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
-    if (isKeyFresh(KEY_ENTER) || isMouseClickL()) {
-        m_bMouseClick = 1;
+    if (keys.isKeyFresh(KEY_ENTER) || mouse.isMouseClickL()) {
+        m_session.useClick();
         buy.dropChannel();
         if (windows.yesNoY() == 0) {
             m_wkw.endCmd(m_iWndYesNo);
@@ -156,7 +159,7 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
         m_session.setYesNo(false);
         return 1;
     }
-    if (isKeyFresh(KEY_CANCEL) || m_iMouseR == 1) {
+    if (keys.isKeyFresh(KEY_CANCEL) || mouse.mouseR() == 1) {
         if (windows.yesNoY() == 0) {
             m_wkw.endCmd(m_iWndYesNo);
         } else {

@@ -1,12 +1,15 @@
 #pragma once
-// The session of the game flow: the game state, the in-game command step, the mode flags of
-// the game screen, the message line, text entry and the repaint request. The members are private so that
-// every change goes through one of the operations below; everybody may read them.
+// The session of the game flow: the keys and the mouse, the game state, the in-game command
+// step, the mode flags of the game screen, the message line, text entry and the repaint
+// request. The members are private so that every change goes through one of the operations
+// below; everybody may read them.
 #include <cstdint>
 
 #include "construction/PendingCommand.h"
 #include "construction/TrainCursors.h"
 #include "flow/GameStates.h"
+#include "flow/Keys.h"
+#include "flow/Mouse.h"
 #include "flow/WindowCursors.h"
 #include "support/J_String.h"
 
@@ -37,6 +40,36 @@ enum class EntryState : int32_t {
 
 class Session {
 public:
+    // ---- input: the keys and the mouse, read through their const views ----
+    const Keys& keys() const { return m_keys; }
+    const Mouse& mouse() const { return m_mouse; }
+    void initKey() { m_keys.initKey(); }
+    // Scans the keys alone against the raw keypad state (while text entry waits for the
+    // Enter that asked for it to be up).
+    void m_scanKey(int32_t pad, int32_t ms) { m_keys.m_scanKey(pad, ms); }
+    // The tick's scan with its elapsed ms: a key down makes the pointer forget its row, and
+    // no right double click is allowed until a handler allows it.
+    void scanTick(int32_t pad, int32_t e) {
+        m_keys.m_scanKey(pad, e);
+        if (pad != 0) m_mouse.keyDown();
+        m_mouse.newTick();
+    }
+    // The mouse bookkeeping at the end of every tick, with the 2D view centre (viewY, viewX).
+    void updateMouse(int32_t e, int32_t viewY, int32_t viewX) { m_mouse.updateMouse(e, viewY, viewX, m_bCursor != 0); }
+    // The host's mouse events (see Mouse).
+    void moveMouse(int32_t y, int32_t x, bool leftHeld, bool rightHeld) { m_mouse.moveTo(y, x, leftHeld, rightHeld); }
+    void pointMouse(int32_t y, int32_t x) { m_mouse.pointAt(y, x); }
+    void pressMouse(MouseButton b) { m_mouse.press(b); }
+    void releaseMouse(MouseButton b) { m_mouse.release(b); }
+    void turnWheel(int32_t notches) { m_mouse.turnWheel(notches); }
+    // What the handlers used: the pointer's move (true when there was one), the left click,
+    // the wheel's notches (taken); the command menu allows a right double click.
+    bool useMouseMove() { return m_mouse.useMove(); }
+    void useClick() { m_mouse.useClick(); }
+    int32_t takeWheel() { return m_mouse.takeWheel(); }
+    void allowDblClk() { m_mouse.allowDblClk(); }
+    // ---- end of input ----
+
     // The game state (m_iState) and the in-game command step (m_iCmdNow).
     GameState state() const { return m_iState; }
     void setState(GameState s) { m_iState = s; }
@@ -255,6 +288,10 @@ public:
     // ---- end of the cursors ----
 
 private:
+    friend struct InputAccess;  // test set-up (tests/flow/InputAccess.h)
+    Keys m_keys;
+    Mouse m_mouse;
+
     GameState m_iState = GameState::None;
     CommandStep m_iCmdNow = CommandStep::None;
     int32_t m_iMsgWait = 0;

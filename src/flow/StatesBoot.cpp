@@ -26,7 +26,7 @@ void MainCanvas::boot() {
         m_session.setState(GameState::None);
         return;
     }
-    initKey();
+    m_session.initKey();
     setScreen();
     m_gameView->setDiaCell(getHeight() / 60, getWidth() / 60);
     m_wkw._wm_size(getHeight(), getWidth(), getFontSize());

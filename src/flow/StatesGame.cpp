@@ -7,7 +7,7 @@
 
 void MainCanvas::runGame(int32_t e) {
     runGameSave();
-    if (isKeyFresh(KEY_FUND)) {
+    if (m_session.keys().isKeyFresh(KEY_FUND)) {
         // The rows count in the two low bits; the bit of value 4 belongs to an open yes/no
         // question, and counting through it would lose it and never come back to 0.
         const int32_t r = (m_world.fundPanel() & 3) + 1;
@@ -20,8 +20,8 @@ void MainCanvas::runGame(int32_t e) {
         runClock(e);
         return;
     }
-    if (!isQuestionPending() && (isKeyFresh(KEY_GRAPH) || isKeyFresh(KEY_HELP))) {
-        openInfo(isKeyFresh(KEY_GRAPH) ? WindowCursors::INFO_GRAPH : WindowCursors::INFO_HELP);
+    if (!isQuestionPending() && (m_session.keys().isKeyFresh(KEY_GRAPH) || m_session.keys().isKeyFresh(KEY_HELP))) {
+        openInfo(m_session.keys().isKeyFresh(KEY_GRAPH) ? WindowCursors::INFO_GRAPH : WindowCursors::INFO_HELP);
         return;
     }
     switch (m_session.inputMode()) {
@@ -36,7 +36,7 @@ void MainCanvas::runGame(int32_t e) {
     case InputMode::FollowTrain: stepTrainLock(); break;
     case InputMode::MapCursor: {
         if (m_session.msgWait() == -1) {
-            if (isKeyFresh(KEY_ENTER) || isKeyFresh(KEY_CANCEL)) {
+            if (m_session.keys().isKeyFresh(KEY_ENTER) || m_session.keys().isKeyFresh(KEY_CANCEL)) {
                 m_session.clearMessage();
                 repaint();
             }
@@ -63,9 +63,9 @@ void MainCanvas::runGame(int32_t e) {
 }
 
 void MainCanvas::runCursorNoCommand(int32_t k) {
-    if (m_iMouseWheel != 0) {
-        for (; m_iMouseWheel > 0; --m_iMouseWheel) renewBlockSize(-1);
-        for (; m_iMouseWheel < 0; ++m_iMouseWheel) renewBlockSize(1);
+    if (int32_t wheel = m_session.takeWheel(); wheel != 0) {
+        for (; wheel > 0; --wheel) renewBlockSize(-1);
+        for (; wheel < 0; ++wheel) renewBlockSize(1);
         repaint();
     }
     if (k == -1) {

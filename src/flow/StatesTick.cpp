@@ -8,8 +8,8 @@ void MainCanvas::wm_timer() {
     if (m_session.textEntry() == EntryState::Requested) {
         // The Enter that asked for the entry must be up before the box opens, or the box
         // would take it as the end of the entry.
-        m_scanKey(1);
-        if (!isKeyHeld(KEY_ENTER)) {
+        m_session.m_scanKey(getKeypadState(), 1);
+        if (!m_session.keys().isKeyHeld(KEY_ENTER)) {
             m_session.openEntry();
             m_host.imeOn(m_session.entryMasked());
         }
@@ -28,7 +28,7 @@ void MainCanvas::wm_timer() {
     }
     // The quit key does not replace a question already waiting for its answer: the command
     // it belongs to would be left half done (its start tile, the forced fund panel).
-    if (isKeyFresh(KEY_QUIT) && !isQuestionPending()) wm_destroy();
+    if (m_session.keys().isKeyFresh(KEY_QUIT) && !isQuestionPending()) wm_destroy();
 
     const uint32_t now = m_host.timeGetTime();
     const uint32_t d = now - m_dwCount;
@@ -36,11 +36,10 @@ void MainCanvas::wm_timer() {
     const int32_t e = d > 16 ? 16 : static_cast<int32_t>(d);
     m_iTickMs = e;
 
-    if (m_scanKey(e) != 0) m_iMouseY = -1;
+    m_session.scanTick(getKeypadState(), e);
     if (m_session.ageMessage(e)) m_session.requestRepaint();
-    m_bDblClk = 0;
     runState(e);
-    updateMouse(e);
+    m_session.updateMouse(e, m_world.viewY(), m_world.viewX());
     if (m_session.repaintWanted() == 1 && m_bPaint == 0) repaint();
 }
 
@@ -63,3 +62,5 @@ bool MainCanvas::isQuestionPending() const {
 }
 
 void MainCanvas::requestIME(const J_String& initial, bool password) { m_session.requestEntry(initial, password); }
+
+void MainCanvas::processIMEEvent(const J_String& text) { m_session.deliverEntry(text); }

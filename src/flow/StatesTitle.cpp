@@ -38,7 +38,7 @@ void MainCanvas::goTitle() {
 
 void MainCanvas::stateTitle() {
     if (m_session.msgWait() != 0) {
-        if (isKeyFresh(KEY_ENTER)) {
+        if (m_session.keys().isKeyFresh(KEY_ENTER)) {
             m_session.clearMessage();
             lightCmd(m_iWndTitleMenu, true);
             repaint();
@@ -95,7 +95,7 @@ void MainCanvas::stateLogin() {
         return;
     }
     if (m_session.msgWait() != 0) {
-        if (isKeyFresh(KEY_ENTER)) {
+        if (m_session.keys().isKeyFresh(KEY_ENTER)) {
             m_session.clearMessage();
             // Back on the answers with "はい" highlighted, or on to the transfer menu.
             if (m_online->m_bLogin == 1) {
@@ -137,7 +137,7 @@ void MainCanvas::stateLoggingIn() {
 
 void MainCanvas::stateOtherIn() {
     if (m_session.msgWait() != 0) {
-        if (isKeyFresh(KEY_ENTER) || isKeyFresh(KEY_CANCEL)) {
+        if (m_session.keys().isKeyFresh(KEY_ENTER) || m_session.keys().isKeyFresh(KEY_CANCEL)) {
             m_session.clearMessage();
             repaint();
         }
@@ -179,7 +179,7 @@ void MainCanvas::stateReceiving() {
 
 void MainCanvas::stateEnd() {
     if (m_world.funds() + m_world.assets() <= m_world.highScore()) {
-        if (isKeyFresh(KEY_ENTER) || isKeyFresh(KEY_CANCEL)) goTitle();
+        if (m_session.keys().isKeyFresh(KEY_ENTER) || m_session.keys().isKeyFresh(KEY_CANCEL)) goTitle();
         return;
     }
     const int32_t k = checkYesNoKey(0, 0);

@@ -103,23 +103,24 @@ private:
     std::vector<int> m_deferredKeyUps;
     // The same for a mouse button, whose state the game reads from one field.
     struct TapButton {
+        MouseButton button;
         bool pressedSinceTick = false;
         bool upDeferred = false;
-        void press(int32_t& state) {
-            state = 1;
+        void press(Session& s) {
+            s.pressMouse(button);
             pressedSinceTick = true;
             upDeferred = false;
         }
-        void release(int32_t& state) {
+        void release(Session& s) {
             if (pressedSinceTick) upDeferred = true;
-            else state = -1;
+            else s.releaseMouse(button);
         }
-        void afterTick(int32_t& state) {
-            if (upDeferred) state = -1;
+        void afterTick(Session& s) {
+            if (upDeferred) s.releaseMouse(button);
             pressedSinceTick = upDeferred = false;
         }
     };
-    TapButton m_mouseL, m_mouseR;
+    TapButton m_mouseL{MouseButton::Left}, m_mouseR{MouseButton::Right};
 };
 
 GameWindow::~GameWindow() {
@@ -296,9 +297,8 @@ void GameWindow::afterTick() {
     m_keyPressedSinceTick.reset();
     for (int index : m_deferredKeyUps) m_mc->keyUp(index);
     m_deferredKeyUps.clear();
-    MainCanvas& mc = *m_mc;
-    m_mouseL.afterTick(mc.m_iMouseL);
-    m_mouseR.afterTick(mc.m_iMouseR);
+    m_mouseL.afterTick(m_mc->m_session);
+    m_mouseR.afterTick(m_mc->m_session);
 }
 
 void GameWindow::handleEntryKey(const SDL_KeyboardEvent& k) {
@@ -365,33 +365,30 @@ void GameWindow::handle(const SDL_Event& e) {
         break;
     case SDL_MOUSEMOTION:
         // A press the game has not seen yet is kept: the release waits for the tick.
-        if (!(e.motion.state & SDL_BUTTON_LMASK) && !m_mouseL.pressedSinceTick) mc.m_iMouseL = 0;
-        if (!(e.motion.state & SDL_BUTTON_RMASK) && !m_mouseR.pressedSinceTick) mc.m_iMouseR = 0;
-        mc.m_iMouseX = e.motion.x & 0xFFFF;
-        mc.m_iMouseY = e.motion.y & 0xFFFF;
-        mc.m_bMouseMove = 1;
+        mc.m_session.moveMouse(e.motion.y & 0xFFFF, e.motion.x & 0xFFFF,
+                               (e.motion.state & SDL_BUTTON_LMASK) || m_mouseL.pressedSinceTick,
+                               (e.motion.state & SDL_BUTTON_RMASK) || m_mouseR.pressedSinceTick);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (m_entry.isOpen()) break;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        mc.m_iMouseX = e.button.x & 0xFFFF;
-        mc.m_iMouseY = e.button.y & 0xFFFF;
+        mc.m_session.pointMouse(e.button.y & 0xFFFF, e.button.x & 0xFFFF);
         if (e.button.button == SDL_BUTTON_LEFT) {
-            if (down) m_mouseL.press(mc.m_iMouseL);
-            else m_mouseL.release(mc.m_iMouseL);
+            if (down) m_mouseL.press(mc.m_session);
+            else m_mouseL.release(mc.m_session);
         } else if (e.button.button == SDL_BUTTON_RIGHT) {
-            if (down && e.button.clicks == 2 && mc.m_bDblClk == 1) mc.change3D();
-            if (down) m_mouseR.press(mc.m_iMouseR);
-            else m_mouseR.release(mc.m_iMouseR);
+            if (down && e.button.clicks == 2 && mc.m_session.mouse().dblClk() == 1) mc.change3D();
+            if (down) m_mouseR.press(mc.m_session);
+            else m_mouseR.release(mc.m_session);
         }
         break;
     }
     case SDL_MOUSEWHEEL: {
         if (m_entry.isOpen()) break;
         int dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-        if (dy > 0) mc.m_iMouseWheel += 1;
-        else if (dy < 0) mc.m_iMouseWheel -= 1;
+        if (dy > 0) mc.m_session.turnWheel(1);
+        else if (dy < 0) mc.m_session.turnWheel(-1);
         break;
     }
     default:

@@ -32,7 +32,7 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
     m_online->initOnline(*m_saves);
     // The window toolkit's tables and the key table.
     m_wkw.init();
-    initKey();
+    m_session.initKey();
 }
 
 MainCanvas::~MainCanvas() = default;

@@ -1,5 +1,6 @@
 #include "ConstructionFixture.h"
 
+#include "../flow/InputAccess.h"
 #include "toolkit/WkWnd.h"
 
 namespace {
@@ -15,17 +16,19 @@ protected:
         mc.m_session.setCursor(false);
         mc.openTrainList();
     }
+    // The keys and the mouse of mc, to be set up directly.
+    InputAccess input() { return {mc.m_session}; }
     // One tick of the list with key k in state s.
     int32_t listKey(int32_t k, int8_t s = 1) {
-        mc.m_sbaKey[k] = s;
+        input().key(k) = s;
         const int32_t r = mc.checkTrainListKey();
-        mc.m_sbaKey[k] = 0;
+        input().key(k) = 0;
         return r;
     }
     int32_t arrowKey(int32_t k) {
-        mc.m_sbaKey[k] = 1;
+        input().key(k) = 1;
         const int32_t r = mc.checkArrowKey();
-        mc.m_sbaKey[k] = 0;
+        input().key(k) = 0;
         return r;
     }
     std::string row(int32_t i) const {
@@ -47,24 +50,24 @@ protected:
 };
 
 TEST_F(TrainSteps, TheListScrollsOverFortyNumbers) {
-    EXPECT_EQ(listKey(MainCanvas::KEY_UP), 0);  // the top: nothing moves
+    EXPECT_EQ(listKey(KEY_UP), 0);  // the top: nothing moves
     EXPECT_EQ(mc.getSelectedTrainNo(), 0);
-    for (int32_t i = 0; i < 5; ++i) listKey(MainCanvas::KEY_DOWN, 3);  // repeat pulses count
+    for (int32_t i = 0; i < 5; ++i) listKey(KEY_DOWN, 3);  // repeat pulses count
     EXPECT_EQ(mc.m_session.trainCursors().trainC(), 5);
     EXPECT_EQ(mc.m_session.trainCursors().trainS(), 0);
-    listKey(MainCanvas::KEY_DOWN, 2);  // held without a pulse: nothing
+    listKey(KEY_DOWN, 2);  // held without a pulse: nothing
     EXPECT_EQ(mc.m_session.trainCursors().trainC(), 5);
-    for (int32_t i = 0; i < 40; ++i) listKey(MainCanvas::KEY_DOWN);
+    for (int32_t i = 0; i < 40; ++i) listKey(KEY_DOWN);
     EXPECT_EQ(mc.m_session.trainCursors().trainS(), 34);
     EXPECT_EQ(mc.getSelectedTrainNo(), 39);
     EXPECT_EQ(row(0).substr(0, 4), "034 ");
     EXPECT_EQ(row(5), "039 -------- ");
-    for (int32_t i = 0; i < 5; ++i) listKey(MainCanvas::KEY_UP);
+    for (int32_t i = 0; i < 5; ++i) listKey(KEY_UP);
     EXPECT_EQ(mc.m_session.trainCursors().trainC(), 0);
-    listKey(MainCanvas::KEY_UP);
+    listKey(KEY_UP);
     EXPECT_EQ(mc.m_session.trainCursors().trainS(), 33);
-    EXPECT_EQ(listKey(MainCanvas::KEY_ENTER), 1);
-    EXPECT_EQ(listKey(MainCanvas::KEY_CANCEL), -1);
+    EXPECT_EQ(listKey(KEY_ENTER), 1);
+    EXPECT_EQ(listKey(KEY_CANCEL), -1);
     mc.stepTrainList_main(-1);
     EXPECT_EQ(mc.m_session.trainList(), 0);
     EXPECT_EQ(mc.m_session.cmdMenu(), 1);
@@ -89,9 +92,9 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     EXPECT_EQ(mc.m_session.msgWait(), 2000);
     EXPECT_TRUE(mc.m_world.trains.isNonPurchaseFromNo(5));
     // While it shows, Enter only takes it away.
-    mc.m_sbaKey[MainCanvas::KEY_ENTER] = 1;
+    input().key(KEY_ENTER) = 1;
     mc.stepBuyTrain();
-    mc.m_sbaKey[MainCanvas::KEY_ENTER] = 0;
+    input().key(KEY_ENTER) = 0;
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPurchase);
     mc.setFund(56000);
@@ -141,18 +144,18 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     ASSERT_EQ(mc.m_session.step(), CommandStep::TrainPlaceDirection);
     EXPECT_EQ(mc.m_session.arrow(), 4);
     EXPECT_EQ(mc.m_session.cursor(), 0);
-    EXPECT_EQ(arrowKey(MainCanvas::KEY_LEFT), 0);
+    EXPECT_EQ(arrowKey(KEY_LEFT), 0);
     EXPECT_EQ(mc.m_session.arrow(), 0);
-    EXPECT_EQ(arrowKey(MainCanvas::KEY_UP), 0);
+    EXPECT_EQ(arrowKey(KEY_UP), 0);
     EXPECT_EQ(mc.m_session.arrow(), 4);
     // Cancel goes back to choosing the cell; Enter places the train and charges 500.
-    mc.stepArrow_main(arrowKey(MainCanvas::KEY_CANCEL));
+    mc.stepArrow_main(arrowKey(KEY_CANCEL));
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPlaceCell);
     EXPECT_EQ(mc.m_session.arrow(), -1);
     EXPECT_EQ(mc.m_session.cursor(), 1);
     mc.stepCursor(1);
-    arrowKey(MainCanvas::KEY_RIGHT);  // direction 0
-    mc.stepArrow_main(arrowKey(MainCanvas::KEY_ENTER));
+    arrowKey(KEY_RIGHT);  // direction 0
+    mc.stepArrow_main(arrowKey(KEY_ENTER));
     EXPECT_EQ(mc.m_session.step(), CommandStep::None);
     EXPECT_EQ(mc.m_session.arrow(), -1);
     EXPECT_EQ(mc.m_session.trainList(), 1);
@@ -176,9 +179,9 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     mc.stepTrainCmd_main(2);
     EXPECT_EQ(mc.m_session.trainCmd(), 0);
     EXPECT_EQ(mc.m_session.arrow(), before);
-    arrowKey(MainCanvas::KEY_DOWN);
+    arrowKey(KEY_DOWN);
     EXPECT_EQ(mc.m_session.arrow(), (before + 4) % 8);
-    mc.stepArrow_main(arrowKey(MainCanvas::KEY_ENTER));
+    mc.stepArrow_main(arrowKey(KEY_ENTER));
     EXPECT_EQ(mc.m_session.trainCmd(), 1);
     EXPECT_EQ(mc.m_session.arrow(), -1);
     EXPECT_EQ(mc.m_world.trains.getAngle8(mc.track(), 0), (before + 4) % 8);
@@ -186,9 +189,9 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     mc.stepTrainCmd_main(1);
     EXPECT_EQ(mc.m_session.trainLock(), 1);
     EXPECT_EQ(mc.m_world.pauseBits(), 0);
-    mc.m_sbaKey[MainCanvas::KEY_CANCEL] = 1;
+    input().key(KEY_CANCEL) = 1;
     mc.stepTrainLock();
-    mc.m_sbaKey[MainCanvas::KEY_CANCEL] = 0;
+    input().key(KEY_CANCEL) = 0;
     EXPECT_EQ(mc.m_session.trainLock(), 0);
     EXPECT_EQ(mc.m_session.trainCmd(), 1);
     EXPECT_EQ(mc.m_world.pauseBits(), 2);
@@ -268,9 +271,9 @@ TEST_F(TrainSteps, TimetableCancelStepsBackThenCloses) {
     // Left and Right move the timetable cursor, with repeats.
     mc.openAtCursor();
     const int32_t p = mc.m_session.trainCursors().diaPos();
-    mc.m_sbaKey[MainCanvas::KEY_RIGHT] = 3;
+    input().key(KEY_RIGHT) = 3;
     mc.checkDiaKey(mc.m_iWndPointCmd);
-    mc.m_sbaKey[MainCanvas::KEY_RIGHT] = 0;
+    input().key(KEY_RIGHT) = 0;
     EXPECT_EQ(mc.m_session.trainCursors().diaPos(), (p + 1) % 72);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "InputAccess.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
@@ -89,6 +90,9 @@ protected:
     Graphics surface{480, 480};
     std::unique_ptr<MainCanvas> mc;
     int frames = 0;
+
+    // The keys and the mouse of mc, to be set up directly.
+    InputAccess input() { return {mc->m_session}; }
 };
 
 }  // namespace flowtest

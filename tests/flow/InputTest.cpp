@@ -33,16 +33,18 @@ TEST_F(InputTest, HoldingUpRepeatsAfter192MsThenEvery32) {
 TEST_F(InputTest, ArrowKeysAtTheMapEdgeOnlyRemoveTheMessage) {
     struct Case { int row; int col; int key; int wait; };
     const Case cases[] = {
-        {191, 5, MainCanvas::KEY_UP, 2000}, {0, 5, MainCanvas::KEY_DOWN, -1},
-        {5, 0, MainCanvas::KEY_LEFT, 500},  {5, 191, MainCanvas::KEY_RIGHT, -1},
+        {191, 5, KEY_UP, 2000},
+        {0, 5, KEY_DOWN, -1},
+        {5, 0, KEY_LEFT, 500},
+        {5, 191, KEY_RIGHT, -1},
     };
     for (const Case& c : cases) {
         mc->m_world.setCursorY(static_cast<int16_t>(c.row));
         mc->m_world.setCursorX(static_cast<int16_t>(c.col));
         mc->putMsg(J_String("m"), c.wait);
-        mc->m_sbaKey[c.key] = 1;
+        input().key(c.key) = 1;
         EXPECT_EQ(mc->checkCursorKey(1), 0);
-        mc->m_sbaKey[c.key] = 0;
+        input().key(c.key) = 0;
         EXPECT_EQ(mc->m_world.cursorY(), c.row) << c.key;
         EXPECT_EQ(mc->m_world.cursorX(), c.col) << c.key;
         EXPECT_EQ(mc->m_session.msgWait(), 0) << c.key;
@@ -101,20 +103,20 @@ TEST_F(InputTest, PointerPutsTheCursorOnTheCellUnderItOrTheNearestEdgeCell) {
         {h - 1, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        mc->m_iMouseY = c.y;
-        mc->m_iMouseX = c.x;
-        mc->m_bMouseMove = 1;
+        input().mouseY() = c.y;
+        input().mouseX() = c.x;
+        input().mouseMove() = 1;
         tick();
-        EXPECT_EQ(mc->m_bMouseMove, 0);
+        EXPECT_EQ(mc->m_session.mouse().mouseMove(), 0);
         EXPECT_EQ(mc->m_world.cursorY(), c.row) << c.y << "," << c.x;
         EXPECT_EQ(mc->m_world.cursorX(), c.col) << c.y << "," << c.x;
     }
     // Beyond the top right corner of the map.
     mc->m_world.setViewY(190 * 64);
     mc->m_world.setViewX(190 * 64);
-    mc->m_iMouseY = 0;
-    mc->m_iMouseX = w - 1;
-    mc->m_bMouseMove = 1;
+    input().mouseY() = 0;
+    input().mouseX() = w - 1;
+    input().mouseMove() = 1;
     tick();
     EXPECT_EQ(mc->m_world.cursorY(), 191);
     EXPECT_EQ(mc->m_world.cursorX(), 191);
@@ -122,43 +124,43 @@ TEST_F(InputTest, PointerPutsTheCursorOnTheCellUnderItOrTheNearestEdgeCell) {
 
 TEST_F(InputTest, ClickIsEnterButAMovedPointerDragsTheMapInstead) {
     // Without moving: a click, which is Enter on the map cursor (the cursor step gets 1).
-    mc->m_iMouseY = 200;
-    mc->m_iMouseX = 200;
+    input().mouseY() = 200;
+    input().mouseX() = 200;
     tick();
-    mc->m_iMouseL = 1;
+    input().mouseL() = 1;
     tick();
-    mc->m_iMouseL = -1;
-    EXPECT_TRUE(mc->isMouseClickL());
+    input().mouseL() = -1;
+    EXPECT_TRUE(mc->m_session.mouse().isMouseClickL());
     EXPECT_EQ(mc->checkCursorKey(1), 1);
 
     // Moving 2 cells down while held: the map follows the pointer, no click.
     const int b = mc->view().m_iBlockSize;
     const int16_t cy = mc->m_world.viewY(), cx = mc->m_world.viewX();
-    mc->m_iMouseL = 0;
+    input().mouseL() = 0;
     tick();
-    mc->m_iMouseL = 1;
+    input().mouseL() = 1;
     tick();
     tick();
-    mc->m_iMouseY += 2 * b;
-    mc->m_iMouseX -= b;
+    input().mouseY() += 2 * b;
+    input().mouseX() -= b;
     tick();
     EXPECT_EQ(mc->m_world.viewY(), cy + 2 * 64);
     EXPECT_EQ(mc->m_world.viewX(), cx + 64);
-    mc->m_iMouseL = -1;
-    EXPECT_FALSE(mc->isMouseClickL());
+    input().mouseL() = -1;
+    EXPECT_FALSE(mc->m_session.mouse().isMouseClickL());
 }
 
 TEST_F(InputTest, KeyPressedDuringAClickTurnsItIntoADrag) {
-    mc->m_iMouseY = 200;
-    mc->m_iMouseX = 200;
-    mc->m_iMouseL = 1;
+    input().mouseY() = 200;
+    input().mouseX() = 200;
+    input().mouseL() = 1;
     tick();
     mc->keyDown(SC_F7);
     tick();
     mc->keyUp(SC_F7);
-    EXPECT_EQ(mc->m_iMouseY, -1);
-    mc->m_iMouseL = -1;
-    EXPECT_FALSE(mc->isMouseClickL());
+    EXPECT_EQ(mc->m_session.mouse().mouseY(), -1);
+    input().mouseL() = -1;
+    EXPECT_FALSE(mc->m_session.mouse().isMouseClickL());
 }
 
 TEST_F(InputTest, CursorIn3DMovesTheFocusAlongTheDiagonals) {
@@ -210,14 +212,14 @@ TEST_F(InputTest, KeypadZeroAndSlashBothOpenTheCommandMenu) {
 }
 
 TEST_F(InputTest, WheelZoomsTheMapWhenNoCommandRuns) {
-    mc->m_iMouseWheel = 2;
+    input().mouseWheel() = 2;
     tick();
     EXPECT_EQ(mc->m_world.zoom(), 5);
-    EXPECT_EQ(mc->m_iMouseWheel, 0);
-    mc->m_iMouseWheel = -3;
+    EXPECT_EQ(mc->m_session.mouse().mouseWheel(), 0);
+    input().mouseWheel() = -3;
     tick();
     EXPECT_EQ(mc->m_world.zoom(), 8);
-    EXPECT_EQ(mc->m_iMouseWheel, 0);
+    EXPECT_EQ(mc->m_session.mouse().mouseWheel(), 0);
 }
 
 TEST_F(InputTest, ZoomKeysStopAtTheirLimits) {

@@ -122,7 +122,7 @@ TEST_F(FlowTest, PauseKeyLeavesAMenuStopAlone) {
     mc->m_world.setPauseBits(2);
     mc->checkFunctionKey();
     mc->keyDown(SC_F1);
-    mc->m_scanKey(1);
+    mc->m_session.m_scanKey(mc->getKeypadState(), 1);
     mc->checkFunctionKey();
     EXPECT_EQ(mc->m_world.pauseBits(), 2);
     EXPECT_EQ(msg(), "");
@@ -456,7 +456,7 @@ TEST_F(ConfirmTest, AnswersAndCancelEndTheQuestion) {
 
 TEST_F(ConfirmTest, RightPressOnTheMapOpensTheCommandMenu) {
     newGame(0);
-    mc->m_iMouseR = 1;
+    input().mouseR() = 1;
     tick();
     EXPECT_EQ(mc->m_session.cmdMenu(), 1);
     EXPECT_EQ(mc->m_session.cursor(), 0);

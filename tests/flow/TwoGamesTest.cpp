@@ -119,28 +119,34 @@ TEST_F(TwoGames, AResizeLaysOutOnlyTheResizedGamesWindows) {
 }
 
 // The key tables of one game: bits, states and times.
-struct Keys {
+struct KeyTables {
     std::vector<int32_t> bits;
     std::vector<int8_t> state;
     std::vector<int16_t> ms;
-    bool operator==(const Keys&) const = default;
+    bool operator==(const KeyTables&) const = default;
 };
 
-Keys keysOf(const MainCanvas& mc) {
-    const auto n = static_cast<size_t>(MainCanvas::KEYS);
-    return {{mc.m_iaKA, mc.m_iaKA + n}, {mc.m_sbaKey, mc.m_sbaKey + n}, {mc.m_swaKey, mc.m_swaKey + n}};
+KeyTables keysOf(MainCanvas& mc) {
+    InputAccess in{mc.m_session};
+    KeyTables t;
+    for (int k = 0; k < Keys::KEYS; ++k) {
+        t.bits.push_back(in.keyBits(k));
+        t.state.push_back(in.key(k));
+        t.ms.push_back(in.keyMs(k));
+    }
+    return t;
 }
 
 TEST_F(TwoGames, AKeyHeldInOneIsNotSeenByTheOther) {
-    const Keys before = keysOf(*b2->mc);
+    const KeyTables before = keysOf(*b2->mc);
     a->mc->keyDown(SC_UP);
     for (int i = 0; i < 100; ++i) a->tick();
-    EXPECT_TRUE(a->mc->isKeyHeld(MainCanvas::KEY_UP));
-    EXPECT_GT(a->mc->m_swaKey[MainCanvas::KEY_UP], 0);
+    EXPECT_TRUE(a->mc->m_session.keys().isKeyHeld(KEY_UP));
+    EXPECT_GT(InputAccess{a->mc->m_session}.keyMs(KEY_UP), 0);
     EXPECT_EQ(keysOf(*b2->mc), before);
-    const Keys held = keysOf(*a->mc);
+    const KeyTables held = keysOf(*a->mc);
     b2->tick();
-    EXPECT_FALSE(b2->mc->isKeyHeld(MainCanvas::KEY_UP));
+    EXPECT_FALSE(b2->mc->m_session.keys().isKeyHeld(KEY_UP));
     EXPECT_EQ(keysOf(*a->mc), held) << "the other game's scan leaves this one's keys";
     a->mc->keyUp(SC_UP);
 }

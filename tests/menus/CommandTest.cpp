@@ -6,8 +6,7 @@
 
 namespace {
 
-constexpr int UP = MainCanvas::KEY_UP, DOWN = MainCanvas::KEY_DOWN, ENTER = MainCanvas::KEY_ENTER,
-              CANCEL = MainCanvas::KEY_CANCEL;
+constexpr int UP = KEY_UP, DOWN = KEY_DOWN, ENTER = KEY_ENTER, CANCEL = KEY_CANCEL;
 
 // The in-game command menu open over the map, as the map cursor's Cancel leaves it.
 class Command : public Menus {
@@ -59,7 +58,7 @@ TEST_F(Command, CancelClosesTheMenuAndLetsTheClockRun) {
     EXPECT_EQ(mc.m_session.cmdMenu(), 0);
     EXPECT_EQ(mc.m_session.cursor(), 1);
     EXPECT_EQ(mc.m_world.pauseBits(), 1) << "only the menu's hold is released";
-    EXPECT_EQ(mc.m_bDblClk, 1);
+    EXPECT_EQ(mc.m_session.mouse().dblClk(), 1);
 }
 
 TEST_F(Command, UpOnTrackHighlightsFunctionsAndTheWheelDoesTheSame) {
@@ -67,7 +66,7 @@ TEST_F(Command, UpOnTrackHighlightsFunctionsAndTheWheelDoesTheSame) {
     EXPECT_EQ(pos(mc.m_iWndCmd), 4);
     EXPECT_EQ(lit(mc.m_iWndCmd), std::vector<int>{4});
     tick(DOWN);
-    mc.m_iMouseWheel = 1;
+    input().mouseWheel() = 1;
     mc.checkCmdMenu();
     EXPECT_EQ(pos(mc.m_iWndCmd), 4);
 }

@@ -2,8 +2,7 @@
 
 namespace {
 
-constexpr int UP = MainCanvas::KEY_UP, DOWN = MainCanvas::KEY_DOWN, LEFT = MainCanvas::KEY_LEFT,
-              RIGHT = MainCanvas::KEY_RIGHT, ENTER = MainCanvas::KEY_ENTER, CANCEL = MainCanvas::KEY_CANCEL;
+constexpr int UP = KEY_UP, DOWN = KEY_DOWN, LEFT = KEY_LEFT, RIGHT = KEY_RIGHT, ENTER = KEY_ENTER, CANCEL = KEY_CANCEL;
 
 // ---- command windows -------------------------------------------------------------------
 
@@ -31,14 +30,14 @@ TEST_F(Menus, OnlyAFreshPressMovesTheHighlight) {
 
 TEST_F(Menus, TheWheelMovesTheHighlightOneItemPerNotchAndIsUsedUp) {
     const int w = mc.m_iWndCmd;
-    mc.m_iMouseWheel = 1;
+    input().mouseWheel() = 1;
     EXPECT_EQ(mc.checkWndKey(w), 0);
     EXPECT_EQ(pos(w), 4) << "a notch forward is Up";
-    EXPECT_EQ(mc.m_iMouseWheel, 0);
-    mc.m_iMouseWheel = -3;
+    EXPECT_EQ(mc.m_session.mouse().mouseWheel(), 0);
+    input().mouseWheel() = -3;
     mc.checkWndKey(w);
     EXPECT_EQ(pos(w), 2);
-    EXPECT_EQ(mc.m_iMouseWheel, 0);
+    EXPECT_EQ(mc.m_session.mouse().mouseWheel(), 0);
     EXPECT_EQ(lit(w), std::vector<int>{2});
 }
 
@@ -50,9 +49,9 @@ TEST_F(Menus, EnterChoosesAndCancelReportsTheHighlightedItem) {
     EXPECT_EQ(wndKey(w, ENTER), 3);
     EXPECT_EQ(wndKey(w, CANCEL), -3);
     EXPECT_EQ(wndKey(w, ENTER, 2), 0) << "a held Enter chooses nothing";
-    mc.m_iMouseR = 1;
+    input().mouseR() = 1;
     EXPECT_EQ(mc.checkWndKey(w), -3) << "a right press cancels";
-    mc.m_iMouseR = 2;
+    input().mouseR() = 2;
     EXPECT_EQ(mc.checkWndKey(w), 0) << "a held right button does not";
 }
 
@@ -61,7 +60,7 @@ TEST_F(Menus, ThePointerMovesTheHighlightAndAClickAnywhereChoosesIt) {
     const auto [y, x] = centre(w, 3);
     point(y, x);
     EXPECT_EQ(mc.checkWndKey(w), 0);
-    EXPECT_EQ(mc.m_bMouseMove, 0) << "the move is used";
+    EXPECT_EQ(mc.m_session.mouse().mouseMove(), 0) << "the move is used";
     EXPECT_EQ(pos(w), 3);
     EXPECT_EQ(host.repaints, 1);
     point(y, x);
@@ -69,7 +68,7 @@ TEST_F(Menus, ThePointerMovesTheHighlightAndAClickAnywhereChoosesIt) {
     EXPECT_EQ(host.repaints, 1) << "no repaint when the highlight stays";
     click(470, 470);
     EXPECT_EQ(mc.checkWndKey(w), 4) << "the click chooses the highlighted item wherever it was";
-    EXPECT_EQ(mc.m_bMouseClick, 1);
+    EXPECT_EQ(mc.m_session.mouse().mouseClick(), 1);
     EXPECT_EQ(mc.checkWndKey(w), 0) << "a used click chooses nothing more";
 }
 
@@ -79,7 +78,7 @@ TEST_F(Menus, APointerOutsideTheWindowOrAMovedClickLeavesItAlone) {
     EXPECT_EQ(mc.checkWndKey(w), 0);
     EXPECT_EQ(pos(w), 0);
     click(100, 100);
-    mc.m_iMouseX = 101;
+    input().mouseX() = 101;
     EXPECT_EQ(mc.checkWndKey(w), 0) << "moved between press and release: a drag";
 }
 
@@ -141,9 +140,9 @@ TEST_F(Menus, ThePointerChoosesAnAnswerAndAClickTakesIt) {
     EXPECT_EQ(lit(mc.m_iWndYesNo), std::vector<int>{1});
     click(5, 5);
     EXPECT_EQ(mc.checkYesNoKey(0, 0), 2);
-    EXPECT_EQ(mc.m_bMouseClick, 1);
+    EXPECT_EQ(mc.m_session.mouse().mouseClick(), 1);
     mc.startWndYesNo();
-    mc.m_iMouseR = 1;
+    input().mouseR() = 1;
     EXPECT_EQ(mc.checkYesNoKey(0, 0), -1);
 }
 
@@ -311,19 +310,19 @@ namespace {
 
 TEST_F(Menus, AClickAfterAnItemChosenWithEnterIsNotLost) {
     const int w = mc.m_iWndCmd;
-    EXPECT_EQ(wndKey(w, MainCanvas::KEY_ENTER), 1);
+    EXPECT_EQ(wndKey(w, KEY_ENTER), 1);
     // Press and release at one point, with the bookkeeping of the press tick.
-    mc.m_iMouseY = 100;
-    mc.m_iMouseX = 100;
-    mc.m_iMouseL = 1;
-    mc.updateMouse(1);
-    mc.m_iMouseL = -1;
+    input().mouseY() = 100;
+    input().mouseX() = 100;
+    input().mouseL() = 1;
+    mc.m_session.updateMouse(1, mc.m_world.viewY(), mc.m_world.viewX());
+    input().mouseL() = -1;
     EXPECT_EQ(mc.checkWndKey(w), 1);
     mc.startWndYesNo();
-    EXPECT_EQ(yesNoKey(0, 0, MainCanvas::KEY_ENTER), 1);
-    mc.m_iMouseL = 1;
-    mc.updateMouse(1);
-    mc.m_iMouseL = -1;
+    EXPECT_EQ(yesNoKey(0, 0, KEY_ENTER), 1);
+    input().mouseL() = 1;
+    mc.m_session.updateMouse(1, mc.m_world.viewY(), mc.m_world.viewX());
+    input().mouseL() = -1;
     mc.startWndYesNo();
     EXPECT_EQ(mc.checkYesNoKey(0, 0), 1);
 }

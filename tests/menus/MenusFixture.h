@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "../flow/InputAccess.h"
 #include "support/Host.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -18,6 +19,8 @@ class Menus : public testing::Test {
 protected:
     VirtualHost host;
     MainCanvas mc{host};
+    // The keys and the mouse of mc, to be set up directly.
+    InputAccess input() { return {mc.m_session}; }
 
     void SetUp() override {
         mc.setScreen();
@@ -25,11 +28,11 @@ protected:
     }
 
     // All keys up.
-    void clearKeys() { std::fill(std::begin(mc.m_sbaKey), std::end(mc.m_sbaKey), int8_t{0}); }
+    void clearKeys() { input().clearKeys(); }
     // One tick's key state: key k in state st (1 fresh press, 2 held, 3 repeat pulse).
     void press(int k, int8_t st = 1) {
         clearKeys();
-        mc.m_sbaKey[k] = st;
+        input().key(k) = st;
     }
     // The handlers with one key in one tick.
     int32_t wndKey(int wnd, int k, int8_t st = 1) {
@@ -46,16 +49,16 @@ protected:
     }
     // The pointer moved to the canvas point (y, x).
     void point(int y, int x) {
-        mc.m_iMouseY = y;
-        mc.m_iMouseX = x;
-        mc.m_bMouseMove = 1;
+        input().mouseY() = y;
+        input().mouseX() = x;
+        input().mouseMove() = 1;
     }
     // A left click released where it was pressed, not yet used by any window.
     void click(int y, int x) {
-        mc.m_iMouseY = mc.m_iMouseLY = y;
-        mc.m_iMouseX = mc.m_iMouseLX = x;
-        mc.m_iMouseL = -1;
-        mc.m_bMouseClick = 0;
+        input().mouseY() = input().mouseLY() = y;
+        input().mouseX() = input().mouseLX() = x;
+        input().mouseL() = -1;
+        input().mouseClick() = 0;
     }
     // The centre of item i of window n, in canvas pixels.
     std::pair<int, int> centre(int n, int i) const {
