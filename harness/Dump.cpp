@@ -210,8 +210,8 @@ Json dumpState(const MainCanvas& mc, bool layers) {
     d.set("FX", mc.m_session.command().fx());
     d.set("msg", cp932ToUtf8(mc.m_session.msgText()));
     d.set("msgWait", mc.m_session.msgWait());
-    d.set("date", cp932ToUtf8(mc.m_sDate));
-    d.set("time", cp932ToUtf8(mc.m_sTime));
+    d.set("date", cp932ToUtf8(mc.panelTexts().date()));
+    d.set("time", cp932ToUtf8(mc.panelTexts().time()));
     // The ranking result as the result screen shows it (text 0 of its window).
     const int rankText = mc.m_iWndRankResultMain >= 0 ? mc.m_wkw.getText(mc.m_iWndRankResultMain, 0) : -1;
     d.set("rankResult", rankText >= 0 ? cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(rankText)]) : std::string());

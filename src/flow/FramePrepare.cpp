@@ -91,13 +91,13 @@ void MainCanvas::putMsg(const J_String& text, int32_t t) {
 void MainCanvas::fillMsgWnd() { setWndString(m_iWndMsg, 0, m_session.msgText()); }
 
 void MainCanvas::fillDTWnd() {
-    setWndString(m_iWndDate, 0, m_sDate);
+    setWndString(m_iWndDate, 0, getDateText());
     setWndString(m_iWndTime, 0, getTimeText());
 }
 
 void MainCanvas::fillFundWnd(int32_t y) {
     if (!isWnd(m_iWndFund)) return;
-    for (int i = 0; i < FUND_ITEMS; ++i) {
+    for (int i = 0; i < PanelTexts::FUND_ITEMS; ++i) {
         m_wkw.setString(m_iWndFund, i, fundText(i));
         m_wkw.setTextFC(m_iWndFund, i, fundColor(i));
     }
@@ -119,14 +119,14 @@ void MainCanvas::fillDiaTime() {
     const int32_t p = m_session.trainCursors().diaPos(), q = m_session.trainCursors().diaPF();
     J_String t;
     if (q == -1) {
-        createTimeString(t, p / 3, (p % 3) * 20);
+        PanelTexts::createTimeString(t, p / 3, (p % 3) * 20);
         m_wkw.setString(m_iWndDiaTime, 0, t);
         m_wkw.setString(m_iWndDiaTime, 1, J_String());
         m_wkw.setString(m_iWndDiaTime, 2, J_String());
     } else {
         m_wkw.setString(m_iWndDiaTime, 1, sj("-"));
         // A range run on past midnight ends on the next day: hours count modulo 24.
-        createTimeString(t, (p / 3) % 24, (p % 3) * 20 + 19);
+        PanelTexts::createTimeString(t, (p / 3) % 24, (p % 3) * 20 + 19);
         m_wkw.setString(m_iWndDiaTime, 2, t);
     }
 }

@@ -1,17 +1,8 @@
-// 2D map view: the cursor frames and the coordinate read-out.
+// 2D map view: the cursor frames and the coordinate read-out (as the frame flow filled it).
 #include "presentation/Map2D.h"
 #include "presentation/ViewState.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
-
-J_String MainCanvas::getCursorText() const {
-    J_String s("(");
-    s += static_cast<int32_t>(m_world.cursorX());
-    s += ",";
-    s += static_cast<int32_t>(m_world.cursorY());
-    s += ")";
-    return s;
-}
 
 void Map2D::putCursor(Graphics& g) const {
     bindSurface(g);

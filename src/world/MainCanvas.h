@@ -25,6 +25,7 @@
 #include "world/WorldState.h"
 
 #include "flow/FramePacer.h"
+#include "flow/PanelTexts.h"
 
 class Accounts;
 class Calendar;
@@ -75,7 +76,6 @@ public:
 #include "flow/MainCanvasStates.inc"
 #include "flow/MainCanvasInput.inc"
 #include "flow/MainCanvasMenus.inc"
-#include "presentation/MainCanvasPanels.inc"
 #include "presentation/MainCanvasInfo.inc"
     // clang-format on
 
@@ -124,6 +124,26 @@ public:
     static J_String amountMessage(const char* label, const J_String& amount);
     // The read-out text of the cursor tile: "(x,y)".
     J_String getCursorText() const;
+
+    // The panels' texts (flow/PanelTexts.h), made from the world by the flow.
+    const PanelTexts& panelTexts() const { return m_panelTexts; }
+    // The date and time texts of the clock, renewed after every date update, and the date
+    // and the time as their windows show them (the time's form fits the window width).
+    void setDateTexts();
+    J_String getDateText() const;
+    J_String getTimeText() const;
+    // A time of day in the form that fits the window width (hh:mm:ss.t, hh:mm:ss or hh:mm).
+    void getTimeString(J_String& out, int64_t t) const;
+    // The fund panel's items (PanelTexts::FUND_ITEMS): a row's label (even items) and its
+    // value (odd items), the figures of the last booking (Accounts::shown()), empty before
+    // the first; and each item's text colour.
+    J_String fundText(int32_t item) const;
+    int32_t fundColor(int32_t item) const;
+    // Names the rows for the balance period m_sba[9] as it is now (items 0, 2, 4, 6, 8, 10).
+    void putBalanceName();
+    // Fills the result window at the end of a score-attack game and asks about the ranking
+    // when the score beats the best one.
+    void drawRank();
     // Pixel distance of a tile row from the bottom and of a column from the left, measured
     // from the tile holding the view centre.
     int32_t getCursorY(int32_t my) const;
@@ -135,4 +155,5 @@ public:
 
 private:
     std::unique_ptr<GameView> m_gameView;
+    PanelTexts m_panelTexts;
 };

@@ -54,13 +54,13 @@ TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
 
 TEST_F(Panels, TimeStringsArePaddedWithZeros) {
     J_String s;
-    MainCanvas::createTimeString(s, 0, 0);
+    PanelTexts::createTimeString(s, 0, 0);
     EXPECT_EQ(s.bytes(), "00:00");
-    MainCanvas::createTimeString(s, 7, 5, 3);
+    PanelTexts::createTimeString(s, 7, 5, 3);
     EXPECT_EQ(s.bytes(), "07:05:03");
-    MainCanvas::createTimeString(s, 23, 59, 59, 999);
+    PanelTexts::createTimeString(s, 23, 59, 59, 999);
     EXPECT_EQ(s.bytes(), "23:59:59.9");
-    MainCanvas::createTimeString(s, 0, 39, 0, 99);
+    PanelTexts::createTimeString(s, 0, 39, 0, 99);
     EXPECT_EQ(s.bytes(), "00:39:00.0");
 }
 

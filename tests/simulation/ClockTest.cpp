@@ -79,7 +79,7 @@ TEST_F(Clock, EmptyOrPausedRequestsDoNothing) {
         mc.m_world.setPauseBits(c.pause);
         EXPECT_EQ(mc.runFrame(c.ms), 0);
         EXPECT_EQ(mc.m_world.clock(), MainCanvas::START_DATE);
-        EXPECT_EQ(mc.m_sDate.byteLength(), 0);  // putDT did not run
+        EXPECT_EQ(mc.panelTexts().date().byteLength(), 0);  // putDT did not run
         EXPECT_EQ(mc.m_sim->m_iBeforeDay, 0);
     }
 }
@@ -168,12 +168,12 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
         mc.m_world.setPauseBits(c.pause);
         mc.m_session.repaintDone();
         host.spendAt = c.spendAt;
-        const std::string timeShown = cp932ToUtf8(mc.m_sTime);
+        const std::string timeShown = cp932ToUtf8(mc.panelTexts().time());
         SimEvents events;
         EXPECT_EQ(mc.m_sim->nextFrame(c.request, RealTimeBudget{host, 0, 100}, events), c.simulated);
         EXPECT_EQ(mc.m_world.clock(), c.clock + c.simulated);
         EXPECT_EQ(events.dateUpdated, c.pause == 0);
-        EXPECT_EQ(cp932ToUtf8(mc.m_sTime), timeShown);
+        EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), timeShown);
         EXPECT_EQ(events.hoursPassed, c.hours);
         EXPECT_EQ(events.newHour, c.newHour);
         EXPECT_EQ(events.budgetSpent, c.budgetSpent);
@@ -191,12 +191,12 @@ TEST_F(Clock, TheFlowShowsTheDateOnlyAfterADateUpdate) {
     mc.m_world.setClock(at(3, 9, 30, 0));
     SimEvents events;
     mc.takeSimEvents(events);
-    EXPECT_EQ(cp932ToUtf8(mc.m_sDate), " 1年 4月 1日");
-    EXPECT_EQ(cp932ToUtf8(mc.m_sTime), "07:05:03.0");
+    EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), " 1年 4月 1日");
+    EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), "07:05:03.0");
     events.dateUpdated = true;
     mc.takeSimEvents(events);
-    EXPECT_EQ(cp932ToUtf8(mc.m_sDate), " 1年 4月 4日");
-    EXPECT_EQ(cp932ToUtf8(mc.m_sTime), "09:30:00.0");
+    EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), " 1年 4月 4日");
+    EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), "09:30:00.0");
 }
 
 TEST_F(Clock, TheFlowAsksForAFrameForANewHourOrASpentBudget) {
@@ -233,8 +233,8 @@ TEST_F(Clock, DateAndTimeTexts) {
     for (const Case& c : cases) {
         mc.m_world.setClock(c.clock);
         mc.updateDate();
-        EXPECT_EQ(cp932ToUtf8(mc.m_sDate), c.date) << c.clock;
-        EXPECT_EQ(cp932ToUtf8(mc.m_sTime), c.time) << c.clock;
+        EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), c.date) << c.clock;
+        EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), c.time) << c.clock;
     }
 }
 
@@ -259,8 +259,8 @@ TEST_F(Clock, DateTextFollowsTheClockBackAndForth) {
     for (const Case& c : cases) {
         mc.m_world.setClock(c.clock);
         mc.updateDate();
-        EXPECT_EQ(cp932ToUtf8(mc.m_sDate), c.date) << c.clock;
-        EXPECT_EQ(cp932ToUtf8(mc.m_sTime), c.time) << c.clock;
+        EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), c.date) << c.clock;
+        EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), c.time) << c.clock;
     }
 }
 

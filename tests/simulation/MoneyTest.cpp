@@ -37,15 +37,15 @@ TEST_F(Money, ThePanelKeepsTheFiguresOfTheLastBooking) {
     mc.m_world.setPreviousExpenses(WorldState::MONTH, 300);
     mc.m_world.setExpenses(WorldState::MONTH, 0);
     EXPECT_EQ((std::vector<std::string>{text(1), text(3), text(5), text(7), text(9), text(11)}), shown);
-    EXPECT_EQ(mc.fundColor(7), MainCanvas::FUND_RED);
+    EXPECT_EQ(mc.fundColor(7), PanelTexts::FUND_RED);
     // Taking them afresh (a load, another period) shows them as they are.
     mc.setFund();
     EXPECT_EQ(text(1), "             1");
     EXPECT_EQ(text(3), "         5,000");
     EXPECT_EQ(text(5), "          -300");
     EXPECT_EQ(text(7), "             0");
-    EXPECT_EQ(mc.fundColor(7), MainCanvas::FUND_WHITE);
-    EXPECT_EQ(mc.fundColor(5), MainCanvas::FUND_RED);
+    EXPECT_EQ(mc.fundColor(7), PanelTexts::FUND_WHITE);
+    EXPECT_EQ(mc.fundColor(5), PanelTexts::FUND_RED);
 }
 
 // Booking needs only the world: the books and the figures come out the same without a game.
@@ -79,7 +79,7 @@ TEST(MoneyPanel, TextsFollowEveryChangeOfTheFigures) {
     for (const Step& s : steps) {
         mc.setFund(s.funds);
         EXPECT_EQ(mc.fundText(1).bytes(), s.text) << s.funds;
-        EXPECT_EQ(mc.fundColor(1), s.funds < 0 ? MainCanvas::FUND_RED : MainCanvas::FUND_WHITE) << s.funds;
+        EXPECT_EQ(mc.fundColor(1), s.funds < 0 ? PanelTexts::FUND_RED : PanelTexts::FUND_WHITE) << s.funds;
     }
 }
 
