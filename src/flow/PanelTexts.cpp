@@ -24,12 +24,9 @@ void PanelTexts::createTimeString(J_String& out, int32_t h, int32_t m, int32_t s
 
 void PanelTexts::getTimeString(J_String& out, const Calendar& c, int32_t textWidth) {
     const int32_t h = c.get(Calendar::HOUR_OF_DAY), m = c.get(Calendar::MINUTE);
-    if (textWidth >= 25)
-        createTimeString(out, h, m, c.get(Calendar::SECOND), c.get(Calendar::MILLISECOND));
-    else if (textWidth >= 23)
-        createTimeString(out, h, m, c.get(Calendar::SECOND));
-    else
-        createTimeString(out, h, m);
+    if (textWidth >= 25) createTimeString(out, h, m, c.get(Calendar::SECOND), c.get(Calendar::MILLISECOND));
+    else if (textWidth >= 23) createTimeString(out, h, m, c.get(Calendar::SECOND));
+    else createTimeString(out, h, m);
 }
 
 void PanelTexts::setDateTexts(int64_t clock) {

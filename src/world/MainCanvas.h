@@ -1,7 +1,8 @@
 #pragma once
 // The one game object. Its members are declared topic by topic: each subsystem folder owns
 // MainCanvas*.inc fragments with the fields and operations of one topic, included into the
-// class body here, and defines them in its own .cpp files.
+// class body here, and defines them in its own .cpp files. The drawing is a type of its own
+// (presentation/GameView.h), held here and given the host's paint.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,7 +77,6 @@ public:
 #include "flow/MainCanvasStates.inc"
 #include "flow/MainCanvasInput.inc"
 #include "flow/MainCanvasMenus.inc"
-#include "presentation/MainCanvasInfo.inc"
     // clang-format on
 
     // The presentation of this game (presentation/GameView.h): the frame's composition, the
@@ -97,6 +97,9 @@ public:
     DJFont* getDJFont() const;
     int32_t getFontSize() const;
     int32_t getTextWidth() const;
+
+    // The flow's side of the view (src/flow/ViewControl.cpp): the window size, the zoom and
+    // the 2D/3D switch write the world, then have the view renew its fonts and cell sizes.
 
     // The smallest canvas the game lays out and draws: a smaller window shows the top-left
     // part of a frame of this size, so no font height or cell unit comes out as 0.
@@ -124,6 +127,14 @@ public:
     static J_String amountMessage(const char* label, const J_String& amount);
     // The read-out text of the cursor tile: "(x,y)".
     J_String getCursorText() const;
+    // Pixel distance of a tile row from the bottom and of a column from the left, measured
+    // from the tile holding the view centre.
+    int32_t getCursorY(int32_t my) const;
+    int32_t getCursorX(int32_t mx) const;
+    // Channels of an application colour 0xRRGGBB.
+    static int32_t getClrR(int32_t v) { return v >> 16; }
+    static int32_t getClrG(int32_t v) { return (v >> 8) & 0xFF; }
+    static int32_t getClrB(int32_t v) { return v & 0xFF; }
 
     // The panels' texts (flow/PanelTexts.h), made from the world by the flow.
     const PanelTexts& panelTexts() const { return m_panelTexts; }
@@ -144,14 +155,16 @@ public:
     // Fills the result window at the end of a score-attack game and asks about the ranking
     // when the score beats the best one.
     void drawRank();
-    // Pixel distance of a tile row from the bottom and of a column from the left, measured
-    // from the tile holding the view centre.
-    int32_t getCursorY(int32_t my) const;
-    int32_t getCursorX(int32_t mx) const;
-    // Channels of an application colour 0xRRGGBB.
-    static int32_t getClrR(int32_t v) { return v >> 16; }
-    static int32_t getClrG(int32_t v) { return (v >> 8) & 0xFF; }
-    static int32_t getClrB(int32_t v) { return v & 0xFF; }
+
+    // The information windows over the game, the graphs of the month history and the help
+    // screen (which one is open, its page or first line, and the function menu's first row
+    // shown are the session's: m_session.windows(), flow/WindowCursors.h).
+    void openInfo(int32_t which);
+    void closeInfo();
+    // One tick of the open window's keys and mouse.
+    void stepInfo();
+    // The function menu shows the rows the canvas has room for, scrolled to its highlight.
+    void fitFuncMenu();
 
 private:
     std::unique_ptr<GameView> m_gameView;
