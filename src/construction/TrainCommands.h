@@ -14,6 +14,10 @@ class TrainEstimate : protected CommandBase<const WorldState> {
 public:
     explicit TrainEstimate(const WorldState& world) : CommandBase(world) {}
 
+    // The junction and the route point at the cursor cell, or -1: what the timetables edit.
+    int32_t searchPointIndex() const;
+    int32_t searchFormIndex() const;
+
     // Buying a train of type `type`: its price, refused when funds plus assets are below it.
     CommandResult estimateBuyTrain(int32_t type) const;
     // Placing a train on cell (y, x) heading in direction d: 500, refused where no segment

@@ -11,11 +11,17 @@ void MainCanvas::initBuyTrainClr() {
         m_world.setBuyTrainColour(i, 0xFFFFFF - (i % 3) * 0x222200 - ((i / 3) % 3) * 0x220022 - (i / 9) * 0x2222);
 }
 
-int32_t MainCanvas::searchPointIndex() const {
+int32_t TrainEstimate::searchPointIndex() const {
     return m_world.junctions.searchIndex(64 * m_world.cursorY() + 32, 64 * m_world.cursorX() + 32);
 }
 
-int32_t MainCanvas::searchFormIndex() const { return m_world.forms.searchIndex(m_world.cursorY(), m_world.cursorX()); }
+int32_t TrainEstimate::searchFormIndex() const {
+    return m_world.forms.searchIndex(m_world.cursorY(), m_world.cursorX());
+}
+
+int32_t MainCanvas::searchPointIndex() const { return TrainEstimate(m_world).searchPointIndex(); }
+
+int32_t MainCanvas::searchFormIndex() const { return TrainEstimate(m_world).searchFormIndex(); }
 
 void MainCanvas::editPointDia(int32_t item) {
     TrainCursors& dia = m_session.trainCursors();

@@ -103,7 +103,7 @@ void GameView::paint(Graphics& g) {
 // one here whatever the view setting: these frames are drawn on the 2D surface, where the
 // 3D pass would leave nothing.
 void GameView::paint_result(Graphics& g) {
-    Map2D(m_game, m_view).putMap_2D(g);
+    Map2D(m_world, m_session, m_view, mapFrame()).putMap_2D(g);
     putDTWnd();
     putWnd(m_game.m_iWndRank);
 }
@@ -115,6 +115,15 @@ bool GameView::drawsGameMap(const Graphics& g) const {
     // picture from one frame to the next (after a buffer swap), so the 3D view always draws.
     const bool underMenu = m_session.cmdMenu() != 0 || m_session.pointDia() != 0 || m_session.formDia() != 0;
     return !(underMenu && m_session.repaintWanted() != 0 && m_game.m_bPutMap == 0) || isMap3D(g);
+}
+
+MapFrame GameView::mapFrame() const {
+    return {m_game.screen(), getDJFont(), track(), m_game.m_wkw, m_game.m_iWndCoordinate};
+}
+
+DiaFrame GameView::diaFrame() const {
+    return {getDJFont(),          getFontSize(),         m_game.m_wkw,         m_game.m_iWndDiaM,
+            m_game.m_iWndDiaTime, m_game.m_iWndPointCmd, m_game.m_iWndFormCmd, m_game.m_iWndStationState};
 }
 
 void GameView::paint_game(Graphics& g) {
@@ -134,12 +143,12 @@ void GameView::paint_game(Graphics& g) {
         if (m_session.fontMenu() != 0) putWnd(m_game.m_iWndCFCFont);
     }
     if (m_session.trainListCmd() != 0) putWnd(m_game.m_iWndCTrain);
-    const Map2D map(m_game, m_view);
+    const Map2D map(m_world, m_session, m_view, mapFrame());
     if (m_session.cursor() != 0) map.putCursor(g);
     else if (m_session.command().pending()) map.putPlan();
     if (m_session.arrow() != -1) map.drawArrow();
-    if (m_session.pointDia() != 0) TrainPanels(m_game, m_view).putPointDia();
-    if (m_session.formDia() != 0) TrainPanels(m_game, m_view).putFormDia();
+    if (m_session.pointDia() != 0) TrainPanels(m_world, m_session, m_view, diaFrame()).putPointDia();
+    if (m_session.formDia() != 0) TrainPanels(m_world, m_session, m_view, diaFrame()).putFormDia();
     if (m_session.trainCmd() != 0) putWnd(m_game.m_iWndTrainCmd);
     if (m_session.trainCursors().trainNo() != -1) {
         putWnd(m_game.m_iWndTrainState);
@@ -159,5 +168,5 @@ void GameView::putMap(Graphics& g) {
         putMap3D();
         return;
     }
-    Map2D(m_game, m_view).putMap_2D(g);
+    Map2D(m_world, m_session, m_view, mapFrame()).putMap_2D(g);
 }

@@ -13,6 +13,8 @@
 
 class DJFont;
 class Graphics;
+struct DiaFrame;
+struct MapFrame;
 class MainCanvas;
 class Session;
 class WorldState;
@@ -47,6 +49,10 @@ public:
     // The map layer: ground, track, stop blocks and trains (the 3D pass in the 3D view; the
     // 2D one is presentation/Map2D.h's).
     void putMap(Graphics& g);
+    // What the 2D map and the timetable strip of this game's frame are drawn for: the canvas,
+    // the font, the trains' track and the windows (presentation/Map2D.h, TrainPanels.h).
+    MapFrame mapFrame() const;
+    DiaFrame diaFrame() const;
 
     // --- Fonts and cell sizes.
 

@@ -2,12 +2,13 @@
 #include <algorithm>
 #include <array>
 
+#include "flow/Session.h"
 #include "presentation/Map2D.h"
 #include "presentation/ViewState.h"
 #include "support/WkJLib.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Train.h"
+#include "world/WorldState.h"
 
 namespace {
 constexpr int32_t kBackground = 0x000066;
@@ -15,12 +16,12 @@ constexpr int32_t kGrid = 0xBBAA44;
 constexpr int32_t kTrack = 0xFFFFFF;
 }  // namespace
 
-Map2D::Map2D(const MainCanvas& game, ViewState& view)
-    : m_game(game), m_world(game.m_world), m_session(game.m_session), m_view(view) {}
+Map2D::Map2D(const WorldState& world, const Session& session, ViewState& view, const MapFrame& frame)
+    : m_world(world), m_session(session), m_view(view), m_frame(frame) {}
 
 void Map2D::bindSurface(Graphics& g) const {
     m_view.m_wkg.m_g = &g;
-    m_view.m_wkg.setFont(m_game.getDJFont());
+    m_view.m_wkg.setFont(m_frame.font);
 }
 
 void Map2D::putMap_2D(Graphics& g) const {
@@ -36,19 +37,19 @@ void Map2D::putMap_2D(Graphics& g) const {
 // copied to each of its pixel rows; the picture is the same as drawing tile by tile over a
 // background filled first.
 void Map2D::putMap_tiles(Graphics& g) const {
-    const int32_t h = m_game.m_iSizeY, w = m_game.m_iSizeX, bs = m_view.m_iBlockSize;
+    const int32_t h = m_frame.screen.sizeY, w = m_frame.screen.sizeX, bs = m_view.m_iBlockSize;
     int32_t sx[MAP_SIZE];
     int32_t py[MAP_SIZE];
     int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    while (x0 < MAP_SIZE && m_game.getSXfromMX(x0) <= -bs) ++x0;
+    while (x0 < MAP_SIZE && m_frame.screen.getSXfromMX(x0) <= -bs) ++x0;
     for (x1 = x0; x1 < MAP_SIZE; ++x1) {
-        sx[x1] = m_game.getSXfromMX(x1);
+        sx[x1] = m_frame.screen.getSXfromMX(x1);
         if (sx[x1] >= w) break;
     }
-    while (y0 < MAP_SIZE && m_game.getSYfromMY(y0) <= -bs) ++y0;
+    while (y0 < MAP_SIZE && m_frame.screen.getSYfromMY(y0) <= -bs) ++y0;
     for (y1 = y0; y1 < MAP_SIZE; ++y1) {
-        if (m_game.getSYfromMY(y1) >= h) break;
-        py[y1] = m_game.getPYfromMY(y1);
+        if (m_frame.screen.getSYfromMY(y1) >= h) break;
+        py[y1] = m_frame.screen.getPYfromMY(y1);
     }
     m_view.m_wkg.setColor(kBackground);
     if (x0 >= x1 || y0 >= y1) {
@@ -135,26 +136,26 @@ void Map2D::putMap_track() const {
         const int32_t ends[2][2] = {{getMYfromRY(fy), getMXfromRX(fx)}, {getMYfromRY(ty), getMXfromRX(tx)}};
         m_view.m_wkg.setColor(0x000000);
         for (const auto& e : ends) {
-            if (countBitByte(m_game.getMapPrm(e[0], e[1]) & 0xFF) != 1) continue;
-            m_view.m_wkg.fillRect(m_game.getSXfromMX(e[1]) + bs / 4, m_game.getPYfromMY(e[0]) - 3 * bs / 4, bs / 2 + 1,
-                                  bs / 2 + 1);
+            if (countBitByte(m_world.getMapPrm(e[0], e[1]) & 0xFF) != 1) continue;
+            m_view.m_wkg.fillRect(m_frame.screen.getSXfromMX(e[1]) + bs / 4,
+                                  m_frame.screen.getPYfromMY(e[0]) - 3 * bs / 4, bs / 2 + 1, bs / 2 + 1);
         }
     }
 }
 
 void Map2D::putMap_trains() const {
-    const int32_t h = m_game.m_iSizeY, w = m_game.m_iSizeX, bs = m_view.m_iBlockSize;
+    const int32_t h = m_frame.screen.sizeY, w = m_frame.screen.sizeX, bs = m_view.m_iBlockSize;
     const int32_t n = m_world.trains.size();
     for (int32_t i = 0; i < n; ++i) {
         if (!m_world.trains.isArrange(i)) continue;
-        const std::vector<int32_t> c = m_world.trains.getRCYX(m_game.track(), i);
-        const int32_t cy = m_game.getPYfromRY(c[0]) + 1;
-        const int32_t cx = m_game.getSXfromRX(c[1]) + 1;
+        const std::vector<int32_t> c = m_world.trains.getRCYX(m_frame.track, i);
+        const int32_t cy = m_frame.screen.getPYfromRY(c[0]) + 1;
+        const int32_t cx = m_frame.screen.getSXfromRX(c[1]) + 1;
         if (cy < 0 || cy >= h || cx < 0 || cx >= w) continue;
         m_view.m_wkg.setColor(m_world.trains.m_Clr[static_cast<size_t>(i)]);
-        m_view.m_wkg.fillPolygon(WkJLib::getPolygon_CenterVectorLenD(cy, cx, -m_world.trains.getVY(m_game.track(), i),
-                                                                     m_world.trains.getVX(m_game.track(), i),
-                                                                     bs / 2 + 1, bs / 2 + 1));
+        m_view.m_wkg.fillPolygon(WkJLib::getPolygon_CenterVectorLenD(cy, cx, -m_world.trains.getVY(m_frame.track, i),
+                                                                     m_world.trains.getVX(m_frame.track, i), bs / 2 + 1,
+                                                                     bs / 2 + 1));
         if (m_world.trainLabels() == 1) {
             m_view.m_wkg.drawStringEx(IntToString(i + 1, 2, '0'), cx, cy, 0xFFFF, 0xFFFF, 0x000000, 0x1FFFFFF);
         } else if (m_world.boardingLabels() == 1) {

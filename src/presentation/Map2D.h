@@ -1,21 +1,36 @@
 #pragma once
 // The 2D map of one frame: the map layer (ground, track, stop blocks, trains), the cursor
 // frames with the read-out, the preview of the pending command and the direction arrow. It
-// reads the game and draws with the view's drawing object; the view's state is all it writes.
+// reads the world, the session and the frame it is given, and draws with the view's drawing
+// object; the view's state is all it writes.
 #include <cstdint>
 
 #include "support/Numbers.h"
 #include "world/Grid.h"
+#include "world/ScreenCoords.h"
+#include "world/Train.h"
 
+class DJFont;
 class Graphics;
-class MainCanvas;
 class Session;
+class WkWnd2;
 class WorldState;
 struct ViewState;
 
+// What one frame's map is drawn for besides the world and the session: the canvas in screen
+// units, the frame's font, the track the trains run on (with the simulation's cache of their
+// positions), and the toolkit windows with the slot of the coordinate read-out.
+struct MapFrame {
+    ScreenCoords screen;
+    DJFont* font = nullptr;
+    TrainTrack track;
+    const WkWnd2& windows;
+    int32_t coordinateWnd = -1;
+};
+
 class Map2D : private Numbers, private Grid {
 public:
-    Map2D(const MainCanvas& game, ViewState& view);
+    Map2D(const WorldState& world, const Session& session, ViewState& view, const MapFrame& frame);
 
     // The 2D map layer alone, whatever the view setting.
     void putMap_2D(Graphics& g) const;
@@ -49,8 +64,8 @@ private:
     // Makes g the surface of the drawing object, with the frame's font.
     void bindSurface(Graphics& g) const;
 
-    const MainCanvas& m_game;
     const WorldState& m_world;
     const Session& m_session;
     ViewState& m_view;
+    const MapFrame m_frame;
 };

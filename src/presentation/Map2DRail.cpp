@@ -1,9 +1,10 @@
 // 2D map view: track segments and the colours of cells and labels.
 #include <algorithm>
 
+#include "flow/Session.h"
 #include "presentation/Map2D.h"
 #include "presentation/ViewState.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
 void Map2D::putRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t c) const {
     if (m_world.view3D() == 0) putRail2D(fy, fx, ty, tx, c);
@@ -11,8 +12,8 @@ void Map2D::putRail(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t c) c
 
 void Map2D::putRail2D(int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t c) const {
     if (!m_view.m_wkg.m_g) return;  // outside a frame there is nothing to draw on
-    const int32_t y1 = m_game.getPYfromRY(fy), x1 = m_game.getSXfromRX(fx);
-    const int32_t y2 = m_game.getPYfromRY(ty), x2 = m_game.getSXfromRX(tx);
+    const int32_t y1 = m_frame.screen.getPYfromRY(fy), x1 = m_frame.screen.getSXfromRX(fx);
+    const int32_t y2 = m_frame.screen.getPYfromRY(ty), x2 = m_frame.screen.getSXfromRX(tx);
     const int32_t d = m_view.m_iBlockSize / 3;
     m_view.m_wkg.setColor(c);
     m_view.m_wkg.drawLineD(x1, y1, x2, y2, std::max(5, d));

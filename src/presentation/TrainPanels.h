@@ -1,20 +1,32 @@
 #pragma once
 // The timetable strip of one frame: 72 slots of 20 minutes under hour marks, the codes of the
 // junction or the route point under the cursor in colour, the timetable cursor or the marked
-// range, with the windows around it as the frame flow filled them. It reads the game and
-// draws with the view's drawing object; the view's state is all it writes.
+// range, with the windows around it as the frame flow filled them. It reads the world, the
+// session and the frame it is given, and draws with the view's drawing object; the view's
+// state is all it writes.
 #include <cstdint>
 #include <vector>
 
 #include "support/Numbers.h"
 
-class MainCanvas;
+class DJFont;
+class Session;
+class WkWnd2;
 class WorldState;
 struct ViewState;
 
+// What one frame's strip is drawn for besides the world and the session: the frame's font and
+// its height, and the toolkit windows with the slots of the strip's windows.
+struct DiaFrame {
+    DJFont* font = nullptr;
+    int32_t fontSize = 0;
+    const WkWnd2& windows;
+    int32_t diaM = -1, diaTime = -1, pointCmd = -1, formCmd = -1, stationState = -1;
+};
+
 class TrainPanels : private Numbers {
 public:
-    TrainPanels(const MainCanvas& game, ViewState& view);
+    TrainPanels(const WorldState& world, const Session& session, ViewState& view, const DiaFrame& frame);
 
     // The strip of the junction, or of the route point with its station figures, under the
     // cursor.
@@ -28,7 +40,8 @@ public:
     void putDiaData(const std::vector<int8_t>& values, int32_t start) const;
 
 private:
-    const MainCanvas& m_game;
     const WorldState& m_world;
+    const Session& m_session;
     ViewState& m_view;
+    const DiaFrame m_frame;
 };

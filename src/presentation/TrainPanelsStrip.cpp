@@ -2,13 +2,15 @@
 // route point in colour, the timetable cursor or the marked range, and the times read out.
 #include <vector>
 
+#include "construction/TrainCommands.h"
+#include "flow/Session.h"
 #include "presentation/TrainPanels.h"
 #include "presentation/ViewState.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
 namespace {
 
@@ -17,26 +19,27 @@ constexpr int32_t kDiaColor[5] = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFF9900, 0x00FF
 
 }  // namespace
 
-TrainPanels::TrainPanels(const MainCanvas& game, ViewState& view) : m_game(game), m_world(game.m_world), m_view(view) {}
+TrainPanels::TrainPanels(const WorldState& world, const Session& session, ViewState& view, const DiaFrame& frame)
+    : m_world(world), m_session(session), m_view(view), m_frame(frame) {}
 
 int32_t TrainPanels::getDiaX0() const {
-    return m_game.m_wkw.m_iaX[static_cast<size_t>(m_game.m_iWndDiaM)] + 3 * m_view.m_iDiaSizeX;
+    return m_frame.windows.m_iaX[static_cast<size_t>(m_frame.diaM)] + 3 * m_view.m_iDiaSizeX;
 }
 
 int32_t TrainPanels::getDiaY0() const {
-    return m_game.m_wkw.m_iaY[static_cast<size_t>(m_game.m_iWndDiaM)] + m_game.getFontSize() + 2 * m_view.m_iDiaSizeY;
+    return m_frame.windows.m_iaY[static_cast<size_t>(m_frame.diaM)] + m_frame.fontSize + 2 * m_view.m_iDiaSizeY;
 }
 
 void TrainPanels::putDiaMain() const {
-    if (!m_game.isWnd(m_game.m_iWndDiaM)) return;
+    if (!m_frame.windows.holds(m_frame.diaM)) return;
     m_view.m_wkg.setFont(m_view.m_fontS.get());
-    m_game.m_wkw.put(m_game.m_iWndDiaM, m_view.m_wkg);
-    m_view.m_wkg.setFont(m_game.getDJFont());
+    m_frame.windows.put(m_frame.diaM, m_view.m_wkg);
+    m_view.m_wkg.setFont(m_frame.font);
     putDiaGraduation();
 }
 
 void TrainPanels::putDiaGraduation() const {
-    if (!m_game.isWnd(m_game.m_iWndDiaM)) return;
+    if (!m_frame.windows.holds(m_frame.diaM)) return;
     const int32_t dx = m_view.m_iDiaSizeX, dy = m_view.m_iDiaSizeY, x0 = getDiaX0(), y0 = getDiaY0();
     m_view.m_wkg.setColor(0xFFFFFF);
     m_view.m_wkg.drawLine(x0, y0, x0 + 72 * dx, y0);
@@ -49,7 +52,7 @@ void TrainPanels::putDiaGraduation() const {
 }
 
 void TrainPanels::putDiaData(const std::vector<int8_t>& values, int32_t start) const {
-    if (!m_game.isWnd(m_game.m_iWndDiaM) || !m_game.isWnd(m_game.m_iWndDiaTime)) return;
+    if (!m_frame.windows.holds(m_frame.diaM) || !m_frame.windows.holds(m_frame.diaTime)) return;
     const int32_t dx = m_view.m_iDiaSizeX, dy = m_view.m_iDiaSizeY, x0 = getDiaX0(), y0 = getDiaY0();
     for (int32_t i = 0; i < 72; ++i) {
         const size_t at = static_cast<size_t>(start + i);
@@ -65,7 +68,7 @@ void TrainPanels::putDiaData(const std::vector<int8_t>& values, int32_t start) c
             m_view.m_wkg.drawLine(x + dx - 1, y0 + 1, x + dx - 1, y0 + 3 * dy - 3);
         }
     }
-    const int32_t p = m_game.m_session.trainCursors().diaPos(), q = m_game.m_session.trainCursors().diaPF();
+    const int32_t p = m_session.trainCursors().diaPos(), q = m_session.trainCursors().diaPF();
     m_view.m_wkg.setColor(0x000000);
     if (q == -1) {
         m_view.m_wkg.drawRect(x0 + p * dx + 1, y0 + 1, dx - 2, 3 * dy - 2);
@@ -78,22 +81,22 @@ void TrainPanels::putDiaData(const std::vector<int8_t>& values, int32_t start) c
         m_view.m_wkg.fillRect(x0 + q * dx + 1, y0 + 1, dx * (e - q + 1) - 2, 3 * dy - 2);
     }
     // With the times the frame flow read out (fillDiaTime).
-    m_game.m_wkw.put(m_game.m_iWndDiaTime, m_view.m_wkg);
+    m_frame.windows.put(m_frame.diaTime, m_view.m_wkg);
 }
 
 void TrainPanels::putPointDia() const {
     putDiaMain();
-    const int32_t n = m_game.searchPointIndex();
+    const int32_t n = TrainEstimate(m_world).searchPointIndex();
     if (n >= 0) putDiaData(toASBFromABit(m_world.junctions.m_sbaDia, n * 9, 9), 0);
-    if (m_game.m_session.pointCmd()) m_game.m_wkw.put(m_game.m_iWndPointCmd, m_view.m_wkg);
+    if (m_session.pointCmd()) m_frame.windows.put(m_frame.pointCmd, m_view.m_wkg);
 }
 
 void TrainPanels::putFormDia() const {
     putDiaMain();
-    const int32_t n = m_game.searchFormIndex();
+    const int32_t n = TrainEstimate(m_world).searchFormIndex();
     if (n >= 0) putDiaData(m_world.forms.m_DD, n * 72);
-    if (m_game.m_session.formCmd()) {
-        m_game.m_wkw.put(m_game.m_iWndFormCmd, m_view.m_wkg);
-        m_game.m_wkw.put(m_game.m_iWndStationState, m_view.m_wkg);
+    if (m_session.formCmd()) {
+        m_frame.windows.put(m_frame.formCmd, m_view.m_wkg);
+        m_frame.windows.put(m_frame.stationState, m_view.m_wkg);
     }
 }

@@ -44,6 +44,10 @@ public:
     void addText(int n, int y, int x, int32_t fc, int32_t bc, const J_String& s);
     void addText(int n, int y, int x, int32_t fc, const J_String& s) { addText(n, y, x, fc, -1, s); }
     int getText(int n, int i) const;
+    // Whether slot n holds a window (made, and not freed).
+    bool holds(int n) const {
+        return n >= 0 && static_cast<size_t>(n) < m_iaC.size() && m_iaC[static_cast<size_t>(n)] != -2;
+    }
     int getTextCount(int n) const;
     // Draws window n with g, which it only reads (put(n): with m_wkg, nothing while unset).
     void put(int n);

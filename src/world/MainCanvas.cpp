@@ -44,7 +44,7 @@ ViewState& MainCanvas::viewForTest() { return m_gameView->stateForTest(); }
 
 bool MainCanvas::isWnd(int32_t n) const {
     // A window that setScreen has not made (or a freed slot) is left alone.
-    return n >= 0 && static_cast<size_t>(n) < m_wkw.m_iaC.size() && m_wkw.m_iaC[static_cast<size_t>(n)] != -2;
+    return m_wkw.holds(n);
 }
 
 // The game object's bookings, until their callers hold the accounts themselves.

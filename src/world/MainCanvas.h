@@ -39,6 +39,7 @@ struct LoginAccount;
 class Simulation;
 struct RealTimeBudget;
 struct SimEvents;
+struct ScreenCoords;
 struct ViewState;
 
 class MainCanvas : public Canvas, public Numbers, public Grid {

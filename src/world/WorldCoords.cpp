@@ -1,24 +1,21 @@
 #include "presentation/GameView.h"
 #include "world/MainCanvas.h"
+#include "world/ScreenCoords.h"
 
 // Screen units: y grows upward from the bottom edge; the view centre m_swa[3], m_swa[4] (rail
-// units) sits at the middle of the canvas. Integer arithmetic, divisions in the order written.
+// units) sits at the middle of the canvas (world/ScreenCoords.h).
 
-int32_t MainCanvas::getSYfromRY(int32_t y) const {
-    return (y - m_world.viewY()) * m_gameView->state().m_iBlockSize / 64 + m_iSizeY / 2;
+ScreenCoords MainCanvas::screen() const {
+    return {m_world.viewY(), m_world.viewX(), m_gameView->state().m_iBlockSize, m_iSizeY, m_iSizeX};
 }
 
-int32_t MainCanvas::getRYfromSY(int32_t y) const {
-    return (y - m_iSizeY / 2) * 64 / m_gameView->state().m_iBlockSize + m_world.viewY();
-}
+int32_t MainCanvas::getSYfromRY(int32_t y) const { return screen().getSYfromRY(y); }
 
-int32_t MainCanvas::getSXfromRX(int32_t x) const {
-    return (x - m_world.viewX()) * m_gameView->state().m_iBlockSize / 64 + m_iSizeX / 2;
-}
+int32_t MainCanvas::getRYfromSY(int32_t y) const { return screen().getRYfromSY(y); }
 
-int32_t MainCanvas::getRXfromSX(int32_t x) const {
-    return (x - m_iSizeX / 2) * 64 / m_gameView->state().m_iBlockSize + m_world.viewX();
-}
+int32_t MainCanvas::getSXfromRX(int32_t x) const { return screen().getSXfromRX(x); }
+
+int32_t MainCanvas::getRXfromSX(int32_t x) const { return screen().getRXfromSX(x); }
 
 int32_t MainCanvas::getCursorY(int32_t my) const {
     return (my - m_world.viewY() / 64) * m_gameView->state().m_iBlockSize + m_iSizeY / 2;

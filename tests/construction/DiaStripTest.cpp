@@ -1,6 +1,7 @@
 #include "ConstructionFixture.h"
 
 #include "graphics/Graphics.h"
+#include "presentation/GameView.h"
 #include "presentation/TrainPanels.h"
 #include "presentation/ViewState.h"
 #include "toolkit/WkWnd.h"
@@ -25,8 +26,8 @@ protected:
         mc.renewBlockSize(0);
         ASSERT_EQ(mc.view().m_iDiaSizeX, 6);
         ASSERT_EQ(mc.view().m_iDiaSizeY, 6);
-        x0 = TrainPanels(mc, mc.viewForTest()).getDiaX0();
-        y0 = TrainPanels(mc, mc.viewForTest()).getDiaY0();
+        x0 = TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).getDiaX0();
+        y0 = TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).getDiaY0();
         lay(20, 10, 20, 30);
         lay(20, 20, 25, 25);  // a junction at (20, 20)
     }
@@ -43,7 +44,7 @@ TEST_F(DiaStrip, OriginFollowsTheHourWindowAndTheFont) {
     const size_t w = static_cast<size_t>(mc.m_iWndDiaM);
     EXPECT_EQ(x0, mc.m_wkw.m_iaX[w] + 18);
     EXPECT_EQ(y0, mc.m_wkw.m_iaY[w] + mc.getFontSize() + 12);
-    TrainPanels(mc, mc.viewForTest()).putDiaMain();
+    TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).putDiaMain();
     // Graduation: hour lines every 3 slots, a double line every fourth hour.
     EXPECT_EQ(px(x0 + 5, y0), 0xFFFFFFu);
     EXPECT_EQ(px(x0 + 431, y0), 0xFFFFFFu);
@@ -63,7 +64,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     for (int k : {70, 71, 0, 1, 2}) MainCanvas::setABit(mc.m_world.junctions.m_sbaDia, n * 72 + k, 1);
     mc.m_session.trainCursors().placeDia(9);
     mc.fillDiaTime();
-    TrainPanels(mc, mc.viewForTest()).putPointDia();
+    TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).putPointDia();
     for (int i = 0; i < 72; ++i) EXPECT_EQ(cell(i), (i >= 70 || i <= 2) ? 0xFF00FFu : 0x00FFFFu) << i;
     // The cursor is a black frame inside its slot; the time of its start is read out.
     EXPECT_EQ(rim(9), 0x000000u);
@@ -74,7 +75,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     // A range from 70 run on to 73 (slot 1 of the next day) blacks out 70, 71, 0 and 1.
     mc.m_session.trainCursors().placeDia(73, 70);
     mc.fillDiaTime();
-    TrainPanels(mc, mc.viewForTest()).putPointDia();
+    TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).putPointDia();
     for (int i : {70, 71, 0, 1}) EXPECT_EQ(cell(i), 0x000000u) << i;
     EXPECT_EQ(cell(2), 0xFF00FFu);
     EXPECT_EQ(cell(69), 0x00FFFFu);
@@ -83,7 +84,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     // The same range with the cursor taken modulo a day reads the same.
     mc.m_session.trainCursors().placeDia(1, 70);
     mc.fillDiaTime();
-    TrainPanels(mc, mc.viewForTest()).putPointDia();
+    TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).putPointDia();
     EXPECT_EQ(cell(0), 0x000000u);
     EXPECT_EQ(timeText(2), "00:39");
 }
@@ -98,7 +99,7 @@ TEST_F(DiaStrip, RoutePointCodesAndDepartureSeparators) {
     for (int i = 0; i < 10; ++i) mc.m_world.forms.m_DD[static_cast<size_t>(f * 72 + 20 + i)] = codes[i];
     mc.m_session.trainCursors().placeDia(60);
     mc.fillDiaTime();
-    TrainPanels(mc, mc.viewForTest()).putFormDia();
+    TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).putFormDia();
     const uint32_t colour[] = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFF9900, 0x00FF00, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x00FF00};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(cell(20 + i), colour[i]) << i;
     // Code 5 draws no cell: the strip's own background shows.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "graphics/Graphics.h"
+#include "presentation/GameView.h"
 #include "presentation/Map2D.h"
 #include "presentation/ViewState.h"
 
@@ -45,7 +46,7 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     mc.m_session.command().start(96, 96, PendingCommand::TRACK);
     cursor(96, 99);
     mc.renewCost();
-    Map2D(mc, mc.viewForTest()).putCursorPlan();
+    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     const int q = left(96), p = top(96);
     EXPECT_EQ(px(q - 1, p - 1), 0x000000u);
     EXPECT_EQ(px(q - 1, p + bs()), 0x000000u);
@@ -64,7 +65,7 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     // Without a start tile nothing is drawn.
     clear();
     mc.m_session.command().clear();
-    Map2D(mc, mc.viewForTest()).putCursorPlan();
+    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     EXPECT_EQ(mid(96, 98), 0x123456u);
 }
 
@@ -73,7 +74,7 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     mc.m_session.command().start(97, 98, PendingCommand::LAND_BUY);
     cursor(96, 96);
     mc.renewCost();
-    Map2D(mc, mc.viewForTest()).putCursorPlan();
+    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     EXPECT_EQ(mc.m_session.command().cost(), 5 * lv());
     for (int y = 96; y <= 97; ++y) {
         for (int x = 96; x <= 98; ++x) {
@@ -87,7 +88,7 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     clear();
     mc.m_session.command().start(97, 98, PendingCommand::LAND_SELL);
     mc.renewCost();
-    Map2D(mc, mc.viewForTest()).putPlan();
+    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putPlan();
     EXPECT_EQ(mc.m_session.command().cost(), lv());
     EXPECT_EQ(px(left(97) + bs() / 2, top(96)), 0x666666u);
     EXPECT_EQ(px(left(96) + bs() / 2, top(96)), 0x123456u);
@@ -98,13 +99,13 @@ TEST_F(PlanDraw, TheThreeDViewLeavesThePlanToTheScene) {
     mc.m_session.command().start(10, 10, PendingCommand::LAND_BUY);
     cursor(11, 12);
     mc.renewCost();
-    Map2D(mc, mc.viewForTest()).putCursorPlan();
+    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     EXPECT_EQ(mc.m_session.command().landPlan().cells.size(), 6u);
     EXPECT_EQ(px(240, 240), 0x123456u);
     mc.m_session.command().start(10, 10, PendingCommand::TRACK);
     cursor(10, 14);
     mc.renewCost();
-    Map2D(mc, mc.viewForTest()).putCursorPlan();
+    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     EXPECT_TRUE(mc.m_session.command().railPlan().segment);
     EXPECT_EQ(px(240, 240), 0x123456u);
 }
@@ -133,9 +134,9 @@ TEST_F(PlanDraw, PaintingTheSameEstimateTwiceDrawsTheSameAndChangesNothing) {
             for (int x = 0; x < 480; ++x) v.push_back(px(x, y));
         return v;
     };
-    Map2D(mc, mc.viewForTest()).putCursorPlan();
+    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     const std::vector<uint32_t> first = picture();
-    Map2D(mc, mc.viewForTest()).putCursorPlan();
+    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     EXPECT_EQ(picture(), first);
     EXPECT_EQ(mc.m_session.command().cost(), cost);
     EXPECT_EQ(mc.m_session.command().railPlan().cells, plan.cells);
@@ -154,7 +155,7 @@ TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
     for (const Case& k : cases) {
         clear();
         mc.m_session.setArrow(k.d);
-        Map2D(mc, mc.viewForTest()).drawArrow();
+        Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).drawArrow();
         EXPECT_EQ(px(k.tipX - MainCanvas::getVX(k.d) * 2, k.tipY + MainCanvas::getVY(k.d) * 2), 0xFF0000u) << k.d;
         EXPECT_EQ(px(k.tipX + MainCanvas::getVX(k.d) * 3, k.tipY - MainCanvas::getVY(k.d) * 3), 0x123456u) << k.d;
         // Behind the centre, past the base, nothing.
@@ -163,12 +164,12 @@ TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
     // Diagonals are shorter; the 3D view draws no arrow.
     clear();
     mc.m_session.setArrow(1);
-    Map2D(mc, mc.viewForTest()).drawArrow();
+    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).drawArrow();
     EXPECT_EQ(px(cx + 16, cy - 16), 0xFF0000u);
     EXPECT_EQ(px(cx + 20, cy - 20), 0x123456u);
     clear();
     mc.m_world.setView3D(1);
-    Map2D(mc, mc.viewForTest()).drawArrow();
+    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).drawArrow();
     EXPECT_EQ(px(cx + 5, cy - 5), 0x123456u);
 }
 

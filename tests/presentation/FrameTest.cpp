@@ -1,6 +1,7 @@
 #include "PresentationFixture.h"
 
 #include "persistence/LoginAccount.h"
+#include "presentation/GameView.h"
 #include "presentation/Map2D.h"
 #include "presentation/ViewState.h"
 #include "support/Text.h"
@@ -337,7 +338,7 @@ TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
     mc.m_world.setCursorY(97);
     mc.m_world.setCursorX(98);
     mc.fillCoordinate();
-    Map2D(mc, mc.viewForTest()).putCursor(g);
+    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursor(g);
     EXPECT_EQ(item(mc.m_iWndCoordinate, 0), "(98,97)");
     const int bs = mc.view().m_iBlockSize;
     EXPECT_EQ(px(sx(98) - 2, py(97) - bs - 2), 0x123456u);  // where the outer frame would be
