@@ -70,14 +70,11 @@ void TrainRunner::takeAll() {
     m_state.assign(static_cast<size_t>(nSize), State{});
     m_event.assign(nSize);
     m_fresh.assign(static_cast<size_t>(nSize), 0);
-    // Padded with empty reaches to whole blocks of the meeting test.
-    const Reach empty;
-    const size_t padded = (static_cast<size_t>(nSize) + kReachBlock - 1) / kReachBlock * kReachBlock;
-    m_reachY0.assign(padded, empty.y0);
-    m_reachY1.assign(padded, empty.y1);
-    m_reachX0.assign(padded, empty.x0);
-    m_reachX1.assign(padded, empty.x1);
-    m_near.assign(padded, 0);
+    m_reach.assign(static_cast<size_t>(nSize), Reach{});
+    m_near.assign(static_cast<size_t>(nSize), 0);
+    m_words = (static_cast<size_t>(nSize) + 63) / 64;
+    m_candidates.assign(m_words, 0);
+    m_filed.assign(static_cast<size_t>(kSquaresFiled) * m_words, 0);
     m_meetings = 0;
     m_snapMark.resize(static_cast<size_t>(nSize), m_lastMark);
     m_standing.assign(static_cast<size_t>(nSize), 0);
@@ -143,9 +140,17 @@ void TrainRunner::take(int n, int64_t t) {
     }
     Reach r;
     if (placed) r = reachOf(n);
-    // Often the next stretch lies on the same rails.
+    // A larger reach only makes the train near more often, which is never wrong: one that
+    // meets no other stands for every reach within it, and grows to take in the next one while
+    // it still meets none. A train running round a loop of its own so keeps the loop's.
     const size_t k = static_cast<size_t>(n);
-    if (m_reachY0[k] != r.y0 || m_reachY1[k] != r.y1 || m_reachX0[k] != r.x0 || m_reachX1[k] != r.x1) setReach(n, r);
+    const Reach kept = m_reach[k];
+    if (m_near[k] == 0 && kept.holds(r)) return;
+    if (m_near[k] == 0 && !kept.empty()) {
+        setReach(n, kept.with(r));
+        if (m_near[k] == 0) return;
+    }
+    if (!(m_reach[k] == r)) setReach(n, r);
 }
 
 int64_t TrainRunner::coveredBy(int n, int64_t t) const {

@@ -247,34 +247,62 @@ void TrainRunner::catchUp(int n) {
     recount(n);
 }
 
+namespace {
+
+// Map cells per side of the squares the reaches are filed under.
+constexpr int32_t kSquareCells = 16;
+constexpr int32_t kSquares = (WorldState::MAP_SIZE + kSquareCells - 1) / kSquareCells;
+static_assert(kSquares * kSquares == TrainRunner::kSquaresFiled, "one entry per square");
+
+// The squares of cells lo..hi along one side; clamped to the map, which keeps every two
+// ranges that meet meeting.
+inline void squares(int16_t lo, int16_t hi, int32_t& first, int32_t& last) {
+    const auto square = [](int32_t cell) {
+        return std::clamp<int32_t>(cell, 0, WorldState::MAP_SIZE - 1) / kSquareCells;
+    };
+    first = square(lo);
+    last = square(hi);
+}
+
+}  // namespace
+
+void TrainRunner::fileReach(size_t own, const Reach& r, bool add) {
+    if (r.y0 > r.y1 || r.x0 > r.x1) return;
+    int32_t sy0, sy1, sx0, sx1;
+    squares(r.y0, r.y1, sy0, sy1);
+    squares(r.x0, r.x1, sx0, sx1);
+    const size_t word = own / 64;
+    const uint64_t bit = uint64_t{1} << (own % 64);
+    for (int32_t sy = sy0; sy <= sy1; ++sy) {
+        for (int32_t sx = sx0; sx <= sx1; ++sx) {
+            uint64_t* filed = m_filed.data() + static_cast<size_t>(sy * kSquares + sx) * m_words;
+            for (size_t w = 0; w < m_words; ++w) m_candidates[w] |= filed[w];
+            filed[word] = add ? filed[word] | bit : filed[word] & ~bit;
+        }
+    }
+}
+
 void TrainRunner::setReach(int n, const Reach& r) {
     const size_t own = static_cast<size_t>(n);
-    // Which reaches the old and the new one meet, without branches, so that the compiler can
-    // take several trains at once; empty reaches meet none. The counts change by the
-    // difference, which also counts the meetings of the train with its own old reach.
-    const size_t padded = m_reachY0.size();
-    const int16_t* y0 = m_reachY0.data();
-    const int16_t* y1 = m_reachY1.data();
-    const int16_t* x0 = m_reachX0.data();
-    const int16_t* x1 = m_reachX1.data();
-    const Reach was{y0[own], y1[own], x0[own], x1[own]};
-    int32_t* near = m_near.data();
+    // Only trains filed under a square of the old or the new reach can meet either.
+    std::fill(m_candidates.begin(), m_candidates.end(), 0);
+    const Reach was = m_reach[own];
+    fileReach(own, was, false);
+    fileReach(own, r, true);
+    m_candidates[own / 64] &= ~(uint64_t{1} << (own % 64));
     int32_t change = 0;
-    for (size_t m = 0; m < padded; ++m) {
-        const int32_t before = (was.y0 <= y1[m]) & (y0[m] <= was.y1) & (was.x0 <= x1[m]) & (x0[m] <= was.x1);
-        const int32_t after = (r.y0 <= y1[m]) & (y0[m] <= r.y1) & (r.x0 <= x1[m]) & (x0[m] <= r.x1);
-        near[m] += after - before;
-        change += after - before;
+    for (size_t w = 0; w < m_words; ++w) {
+        for (uint64_t bits = m_candidates[w]; bits != 0; bits &= bits - 1) {
+            const size_t m = 64 * w + static_cast<size_t>(__builtin_ctzll(bits));
+            const Reach& other = m_reach[m];
+            const int32_t d = static_cast<int32_t>(r.meets(other)) - static_cast<int32_t>(was.meets(other));
+            m_near[m] += d;
+            change += d;
+        }
     }
-    const int32_t selfBefore = (was.y0 <= was.y1) & (was.x0 <= was.x1);
-    const int32_t selfAfter = (r.y0 <= was.y1) & (was.y0 <= r.y1) & (r.x0 <= was.x1) & (was.x0 <= r.x1);
-    change -= selfAfter - selfBefore;
-    near[own] += change - (selfAfter - selfBefore);
+    m_near[own] += change;
     m_meetings += change;
-    m_reachY0[own] = r.y0;
-    m_reachY1[own] = r.y1;
-    m_reachX0[own] = r.x0;
-    m_reachX1[own] = r.x1;
+    m_reach[own] = r;
 }
 
 TrainRunner::Reach TrainRunner::reachOf(int n) const {

@@ -70,6 +70,8 @@ private:
 
 class TrainRunner final : private Train::SnapshotDue {
 public:
+    // The squares of the map that reaches are filed under (see m_filed).
+    static constexpr int32_t kSquaresFiled = 12 * 12;
     // The runner for the frame that starts now on sim's trains (lazy false: every run is the
     // plain one). It goes on from the state the last frame left when the trains, the track and
     // the clock are as that frame left them, and starts afresh otherwise.
@@ -133,6 +135,18 @@ private:
             coverCell(static_cast<int16_t>(y < -kFar ? -kFar : (y > kFar ? kFar : y)),
                       static_cast<int16_t>(x < -kFar ? -kFar : (x > kFar ? kFar : x)));
         }
+        // Whether the two share a cell; an empty reach meets none.
+        bool meets(const Reach& o) const { return y0 <= o.y1 && o.y0 <= y1 && x0 <= o.x1 && o.x0 <= x1; }
+        bool empty() const { return y0 > y1 || x0 > x1; }
+        // Whether every cell of o is one of these.
+        bool holds(const Reach& o) const { return o.empty() || (y0 <= o.y0 && o.y1 <= y1 && x0 <= o.x0 && o.x1 <= x1); }
+        // The smallest reach that holds both.
+        Reach with(const Reach& o) const {
+            if (o.empty()) return *this;
+            if (empty()) return o;
+            return Reach{y0 < o.y0 ? y0 : o.y0, y1 > o.y1 ? y1 : o.y1, x0 < o.x0 ? x0 : o.x0, x1 > o.x1 ? x1 : o.x1};
+        }
+        bool operator==(const Reach& o) const { return y0 == o.y0 && y1 == o.y1 && x0 == o.x0 && x1 == o.x1; }
         // A cell known to lie within +-kFar.
         void coverCell(int16_t y, int16_t x) {
             y0 = y < y0 ? y : y0;
@@ -176,9 +190,15 @@ private:
     std::vector<int> m_due;
     std::vector<char> m_fresh;     // the snapshot holds the train where it stands
     std::vector<int32_t> m_changed;
-    std::vector<int16_t> m_reachY0, m_reachY1, m_reachX0, m_reachX1;  // each train's reach
-    static constexpr size_t kReachBlock = 16;
-    std::vector<int32_t> m_near;   // how many other trains' reaches meet each train's (padded)
+    std::vector<Reach> m_reach;   // each train's
+    std::vector<int32_t> m_near;  // how many other trains' reaches meet each train's
+    // The trains filed under each square of the map that their reach covers (squares of 16
+    // cells a side, a bit per train), so that a new reach is tested only against those that
+    // share a square with it.
+    void fileReach(size_t own, const Reach& r, bool add);
+    size_t m_words = 0;  // of 64 trains
+    std::vector<uint64_t> m_filed;
+    std::vector<uint64_t> m_candidates;
     int64_t m_meetings = 0;        // pairs of trains whose reaches meet
     int64_t m_lastMark = INT64_MIN;   // the last mark checked
     std::vector<int64_t> m_snapMark;  // the mark each train's snapshot is of

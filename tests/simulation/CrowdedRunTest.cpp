@@ -74,7 +74,8 @@ std::vector<uint64_t> play(const Pattern& p, bool plain, int& collisions) {
 }
 
 TEST(CrowdedRun, EveryFrameComesOutAsSteppingEveryTrain) {
-    const Pattern patterns[] = {{20240601u, 1u, 2, 2}, {777u, 99u, 1, 3}, {4242u, 12345u, 2, 2}};
+    // The last with more trains than one word of bits.
+    const Pattern patterns[] = {{20240601u, 1u, 2, 2}, {777u, 99u, 1, 3}, {4242u, 12345u, 2, 2}, {31337u, 7u, 5, 1}};
     for (const Pattern& p : patterns) {
         SCOPED_TRACE(::testing::Message() << "map " << p.mapSeed << ", frames " << p.frameSeed);
         int collisions[2] = {0, 0};
