@@ -20,7 +20,7 @@ int64_t simulateYear(MainCanvas& mc, VirtualHost& host) {
     int32_t nextCount = 0;
     while (mc.m_world.clock() - start < kYearMs) {
         host.now += 16;
-        mc.m_pacer.restart(host.now);  // a refresh has just happened: the budget never runs out
+        mc.m_session.restartPacer(host.now);  // a refresh has just happened: the budget never runs out
         nextCount += 16;
         const int32_t r = mc.getRRate();
         int32_t n = nextCount / r * r;

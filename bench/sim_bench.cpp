@@ -41,7 +41,7 @@ int64_t simulate(Fixture& fx, int days) {
     int32_t nextCount = 0;
     for (int64_t left = days * kDayMs; left > 0; left = start + days * kDayMs - mc.m_world.clock()) {
         fx.host.now += 16;
-        mc.m_pacer.restart(fx.host.now);  // a refresh has just happened: the budget never runs out
+        mc.m_session.restartPacer(fx.host.now);  // a refresh has just happened: the budget never runs out
         nextCount += 16;
         const int32_t r = mc.getRRate();
         int32_t n = nextCount / r * r;

@@ -26,20 +26,17 @@ void MainCanvas::updateDate() {
 }
 
 RealTimeBudget MainCanvas::refreshBudget() {
-    return RealTimeBudget{m_host, m_pacer.lastRefresh(), static_cast<uint32_t>(getRRate())};
+    return RealTimeBudget{m_host, m_session.tick().pacer().lastRefresh(), static_cast<uint32_t>(getRRate())};
 }
 
 void MainCanvas::wm_paint(Graphics& g) {
     if (!m_gameView->drawsFrame()) return;
-    m_pacer.frameShown(m_host.timeGetTime(), static_cast<uint32_t>(getRRate()));
-    m_bPaint = 1;
+    m_session.frameStarted(m_host.timeGetTime(), static_cast<uint32_t>(getRRate()));
     const bool map = m_gameView->drawsGameMap(g);
     prepareFrame(g);
     paint(g);
     // The map drawn answers a load's request for it; the frame answers the repaint request.
-    if (map) m_bPutMap = 0;
-    m_session.repaintDone();
-    m_bPaint = 0;
+    m_session.frameEnded(map);
 }
 
 void MainCanvas::takeSimEvents(const SimEvents& events) {

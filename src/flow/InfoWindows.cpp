@@ -30,7 +30,7 @@ void MainCanvas::closeInfo() {
     if (m_session.windows().closeInfo())
         m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
     // The map under it is drawn again.
-    m_bPutMap = 1;
+    m_session.wantMap();
     repaint();
 }
 

@@ -10,6 +10,7 @@
 #include "flow/GameStates.h"
 #include "flow/Keys.h"
 #include "flow/Mouse.h"
+#include "flow/TickClock.h"
 #include "flow/WindowCursors.h"
 #include "support/J_String.h"
 
@@ -69,6 +70,27 @@ public:
     int32_t takeWheel() { return m_mouse.takeWheel(); }
     void allowDblClk() { m_mouse.allowDblClk(); }
     // ---- end of input ----
+
+    // ---- the tick's time and the frame pacing (flow/TickClock.h), read through tick() ----
+    const TickClock& tick() const { return m_tick; }
+    void bootTick(uint32_t now) { m_tick.boot(now); }
+    // The running tick's elapsed ms (at most 16).
+    int32_t elapseTick(uint32_t now) { return m_tick.elapse(now); }
+    // The real time owed to the simulation (see TickClock::owe).
+    void dropOwedTime() { m_tick.dropOwed(); }
+    int32_t oweTime(int32_t e, int32_t rate) { return m_tick.owe(e, rate); }
+    void repayTime(int32_t ms) { m_tick.repay(ms); }
+    void startPlayClock(uint32_t now) { m_tick.startPlay(now); }
+    void restartPacer(uint32_t now) { m_tick.restartPacer(now); }
+    // A frame begun and ended: the drawn frame answers the repaint request, and the map
+    // drawn (mapDrawn) the request for the map.
+    void frameStarted(uint32_t now, uint32_t interval) { m_tick.frameStarted(now, interval); }
+    void frameEnded(bool mapDrawn) {
+        m_tick.frameEnded(mapDrawn);
+        m_bRepaint = 0;
+    }
+    void wantMap() { m_tick.wantMap(); }
+    // ---- end of the tick ----
 
     // The game state (m_iState) and the in-game command step (m_iCmdNow).
     GameState state() const { return m_iState; }
@@ -291,6 +313,7 @@ private:
     friend struct InputAccess;  // test set-up (tests/flow/InputAccess.h)
     Keys m_keys;
     Mouse m_mouse;
+    TickClock m_tick;
 
     GameState m_iState = GameState::None;
     CommandStep m_iCmdNow = CommandStep::None;

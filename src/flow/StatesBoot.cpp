@@ -36,8 +36,7 @@ void MainCanvas::boot() {
     m_session.setState(GameState::Title);
     lightCmd(m_iWndTitleMenu, true);
     m_session.requestRepaint();
-    m_bPaint = 0;
-    m_dwCount = m_host.timeGetTime();
+    m_session.bootTick(m_host.timeGetTime());
 }
 
 void MainCanvas::startGame(int32_t bNet) {
@@ -112,8 +111,7 @@ void MainCanvas::startGame(int32_t bNet) {
     putBalanceName();
     m_session.setState(GameState::Game);
     m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
-    m_iNextCount = 0;
-    m_pacer.restart(m_host.timeGetTime());
+    m_session.startPlayClock(m_host.timeGetTime());
 
     if (m_world.clock() == END_DATE && m_world.gameMode() == 1 && m_world.rankingSent() == 0) endScoreAttack();
     m_session.repaintDone();

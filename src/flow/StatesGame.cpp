@@ -89,22 +89,16 @@ void MainCanvas::runGameSave() {
 }
 
 void MainCanvas::runClock(int32_t e) {
-    if (m_world.pauseBits() > 0) m_iNextCount = 0;
+    if (m_world.pauseBits() > 0) m_session.dropOwedTime();
     if (e == 0) return;
-    m_iNextCount += e;
-    const int32_t r = getRRate();
-    int32_t n = m_iNextCount / r * r;
+    const int32_t n = m_session.oweTime(e, getRRate());
     if (n <= 0) return;
-    if (n >= 1023) {
-        n = 1023;
-        m_iNextCount = 0;
-    }
     // A speed from a damaged record must not shift by a negative or oversized amount.
     const int32_t speed = m_world.speed() < 1 ? 1 : (m_world.speed() > 22 ? 22 : m_world.speed());
     const int32_t f = 1 << (speed - 1);
     SimEvents events;
-    m_iNextCount -= runFrame(n * f, events) / f;
-    if (m_world.pauseBits() > 0) m_iNextCount = 0;
+    m_session.repayTime(runFrame(n * f, events) / f);
+    if (m_world.pauseBits() > 0) m_session.dropOwedTime();
     if (events.endDate && m_world.gameMode() == 1) endScoreAttack();
 }
 
@@ -120,7 +114,7 @@ void MainCanvas::runConfirmLoadSave() {
             // first date update must not take the difference for a rollover of its books.
             if (loaded) m_sim->m_iBeforeDay = m_sim->m_iBeforeMonth = m_sim->m_iBeforeYear = 0;
             updateDate();
-            m_bPutMap = 1;
+            m_session.wantMap();
             m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU));
         } else {
             saved = m_saves->saveGame(2, 0);

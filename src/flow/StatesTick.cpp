@@ -22,7 +22,7 @@ void MainCanvas::wm_timer() {
         return;
     }
     if (m_session.state() == GameState::Boot) return;
-    if (m_session.repaintWanted() == 1 && m_bPaint == 0) {
+    if (m_session.repaintWanted() == 1 && m_session.tick().paint() == 0) {
         repaint();
         return;
     }
@@ -30,17 +30,13 @@ void MainCanvas::wm_timer() {
     // it belongs to would be left half done (its start tile, the forced fund panel).
     if (m_session.keys().isKeyFresh(KEY_QUIT) && !isQuestionPending()) wm_destroy();
 
-    const uint32_t now = m_host.timeGetTime();
-    const uint32_t d = now - m_dwCount;
-    m_dwCount = now;
-    const int32_t e = d > 16 ? 16 : static_cast<int32_t>(d);
-    m_iTickMs = e;
+    const int32_t e = m_session.elapseTick(m_host.timeGetTime());
 
     m_session.scanTick(getKeypadState(), e);
     if (m_session.ageMessage(e)) m_session.requestRepaint();
     runState(e);
     m_session.updateMouse(e, m_world.viewY(), m_world.viewX());
-    if (m_session.repaintWanted() == 1 && m_bPaint == 0) repaint();
+    if (m_session.repaintWanted() == 1 && m_session.tick().paint() == 0) repaint();
 }
 
 bool MainCanvas::wm_destroy() {

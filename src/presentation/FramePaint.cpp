@@ -114,7 +114,7 @@ bool GameView::drawsGameMap(const Graphics& g) const {
     // unless a load asked for it; a key-driven frame redraws it. The GL surface keeps no
     // picture from one frame to the next (after a buffer swap), so the 3D view always draws.
     const bool underMenu = m_session.cmdMenu() != 0 || m_session.pointDia() != 0 || m_session.formDia() != 0;
-    return !(underMenu && m_session.repaintWanted() != 0 && m_game.m_bPutMap == 0) || isMap3D(g);
+    return !(underMenu && m_session.repaintWanted() != 0 && m_session.tick().putMap() == 0) || isMap3D(g);
 }
 
 MapFrame GameView::mapFrame() const {

@@ -35,7 +35,7 @@ public:
     void paint(Graphics& g);
     bool drawsFrame() const;
     // Whether this frame of the main game draws the map layer (the frame flow settles
-    // m_bPutMap by it).
+    // the session's putMap by it).
     bool drawsGameMap(const Graphics& g) const;
     // Its parts: the main game (state 11), and the map with the result window (12, 14).
     void paint_game(Graphics& g);

@@ -25,7 +25,6 @@
 #include "world/Grid.h"
 #include "world/WorldState.h"
 
-#include "flow/FramePacer.h"
 #include "flow/PanelTexts.h"
 
 class Accounts;

@@ -60,7 +60,7 @@ TEST_F(IdleTickTest, RunningGameBetweenRefreshes) {
     mc->m_world.setRefreshSetting(6);  // refresh once a second
     run(1001);
     // From just after one refresh to just before the next.
-    while (mc->m_iNextCount != 0) tick();
+    while (mc->m_session.tick().nextCount() != 0) tick();
     EXPECT_EQ(allocationsOver(900), 0);
 }
 

@@ -21,13 +21,13 @@ TEST_F(FlowTest, ADelayedTickCountsSixteenMs) {
     newGame(0);
     for (uint32_t delay : {1u, 5u, 16u, 17u, 200u}) {
         tick(delay);
-        EXPECT_EQ(mc->m_iTickMs, static_cast<int32_t>(std::min(delay, 16u))) << delay;
+        EXPECT_EQ(mc->m_session.tick().tickMs(), static_cast<int32_t>(std::min(delay, 16u))) << delay;
     }
     // The platform clock wraps: still one small step.
     host.now = 0xFFFFFFFEu;
     tick(0);
     tick(4);
-    EXPECT_EQ(mc->m_iTickMs, 4);
+    EXPECT_EQ(mc->m_session.tick().tickMs(), 4);
 }
 
 TEST_F(FlowTest, TimedMessageEndsWithOneFullFrame) {
@@ -51,11 +51,11 @@ TEST_F(FlowTest, RefreshOf100MsAtSpeed9Advances25600) {
     run(99);
     EXPECT_EQ(mc->m_world.clock(), start);
     // The frames have kept up, so the simulation's real-time budget is not used up.
-    mc->m_pacer.restart(host.now);
+    mc->m_session.restartPacer(host.now);
     tick();
     EXPECT_EQ(mc->m_world.clock(), start + 25600);
     run(99);
-    mc->m_pacer.restart(host.now);
+    mc->m_session.restartPacer(host.now);
     tick();
     EXPECT_EQ(mc->m_world.clock(), start + 2 * 25600);
 }
@@ -67,7 +67,7 @@ TEST_F(FlowTest, PauseDiscardsTheAccumulatedTime) {
     press(SC_F1);
     EXPECT_EQ(mc->m_world.pauseBits(), 1);
     EXPECT_EQ(msg(), "停止");
-    EXPECT_LT(mc->m_iNextCount, mc->getRRate());
+    EXPECT_LT(mc->m_session.tick().nextCount(), mc->getRRate());
     run(5000);
     EXPECT_EQ(mc->m_world.clock(), at);
     EXPECT_EQ(msg(), "");  // shown for 500 ms
@@ -77,7 +77,7 @@ TEST_F(FlowTest, PauseDiscardsTheAccumulatedTime) {
     // A full refresh interval from the resume, not the 60 ms from before the pause.
     int ticks = 2;
     while (mc->m_world.clock() == at && ticks < 1000) {
-        mc->m_pacer.restart(host.now + 1);
+        mc->m_session.restartPacer(host.now + 1);
         tick();
         ++ticks;
     }

@@ -60,7 +60,7 @@ TEST_F(Frame, NothingIsDrawnBeforeTheTitleOrDuringTextEntry) {
     mc.wm_paint(fresh);
     EXPECT_EQ(fresh.m_dwFrames, 1u);
     EXPECT_EQ(mc.m_session.repaintWanted(), 0);
-    EXPECT_EQ(mc.m_bPaint, 0);
+    EXPECT_EQ(mc.m_session.tick().paint(), 0);
 }
 
 TEST_F(Frame, TitleScreenShowsTheTitleAndTheMenuOnBlack) {
@@ -127,11 +127,11 @@ TEST_F(Frame, UnderAnOpenMenuAFullRefreshKeepsTheMapAndAKeyFrameRedrawsIt) {
     EXPECT_NE(px(x, y), marker);
     // After a load the map is drawn once even for a full refresh.
     g.fillRect(0, 0, 480, 480);
-    mc.m_bPutMap = 1;
+    mc.m_session.wantMap();
     mc.m_session.requestRepaint();
     mc.wm_paint(g);
     EXPECT_NE(px(x, y), marker);
-    EXPECT_EQ(mc.m_bPutMap, 0);
+    EXPECT_EQ(mc.m_session.tick().putMap(), 0);
 }
 
 TEST_F(Frame, FundPanelShowsItsRowPairsAtTheBottom) {
@@ -191,13 +191,13 @@ TEST_F(Frame, RefreshBookkeepingConsumesAtMostOneInterval) {
         {0xFFFFFFC0u, 0x40, 0x24},
     };
     for (const Case& c : cases) {
-        mc.m_pacer.restart(c.last);
+        mc.m_session.restartPacer(c.last);
         host.now = c.now;
         // Painting alone leaves the pacing alone; the frame the shell shows steps it.
         mc.paint(g);
-        EXPECT_EQ(mc.m_pacer.lastRefresh(), c.last) << c.last << " " << c.now;
+        EXPECT_EQ(mc.m_session.tick().pacer().lastRefresh(), c.last) << c.last << " " << c.now;
         mc.wm_paint(g);
-        EXPECT_EQ(mc.m_pacer.lastRefresh(), c.want) << c.last << " " << c.now;
+        EXPECT_EQ(mc.m_session.tick().pacer().lastRefresh(), c.want) << c.last << " " << c.now;
     }
 }
 
@@ -229,10 +229,10 @@ TEST_F(Frame, NoFrameShownNoRefreshStep) {
         mc.m_session.setState(c.state);
         enter(c.entry);
         ASSERT_EQ(mc.m_session.textEntry(), c.entry) << c.what;
-        mc.m_pacer.restart(1000);
+        mc.m_session.restartPacer(1000);
         host.now = 1050;
         mc.wm_paint(g);
-        EXPECT_EQ(mc.m_pacer.lastRefresh(), c.steps ? 1050u : 1000u) << c.what;
+        EXPECT_EQ(mc.m_session.tick().pacer().lastRefresh(), c.steps ? 1050u : 1000u) << c.what;
     }
     mc.m_session.endEntry();
 }

@@ -35,7 +35,7 @@ protected:
         host.mc = &mc;
         mc.m_world.setSpeed(9);
         mc.m_world.setRefreshSetting(4);
-        mc.m_pacer.restart(0);
+        mc.m_session.restartPacer(0);
         mc.m_world.setClock(MainCanvas::START_DATE);
         mc.setFund(100000);
     }
