@@ -50,10 +50,22 @@ void EventTimes::set(int n, int64_t t) {
 }
 
 void EventTimes::collect(int64_t t, std::vector<int>& out) const {
+    if (m_tree[1] != t) return;
+    // Most often one train has it: straight down while only one branch holds t.
+    size_t node = 1;
+    while (node < m_leaves) {
+        const bool left = m_tree[2 * node] == t, right = m_tree[2 * node + 1] == t;
+        if (left && right) break;
+        node = left ? 2 * node : 2 * node + 1;
+    }
+    if (node >= m_leaves) {
+        out.push_back(static_cast<int>(node - m_leaves));
+        return;
+    }
     // Down every branch that holds t, the left one first.
     size_t open[2 * sizeof(size_t) * CHAR_BIT];
     size_t count = 0;
-    if (m_tree[1] == t) open[count++] = 1;
+    open[count++] = node;
     while (count > 0) {
         const size_t node = open[--count];
         if (node >= m_leaves) {
@@ -190,7 +202,7 @@ bool TrainRunner::settle(int n, int64_t t) {
         cost = 3 * s.cost * rise + s.cost * (t - s.topAt);
         m_world->trains.m_SP[n] = static_cast<int32_t>(s.top);
     }
-    const bool hit = m_world->trains.advance(m_sim->track(), n, l);
+    const bool hit = m_world->trains.advance(TrainTrack{m_world->rails, m_world->forms, *m_cache}, n, l);
     // Booked when the frame's trains are all brought up to the clock; only sums of them
     // are ever read.
     s.costDue += cost;
@@ -209,17 +221,32 @@ void TrainRunner::settleTo(bool all) {
     m_leftSnapshots = m_lazy && !all;
     if (!m_lazy) return;
     const int64_t t = m_world->clock();
+    Train& trains = m_world->trains;
+    const TrainTrack track{m_world->rails, m_world->forms, *m_cache};
+    // Only the sum is ever read.
+    int64_t booked = 0;
     for (int n = 0; n < static_cast<int>(m_state.size()); ++n) {
         if (all) catchUp(n);
-        settle(n, t);
         State& s = m_state[static_cast<size_t>(n)];
-        if (s.costDue == 0) continue;
-        m_world->setRunningCost(m_world->runningCost() + s.costDue);
-        m_world->trains.m_IncomeD[n] -= s.costDue;
-        m_world->trains.m_IncomeM[n] -= s.costDue;
-        m_world->trains.m_IncomeY[n] -= s.costDue;
+        if (s.t0 < t && s.kind == CRUISE) {
+            // settle(n, t) for the most common kind, without the call.
+            const int64_t dt = t - s.t0;
+            s.t0 = t;
+            m_fresh[static_cast<size_t>(n)] = 0;
+            trains.advance(track, n, s.v0 * dt);
+            s.costDue += s.cost * dt;
+        } else if (s.t0 < t) {
+            settle(n, t);
+        }
+        const int64_t due = s.costDue;
+        if (due == 0) continue;
+        booked += due;
+        trains.m_IncomeD[n] -= due;
+        trains.m_IncomeM[n] -= due;
+        trains.m_IncomeY[n] -= due;
         s.costDue = 0;
     }
+    m_world->setRunningCost(m_world->runningCost() + booked);
 }
 
 int32_t TrainRunner::run(int32_t ms) {
