@@ -4,8 +4,9 @@
 #include "world/Train.h"
 
 Simulation::Simulation(WorldState& world, Accounts& accounts)
-    : m_world(world), m_accounts(accounts), m_simCache(std::make_unique<SimulationCache>()) {}
+    : m_world(world),
+      m_accounts(accounts),
+      m_simCache(std::make_unique<SimulationCache>()),
+      m_trainRails(m_simCache->trainRails) {}
 
 Simulation::~Simulation() = default;
-
-TrainTrack Simulation::track() const { return {m_world.rails, m_world.forms, m_simCache->trainRails}; }

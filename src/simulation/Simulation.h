@@ -20,6 +20,7 @@ struct Settings;
 struct SimEvents;
 struct SimulationCache;
 struct TrainTrack;
+class TrainRails;
 
 class Simulation : private Numbers, private Grid {
 public:
@@ -36,7 +37,7 @@ public:
     // run on (for the train table's motion functions).
     SimulationCache& cache() { return *m_simCache; }
     WorldState& world() { return m_world; }
-    TrainTrack track() const;
+    TrainTrack track() const { return {m_world.rails, m_world.forms, m_trainRails}; }
 
     // --- the clock
 
@@ -171,4 +172,5 @@ private:
     WorldState& m_world;
     Accounts& m_accounts;
     std::unique_ptr<SimulationCache> m_simCache;
+    TrainRails& m_trainRails;  // m_simCache's, for track() inline: train motion asks at every event
 };

@@ -21,10 +21,12 @@ int32_t Simulation::advanceTrain(int32_t ms, const RealTimeBudget& budget, SimEv
     // missing slot, a tail on a missing one; a tail on a freed slot is normal, it catches up).
     // Run, such a train would read past the track table or turn on the spot for ever; it
     // leaves the track instead, as when its track is removed.
+    const int16_t* rn = m_world.trains.m_aRN.data();
+    const int32_t slots = m_world.rails.size();
     for (int n = 0; n < m_world.trains.size(); ++n) {
-        if (!m_world.trains.isArrange(n)) continue;
-        const int32_t tail = m_world.trains.m_aRN[2 * n + 1];
-        if (!m_world.rails.isValid(m_world.trains.m_aRN[2 * n] & Rail::INDEX_MASK) || tail < 0 || (tail & Rail::INDEX_MASK) >= m_world.rails.size())
+        const int32_t head = rn[2 * n], tail = rn[2 * n + 1];
+        if (head < 0) continue;  // not placed (isArrange)
+        if (!m_world.rails.isValid(head & Rail::INDEX_MASK) || tail < 0 || (tail & Rail::INDEX_MASK) >= slots)
             m_world.trains.setNonPlacement(n);
     }
     m_simCache->trainRails.begin(m_world.rails, m_world.forms);

@@ -59,7 +59,7 @@ void TrainRails::begin(const Rail& rails, const Form& forms) {
     ++m_frame;
 }
 
-int64_t TrainRails::length_um(const Rail& rails, int32_t n) {
+int64_t TrainRails::lengthFirst(const Rail& rails, int32_t n) {
     if (!m_armed || n < 0 || n >= static_cast<int32_t>(m_length.size())) return rails.length_um(n);
     int64_t& l = m_length[static_cast<size_t>(n)];
     if (l < 0) l = rails.length_um(n);
@@ -120,7 +120,7 @@ void TrainRails::searchForm(const Rail& rails, const Form& forms, int32_t r, int
     }
 }
 
-const TrainRails::Turn& TrainRails::turn(const Rail& rails, int32_t r) {
+const TrainRails::Turn& TrainRails::turnFirst(const Rail& rails, int32_t r) {
     const int32_t n = r & Rail::INDEX_MASK;
     const size_t k = 2 * static_cast<size_t>(n) + ((r & Rail::REVERSE) ? 1 : 0);
     Turn* t = &m_scratchTurn;

@@ -25,7 +25,12 @@ public:
     // drawn from them alone can be kept as long).
     uint32_t tables() const { return m_tables; }
 
-    int64_t length_um(const Rail& rails, int32_t n);
+    int64_t length_um(const Rail& rails, int32_t n) {
+        // Inline: every event asks, and nearly always for a length known already.
+        if (m_armed && n >= 0 && static_cast<size_t>(n) < m_length.size() && m_length[static_cast<size_t>(n)] >= 0)
+            return m_length[static_cast<size_t>(n)];
+        return lengthFirst(rails, n);
+    }
     // Directed rails ending at the point (y, x), as Rail::searchRailEnd.
     const std::vector<int32_t>& railEnds(const Rail& rails, int32_t y, int32_t x);
     bool isStop(const Rail& rails, int32_t r);
@@ -42,7 +47,11 @@ public:
         int32_t y = 0, x = 0;    // the point
         int32_t ends = 0;        // how many directed rails end at the point
     };
-    const Turn& turn(const Rail& rails, int32_t r);
+    const Turn& turn(const Rail& rails, int32_t r) {
+        const size_t k = 2 * static_cast<size_t>(r & 4095) + ((r & 16384) ? 1 : 0);
+        if (m_armed && k < m_turns.size() && m_turnKnown[k]) return m_turns[k];
+        return turnFirst(rails, r);
+    }
 
     // Rail::getPos(r, l) into (y, x); false for a free slot. Kept per segment and length, so
     // the refresh of the trains' cells every 10 game seconds computes each point once.
@@ -74,6 +83,8 @@ public:
     }
 
 private:
+    int64_t lengthFirst(const Rail& rails, int32_t n);
+    const Turn& turnFirst(const Rail& rails, int32_t r);
     static constexpr int32_t kFastLengths = 4096;
     int32_t diagonal(int32_t l) {
         const int32_t m = m_diagonal[l];
