@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ratio.h"
+#include "simulation/Accounts.h"
 #include "world/MainCanvas.h"
 
 namespace {
@@ -22,7 +23,7 @@ int64_t simulateYear(MainCanvas& mc, VirtualHost& host) {
         host.now += 16;
         mc.m_session.restartPacer(host.now);  // a refresh has just happened: the budget never runs out
         nextCount += 16;
-        const int32_t r = mc.getRRate();
+        const int32_t r = mc.m_world.getRRate();
         int32_t n = nextCount / r * r;
         if (n <= 0) continue;
         if (n >= 1023) {
@@ -42,8 +43,8 @@ void BM_ClockYearEmptyWorld(benchmark::State& state) {
         MainCanvas mc(host);
         mc.m_world.setSpeed(22);
         mc.m_world.setRefreshSetting(4);  // 100 ms refresh interval, the game's default
-        mc.m_world.setClock(MainCanvas::START_DATE);
-        mc.setFund(100000);
+        mc.m_world.setClock(WorldState::START_DATE);
+        mc.m_accounts->setFund(mc.m_world, 100000);
         mc.updateDate();
         state.ResumeTiming();
         days += static_cast<double>(simulateYear(mc, host)) / kDayMs;
@@ -62,7 +63,7 @@ void BM_MapSweepYear(benchmark::State& state) {
         int64_t sum = 0;
         for (int h = 0; h < 365 * 24; ++h) {
             for (int32_t y = 0; y < MainCanvas::MAP_SIZE; ++y) {
-                for (int32_t x = 0; x < MainCanvas::MAP_SIZE; ++x) sum += mc.getMapTyp(y, x);
+                for (int32_t x = 0; x < MainCanvas::MAP_SIZE; ++x) sum += mc.m_world.getMapTyp(y, x);
             }
             benchmark::DoNotOptimize(sum);
             benchmark::ClobberMemory();

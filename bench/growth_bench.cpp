@@ -20,8 +20,8 @@ void BM_MapPass(benchmark::State& state) {
     for (auto _ : state) {
         for (int32_t y = 0; y < MainCanvas::MAP_SIZE; ++y)
             for (int32_t x = 0; x < MainCanvas::MAP_SIZE; ++x) {
-                mc.setMapTyp(y, x, 2, 0);
-                mc.setMapVal(y * MainCanvas::MAP_SIZE + x, 0);
+                mc.m_world.setMapTyp(y, x, 2, 0);
+                mc.m_world.setMapVal(y * MainCanvas::MAP_SIZE + x, 0);
             }
         benchmark::DoNotOptimize(mc.m_world.recordVectors().m_sbaMapTyp.data());
     }
@@ -61,7 +61,7 @@ void BM_Develop(benchmark::State& state) {
     mc.m_world.stations.resize(0);
     for (int i = 0; i < 40; ++i) {
         const int s = mc.m_world.stations.add(20 + (i / 8) * 36, 20 + (i % 8) * 21);
-        mc.setMapTyp(mc.m_world.stations.m_Y[s], mc.m_world.stations.m_X[s], 6, s);
+        mc.m_world.setMapTyp(mc.m_world.stations.m_Y[s], mc.m_world.stations.m_X[s], 6, s);
     }
     for (auto _ : state) {
         for (int s = 0; s < 40; ++s) {

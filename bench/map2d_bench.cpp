@@ -6,6 +6,7 @@
 
 #include "graphics/Graphics.h"
 #include "ratio.h"
+#include "simulation/Accounts.h"
 #include "simulation/Simulation.h"
 #include "support/Host.h"
 #include "toolkit/WkWnd.h"
@@ -30,10 +31,10 @@ void BM_Map2DFrame(benchmark::State& state) {
     const bool busy = state.range(3) != 0;
     mc.m_world.setFundPanel(busy ? 3 : 0);
     mc.m_world.setBalancePeriod(1);
-    mc.m_world.setClock(MainCanvas::START_DATE);
+    mc.m_world.setClock(WorldState::START_DATE);
     mc.updateDate();
     mc.putBalanceName();
-    mc.setFund(1000000);
+    mc.m_accounts->setFund(mc.m_world, 1000000);
     mc.m_world.setZoom(static_cast<int16_t>(state.range(2)));
     mc.m_world.setCursorY(96);
     mc.m_world.setCursorX(96);

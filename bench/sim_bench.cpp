@@ -43,7 +43,7 @@ int64_t simulate(Fixture& fx, int days) {
         fx.host.now += 16;
         mc.m_session.restartPacer(fx.host.now);  // a refresh has just happened: the budget never runs out
         nextCount += 16;
-        const int32_t r = mc.getRRate();
+        const int32_t r = mc.m_world.getRRate();
         int32_t n = nextCount / r * r;
         if (n <= 0) continue;
         if (n >= 1023) {

@@ -71,7 +71,8 @@ struct BusyWorld {
         auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
         for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
             for (int x = 0; x < MainCanvas::MAP_SIZE; ++x)
-                if (y % 8 != 4 && x % 8 != 4 && next() % 4 != 0) mc->setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
+                if (y % 8 != 4 && x % 8 != 4 && next() % 4 != 0)
+                    mc->m_world.setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
         for (int line = 4; line < MainCanvas::MAP_SIZE; line += 8)
             for (int from = 4; from + 8 < MainCanvas::MAP_SIZE; from += 8) {
                 mc->m_world.rails.add(centre(line), centre(from), centre(line), centre(from + 8));
@@ -79,11 +80,11 @@ struct BusyWorld {
             }
         for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
             for (int x = 0; x < MainCanvas::MAP_SIZE; ++x)
-                if (y % 8 == 4 || x % 8 == 4) mc->setMapTyp(y, x, 4);
+                if (y % 8 == 4 || x % 8 == 4) mc->m_world.setMapTyp(y, x, 4);
         for (int s = 0; s < 40; ++s) {
             const int y = 4 + 8 * (s % 8) * 3, x = 8 + 8 * (s / 8) * 4;
             mc->m_world.stations.add(y, x);
-            mc->setMapTyp(y, x, 6);
+            mc->m_world.setMapTyp(y, x, 6);
         }
         for (int n = 0; n < 200; ++n) {
             const int r = n * 5 % mc->m_world.rails.size();

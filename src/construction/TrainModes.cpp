@@ -194,15 +194,15 @@ void MainCanvas::stepPlace_main(int32_t k) {
         return;
     }
     const int32_t y = m_world.cursorY(), x = m_world.cursorX();
-    if (k == 0 || !isCellType(y, x, CellType::Track) || getMapTrain(y, x) != -1) return;
-    const int32_t d = nextVector(getMapPrm(y, x) & 0xFF, 0);
+    if (k == 0 || !m_world.isCellType(y, x, WorldState::CellType::Track) || getMapTrain(y, x) != -1) return;
+    const int32_t d = nextVector(m_world.getMapPrm(y, x) & 0xFF, 0);
     if (d < 0) return;
     m_session.choosePlacementDirection(d);
     repaint();
 }
 
 int32_t MainCanvas::checkArrowKey() {
-    const int32_t bits = getMapPrm(m_world.cursorY(), m_world.cursorX()) & 0xFF;
+    const int32_t bits = m_world.getMapPrm(m_world.cursorY(), m_world.cursorX()) & 0xFF;
     for (Key key : {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT}) {
         if (!m_session.keys().isKeyFresh(key)) continue;
         const int32_t d = nextVector(bits, m_session.arrow());
@@ -297,7 +297,8 @@ void MainCanvas::openAtCursor() {
         openTrainCmd(t);
         return;
     }
-    const bool point = isCellType(y, x, CellType::Track) && countBitByte(getMapPrm(y, x) & 0xFF) == 3 && searchPointIndex() >= 0;
+    const bool point = m_world.isCellType(y, x, WorldState::CellType::Track) &&
+                       countBitByte(m_world.getMapPrm(y, x) & 0xFF) == 3 && searchPointIndex() >= 0;
     if (!point && searchFormIndex() < 0) return;
     m_session.openTimetable(point);
     renewDiaPos();

@@ -26,12 +26,12 @@ void MainCanvas::updateDate() {
 }
 
 RealTimeBudget MainCanvas::refreshBudget() {
-    return RealTimeBudget{m_host, m_session.tick().pacer().lastRefresh(), static_cast<uint32_t>(getRRate())};
+    return RealTimeBudget{m_host, m_session.tick().pacer().lastRefresh(), static_cast<uint32_t>(m_world.getRRate())};
 }
 
 void MainCanvas::wm_paint(Graphics& g) {
     if (!m_gameView->drawsFrame()) return;
-    m_session.frameStarted(m_host.timeGetTime(), static_cast<uint32_t>(getRRate()));
+    m_session.frameStarted(m_host.timeGetTime(), static_cast<uint32_t>(m_world.getRRate()));
     const bool map = m_gameView->drawsGameMap(g);
     prepareFrame(g);
     paint(g);

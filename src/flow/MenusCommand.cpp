@@ -1,6 +1,7 @@
 // The in-game command menu: the main window and its sub-menus, with the option settings.
 #include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
+#include "simulation/Accounts.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
@@ -60,7 +61,7 @@ int32_t MainCanvas::checkCmdMenu() {
         if (r > 0) {
             m_world.setBalancePeriod(static_cast<int8_t>(r - 1));
             putBalanceName();
-            setFund();
+            m_accounts->setFund(m_world);
         }
         return 0;
     }

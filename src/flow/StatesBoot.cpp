@@ -2,6 +2,7 @@
 #include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
 #include "presentation/GameView.h"
+#include "simulation/Accounts.h"
 #include "simulation/Simulation.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -78,10 +79,10 @@ void MainCanvas::startGame(int32_t bNet) {
             return;
         }
         if (m_world.gameMode() == 1) m_saves->saveGame(1, bNet);
-        setFund();
+        m_accounts->setFund(m_world);
     } else {
         m_world.setSpeed(9);
-        m_world.setClock(START_DATE);
+        m_world.setClock(WorldState::START_DATE);
         m_world.setAssets(0);
         m_world.setZoom(7);
         m_world.setCursorY(8);
@@ -90,7 +91,7 @@ void MainCanvas::startGame(int32_t bNet) {
         m_world.setViewX(static_cast<int16_t>(8 * 64));
         m_world.setFocusY(12000);
         m_world.setFocusX(12000);
-        setFund(100000);
+        m_accounts->setFund(m_world, 100000);
         m_world.setGrowthCursor(0);
         m_world.setRunningCost(0);
         m_sim->createMap();
@@ -113,7 +114,8 @@ void MainCanvas::startGame(int32_t bNet) {
     m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
     m_session.startPlayClock(m_host.timeGetTime());
 
-    if (m_world.clock() == END_DATE && m_world.gameMode() == 1 && m_world.rankingSent() == 0) endScoreAttack();
+    if (m_world.clock() == WorldState::END_DATE && m_world.gameMode() == 1 && m_world.rankingSent() == 0)
+        endScoreAttack();
     m_session.repaintDone();
     repaint();
 }

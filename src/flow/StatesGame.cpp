@@ -91,7 +91,7 @@ void MainCanvas::runGameSave() {
 void MainCanvas::runClock(int32_t e) {
     if (m_world.pauseBits() > 0) m_session.dropOwedTime();
     if (e == 0) return;
-    const int32_t n = m_session.oweTime(e, getRRate());
+    const int32_t n = m_session.oweTime(e, m_world.getRRate());
     if (n <= 0) return;
     // A speed from a damaged record must not shift by a negative or oversized amount.
     const int32_t speed = m_world.speed() < 1 ? 1 : (m_world.speed() > 22 ? 22 : m_world.speed());

@@ -2,6 +2,7 @@
 // selected train, the purchase window and the station figures beside a route-point
 // timetable. The flow fills them (the list when it changes, the rest before each frame that
 // shows them); drawing only shows them.
+#include "simulation/Accounts.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/Form.h"
@@ -50,7 +51,7 @@ void MainCanvas::putBuyTrain() {
     }
     const int32_t channel = m_session.trainCursors().buyTrainClr();
     if (m_session.windows().yesNoY() == -1 && channel != 0) m_wkw.swapTextColor(w, 8 + channel);
-    m_wkw.setString(w, 12, LongToFundString(getCostTrain(b), 9));
+    m_wkw.setString(w, 12, LongToFundString(Accounts::getCostTrain(b), 9));
 }
 
 void MainCanvas::putStationState() {

@@ -119,7 +119,7 @@ bool checkState(WorldState& rec, int chunks) {
         rec.setGrowthCursor(inRangeOr(rec.growthCursor(), 0, MainCanvas::MAP_CELLS - 1, 0));
     }
     if (has(chunks, LA)) {
-        if (!inRange(rec.clock(), 0, MainCanvas::LAST_CLOCK) || !inRange(rec.runningCost(), 0, COST_UNIT - 1))
+        if (!inRange(rec.clock(), 0, WorldState::LAST_CLOCK) || !inRange(rec.runningCost(), 0, COST_UNIT - 1))
             return false;
         for (int64_t money : {rec.funds(), rec.assets(), rec.highScore()})
             if (!inRange(money, -MONEY_LIMIT, MONEY_LIMIT)) return false;

@@ -46,9 +46,3 @@ bool MainCanvas::isWnd(int32_t n) const {
     // A window that setScreen has not made (or a freed slot) is left alone.
     return m_wkw.holds(n);
 }
-
-// The game object's bookings, until their callers hold the accounts themselves.
-void MainCanvas::addFund(int64_t l) { m_accounts->addFund(m_world, l); }
-void MainCanvas::setFund(int64_t l) { m_accounts->setFund(m_world, l); }
-void MainCanvas::setFund() { m_accounts->setFund(m_world); }
-int32_t MainCanvas::getCostTrain(int32_t n) { return Accounts::getCostTrain(n); }

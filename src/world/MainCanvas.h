@@ -71,7 +71,6 @@ public:
 #include "world/MainCanvasWorld.inc"
 #include "world/MainCanvasStations.inc"
 #include "world/MainCanvasTrainTable.inc"
-#include "simulation/MainCanvasMoney.inc"
 #include "construction/MainCanvasTrack.inc"
 #include "construction/MainCanvasTrains.inc"
 #include "flow/MainCanvasStates.inc"

@@ -38,16 +38,16 @@ protected:
         std::fill(mc.m_world.recordVectors().m_sbaMapVal.begin(), mc.m_world.recordVectors().m_sbaMapVal.end(), int8_t{0});
         std::fill(mc.m_world.recordVectors().m_sbaMapPr2.begin(), mc.m_world.recordVectors().m_sbaMapPr2.end(), int8_t{-1});
         mc.m_world.setAssets(0);
-        mc.setFund(100000000);
+        mc.m_accounts->setFund(mc.m_world, 100000000);
     }
 
     // Land value of a plain field cell.
-    int64_t lv() const { return MainCanvas::getLandValue(0); }
+    int64_t lv() const { return WorldState::getLandValue(0); }
 
     static int32_t c(int32_t cell) { return 64 * cell + 32; }
 
-    int32_t typ(int32_t y, int32_t x) const { return mc.getMapTyp(y, x); }
-    int32_t bits(int32_t y, int32_t x) const { return mc.getMapPrm(y, x) & 0xFF; }
+    int32_t typ(int32_t y, int32_t x) const { return mc.m_world.getMapTyp(y, x); }
+    int32_t bits(int32_t y, int32_t x) const { return mc.m_world.getMapPrm(y, x) & 0xFF; }
 
     void cursor(int32_t y, int32_t x) {
         mc.m_world.setCursorY(static_cast<int16_t>(y));

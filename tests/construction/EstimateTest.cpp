@@ -330,12 +330,12 @@ TEST_F(Estimate, FundsAndAssetsTogetherMustCoverThePrice) {
     };
     constexpr int64_t kAssets = 100;
     for (const Short& k : cases) {
-        mc.setFund(100000000);
+        mc.m_accounts->setFund(mc.m_world, 100000000);
         const int64_t price = k.estimate().cost;
         ASSERT_GT(price, kAssets);
         for (int64_t means : {price - 1, price, price + 1}) {
             SCOPED_TRACE(std::string(k.what) + " with " + std::to_string(means - price));
-            mc.setFund(means - kAssets);
+            mc.m_accounts->setFund(mc.m_world, means - kAssets);
             mc.m_world.setAssets(kAssets);
             const CommandResult r = k.estimate();
             EXPECT_EQ(r.cost, price);

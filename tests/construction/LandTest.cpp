@@ -12,7 +12,7 @@ TEST_F(Land, StationPricesAndAssets) {
         int64_t charged;
         int64_t assets;
     };
-    const int64_t v5 = MainCanvas::getLandValue(5);
+    const int64_t v5 = WorldState::getLandValue(5);
     const Case cases[] = {
         {11, 5, 20000 + v5, 16000 + v5},  // level-5 residential: no compensation
         {0, 5, 20000, 16000},             // company land
@@ -30,7 +30,7 @@ TEST_F(Land, StationPricesAndAssets) {
         EXPECT_EQ(funds - mc.m_world.funds(), k.charged) << int(k.type);
         EXPECT_EQ(mc.m_world.assets(), k.assets) << int(k.type);
         EXPECT_EQ(typ(10, 10), 6);
-        EXPECT_EQ(mc.getMapPrm(10, 10), 0);
+        EXPECT_EQ(mc.m_world.getMapPrm(10, 10), 0);
         EXPECT_EQ(landEstimate(mc).searchStationIndex(mc.m_world.cursorY(), mc.m_world.cursorX()), 0);
     }
 }
@@ -60,7 +60,7 @@ TEST_F(Land, StationBesideTrackGetsRoutePointsAndPlatforms) {
     lay(20, 10, 20, 20);
     cursor(21, 15);
     const int32_t st = station();
-    EXPECT_EQ(mc.getMapPr2(20, 15), st);
+    EXPECT_EQ(mc.m_world.getMapPr2(20, 15), st);
     const int32_t f = mc.m_world.forms.searchIndex(20, 15);
     ASSERT_GE(f, 0);
     EXPECT_EQ(mc.m_world.forms.m_station[f], st);
@@ -71,12 +71,12 @@ TEST_F(Land, StationBesideTrackGetsRoutePointsAndPlatforms) {
     cursor(21, 15);
     removeStation();
     EXPECT_EQ(mc.m_world.forms.m_station[f], st2);
-    EXPECT_EQ(mc.getMapPr2(20, 15), st2);
+    EXPECT_EQ(mc.m_world.getMapPr2(20, 15), st2);
     // Without a station beside it the point belongs to none and the platform mark goes.
     cursor(19, 15);
     removeStation();
     EXPECT_EQ(mc.m_world.forms.searchIndex(20, 15), -1);
-    EXPECT_EQ(mc.getMapPr2(20, 15), -1);
+    EXPECT_EQ(mc.m_world.getMapPr2(20, 15), -1);
 }
 
 TEST_F(Land, PurchaseRectanglePricesOnlyWhatCanBeBought) {

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
-    mc.setFund(100000);
+    mc.m_accounts->setFund(mc.m_world, 100000);
     start(CommandStep::TrackStart);
     enterAt(10, 10);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackEnd);
@@ -39,13 +39,13 @@ TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     EXPECT_EQ(mc.m_session.command().cost(), cost);
     EXPECT_EQ(msg(), " 敷設費用:" + cp932ToUtf8(MainCanvas::LongToFundString(cost, 0)));
     EXPECT_EQ(mc.m_session.msgWait(), -1);
-    EXPECT_EQ(mc.getMapTyp(10, 12), 2);  // nothing laid before yes
+    EXPECT_EQ(mc.m_world.getMapTyp(10, 12), 2);  // nothing laid before yes
     mc.stepConfirm_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackEnd);
     EXPECT_EQ(mc.m_session.cursor(), 1);
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     EXPECT_EQ(mc.m_world.fundPanel() & 4, 0);
-    EXPECT_EQ(mc.getMapTyp(10, 12), 4);
+    EXPECT_EQ(mc.m_world.getMapTyp(10, 12), 4);
     EXPECT_EQ(mc.m_world.funds(), 100000 - cost);
     // The next plan goes on from the end of the run; "no" changes nothing.
     EXPECT_EQ(mc.m_session.command().fx(), 14);
@@ -53,7 +53,7 @@ TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     ASSERT_EQ(mc.m_session.step(), CommandStep::TrackConfirm);
     mc.stepConfirm_main(2);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackEnd);
-    EXPECT_EQ(mc.getMapTyp(10, 16), 2);
+    EXPECT_EQ(mc.m_world.getMapTyp(10, 16), 2);
     // Cancel drops the start cell, Cancel again goes back to the command menu.
     mc.stepCursor(-1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackStart);
@@ -115,7 +115,7 @@ TEST_F(Steps, TrackIsOfferedOnlyBelowFundsPlusAssets) {
     };
     const Case cases[] = {{cost + 1, 0, true}, {cost, 0, false}, {0, cost, false}, {-10, cost + 11, true}};
     for (const Case& k : cases) {
-        mc.setFund(k.funds);
+        mc.m_accounts->setFund(mc.m_world, k.funds);
         mc.m_world.setAssets(k.assets);
         start(CommandStep::TrackEnd);
         mc.m_session.command().start(10, 10, PendingCommand::TRACK);
@@ -159,10 +159,10 @@ TEST_F(Steps, RemovingTrack) {
 }
 
 TEST_F(Steps, BuildingAndRemovingStations) {
-    mc.setFund(30000);
+    mc.m_accounts->setFund(mc.m_world, 30000);
     mc.m_world.recordVectors().m_sbaMapTyp[12 * 192 + 12] = 11;  // a level-5 residential building
     mc.m_world.recordVectors().m_sbaMapVal[12 * 192 + 12] = 40;
-    const int64_t price = 20000 + mc.getLandValue(12, 12);
+    const int64_t price = 20000 + mc.m_world.getLandValue(12, 12);
     start(CommandStep::StationBuild);
     lay(10, 10, 10, 14);
     start(CommandStep::StationBuild);
@@ -171,12 +171,12 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     EXPECT_EQ(msg(), "建設できない場所です");
     mc.m_session.clearMessage();
     mc.m_world.setAssets(0);
-    mc.setFund(price - 1);
+    mc.m_accounts->setFund(mc.m_world, price - 1);
     enterAt(12, 12);
     EXPECT_EQ(mc.m_session.step(), CommandStep::StationBuild);
     EXPECT_EQ(msg(), "資金不足です");
     EXPECT_EQ(mc.m_session.msgWait(), 2000);
-    mc.setFund(price);
+    mc.m_accounts->setFund(mc.m_world, price);
     enterAt(12, 12);
     ASSERT_EQ(mc.m_session.step(), CommandStep::StationBuildConfirm);
     EXPECT_EQ(msg(), " 建設費用:" + cp932ToUtf8(MainCanvas::LongToFundString(price, 0)));
@@ -186,7 +186,7 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     EXPECT_EQ(mc.m_world.funds(), 0);
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     // Company land costs exactly 20000.
-    mc.setFund(100000);
+    mc.m_accounts->setFund(mc.m_world, 100000);
     mc.m_world.recordVectors().m_sbaMapTyp[14 * 192 + 14] = 0;
     enterAt(14, 14);
     EXPECT_EQ(msg(), " 建設費用:20,000");
@@ -225,7 +225,7 @@ TEST_F(Steps, TheFortyFirstStationIsRefusedAfterTheConfirmation) {
 }
 
 TEST_F(Steps, BuyingLandByRectangle) {
-    mc.setFund(1000000);
+    mc.m_accounts->setFund(mc.m_world, 1000000);
     start(CommandStep::LandBuyFirst);
     enterAt(10, 10);
     EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuySecond);
@@ -258,7 +258,7 @@ TEST_F(Steps, BuyingLandByRectangle) {
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     // Not enough money.
     mc.stepCursor(-1);
-    mc.setFund(2 * lv() - 1);
+    mc.m_accounts->setFund(mc.m_world, 2 * lv() - 1);
     mc.m_world.setAssets(0);
     enterAt(20, 20);
     enterAt(20, 21);

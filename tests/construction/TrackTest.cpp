@@ -269,8 +269,8 @@ TEST_F(Track, PlatformMarksAndRoutePointsBesideAStation) {
     const int32_t st = mc.m_world.stations.add(21, 15);
     mc.m_world.recordVectors().m_sbaMapTyp[21 * 192 + 15] = 6;
     lay(20, 10, 20, 20);
-    EXPECT_EQ(mc.getMapPr2(20, 15), st);
-    EXPECT_EQ(mc.getMapPr2(20, 14), -1);
+    EXPECT_EQ(mc.m_world.getMapPr2(20, 15), st);
+    EXPECT_EQ(mc.m_world.getMapPr2(20, 14), -1);
     const int32_t f = mc.m_world.forms.searchIndex(20, 15);
     ASSERT_GE(f, 0);
     EXPECT_EQ(mc.m_world.forms.m_station[f], st);

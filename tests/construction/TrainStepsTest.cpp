@@ -82,7 +82,7 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     EXPECT_EQ(mc.m_world.fundPanel() & 4, 4);
     // Too little money: the refusal, the window stays with "yes".
     mc.m_session.trainCursors().showBuyTrain(3);
-    mc.setFund(55999);
+    mc.m_accounts->setFund(mc.m_world, 55999);
     mc.m_world.setAssets(0);
     mc.stepBuyTrain_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPurchase);
@@ -97,7 +97,7 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     input().key(KEY_ENTER) = 0;
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPurchase);
-    mc.setFund(56000);
+    mc.m_accounts->setFund(mc.m_world, 56000);
     mc.stepBuyTrain_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::None);
     EXPECT_EQ(mc.m_session.buyTrain(), 0);

@@ -39,7 +39,7 @@ TEST_F(Trains, PurchaseTestsFundsPlusAssets) {
     const Case cases[] = {{20000, 0, true}, {19999, 0, false}, {-5000, 25000, true}, {0, 19999, false}};
     for (const Case& k : cases) {
         mc.m_world.resizeTrains(0);
-        mc.setFund(k.funds);
+        mc.m_accounts->setFund(mc.m_world, k.funds);
         mc.m_world.setAssets(k.assets);
         mc.m_session.trainCursors().showBuyTrain(0);
         EXPECT_EQ(buyTrain(), k.bought) << k.funds << " " << k.assets;

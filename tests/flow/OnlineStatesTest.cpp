@@ -125,7 +125,7 @@ TEST_F(OnlineStatesTest, NewRecordGoesThroughEntryRankingAndResultBackToPlay) {
     MainCanvas::setSByteA(mc->m_login->LoginID, J_String("player1"));
     MainCanvas::setSByteA(mc->m_login->LoginPass, J_String("secret"));
     newGame(1);
-    mc->m_world.setClock(MainCanvas::END_DATE - 3600000LL);
+    mc->m_world.setClock(WorldState::END_DATE - 3600000LL);
     mc->m_world.setSpeed(22);
     for (int i = 0; i < 5000 && mc->m_session.state() == GameState::Game; ++i) tick();
     ASSERT_EQ(mc->m_session.state(), GameState::End);
@@ -156,7 +156,7 @@ TEST_F(OnlineStatesTest, NewRecordGoesThroughEntryRankingAndResultBackToPlay) {
     mc->m_world.setPauseBits(0);
     run(300);
     EXPECT_EQ(mc->m_session.state(), GameState::Game);
-    EXPECT_GT(mc->m_world.clock(), MainCanvas::END_DATE);
+    EXPECT_GT(mc->m_world.clock(), WorldState::END_DATE);
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ TEST_F(Refusal, EveryRefusedCommandSaysWhy) {
         mc->m_session.clearMessage();
         mc->m_world.setFunds(c.funds);
         mc->m_world.setAssets(0);
-        mc->setMapTyp(20, 20, c.cell);
-        mc->setMapTyp(20, 24, 2);
+        mc->m_world.setMapTyp(20, 20, c.cell);
+        mc->m_world.setMapTyp(20, 24, 2);
         // Track planning starts at a cell and is confirmed at another.
         if (c.cmd == CommandStep::TrackEnd) {
             mc->m_session.command().start(20, 20, PendingCommand::TRACK);

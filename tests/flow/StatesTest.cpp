@@ -46,7 +46,7 @@ TEST_F(FlowTest, TimedMessageEndsWithOneFullFrame) {
 TEST_F(FlowTest, RefreshOf100MsAtSpeed9Advances25600) {
     newGame(0);
     ASSERT_EQ(mc->m_world.speed(), 9);
-    ASSERT_EQ(mc->getRRate(), 100);
+    ASSERT_EQ(mc->m_world.getRRate(), 100);
     const int64_t start = mc->m_world.clock();
     run(99);
     EXPECT_EQ(mc->m_world.clock(), start);
@@ -67,7 +67,7 @@ TEST_F(FlowTest, PauseDiscardsTheAccumulatedTime) {
     press(SC_F1);
     EXPECT_EQ(mc->m_world.pauseBits(), 1);
     EXPECT_EQ(msg(), "停止");
-    EXPECT_LT(mc->m_session.tick().nextCount(), mc->getRRate());
+    EXPECT_LT(mc->m_session.tick().nextCount(), mc->m_world.getRRate());
     run(5000);
     EXPECT_EQ(mc->m_world.clock(), at);
     EXPECT_EQ(msg(), "");  // shown for 500 ms
@@ -148,7 +148,7 @@ TEST_F(FlowTest, SpeedKeysStopAtOneAndTwentyTwo) {
 
 TEST_F(FlowTest, ScoreAttackEndsAtTheEndDateSavedAndWithoutARecordReturnsToTheTitle) {
     newGame(1);
-    mc->m_world.setClock(MainCanvas::END_DATE - 3 * 3600000LL);
+    mc->m_world.setClock(WorldState::END_DATE - 3 * 3600000LL);
     mc->m_world.setSpeed(22);
     mc->m_world.setHighScore(1000000000);  // a high score this game does not beat
     int ticks = 0;
@@ -157,7 +157,7 @@ TEST_F(FlowTest, ScoreAttackEndsAtTheEndDateSavedAndWithoutARecordReturnsToTheTi
         ++ticks;
     }
     ASSERT_EQ(mc->m_session.state(), GameState::End);
-    EXPECT_EQ(mc->m_world.clock(), MainCanvas::END_DATE);
+    EXPECT_EQ(mc->m_world.clock(), WorldState::END_DATE);
     EXPECT_EQ(mc->m_world.saveStatus(), 2);
     EXPECT_TRUE(saveExists());
     EXPECT_EQ(mc->m_session.yesNo(), 0);
@@ -268,7 +268,7 @@ TEST_F(FlowTest, NewGameAfterAPlayedOneStartsWithEmptyTables) {
     EXPECT_EQ(valid(w.stations.size(), [&](int i) { return w.stations.m_Y[static_cast<size_t>(i)] != -1; }), 0);
     EXPECT_EQ(valid(w.forms.size(), [&](int i) { return w.forms.isValid(i); }), 0);
     EXPECT_EQ(valid(w.trains.size(), [&](int i) { return w.trains.isValid(i); }), 0);
-    EXPECT_EQ(mc->m_world.clock(), MainCanvas::START_DATE);
+    EXPECT_EQ(mc->m_world.clock(), WorldState::START_DATE);
     EXPECT_EQ(mc->m_world.funds(), 100000);
     // The clock runs: no menu is open.
     EXPECT_EQ(mc->m_world.pauseBits(), 0);

@@ -83,7 +83,7 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
             press(SC_RIGHT);  // "いいえ"
             press(SC_ENTER);
         } else {
-            mc->m_world.setClock(MainCanvas::END_DATE - 3600000LL);
+            mc->m_world.setClock(WorldState::END_DATE - 3600000LL);
             mc->m_world.setSpeed(22);
             mc->m_world.setHighScore(1000000000);  // a high score this game does not beat
             for (int n = 0; mc->m_session.state() == GameState::Game && n < 5000; ++n) tick();

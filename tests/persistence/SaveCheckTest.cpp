@@ -76,7 +76,7 @@ TEST_F(SaveCheck, ARecordThatBreaksARuleIsRefusedAsAWhole) {
         {"game mode 2", [](MainCanvas& a) { a.m_world.setGameMode(2); }},
         {"clock below zero", [](MainCanvas& a) { a.m_world.setClock(-1); }},
         {"clock at -2^63", [](MainCanvas& a) { a.m_world.setClock(INT64_MIN); }},
-        {"clock past the last clock", [](MainCanvas& a) { a.m_world.setClock(MainCanvas::LAST_CLOCK + 1); }},
+        {"clock past the last clock", [](MainCanvas& a) { a.m_world.setClock(WorldState::LAST_CLOCK + 1); }},
         {"funds of 2^63 - 1", [](MainCanvas& a) { a.m_world.setFunds(INT64_MAX); }},
         {"assets of -2^63", [](MainCanvas& a) { a.m_world.setAssets(INT64_MIN); }},
         {"running cost below zero", [](MainCanvas& a) { a.m_world.setRunningCost(-1); }},

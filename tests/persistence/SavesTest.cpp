@@ -320,7 +320,7 @@ TEST_F(Saves, ALookAtADamagedStartInstallsNothing) {
 TEST_F(Saves, AHeaderOfAnyOtherSizeIsNoSave) {
     MainCanvas a(host, settings());
     a.m_sim->createMap();
-    a.m_world.setClock(MainCanvas::START_DATE);
+    a.m_world.setClock(WorldState::START_DATE);
     ASSERT_TRUE(a.m_saves->saveGame(2, 0));
     const std::string header = readFile(headerPath());
     ASSERT_EQ(header.size(), 33u);

@@ -1,4 +1,5 @@
 #include "PresentationFixture.h"
+#include "simulation/Accounts.h"
 
 #include "persistence/LoginAccount.h"
 #include "presentation/GameView.h"
@@ -31,11 +32,11 @@ protected:
     void inGame() {
         mc.m_session.setState(GameState::Game);
         mc.m_session.setCursor(true);
-        mc.m_world.setClock(MainCanvas::START_DATE);
+        mc.m_world.setClock(WorldState::START_DATE);
         mc.updateDate();
         mc.m_world.setBalancePeriod(1);  // monthly balance, as a new game starts
         mc.putBalanceName();
-        mc.setFund(1234567);
+        mc.m_accounts->setFund(mc.m_world, 1234567);
     }
 };
 

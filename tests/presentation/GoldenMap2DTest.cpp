@@ -25,7 +25,7 @@ protected:
         // Rows of ground kinds: every cell type from 0 to 30 and one unknown.
         for (int t = 0; t <= 31; ++t) {
             const int y = 101 - t / 8, x = 90 + t % 8 + (t / 8) % 2;
-            mc.setMapTyp(y, x, t == 31 ? 40 : t);
+            mc.m_world.setMapTyp(y, x, t == 31 ? 40 : t);
         }
         mc.m_world.recordVectors().m_sbaMapPr2[static_cast<size_t>(101 * 192 + 94)] = 2;  // track beside a station
         const int32_t r = track(93, 88, 93, 104);
@@ -38,7 +38,7 @@ protected:
         mc.m_world.trains.m_Clr[1] = 0x0044FF;
         mc.m_world.trains.m_n[1] = 1;
         mc.m_world.trains.m_aPaH[16] = 40;
-        mc.m_world.setClock(MainCanvas::START_DATE);
+        mc.m_world.setClock(WorldState::START_DATE);
         mc.updateDate();
         mc.m_world.setCursorY(95);
         mc.m_world.setCursorX(99);

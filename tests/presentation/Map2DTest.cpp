@@ -102,7 +102,7 @@ TEST_F(Presentation, TrackIsAWhiteBandWithABlackCoreAndStopBlocksAtItsEnds) {
 
 TEST_F(Presentation, AnEndWithTwoConnectionsGetsNoStopBlock) {
     track(96, 94, 96, 99);
-    mc.setMapPrm(96, 99, mc.getMapPrm(96, 99) | 4);  // a second bit at the east end
+    mc.m_world.setMapPrm(96, 99, mc.m_world.getMapPrm(96, 99) | 4);  // a second bit at the east end
     mc.gameView().putMap(g);
     const int bs = mc.view().m_iBlockSize;
     EXPECT_EQ(px(sx(94) + bs / 4, py(96) - 3 * bs / 4), 0x000000u);
@@ -268,7 +268,7 @@ TEST_F(Presentation, TilesMatchAWholeBackgroundFillForAnyView) {
                     wkg.drawLine(x, y, x + bs - 1, y);
                     wkg.drawLine(x, y, x, y - bs + 1);
                 }
-                const int c = Map2D::getMapColor2D(mc.getMapTyp(my, mx), mc.getMapPr2(my, mx));
+                const int c = Map2D::getMapColor2D(mc.m_world.getMapTyp(my, mx), mc.m_world.getMapPr2(my, mx));
                 if (c < 0) continue;
                 wkg.setColor(c);
                 if (bs > 6)

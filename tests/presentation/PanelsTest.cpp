@@ -1,4 +1,5 @@
 #include "PresentationFixture.h"
+#include "simulation/Accounts.h"
 
 #include "support/Lang.h"
 #include "support/Text.h"
@@ -24,7 +25,7 @@ protected:
 
 TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
     // 23:59:59.9 on the first day.
-    mc.m_world.setClock(MainCanvas::START_DATE + 86399900);
+    mc.m_world.setClock(WorldState::START_DATE + 86399900);
     mc.updateDate();
     struct Case {
         int w;
@@ -97,7 +98,7 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
 }
 
 TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
-    mc.m_world.setClock(MainCanvas::END_DATE);
+    mc.m_world.setClock(WorldState::END_DATE);
     mc.updateDate();
     mc.m_world.setFunds(500);
     mc.m_world.setHighScore(100);
@@ -113,7 +114,7 @@ TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
 TEST_F(Panels, FundPanelShowsNegativeFundsInRed) {
     mc.m_world.setBalancePeriod(1);
     mc.putBalanceName();
-    mc.setFund(-2500);
+    mc.m_accounts->setFund(mc.m_world, -2500);
     mc.m_world.setFundPanel(1);
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.m_iWndFund, 1), "        -2,500");

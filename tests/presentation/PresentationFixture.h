@@ -58,11 +58,11 @@ protected:
         const int32_t fwd = bitOf(dy, dx);
         const int32_t back = bitOf(-dy, -dx);
         for (int y = y0, x = x0;; y += dy, x += dx) {
-            mc.setMapTyp(y, x, 4);
+            mc.m_world.setMapTyp(y, x, 4);
             int32_t b = 0;
             if (!(y == y1 && x == x1)) b |= fwd;
             if (!(y == y0 && x == x0)) b |= back;
-            mc.setMapPrm(y, x, b);
+            mc.m_world.setMapPrm(y, x, b);
             if (y == y1 && x == x1) break;
         }
         return r;

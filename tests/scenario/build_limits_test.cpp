@@ -10,6 +10,7 @@
 #include "../golden/ScriptedGame.h"
 #include "Runner.h"
 #include "Script.h"
+#include "simulation/Accounts.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
 
@@ -30,7 +31,7 @@ protected:
 
 TEST_F(BuildLimits, TheFortyFirstStation) {
     run("wait 100\nkey Enter\nkey Enter\nwait 20\nexpect state == 11\n");
-    m_runner->game().setFund(100000000);
+    m_runner->game().m_accounts->setFund(m_runner->game().m_world, 100000000);
     // " 駅 ", "建設"; stations along row 30 from column 8, two columns apart.
     run("key Cancel\nkey Down\nkey Enter\nkey Enter\nexpect cmdNow == 200\nkey Up 864\nexpect swa[1] == 30\n");
     std::string build;

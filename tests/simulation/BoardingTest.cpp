@@ -77,7 +77,7 @@ TEST_F(Boarding, ALevelOneHouseNextToTheStationAtEight) {
     EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 2);  // 46 sixteenths
     EXPECT_EQ(mc.m_world.trains.m_aPaO[0], 0);
     EXPECT_EQ(mc.m_world.stations.m_aSS[0], s);
-    EXPECT_EQ(mc.getMapPrm(101, 100), 46);
+    EXPECT_EQ(mc.m_world.getMapPrm(101, 100), 46);
 }
 
 TEST_F(Boarding, NobodyWantsToGoAtNoonAndTheGroupStaysEmpty) {
@@ -105,10 +105,10 @@ TEST_F(Boarding, ANearlyFullTrainTakesOnlyWhatFits) {
     EXPECT_EQ(mc.m_world.trains.m_aPaH[1], 5);
     EXPECT_EQ(mc.m_world.stations.m_aSS[1], s);
     EXPECT_EQ(mc.m_world.trains.getTakeP(0), 255);
-    EXPECT_GT(mc.getMapPrm(100, 99), 0);
-    EXPECT_EQ(mc.getMapPrm(100, 101), 0);
-    EXPECT_GT(mc.getMapPrm(98, 100), 0);
-    EXPECT_EQ(mc.getMapPrm(99, 99), 0);
+    EXPECT_GT(mc.m_world.getMapPrm(100, 99), 0);
+    EXPECT_EQ(mc.m_world.getMapPrm(100, 101), 0);
+    EXPECT_GT(mc.m_world.getMapPrm(98, 100), 0);
+    EXPECT_EQ(mc.m_world.getMapPrm(99, 99), 0);
 }
 
 TEST_F(Boarding, NoRoomForAnotherGroupOrNoStation) {
@@ -129,7 +129,7 @@ TEST_F(Boarding, NoRoomForAnotherGroupOrNoStation) {
         mc.m_sim->takeTrain(0);
         EXPECT_EQ(mc.m_sim->RND_count, count);
         EXPECT_EQ(mc.m_sim->RND_type, type);
-        EXPECT_EQ(mc.getMapPrm(101, 100), 0);
+        EXPECT_EQ(mc.m_world.getMapPrm(101, 100), 0);
         EXPECT_EQ(mc.m_world.trains.getTakeP(0), c.full ? 16 : 0);
     }
 }

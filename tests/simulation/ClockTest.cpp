@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "simulation/Accounts.h"
 #include "simulation/SimEvents.h"
 #include "simulation/Simulation.h"
 #include "support/Text.h"
@@ -36,11 +37,11 @@ protected:
         mc.m_world.setSpeed(9);
         mc.m_world.setRefreshSetting(4);
         mc.m_session.restartPacer(0);
-        mc.m_world.setClock(MainCanvas::START_DATE);
-        mc.setFund(100000);
+        mc.m_world.setClock(WorldState::START_DATE);
+        mc.m_accounts->setFund(mc.m_world, 100000);
     }
     static int64_t at(int64_t day, int h, int m, int s, int ms = 0) {
-        return MainCanvas::START_DATE + day * kDay + h * kHour + m * 60000 + s * 1000 + ms;
+        return WorldState::START_DATE + day * kDay + h * kHour + m * 60000 + s * 1000 + ms;
     }
 };
 
@@ -49,25 +50,25 @@ TEST_F(Clock, QueriesOfTheClock) {
         int64_t clock;
         int32_t hour, slot;
     } cases[] = {{at(0, 0, 0, 0), 2160, 0},        {at(0, 6, 40, 0), 2166, 20}, {at(0, 23, 59, 59, 999), 2183, 71},
-                 {at(0, 0, 19, 59, 999), 2160, 0}, {at(0, 0, 20, 0), 2160, 1},  {MainCanvas::END_DATE, 45984, 0}};
+                 {at(0, 0, 19, 59, 999), 2160, 0}, {at(0, 0, 20, 0), 2160, 1},  {WorldState::END_DATE, 45984, 0}};
     for (const Case& c : cases) {
         mc.m_world.setClock(c.clock);
-        EXPECT_EQ(mc.getHour(), c.hour) << c.clock;
-        EXPECT_EQ(mc.getDiaTime(), c.slot) << c.clock;
+        EXPECT_EQ(mc.m_world.getHour(), c.hour) << c.clock;
+        EXPECT_EQ(mc.m_world.getDiaTime(), c.slot) << c.clock;
     }
     mc.m_world.setClock(at(0, 7, 59, 30));
-    EXPECT_EQ(mc.getHour(29999), mc.getHour());
-    EXPECT_EQ(mc.getHour(30000), mc.getHour() + 1);
+    EXPECT_EQ(mc.m_world.getHour(29999), mc.m_world.getHour());
+    EXPECT_EQ(mc.m_world.getHour(30000), mc.m_world.getHour() + 1);
 }
 
 TEST_F(Clock, RefreshIntervals) {
     const int expect[] = {16, 20, 40, 50, 100, 200, 1000, 1000};
     for (int i = 0; i < 8; ++i) {
         mc.m_world.setRefreshSetting(static_cast<int8_t>(i));
-        EXPECT_EQ(mc.getRRate(), expect[i]) << i;
+        EXPECT_EQ(mc.m_world.getRRate(), expect[i]) << i;
     }
     mc.m_world.setRefreshSetting(-1);
-    EXPECT_EQ(mc.getRRate(), 1000);
+    EXPECT_EQ(mc.m_world.getRRate(), 1000);
 }
 
 TEST_F(Clock, EmptyOrPausedRequestsDoNothing) {
@@ -78,7 +79,7 @@ TEST_F(Clock, EmptyOrPausedRequestsDoNothing) {
     for (const Case& c : cases) {
         mc.m_world.setPauseBits(c.pause);
         EXPECT_EQ(mc.runFrame(c.ms), 0);
-        EXPECT_EQ(mc.m_world.clock(), MainCanvas::START_DATE);
+        EXPECT_EQ(mc.m_world.clock(), WorldState::START_DATE);
         EXPECT_EQ(mc.panelTexts().date().byteLength(), 0);  // putDT did not run
         EXPECT_EQ(mc.m_sim->m_iBeforeDay, 0);
     }
@@ -87,12 +88,12 @@ TEST_F(Clock, EmptyOrPausedRequestsDoNothing) {
 TEST_F(Clock, AClockOutOfItsRangeStandsStill) {
     // Only damaged saves hold these clocks; running them would overflow or index timetables
     // with a negative slot.
-    for (int64_t clock : {int64_t{-1}, int64_t{-7776000000LL}, MainCanvas::LAST_CLOCK + 1, INT64_MAX - 5}) {
+    for (int64_t clock : {int64_t{-1}, int64_t{-7776000000LL}, WorldState::LAST_CLOCK + 1, INT64_MAX - 5}) {
         mc.m_world.setClock(clock);
         EXPECT_EQ(mc.runFrame(600000), 0) << clock;
         EXPECT_EQ(mc.m_world.clock(), clock);
     }
-    mc.m_world.setClock(MainCanvas::LAST_CLOCK - 600000);
+    mc.m_world.setClock(WorldState::LAST_CLOCK - 600000);
     EXPECT_EQ(mc.runFrame(600000), 600000);
 }
 
@@ -126,10 +127,12 @@ TEST_F(Clock, TheFrameEndsExactlyAtTheEndDate) {
         int32_t request, simulated;
         int64_t after;
     } cases[] = {
-        {MainCanvas::END_DATE - kHour, static_cast<int32_t>(2 * kHour), static_cast<int32_t>(kHour), MainCanvas::END_DATE},
-        {MainCanvas::END_DATE - 1000, 60000, 1000, MainCanvas::END_DATE},
+        {WorldState::END_DATE - kHour, static_cast<int32_t>(2 * kHour), static_cast<int32_t>(kHour),
+         WorldState::END_DATE},
+        {WorldState::END_DATE - 1000, 60000, 1000, WorldState::END_DATE},
         // Past the end date (free mode) the clock runs on.
-        {MainCanvas::END_DATE, static_cast<int32_t>(2 * kHour), static_cast<int32_t>(2 * kHour), MainCanvas::END_DATE + 2 * kHour},
+        {WorldState::END_DATE, static_cast<int32_t>(2 * kHour), static_cast<int32_t>(2 * kHour),
+         WorldState::END_DATE + 2 * kHour},
     };
     for (const Case& c : cases) {
         mc.m_world.setClock(c.clock);
@@ -153,11 +156,12 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
         {"within an hour", at(0, 7, 0, 0), 60000, 0, INT64_MAX, 60000, 0, false, false, false},
         {"onto the hour", at(0, 7, 59, 0), 60000, 0, INT64_MAX, 60000, 1, true, false, false},
         {"across an hour", at(0, 7, 59, 30), 60000, 0, INT64_MAX, 60000, 1, true, false, false},
-        {"ten hours", at(0, 0, 0, 0), static_cast<int32_t>(10 * kHour), 0, INT64_MAX, static_cast<int32_t>(10 * kHour), 10, true, false, false},
+        {"ten hours", at(0, 0, 0, 0), static_cast<int32_t>(10 * kHour), 0, INT64_MAX, static_cast<int32_t>(10 * kHour),
+         10, true, false, false},
         {"budget spent", at(0, 7, 0, 0), 60000, 0, at(0, 7, 0, 10), 10000, 0, false, true, false},
-        {"to the end date", MainCanvas::END_DATE - 1000, 60000, 0, INT64_MAX, 1000, 1, true, false, true},
-        {"paused on the end date", MainCanvas::END_DATE, 60000, 1, INT64_MAX, 0, 0, false, false, true},
-        {"past the end date", MainCanvas::END_DATE, 60000, 0, INT64_MAX, 60000, 0, false, false, false},
+        {"to the end date", WorldState::END_DATE - 1000, 60000, 0, INT64_MAX, 1000, 1, true, false, true},
+        {"paused on the end date", WorldState::END_DATE, 60000, 1, INT64_MAX, 0, 0, false, false, true},
+        {"past the end date", WorldState::END_DATE, 60000, 0, INT64_MAX, 60000, 0, false, false, false},
         {"paused", at(0, 7, 59, 30), 60000, 1, INT64_MAX, 0, 0, false, false, false},
     };
     for (const Case& c : cases) {
@@ -223,12 +227,12 @@ TEST_F(Clock, DateAndTimeTexts) {
         const char* date;
         const char* time;
     } cases[] = {
-        {MainCanvas::START_DATE, " 1年 4月 1日", "00:00:00.0"},
+        {WorldState::START_DATE, " 1年 4月 1日", "00:00:00.0"},
         {at(0, 23, 59, 59, 950), " 1年 4月 1日", "23:59:59.9"},
         {at(1, 7, 5, 3, 99), " 1年 4月 2日", "07:05:03.0"},
-        {MainCanvas::END_DATE, " 6年 4月 1日", "00:00:00.0"},
+        {WorldState::END_DATE, " 6年 4月 1日", "00:00:00.0"},
         {kYear2 - kDay, " 1年12月31日", "00:00:00.0"},
-        {MainCanvas::START_DATE + 3653 * kDay, "11年 4月 1日", "00:00:00.0"},
+        {WorldState::START_DATE + 3653 * kDay, "11年 4月 1日", "00:00:00.0"},
     };
     for (const Case& c : cases) {
         mc.m_world.setClock(c.clock);
@@ -246,10 +250,10 @@ TEST_F(Clock, DateTextFollowsTheClockBackAndForth) {
         const char* date;
         const char* time;
     } cases[] = {
-        {MainCanvas::START_DATE + kDay - 1, " 1年 4月 1日", "23:59:59.9"},
-        {MainCanvas::START_DATE + kDay, " 1年 4月 2日", "00:00:00.0"},
-        {MainCanvas::START_DATE + kDay - 1, " 1年 4月 1日", "23:59:59.9"},
-        {MainCanvas::START_DATE + 40 * kDay + 61000, " 1年 5月11日", "00:01:01.0"},
+        {WorldState::START_DATE + kDay - 1, " 1年 4月 1日", "23:59:59.9"},
+        {WorldState::START_DATE + kDay, " 1年 4月 2日", "00:00:00.0"},
+        {WorldState::START_DATE + kDay - 1, " 1年 4月 1日", "23:59:59.9"},
+        {WorldState::START_DATE + 40 * kDay + 61000, " 1年 5月11日", "00:01:01.0"},
         {0, " 1年 1月 1日", "00:00:00.0"},
         {-1, " 0年12月31日", "23:59:59.9"},
         {-kDay, " 0年12月31日", "00:00:00.0"},
@@ -281,7 +285,7 @@ TEST_F(Clock, FirstOfJanuaryRollsDayMonthAndYearWithInterest) {
     mc.updateDate();
     // sales day, month, year 10, 20, 30; expenses 4, 8, 12; the previous slots 1 to 6.
     mc.m_world.recordVectors().m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
-    mc.setFund(-12345);
+    mc.m_accounts->setFund(mc.m_world, -12345);
     EXPECT_EQ(mc.runFrame(static_cast<int32_t>(kHour)), kHour);
     EXPECT_EQ(mc.m_world.funds(), -12345 - 123);
     // Element 14 is the growth cursor: the hour's growth visited 16 cells.
@@ -300,7 +304,7 @@ TEST_F(Clock, InterestOnlyOnDebtAndTruncatedTowardZero) {
         mc.m_world.setClock(at(29, 23, 0, 0));  // 30 April, 23:00
         mc.updateDate();
         mc.m_world.recordVectors().m_sdwa.assign(15, 0);
-        mc.setFund(c.funds);
+        mc.m_accounts->setFund(mc.m_world, c.funds);
         mc.runFrame(static_cast<int32_t>(kHour));
         EXPECT_EQ(mc.m_sim->m_iBeforeMonth, 5);
         EXPECT_EQ(mc.m_world.funds(), c.after) << c.funds;
@@ -320,9 +324,9 @@ TEST_F(Clock, ClearedMemorySuppressesItsRollover) {
         {0, 0, 2, false, false, true},
     };
     for (const Case& c : cases) {
-        mc.m_world.setClock(MainCanvas::START_DATE);
+        mc.m_world.setClock(WorldState::START_DATE);
         mc.m_world.recordVectors().m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
-        mc.setFund(-1000);
+        mc.m_accounts->setFund(mc.m_world, -1000);
         mc.m_sim->m_iBeforeDay = c.day;
         mc.m_sim->m_iBeforeMonth = c.month;
         mc.m_sim->m_iBeforeYear = c.year;

@@ -27,9 +27,9 @@ TEST_F(Decay, HourlyDecayOfBothCounters) {
         SCOPED_TRACE(::testing::Message() << c.typ << " " << c.departures << " " << c.arrivals);
         put(30, 30, c.typ, c.departures, c.arrivals);
         mc.m_sim->renewPassenger(5);
-        EXPECT_EQ(mc.getMapPrm(30, 30), c.expDepartures);
-        EXPECT_EQ(mc.getMapPr2(30, 30), c.expArrivals);
-        EXPECT_EQ(mc.getMapTyp(30, 30), c.typ);
+        EXPECT_EQ(mc.m_world.getMapPrm(30, 30), c.expDepartures);
+        EXPECT_EQ(mc.m_world.getMapPr2(30, 30), c.expArrivals);
+        EXPECT_EQ(mc.m_world.getMapTyp(30, 30), c.typ);
     }
 }
 
@@ -63,18 +63,18 @@ TEST_F(Decay, DailyDeclineOfIdleBuildings) {
         put(30, 30, c.typ, c.departures);
         nextDrawGives(30000, 29999);
         mc.m_sim->renewPassenger(0);
-        EXPECT_EQ(mc.getMapTyp(30, 30), c.typ);
-        EXPECT_EQ(mc.getMapPrm(30, 30), c.expDepartures);
+        EXPECT_EQ(mc.m_world.getMapTyp(30, 30), c.typ);
+        EXPECT_EQ(mc.m_world.getMapPrm(30, 30), c.expDepartures);
     }
 }
 
 TEST_F(Decay, DeclineHappensOnlyAfterTheFirstHourOfTheDay) {
     put(30, 30, 7, 0);
     for (int nt = 1; nt < 24; ++nt) mc.m_sim->renewPassenger(nt);
-    EXPECT_EQ(mc.getMapPrm(30, 30), 0);
+    EXPECT_EQ(mc.m_world.getMapPrm(30, 30), 0);
     nextDrawGives(30000, 29999);
     mc.m_sim->renewPassenger(0);
-    EXPECT_EQ(mc.getMapPrm(30, 30), -1);
+    EXPECT_EQ(mc.m_world.getMapPrm(30, 30), -1);
 }
 
 TEST_F(Decay, DemolitionWhenTheDrawIsBelowTheIdleDays) {
@@ -93,12 +93,12 @@ TEST_F(Decay, DemolitionWhenTheDrawIsBelowTheIdleDays) {
         nextDrawGives(30000, c.draw);
         mc.m_sim->renewPassenger(0);
         if (c.demolished) {
-            EXPECT_EQ(mc.getMapTyp(30, 30), 1);
-            EXPECT_EQ(mc.getMapPrm(30, 30), -1);
+            EXPECT_EQ(mc.m_world.getMapTyp(30, 30), 1);
+            EXPECT_EQ(mc.m_world.getMapPrm(30, 30), -1);
         } else {
-            EXPECT_EQ(mc.getMapTyp(30, 30), c.typ);
+            EXPECT_EQ(mc.m_world.getMapTyp(30, 30), c.typ);
         }
-        EXPECT_EQ(mc.getMapPr2(30, 30), 36);  // the arrival counter decayed first
+        EXPECT_EQ(mc.m_world.getMapPr2(30, 30), 36);  // the arrival counter decayed first
     }
 }
 
@@ -114,8 +114,8 @@ TEST_F(Decay, BuildingsAreVisitedRowByRowWithOneDrawEach) {
     probe.m_sim->RND_get(30000);
     const bool secondGoes = probe.m_sim->RND_get(30000) < 7;
     mc.m_sim->renewPassenger(0);
-    EXPECT_EQ(mc.getMapTyp(10, 50), 1);
-    EXPECT_EQ(mc.getMapTyp(11, 2), secondGoes ? 1 : 7);
+    EXPECT_EQ(mc.m_world.getMapTyp(10, 50), 1);
+    EXPECT_EQ(mc.m_world.getMapTyp(11, 2), secondGoes ? 1 : 7);
     EXPECT_EQ(mc.m_sim->RND_type, probe.m_sim->RND_type);
     EXPECT_EQ(mc.m_sim->RND_count, probe.m_sim->RND_count);
 }

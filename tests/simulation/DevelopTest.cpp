@@ -75,10 +75,10 @@ TEST_F(Develop, StationLevelFollowsTheRootOfLastMonthsPassengers) {
         mc.m_world.recordVectors().RndMap[16] = at(20, 20);
         const int64_t assets = mc.m_world.assets();
         mc.m_sim->develop();
-        EXPECT_EQ(mc.getMapVal(20, 20), c.first);
-        EXPECT_EQ(mc.m_world.assets() - assets, MainCanvas::getLandValue(c.first) - MainCanvas::getLandValue(c.level));
+        EXPECT_EQ(mc.m_world.getMapVal(20, 20), c.first);
+        EXPECT_EQ(mc.m_world.assets() - assets, WorldState::getLandValue(c.first) - WorldState::getLandValue(c.level));
         mc.m_sim->develop();
-        EXPECT_EQ(mc.getMapVal(20, 20), c.second);
+        EXPECT_EQ(mc.m_world.getMapVal(20, 20), c.second);
         EXPECT_EQ(mc.m_world.growthCursor(), 32);
     }
 }
@@ -101,10 +101,10 @@ TEST_F(Develop, NeighbourValueSpreadsLosingTwoOrOneOnRoads) {
         sweepOrder({at(60, 60)});
         const int64_t assets = mc.m_world.assets();
         mc.m_sim->develop();
-        EXPECT_EQ(mc.getMapVal(60, 60), c.expected);
+        EXPECT_EQ(mc.m_world.getMapVal(60, 60), c.expected);
         // Only company land moves the assets.
         EXPECT_EQ(mc.m_world.assets() - assets,
-                  c.typ == 0 ? MainCanvas::getLandValue(c.expected) - MainCanvas::getLandValue(c.level) : 0);
+                  c.typ == 0 ? WorldState::getLandValue(c.expected) - WorldState::getLandValue(c.level) : 0);
     }
 }
 
@@ -118,9 +118,9 @@ TEST_F(Develop, ValueRunsOutAlongARoadAndAcrossTheField) {
     const int road[] = {9, 8, 7, 6, 5, 4};
     const int field[] = {8, 6, 4, 2, 0, 0};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(mc.getMapVal(50, 51 + i), road[i]) << "road " << i;
-        EXPECT_EQ(mc.getMapVal(51 + i, 50), field[i]) << "field " << i;
-        EXPECT_EQ(mc.getMapTyp(51 + i, 50), 2);
+        EXPECT_EQ(mc.m_world.getMapVal(50, 51 + i), road[i]) << "road " << i;
+        EXPECT_EQ(mc.m_world.getMapVal(51 + i, 50), field[i]) << "field " << i;
+        EXPECT_EQ(mc.m_world.getMapTyp(51 + i, 50), 2);
     }
 }
 
@@ -144,10 +144,10 @@ TEST_F(Develop, RoadsAreLaidWhereLandHasValue) {
         put(71, 70, c.typ, 0, 44);
         sweepOrder({at(71, 70)});
         mc.m_sim->develop();
-        EXPECT_EQ(mc.getMapTyp(71, 70), c.road ? 5 : c.typ);
+        EXPECT_EQ(mc.m_world.getMapTyp(71, 70), c.road ? 5 : c.typ);
         if (c.road) {
-            EXPECT_EQ(mc.getMapPrm(71, 70), 17);
-            EXPECT_EQ(mc.getMapPr2(71, 70), 44);
+            EXPECT_EQ(mc.m_world.getMapPrm(71, 70), 17);
+            EXPECT_EQ(mc.m_world.getMapPr2(71, 70), 44);
         }
     }
 }
@@ -159,9 +159,9 @@ TEST_F(Develop, PlatformsDrawRoadsThroughTheStation) {
     put(80, 80, 6, s, 0, 10);
     sweepOrder({at(81, 80)});
     mc.m_sim->develop();
-    EXPECT_EQ(mc.getMapVal(81, 80), 8);
-    EXPECT_EQ(mc.getMapTyp(81, 80), 5);
-    EXPECT_EQ(mc.getMapPrm(81, 80), 17);
+    EXPECT_EQ(mc.m_world.getMapVal(81, 80), 8);
+    EXPECT_EQ(mc.m_world.getMapTyp(81, 80), 5);
+    EXPECT_EQ(mc.m_world.getMapPrm(81, 80), 17);
 }
 
 TEST_F(Develop, SweepCursorWraps) {
@@ -203,9 +203,9 @@ TEST_F(Develop, HousesGrowNearTheStation) {
     EXPECT_LE(std::abs(b.y - 96), 15);
     EXPECT_LE(std::abs(b.x - 96), 15);
     EXPECT_EQ(mc.m_world.stations.m_PDH[s], 0);
-    EXPECT_EQ(mc.getMapPrm(b.y, b.x), 0);
-    EXPECT_EQ(mc.getMapPr2(b.y, b.x), 33);
-    EXPECT_EQ(mc.getMapTyp(96, 96), 6);
+    EXPECT_EQ(mc.m_world.getMapPrm(b.y, b.x), 0);
+    EXPECT_EQ(mc.m_world.getMapPr2(b.y, b.x), 33);
+    EXPECT_EQ(mc.m_world.getMapTyp(96, 96), 6);
 }
 
 TEST_F(Develop, ShopsGrowCloseToTheStation) {

@@ -45,8 +45,8 @@ TEST(Generation, ForestSeedsOfTheFirstDraws) {
     // RND_type 1: the first four draws of 64 are 40, 20, 13 and 42.
     VirtualHost h;
     std::unique_ptr<MainCanvas> mc(generated(h, 1));
-    EXPECT_EQ(mc->getMapTyp(40, 20), 3);
-    EXPECT_EQ(mc->getMapTyp(13, 42), 3);
+    EXPECT_EQ(mc->m_world.getMapTyp(40, 20), 3);
+    EXPECT_EQ(mc->m_world.getMapTyp(13, 42), 3);
 }
 
 class Composition : public ::testing::TestWithParam<uint32_t> {};
@@ -71,20 +71,20 @@ TEST_P(Composition, FieldForestVillagesAndShops) {
     int count[31] = {};
     for (int y = 0; y < 192; ++y) {
         for (int x = 0; x < 192; ++x) {
-            const int t = mc.getMapTyp(y, x);
+            const int t = mc.m_world.getMapTyp(y, x);
             ASSERT_GE(t, 0);
             ASSERT_LE(t, 30);
             ++count[t];
-            EXPECT_EQ(mc.getMapPrm(y, x), 0);
-            EXPECT_EQ(mc.getMapVal(y, x), 0);
-            EXPECT_EQ(mc.getMapPr2(y, x), 77);
+            EXPECT_EQ(mc.m_world.getMapPrm(y, x), 0);
+            EXPECT_EQ(mc.m_world.getMapVal(y, x), 0);
+            EXPECT_EQ(mc.m_world.getMapPr2(y, x), 77);
             if (t >= 7 && t <= 18) {
                 EXPECT_TRUE(y >= 5 && y <= 148 && x >= 5 && x <= 148) << y << "," << x;
             }
             if (t >= 19) {
                 EXPECT_TRUE(y >= 8 && y <= 145 && x >= 8 && x <= 145) << y << "," << x;
-                const int nei = std::max({mc.getMapTyp(y - 1, x), mc.getMapTyp(y + 1, x), mc.getMapTyp(y, x - 1),
-                                          mc.getMapTyp(y, x + 1)});
+                const int nei = std::max({mc.m_world.getMapTyp(y - 1, x), mc.m_world.getMapTyp(y + 1, x),
+                                          mc.m_world.getMapTyp(y, x - 1), mc.m_world.getMapTyp(y, x + 1)});
                 EXPECT_GE(nei, 7) << "shop without a building beside it at " << y << "," << x;
             }
         }

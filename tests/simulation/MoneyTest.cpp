@@ -12,7 +12,7 @@ protected:
     MainCanvas mc{host};
     void SetUp() override {
         mc.m_world.setBalancePeriod(1);  // month
-        mc.setFund(100000);
+        mc.m_accounts->setFund(mc.m_world, 100000);
     }
     std::string text(int item) const { return mc.fundText(item).bytes(); }
 };
@@ -20,7 +20,7 @@ protected:
 TEST_F(Money, ZeroIsIncomeThatChangesNothingButThePanel) {
     mc.m_world.setAssets(777);
     EXPECT_EQ(text(3), "             0") << "the panel shows the figures of the last booking";
-    mc.addFund(0);
+    mc.m_accounts->addFund(mc.m_world, 0);
     EXPECT_EQ(mc.m_world.recordVectors().m_sdwa, std::vector<int32_t>(15));
     EXPECT_EQ(mc.m_world.funds(), 100000);
     EXPECT_EQ(text(1), "       100,000");
@@ -30,7 +30,7 @@ TEST_F(Money, ZeroIsIncomeThatChangesNothingButThePanel) {
 // Figures that move between bookings (growth's land values move the assets, the date rolls
 // the books over, a test writes the funds) leave the panel as the last booking left it.
 TEST_F(Money, ThePanelKeepsTheFiguresOfTheLastBooking) {
-    mc.addFund(-300);
+    mc.m_accounts->addFund(mc.m_world, -300);
     const std::vector<std::string> shown = {text(1), text(3), text(5), text(7), text(9), text(11)};
     mc.m_world.setAssets(5000);
     mc.m_world.setFunds(1);
@@ -39,7 +39,7 @@ TEST_F(Money, ThePanelKeepsTheFiguresOfTheLastBooking) {
     EXPECT_EQ((std::vector<std::string>{text(1), text(3), text(5), text(7), text(9), text(11)}), shown);
     EXPECT_EQ(mc.fundColor(7), PanelTexts::FUND_RED);
     // Taking them afresh (a load, another period) shows them as they are.
-    mc.setFund();
+    mc.m_accounts->setFund(mc.m_world);
     EXPECT_EQ(text(1), "             1");
     EXPECT_EQ(text(3), "         5,000");
     EXPECT_EQ(text(5), "          -300");
@@ -77,14 +77,14 @@ TEST(MoneyPanel, TextsFollowEveryChangeOfTheFigures) {
     } steps[] = {{0, "             0"}, {0, "             0"}, {5, "             5"}, {0, "             0"},
                  {-7, "            -7"}, {-7, "            -7"}, {1000, "         1,000"}};
     for (const Step& s : steps) {
-        mc.setFund(s.funds);
+        mc.m_accounts->setFund(mc.m_world, s.funds);
         EXPECT_EQ(mc.fundText(1).bytes(), s.text) << s.funds;
         EXPECT_EQ(mc.fundColor(1), s.funds < 0 ? PanelTexts::FUND_RED : PanelTexts::FUND_WHITE) << s.funds;
     }
 }
 
 TEST_F(Money, ExpenseGoesToTheThreeExpenseCountersAndTurnsTheBalanceRed) {
-    mc.addFund(-250);
+    mc.m_accounts->addFund(mc.m_world, -250);
     for (int i : {6, 7, 8}) EXPECT_EQ(mc.m_world.recordVectors().m_sdwa[i], 250) << i;
     for (int i : {0, 1, 2}) EXPECT_EQ(mc.m_world.recordVectors().m_sdwa[i], 0) << i;
     EXPECT_EQ(mc.m_world.funds(), 99750);
@@ -97,7 +97,7 @@ TEST_F(Money, ExpenseGoesToTheThreeExpenseCountersAndTurnsTheBalanceRed) {
 }
 
 TEST_F(Money, IncomeGoesToTheThreeSalesCounters) {
-    mc.addFund(1234);
+    mc.m_accounts->addFund(mc.m_world, 1234);
     for (int i : {0, 1, 2}) EXPECT_EQ(mc.m_world.recordVectors().m_sdwa[i], 1234) << i;
     for (int i : {6, 7, 8}) EXPECT_EQ(mc.m_world.recordVectors().m_sdwa[i], 0) << i;
     EXPECT_EQ(mc.m_world.funds(), 101234);
@@ -106,10 +106,10 @@ TEST_F(Money, IncomeGoesToTheThreeSalesCounters) {
 
 TEST_F(Money, CountersKeepTheLowThirtyTwoBits) {
     mc.m_world.setSales(WorldState::DAY, 2147483000);
-    mc.addFund(1000);
+    mc.m_accounts->addFund(mc.m_world, 1000);
     EXPECT_EQ(mc.m_world.sales(WorldState::DAY), static_cast<int32_t>(2147484000LL - 4294967296LL));
     EXPECT_EQ(mc.m_world.funds(), 101000);  // the funds themselves are 64 bits
-    mc.addFund(-5000000000LL);
+    mc.m_accounts->addFund(mc.m_world, -5000000000LL);
     EXPECT_EQ(mc.m_world.expenses(WorldState::DAY), static_cast<int32_t>(5000000000LL - 4294967296LL));
     EXPECT_EQ(mc.m_world.funds(), 101000 - 5000000000LL);
     EXPECT_EQ(mc.fundColor(1), 0x2FF3333);
@@ -126,7 +126,7 @@ TEST_F(Money, PanelShowsTheChosenPeriod) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.period));
         mc.m_world.setBalancePeriod(c.period);
-        mc.setFund();
+        mc.m_accounts->setFund(mc.m_world);
         EXPECT_EQ(text(3), MainCanvas::LongToFundString(5555, 14).bytes());
         EXPECT_EQ(text(5), MainCanvas::LongToFundString(c.prev, 14).bytes());
         EXPECT_EQ(text(7), MainCanvas::LongToFundString(c.cur, 14).bytes());
@@ -141,7 +141,7 @@ TEST_F(Money, BalancesAreThirtyTwoBitDifferences) {
     mc.m_world.setBalancePeriod(0);
     mc.m_world.setSales(WorldState::DAY, -2147483647 - 1);
     mc.m_world.setExpenses(WorldState::DAY, 1);
-    mc.setFund();
+    mc.m_accounts->setFund(mc.m_world);
     EXPECT_EQ(text(7), MainCanvas::LongToFundString(2147483647, 14).bytes());
     EXPECT_EQ(mc.fundColor(7), 0x2FFFFFF);
 }
@@ -170,7 +170,7 @@ TEST(TrainPrice, ByType) {
     const int32_t price[25] = {20000,   28000,   40000,   56000,    80000,    113000,   160000,  226000,  320000,
                                452000,  640000,  905000,  1280000,  1810000,  2560000,  3620000, 5120000, 7240000,
                                10240000, 14481000, 20480000, 28962000, 40960000, 57925000, 81920000};
-    for (int n = 0; n < 25; ++n) EXPECT_EQ(MainCanvas::getCostTrain(n), price[n]) << n;
+    for (int n = 0; n < 25; ++n) EXPECT_EQ(Accounts::getCostTrain(n), price[n]) << n;
 }
 
 }  // namespace

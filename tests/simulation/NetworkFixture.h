@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "simulation/Accounts.h"
 #include "simulation/Simulation.h"
 #include "support/WkJLib.h"
 #include "world/Bunki.h"
@@ -43,11 +44,11 @@ inline int lay(MainCanvas& mc, int y0, int x0, int y1, int x1) {
     const int steps = std::max(std::abs(y1 - y0), std::abs(x1 - x0));
     for (int i = 0; i <= steps; ++i) {
         const int y = y0 + i * dy, x = x0 + i * dx;
-        int bits = mc.getMapTyp(y, x) == 4 ? (mc.getMapPrm(y, x) & 255) : 0;
+        int bits = mc.m_world.getMapTyp(y, x) == 4 ? (mc.m_world.getMapPrm(y, x) & 255) : 0;
         if (i < steps) bits |= 1 << d;
         if (i > 0) bits |= 1 << ((d + 4) % 8);
-        mc.setMapTyp(y, x, 4, static_cast<int8_t>(bits));
-        mc.setMapPr2(y, x, -1);
+        mc.m_world.setMapTyp(y, x, 4, static_cast<int8_t>(bits));
+        mc.m_world.setMapPr2(y, x, -1);
     }
     return r;
 }
@@ -58,20 +59,20 @@ inline int junction(MainCanvas& mc, int y, int x) { return mc.m_world.junctions.
 // segment runs along that side of the station; returns the station and appends its points.
 inline int station(MainCanvas& mc, int y, int x, std::vector<int>* points = nullptr) {
     const int s = mc.m_world.stations.add(y, x);
-    mc.setMapTyp(y, x, 6, s);
+    mc.m_world.setMapTyp(y, x, 6, s);
     struct Side {
         int dy, dx, w, v;
     } sides[] = {{-1, 0, 0, 1}, {1, 0, 0, 1}, {0, -1, 1, 0}, {0, 1, 1, 0}};
     for (const Side& side : sides) {
         const int ny = y + side.dy, nx = x + side.dx;
-        if (mc.getMapTyp(ny, nx) != 4) continue;
+        if (mc.m_world.getMapTyp(ny, nx) != 4) continue;
         std::vector<int32_t> segs = mc.m_world.rails.searchMP(ny, nx, side.w, side.v);
         if (segs.empty()) continue;
         const int r = segs[0];
         const int64_t rp = WkJLib::getLength(mc.m_world.rails.m_iFY[r], mc.m_world.rails.m_iFX[r], c(ny), c(nx)) * U;
         const int f = mc.m_world.forms.add(s, r, rp, ny, nx);
         if (f < 0) continue;
-        mc.setMapPr2(ny, nx, s);
+        mc.m_world.setMapPr2(ny, nx, s);
         if (points) points->push_back(f);
     }
     return s;
@@ -123,8 +124,8 @@ inline void loopWorld(MainCanvas& mc, int rows, int trains = -1) {
     clearTables(mc);
     mc.m_world.setSpeed(22);
     mc.m_world.setRefreshSetting(4);  // 100 ms refresh interval, the game's default
-    mc.m_world.setClock(MainCanvas::START_DATE);
-    mc.setFund(100000000);
+    mc.m_world.setClock(WorldState::START_DATE);
+    mc.m_accounts->setFund(mc.m_world, 100000000);
     mc.m_sim->createMap();
     std::vector<int> points;
     int loops = 0;

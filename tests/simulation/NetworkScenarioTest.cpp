@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NetworkFixture.h"
+#include "simulation/Accounts.h"
 
 namespace {
 
@@ -31,11 +32,11 @@ World build(MainCanvas& mc) {
     // Houses around A (rows 14..20, columns 6..17) and shops around B (columns 26..36).
     for (int y = 14; y <= 20; ++y) {
         for (int x = 6; x <= 17; ++x)
-            if ((x + y) % 3 != 0) mc.setMapTyp(y, x, 7 + (x * 7 + y) % 3, 0);
+            if ((x + y) % 3 != 0) mc.m_world.setMapTyp(y, x, 7 + (x * 7 + y) % 3, 0);
         for (int x = 26; x <= 36; ++x)
-            if ((x + 2 * y) % 3 != 0) mc.setMapTyp(y, x, 19 + (x + y * 5) % 3, 0);
+            if ((x + 2 * y) % 3 != 0) mc.m_world.setMapTyp(y, x, 19 + (x + y * 5) % 3, 0);
     }
-    for (int x = 5; x <= 40; ++x) mc.setMapTyp(13, x, 5, 17);  // a road along row 13
+    for (int x = 5; x <= 40; ++x) mc.m_world.setMapTyp(13, x, 5, 17);  // a road along row 13
 
     World w;
     // Line 1 along row 10 with a siding up from (10, 20); line 2 along row 12 with a siding
@@ -74,8 +75,8 @@ World build(MainCanvas& mc) {
 void start(MainCanvas& mc) {
     mc.m_world.setSpeed(22);
     mc.m_world.setRefreshSetting(4);
-    mc.m_world.setClock(MainCanvas::START_DATE);
-    mc.setFund(100000);
+    mc.m_world.setClock(WorldState::START_DATE);
+    mc.m_accounts->setFund(mc.m_world, 100000);
     mc.updateDate();
 }
 

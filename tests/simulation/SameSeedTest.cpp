@@ -29,7 +29,7 @@ World play(uint32_t seed, int hours) {
     const int at[][2] = {{40, 40}, {40, 120}, {120, 80}, {150, 150}};
     for (const auto& c : at) {
         const int st = mc->m_world.stations.add(c[0], c[1]);
-        mc->setMapTyp(c[0], c[1], 6, st);
+        mc->m_world.setMapTyp(c[0], c[1], 6, st);
         mc->m_world.stations.m_PLM[st] = 50 * (st + 1);
     }
     for (int h = 0; h < hours; ++h) {

@@ -35,7 +35,7 @@ TEST(Simulation, ABareOneMakesTheSameMapAndRunsTheSameDaysAsAGamesOwn) {
         w->setSpeed(9);
     }
     accounts.setFund(world, -1000);
-    mc.setFund(-1000);
+    mc.m_accounts->setFund(mc.m_world, -1000);
     SimEvents bare, own;
     for (Simulation* m : {&sim, mc.m_sim.get()}) {
         SimEvents& events = m == &sim ? bare : own;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "simulation/Accounts.h"
 #include "simulation/SimEvents.h"
 #include "simulation/Simulation.h"
 #include "support/Text.h"
@@ -18,7 +19,7 @@ constexpr int64_t U = 288000000LL;  // fine units per rail unit
 constexpr int64_t HOUR = 3600000;
 constexpr int64_t SLOT = 1200000;
 
-int64_t at(int h, int m, int s = 0) { return MainCanvas::START_DATE + (h * 3600 + m * 60 + s) * 1000LL; }
+int64_t at(int h, int m, int s = 0) { return WorldState::START_DATE + (h * 3600 + m * 60 + s) * 1000LL; }
 
 class TrainMotion : public ::testing::Test {
 protected:
@@ -33,10 +34,10 @@ protected:
         mc.m_world.stations.m_aSS.clear();
         mc.m_world.junctions.resize(0);
         mc.m_world.junctions.init(128);
-        mc.m_world.setClock(MainCanvas::START_DATE);
+        mc.m_world.setClock(WorldState::START_DATE);
         mc.m_world.setSpeed(9);
         mc.m_world.setRefreshSetting(4);
-        mc.setFund(100000);
+        mc.m_accounts->setFund(mc.m_world, 100000);
     }
 
     int buy(int type) {
@@ -131,7 +132,7 @@ protected:
         TrainMotion::SetUp();
         seg = mc.m_world.rails.add(32, 32, 32, 672);
         mc.m_world.stations.add(1, 4);
-        mc.setMapTyp(1, 4, 6, 0);
+        mc.m_world.setMapTyp(1, 4, 6, 0);
         f = mc.m_world.forms.add(0, seg, 256 * U, 0, 4);
         n = buy(0);
         mc.m_world.trains.setRail(mc.track(), n, 32, 352, 0, -1);
@@ -214,7 +215,7 @@ TEST_F(RoutePoint, APointRemovedWithItsStationIsPassedOver) {
 TEST_F(TrainMotion, ThirtySecondStopThenLeaveFromRest) {
     const int seg = mc.m_world.rails.add(32, 32, 32, 672);
     mc.m_world.stations.add(1, 4);
-    mc.setMapTyp(1, 4, 6, 0);
+    mc.m_world.setMapTyp(1, 4, 6, 0);
     const int f = mc.m_world.forms.add(0, seg, 256 * U, 0, 4);
     const int n = buy(0);
     mc.m_world.trains.setRail(mc.track(), n, 32, 352, 0, -1);
@@ -287,7 +288,7 @@ TEST_F(TrainMotion, ATrainWithNoRoomToRunBetweenDeadEndsStandsAndTurns) {
             SCOPED_TRACE(testing::Message() << c.cells << " cells, at " << c.at << (plain ? " plain" : " lazy"));
             mc.m_world.rails.resize(0);
             mc.m_world.resizeTrains(0);
-            mc.m_world.setClock(MainCanvas::START_DATE);
+            mc.m_world.setClock(WorldState::START_DATE);
             mc.m_world.rails.add(32, 32, 32, 32 + 64 * (c.cells - 1));
             const int n = buy(0);
             mc.m_world.trains.setRail(mc.track(), n, 32, 32 + 64 * c.at, 0, c.dir);
@@ -299,7 +300,7 @@ TEST_F(TrainMotion, ATrainWithNoRoomToRunBetweenDeadEndsStandsAndTurns) {
             EXPECT_GE(mc.m_world.trains.m_SP[n], -30000);
             EXPECT_EQ(mc.runFrame(600000), 600000);
             EXPECT_TRUE(mc.m_world.trains.isArrange(n));
-            EXPECT_EQ(mc.m_world.clock(), MainCanvas::START_DATE + 1200000);
+            EXPECT_EQ(mc.m_world.clock(), WorldState::START_DATE + 1200000);
         }
     }
     // Four cells leave room: the train runs to and fro.
@@ -378,14 +379,14 @@ TEST_F(TrainMotion, JunctionFollowsItsTimetable) {
         SCOPED_TRACE(c.name);
         mc.m_world.resizeTrains(0);
         const int n = buy(0);
-        mc.m_world.setClock(MainCanvas::START_DATE);
+        mc.m_world.setClock(WorldState::START_DATE);
         for (int i = 0; i < 9; ++i) mc.m_world.junctions.m_sbaDia[9 * j + i] = 0;
         if (c.curve) mc.m_world.junctions.m_sbaDia[9 * j] = 1;  // slot 0
         mc.m_world.trains.setRail(mc.track(), n, c.y, c.x, c.w, c.v);
         const int from = mc.m_world.trains.m_aRN[0] & 4095;
         ASSERT_TRUE(runUntil([&] { return (mc.m_world.trains.m_aRN[0] & 4095) != from; }, 300000));
         EXPECT_EQ(mc.m_world.trains.m_aRN[0] & 4095, c.rail);
-        EXPECT_LT(mc.m_world.clock(), MainCanvas::START_DATE + SLOT);
+        EXPECT_LT(mc.m_world.clock(), WorldState::START_DATE + SLOT);
     }
 }
 

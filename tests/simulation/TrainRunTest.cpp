@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "simulation/Accounts.h"
 #include "simulation/SimEvents.h"
 #include "simulation/Simulation.h"
 #include "world/MainCanvas.h"
@@ -12,8 +13,8 @@ protected:
     MainCanvas mc{host};
     void SetUp() override {
         mc.m_world.setRefreshSetting(4);  // 100 ms refresh interval
-        mc.m_world.setClock(MainCanvas::START_DATE);
-        mc.setFund(100000);
+        mc.m_world.setClock(WorldState::START_DATE);
+        mc.m_accounts->setFund(mc.m_world, 100000);
         host.now = 5000;
         lastRefresh = 5000;
     }
@@ -22,8 +23,8 @@ protected:
     SimEvents events;
     int32_t advance(int32_t ms) {
         events = SimEvents{};
-        return mc.m_sim->advanceTrain(ms, RealTimeBudget{host, lastRefresh, static_cast<uint32_t>(mc.getRRate())},
-                                      events);
+        return mc.m_sim->advanceTrain(
+            ms, RealTimeBudget{host, lastRefresh, static_cast<uint32_t>(mc.m_world.getRRate())}, events);
     }
 };
 
@@ -42,10 +43,10 @@ TEST_F(TrainRun, SubStepRunsEndAtTheNextTenSecondMark) {
 }
 
 TEST_F(TrainRun, WithinTheBudgetTheWholeSpanIsSimulated) {
-    mc.m_world.setClock(MainCanvas::START_DATE + 3000);
+    mc.m_world.setClock(WorldState::START_DATE + 3000);
     host.now = 5099;  // 99 ms since the refresh, the interval is 100
     EXPECT_EQ(advance(3600000), 3600000);
-    EXPECT_EQ(mc.m_world.clock(), MainCanvas::START_DATE + 3603000);
+    EXPECT_EQ(mc.m_world.clock(), WorldState::START_DATE + 3603000);
     EXPECT_FALSE(events.budgetSpent);
 }
 
@@ -54,11 +55,11 @@ TEST_F(TrainRun, SpentBudgetStopsAfterTheFirstRun) {
         uint32_t lastRefresh, now;
     } cases[] = {{5000, 5100}, {5000, 9000}, {0xFFFFFFF0u, 0x60u}};  // the last wraps round
     for (const Case& c : cases) {
-        mc.m_world.setClock(MainCanvas::START_DATE + 3000);
+        mc.m_world.setClock(WorldState::START_DATE + 3000);
         lastRefresh = c.lastRefresh;
         host.now = c.now;
         EXPECT_EQ(advance(60000), 7000) << c.now;
-        EXPECT_EQ(mc.m_world.clock(), MainCanvas::START_DATE + 10000);
+        EXPECT_EQ(mc.m_world.clock(), WorldState::START_DATE + 10000);
         // Reported, for the game flow to ask for the frame; the simulation asks for none.
         EXPECT_TRUE(events.budgetSpent) << c.now;
         EXPECT_EQ(mc.m_session.repaintWanted(), 0);
@@ -68,7 +69,7 @@ TEST_F(TrainRun, SpentBudgetStopsAfterTheFirstRun) {
 TEST_F(TrainRun, ZeroSpanDoesNothingButChargeTheRunningCosts) {
     mc.m_world.setRunningCost(600001);
     EXPECT_EQ(advance(0), 0);
-    EXPECT_EQ(mc.m_world.clock(), MainCanvas::START_DATE);
+    EXPECT_EQ(mc.m_world.clock(), WorldState::START_DATE);
     EXPECT_EQ(mc.m_world.funds(), 99998);
     EXPECT_EQ(mc.m_world.runningCost(), 1);
 }
@@ -78,7 +79,7 @@ TEST_F(TrainRun, RunningCostsAreChargedInWholeUnits) {
         int64_t accumulated, charged, kept;
     } cases[] = {{0, 0, 0}, {299999, 0, 299999}, {300000, 1, 0}, {650000, 2, 50000}, {300000LL * 480, 480, 0}};
     for (const Case& c : cases) {
-        mc.setFund(100000);
+        mc.m_accounts->setFund(mc.m_world, 100000);
         mc.m_world.setExpenses(WorldState::DAY, 0);
         mc.m_world.setRunningCost(c.accumulated);
         advance(1000);

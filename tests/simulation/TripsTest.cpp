@@ -64,7 +64,7 @@ TEST_F(Trips, DemandOfABuildingByHourKindAndRing) {
         nextDrawGives(50, c.draw);
         const int kind = c.typ >= 19 ? 1 : 0;
         EXPECT_EQ(mc.m_sim->takeTrain_main(40, 40, c.ring, kind), c.sixteenths);
-        EXPECT_EQ(mc.getMapPrm(40, 40), c.counterAfter);
+        EXPECT_EQ(mc.m_world.getMapPrm(40, 40), c.counterAfter);
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(Trips, NoDemandFromOtherCellsAndNoDraw) {
         EXPECT_EQ(mc.m_sim->takeTrain_main(40, 40, 1, c.kind), 0);
         EXPECT_EQ(mc.m_sim->RND_count, count);
         EXPECT_EQ(mc.m_sim->RND_type, type);
-        EXPECT_EQ(mc.getMapPrm(40, 40), 0);
+        EXPECT_EQ(mc.m_world.getMapPrm(40, 40), 0);
     }
     EXPECT_EQ(mc.m_sim->takeTrain_main(-1, 40, 1, 0), 0);
 }
@@ -106,7 +106,7 @@ TEST_F(Trips, ArrivalsAtACell) {
         put(40, 40, c.typ, 0, c.arrivals);
         nextDrawGives(32, c.draw);
         EXPECT_EQ(mc.m_sim->trainGetOff_main_main(40, 40, c.ring, c.kind, c.room), c.off);
-        EXPECT_EQ(mc.getMapPr2(40, 40), c.counterAfter);
+        EXPECT_EQ(mc.m_world.getMapPr2(40, 40), c.counterAfter);
     }
     put(40, 40, 5, 17);
     EXPECT_EQ(mc.m_sim->trainGetOff_main_main(40, 40, 3, 1, 9), 1);  // a shopper gets off at a road
@@ -124,9 +124,9 @@ TEST_F(Trips, DestinationsFillInScanOrder) {
     put(100, 101, 30);  // right: reached only if the left one were full
     put(98, 100, 30);   // ring 2
     EXPECT_EQ(mc.m_sim->trainGetOff_main(s, 0, 40), 40);
-    EXPECT_GT(mc.getMapPr2(100, 99), 0);
-    EXPECT_EQ(mc.getMapPr2(100, 101), 0);
-    EXPECT_EQ(mc.getMapPr2(98, 100), 0);
+    EXPECT_GT(mc.m_world.getMapPr2(100, 99), 0);
+    EXPECT_EQ(mc.m_world.getMapPr2(100, 101), 0);
+    EXPECT_EQ(mc.m_world.getMapPr2(98, 100), 0);
     EXPECT_EQ(mc.m_sim->trainGetOff_main(s, 0, 0), 0);
 }
 
@@ -137,7 +137,7 @@ TEST_F(Trips, DestinationsAreLimitedByWhatTheBuildingsTake) {
     const int32_t off = mc.m_sim->trainGetOff_main(s, 0, 20);
     EXPECT_GE(off, 9);
     EXPECT_LE(off, 11);
-    EXPECT_EQ(mc.getMapPr2(99, 100), off * 8 + 1);
+    EXPECT_EQ(mc.m_world.getMapPr2(99, 100), off * 8 + 1);
 }
 
 TEST_F(Trips, GroupsTooCloseStayAndFarOnesAlightAndPay) {

@@ -108,7 +108,7 @@ TEST(Frame3D, ResultScreensShowThe2DMap) {
         mc.m_world.setViewY(40 * 64);
         mc.m_world.setViewX(40 * 64);
         mc.renewBlockSize(0);
-        mc.m_world.setClock(MainCanvas::START_DATE);
+        mc.m_world.setClock(WorldState::START_DATE);
         mc.updateDate();
         mc.m_world.setView3D(view3d);
         mc.m_session.setState(state);
@@ -190,7 +190,7 @@ TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
     for (int y = 80; y < 112; ++y)
         for (int x = 80; x < 112; ++x) {
             const int t = (x * 7 + y * 3) % 31;
-            saved.mc->setMapTyp(y, x, t, t == 4 ? 17 : t == 5 ? 68 : 0);
+            saved.mc->m_world.setMapTyp(y, x, t, t == 4 ? 17 : t == 5 ? 68 : 0);
         }
     ASSERT_TRUE(saved.mc->m_saves->saveGame(2, 0));
     const std::vector<uint32_t> expected = picture(saved);
@@ -198,7 +198,7 @@ TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
     World3D loaded;
     ASSERT_TRUE(loaded.open(480, 480, 12, s));
     for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
-        for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) loaded.mc->setMapTyp(y, x, (x + y) % 7);
+        for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) loaded.mc->m_world.setMapTyp(y, x, (x + y) % 7);
     const std::vector<uint32_t> before = picture(loaded);
     ASSERT_TRUE(loaded.mc->m_saves->loadGame(1, 0));
     const std::vector<uint32_t> after = picture(loaded);

@@ -104,7 +104,8 @@ void buildBusyTown(World3D& w) {
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     for (int y = 70; y < 122; ++y)
         for (int x = 70; x < 122; ++x)
-            if (y % 6 != 0 && x % 6 != 0 && next() % 4 != 0) w.mc->setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
+            if (y % 6 != 0 && x % 6 != 0 && next() % 4 != 0)
+                w.mc->m_world.setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
     for (int line = 72; line < 120; line += 6) {
         w.track(line, 72, line, 120);
         w.track(72, line, 120, line);

@@ -160,7 +160,7 @@ TEST_F(Models3D, GroundFollowsEveryTypeChange) {
         {17, 170, 2, 0x66EE33}, {8, 8, 5, 0xAAAAAA}, {9, 15, 1, 0xAA9933}, {50, 60, 22, 0xAA9933},
     };
     for (const Case& c : cases) {
-        mc.setMapTyp(c.y, c.x, c.type);
+        mc.m_world.setMapTyp(c.y, c.x, c.type);
         mc.gameView().refreshGround3D();  // what the next 3D frame does first
         const Primitive& block = *mc.view().m_praGround[static_cast<size_t>((c.y / 8) * 24 + c.x / 8)];
         EXPECT_EQ(block.m_color[static_cast<size_t>((c.y % 8) * 8 + c.x % 8)], c.colour) << c.y << "," << c.x;
@@ -185,13 +185,13 @@ TEST_F(Models3D, GroundFindsTheCellsChangedSinceTheLastFrame) {
         return block.m_color[static_cast<size_t>((y % 8) * 8 + x % 8)];
     };
     const int32_t before = colourAt(30, 30);
-    mc.setMapTyp(30, 30, 4);
-    mc.setMapTyp(30, 30, mc.m_world.getMapTyp(40, 40) == 4 ? 5 : 4);  // changed twice
-    mc.setMapTyp(12, 191, 6);
-    mc.setMapTyp(12, 190, 6);
-    mc.setMapTyp(31, 31, mc.m_world.getMapTyp(31, 31));  // written, unchanged
-    mc.setMapTyp(150, 3, 2);
-    mc.setMapTyp(150, 3, mc.m_world.getMapTyp(150, 3) == 2 ? 3 : 2);
+    mc.m_world.setMapTyp(30, 30, 4);
+    mc.m_world.setMapTyp(30, 30, mc.m_world.getMapTyp(40, 40) == 4 ? 5 : 4);  // changed twice
+    mc.m_world.setMapTyp(12, 191, 6);
+    mc.m_world.setMapTyp(12, 190, 6);
+    mc.m_world.setMapTyp(31, 31, mc.m_world.getMapTyp(31, 31));  // written, unchanged
+    mc.m_world.setMapTyp(150, 3, 2);
+    mc.m_world.setMapTyp(150, 3, mc.m_world.getMapTyp(150, 3) == 2 ? 3 : 2);
     // A whole-layer write, as the harness and the record's reader make.
     mc.m_world.recordVectors().m_sbaMapTyp[191 * MainCanvas::MAP_SIZE + 0] = 5;
     mc.gameView().refreshGround3D();
@@ -247,12 +247,12 @@ TEST(Ground3D, FollowsTheMapOfALoadedGame) {
         saved.m_sim->createMap();
         // Every cell type, with what the loader asks of track, road and station cells.
         saved.m_world.stations.add(100, 46);
-        for (int i = 0; i < 31; ++i) saved.setMapTyp(100, 40 + i, i, i == 4 ? 17 : i == 5 ? 68 : 0);
+        for (int i = 0; i < 31; ++i) saved.m_world.setMapTyp(100, 40 + i, i, i == 4 ? 17 : i == 5 ? 68 : 0);
         ASSERT_TRUE(saved.m_saves->saveGame(2, 0));
     }
     MainCanvas mc(host, s);
     for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
-        for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) mc.setMapTyp(y, x, (x + y) % 7);
+        for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) mc.m_world.setMapTyp(y, x, (x + y) % 7);
     ASSERT_TRUE(mc.m_saves->loadGame(1, 0));
     mc.gameView().refreshGround3D();  // what the next 3D frame does first
     int differ = 0;

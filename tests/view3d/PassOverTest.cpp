@@ -19,7 +19,8 @@ void buildCrowdedMap(World3D& w) {
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
         for (int x = 0; x < MainCanvas::MAP_SIZE; ++x)
-            if (y % 8 != 4 && x % 8 != 4 && next() % 4 != 0) w.mc->setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
+            if (y % 8 != 4 && x % 8 != 4 && next() % 4 != 0)
+                w.mc->m_world.setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
     for (int line = 4; line < MainCanvas::MAP_SIZE; line += 8) {
         w.track(line, 4, line, 188);
         w.track(4, line, 188, line);

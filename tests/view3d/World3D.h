@@ -45,12 +45,11 @@ struct World3D {
     void track(int fy, int fx, int ty, int tx) {
         mc->m_world.rails.add(c(fy), c(fx), c(ty), c(tx));
         const int n = std::max(std::abs(ty - fy), std::abs(tx - fx));
-        for (int i = 0; i <= n; ++i)
-            mc->setMapTyp(fy + (ty - fy) * i / n, fx + (tx - fx) * i / n, 4);
+        for (int i = 0; i <= n; ++i) mc->m_world.setMapTyp(fy + (ty - fy) * i / n, fx + (tx - fx) * i / n, 4);
     }
     void station(int y, int x) {
         mc->m_world.stations.add(y, x);
-        mc->setMapTyp(y, x, 6);
+        mc->m_world.setMapTyp(y, x, 6);
     }
     // A train on segment r with its front end at `ahead` rail units from the segment's start.
     void train(int r, int ahead, int32_t colour) {
@@ -74,12 +73,12 @@ struct World3D {
         // Every level behind the track, low houses and shops in front of it.
         const int low[4] = {7, 8, 19, 20};
         for (int i = 0; i < 24; ++i) {
-            mc->setMapTyp(99, 85 + i, 7 + i);
-            mc->setMapTyp(98, 85 + i, low[(i + 1) % 4]);
-            mc->setMapTyp(94, 85 + i, low[i % 4]);
+            mc->m_world.setMapTyp(99, 85 + i, 7 + i);
+            mc->m_world.setMapTyp(98, 85 + i, low[(i + 1) % 4]);
+            mc->m_world.setMapTyp(94, 85 + i, low[i % 4]);
         }
         for (int y = 101; y <= 104; ++y)
-            for (int x = 92; x <= 100; ++x) mc->setMapTyp(y, x, 3);
+            for (int x = 92; x <= 100; ++x) mc->m_world.setMapTyp(y, x, 3);
         train(0, 790, 0x00AA00);
         train(1, 200, 0xFF8800);
         train(2, 300, 0xFF00FF);

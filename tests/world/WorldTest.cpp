@@ -30,40 +30,40 @@ TEST_F(World, OutsideTheMapReadsMinusOneInEveryLayer) {
     const Cell outside[] = {{-1, 5}, {192, 0}, {0, 192}, {0, -1}, {-200, -200}, {191, 192}};
     for (const Cell& c : outside) {
         SCOPED_TRACE(::testing::Message() << c.y << "," << c.x);
-        EXPECT_EQ(mc.getMapTyp(c.y, c.x), -1);
-        EXPECT_EQ(mc.getMapPrm(c.y, c.x), -1);
-        EXPECT_EQ(mc.getMapPr2(c.y, c.x), -1);
-        EXPECT_EQ(mc.getMapVal(c.y, c.x), -1);
+        EXPECT_EQ(mc.m_world.getMapTyp(c.y, c.x), -1);
+        EXPECT_EQ(mc.m_world.getMapPrm(c.y, c.x), -1);
+        EXPECT_EQ(mc.m_world.getMapPr2(c.y, c.x), -1);
+        EXPECT_EQ(mc.m_world.getMapVal(c.y, c.x), -1);
     }
     const Cell corners[] = {{0, 0}, {191, 191}, {0, 191}, {191, 0}};
     for (const Cell& c : corners) {
-        EXPECT_EQ(mc.getMapTyp(c.y, c.x), 5);
-        EXPECT_EQ(mc.getMapVal(c.y, c.x), 11);
+        EXPECT_EQ(mc.m_world.getMapTyp(c.y, c.x), 5);
+        EXPECT_EQ(mc.m_world.getMapVal(c.y, c.x), 11);
     }
 }
 
 TEST_F(World, WritesOutsideTheMapChangeNothing) {
     const std::vector<int8_t> before = mc.m_world.recordVectors().m_sbaMapTyp;
-    mc.setMapTyp(192, 0, 4, 1);
-    mc.setMapTyp(-1, 3, 4);
-    mc.setMapPrm(0, 192, 3);
-    mc.setMapPr2(5, -1, 3);
-    mc.addMapPrm(192, 192, 3);
-    mc.addMapPr2(-1, -1, 3);
+    mc.m_world.setMapTyp(192, 0, 4, 1);
+    mc.m_world.setMapTyp(-1, 3, 4);
+    mc.m_world.setMapPrm(0, 192, 3);
+    mc.m_world.setMapPr2(5, -1, 3);
+    mc.m_world.addMapPrm(192, 192, 3);
+    mc.m_world.addMapPr2(-1, -1, 3);
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp, before);
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapPrm, std::vector<int8_t>(MainCanvas::MAP_CELLS));
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapPr2, std::vector<int8_t>(MainCanvas::MAP_CELLS));
 }
 
 TEST_F(World, CellsUseRowMajorIndexAndSignExtendedBytes) {
-    mc.setMapTyp(3, 5, 4, -120);
+    mc.m_world.setMapTyp(3, 5, 4, -120);
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp[581], 4);
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapPrm[581], -120);
-    EXPECT_EQ(mc.getMapPrm(3, 5), -120);
-    mc.setMapTyp(3, 5, 6);
-    EXPECT_EQ(mc.getMapPrm(3, 5), 0);
-    mc.setMapPr2(3, 5, 200);  // stored as a signed byte
-    EXPECT_EQ(mc.getMapPr2(3, 5), -56);
+    EXPECT_EQ(mc.m_world.getMapPrm(3, 5), -120);
+    mc.m_world.setMapTyp(3, 5, 6);
+    EXPECT_EQ(mc.m_world.getMapPrm(3, 5), 0);
+    mc.m_world.setMapPr2(3, 5, 200);  // stored as a signed byte
+    EXPECT_EQ(mc.m_world.getMapPr2(3, 5), -56);
 }
 
 TEST_F(World, AddKeepsTheLowEightBits) {
@@ -71,12 +71,12 @@ TEST_F(World, AddKeepsTheLowEightBits) {
         int start, add, expect;
     } cases[] = {{120, 10, -126}, {-7, -1, -8}, {0, 255, -1}, {-128, -1, 127}, {5, -5, 0}};
     for (const Case& c : cases) {
-        mc.setMapPrm(10, 20, c.start);
-        mc.addMapPrm(10, 20, c.add);
-        EXPECT_EQ(mc.getMapPrm(10, 20), c.expect) << c.start << "+" << c.add;
-        mc.setMapPr2(10, 20, c.start);
-        mc.addMapPr2(10, 20, c.add);
-        EXPECT_EQ(mc.getMapPr2(10, 20), c.expect) << c.start << "+" << c.add;
+        mc.m_world.setMapPrm(10, 20, c.start);
+        mc.m_world.addMapPrm(10, 20, c.add);
+        EXPECT_EQ(mc.m_world.getMapPrm(10, 20), c.expect) << c.start << "+" << c.add;
+        mc.m_world.setMapPr2(10, 20, c.start);
+        mc.m_world.addMapPr2(10, 20, c.add);
+        EXPECT_EQ(mc.m_world.getMapPr2(10, 20), c.expect) << c.start << "+" << c.add;
     }
 }
 
@@ -94,9 +94,9 @@ TEST_F(World, LandValueOfCompanyLandFollowsTheAssets) {
         mc.m_world.recordVectors().m_sbaMapTyp[yx] = static_cast<int8_t>(c.type);
         mc.m_world.recordVectors().m_sbaMapVal[yx] = static_cast<int8_t>(c.from);
         mc.m_world.setAssets(1000);
-        mc.setMapVal(yx, c.to);
+        mc.m_world.setMapVal(yx, c.to);
         EXPECT_EQ(mc.m_world.assets(), 1000 + c.assetChange) << "type " << c.type;
-        EXPECT_EQ(mc.getMapVal(77, 13), c.to);
+        EXPECT_EQ(mc.m_world.getMapVal(77, 13), c.to);
     }
 }
 
@@ -104,10 +104,10 @@ TEST_F(World, AddMapValAddsToTheLevel) {
     const int yx = 2 * 192 + 2;
     mc.m_world.recordVectors().m_sbaMapTyp[yx] = 0;
     mc.m_world.recordVectors().m_sbaMapVal[yx] = 8;
-    mc.addMapVal(yx, 8);
+    mc.m_world.addMapVal(yx, 8);
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapVal[yx], 16);
     EXPECT_EQ(mc.m_world.assets(), 128);
-    mc.addMapVal(yx, -16);
+    mc.m_world.addMapVal(yx, -16);
     EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapVal[yx], 0);
     EXPECT_EQ(mc.m_world.assets(), 128 - 192);
 }
@@ -139,17 +139,17 @@ TEST_F(World, EveryWriteOfTheTypeLayerGivesANewChangeCount) {
 
 TEST(LandValue, PricesByLevel) {
     const int expect[] = {64, 69, 76, 83, 90, 98, 107, 117, 128, 139, 152, 166, 181, 197, 215, 234, 256};
-    for (int v = 0; v <= 16; ++v) EXPECT_EQ(MainCanvas::getLandValue(v), expect[v]) << v;
+    for (int v = 0; v <= 16; ++v) EXPECT_EQ(WorldState::getLandValue(v), expect[v]) << v;
     struct Case {
         int level, price;
     } cases[] = {{24, 512}, {120, 2097152}, {127, 3847293}, {-1, 64}};
-    for (const Case& c : cases) EXPECT_EQ(MainCanvas::getLandValue(c.level), c.price) << c.level;
+    for (const Case& c : cases) EXPECT_EQ(WorldState::getLandValue(c.level), c.price) << c.level;
 }
 
 TEST_F(World, LandValueOfACellAndWhetherItCanBeBought) {
     mc.m_world.recordVectors().m_sbaMapVal[5 * 192 + 6] = 16;
-    EXPECT_EQ(mc.getLandValue(5, 6), 256);
-    EXPECT_EQ(mc.getLandValue(-1, 0), 64);
+    EXPECT_EQ(mc.m_world.getLandValue(5, 6), 256);
+    EXPECT_EQ(mc.m_world.getLandValue(-1, 0), 64);
     struct Case {
         int type;
         bool buy;
@@ -157,9 +157,9 @@ TEST_F(World, LandValueOfACellAndWhetherItCanBeBought) {
                  {5, true},  {7, true},  {30, true}};
     for (const Case& c : cases) {
         mc.m_world.recordVectors().m_sbaMapTyp[5 * 192 + 6] = static_cast<int8_t>(c.type);
-        EXPECT_EQ(mc.isBuyLand(5, 6), c.buy) << c.type;
+        EXPECT_EQ(mc.m_world.isBuyLand(5, 6), c.buy) << c.type;
     }
-    EXPECT_TRUE(mc.isBuyLand(192, 0));
+    EXPECT_TRUE(mc.m_world.isBuyLand(192, 0));
 }
 
 TEST(Coordinates, CellsAndRailUnits) {
