@@ -13,7 +13,6 @@
 #include "construction/CommandResult.h"
 #include "construction/RailPlan.h"
 #include "flow/Session.h"
-#include "graphics/WkGrph.h"
 #include "persistence/SaveRecord.h"
 #include "support/Canvas.h"
 #include "support/Connector.h"

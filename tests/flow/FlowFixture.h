@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "InputAccess.h"
+#include "graphics/Graphics.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
