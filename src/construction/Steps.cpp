@@ -64,14 +64,14 @@ void MainCanvas::stepCursor(int32_t k) {
     case CommandStep::TrackStart:
         if (k < 0) return leaveCommand();
         command.start(y, x, PendingCommand::TRACK);
-        m_session.setStep(CommandStep::TrackEnd);
+        m_session.chooseSecondCell();
         renewCost();
         repaint();
         return;
     case CommandStep::TrackEnd:
         if (k < 0) {
             command.clear();
-            m_session.setStep(CommandStep::TrackStart);
+            m_session.backToFirstCell();
             repaint();
             return;
         }
@@ -105,8 +105,7 @@ void MainCanvas::stepCursor(int32_t k) {
         if (k < 0) return leaveCommand();
         command.start(
             y, x, m_session.step() == CommandStep::LandBuyFirst ? PendingCommand::LAND_BUY : PendingCommand::LAND_SELL);
-        m_session.setStep(command.ft() == PendingCommand::LAND_BUY ? CommandStep::LandBuySecond
-                                                                   : CommandStep::LandSellSecond);
+        m_session.chooseSecondCell();
         renewCost();
         repaint();
         return;
@@ -116,8 +115,7 @@ void MainCanvas::stepCursor(int32_t k) {
             m_world.setCursorY(static_cast<int16_t>(command.fy()));
             m_world.setCursorX(static_cast<int16_t>(command.fx()));
             command.clear();
-            m_session.setStep(m_session.step() == CommandStep::LandBuySecond ? CommandStep::LandBuyFirst
-                                                                             : CommandStep::LandSellFirst);
+            m_session.backToFirstCell();
             repaint();
             return;
         }

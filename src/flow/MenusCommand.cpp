@@ -9,55 +9,49 @@
 namespace {
 
 // Reads a sub-menu; choosing an item or cancelling closes it.
-using SetMenu = void (Session::*)(bool);
-
-int32_t checkSubMenu(MainCanvas& mc, int32_t wnd, SetMenu setOpen) {
+int32_t checkSubMenu(MainCanvas& mc, int32_t wnd, SubMenu menu) {
     const int32_t r = mc.checkWndKey(wnd);
     if (r != 0) {
         mc.m_wkw.endCmd(wnd);
-        (mc.m_session.*setOpen)(false);
+        mc.m_session.closeSubMenu(menu);
         mc.repaint();
     }
     return r;
 }
 
-void openSubMenu(MainCanvas& mc, int32_t wnd, SetMenu setOpen) {
-    (mc.m_session.*setOpen)(true);
+void openSubMenu(MainCanvas& mc, int32_t wnd, SubMenu menu) {
+    mc.m_session.openSubMenu(menu);
     mc.m_wkw.startCmd(wnd);
     mc.repaint();
 }
 
 }  // namespace
 
-void MainCanvas::startCmdStep(CommandStep step) {
-    m_session.setStep(step);
-    m_session.setCmdMenu(false);
-    m_session.setCursor(true);
-}
+void MainCanvas::startCmdStep(CommandStep step) { m_session.startCommand(step); }
 
 void MainCanvas::layoutWindows() { m_wkw._wm_size(getHeight(), getWidth(), getFontSize()); }
 
 int32_t MainCanvas::checkCmdMenu() {
     if (m_session.railMenu()) {
-        const int32_t r = checkSubMenu(*this, m_iWndCRail, &Session::setRailMenu);
+        const int32_t r = checkSubMenu(*this, m_iWndCRail, SubMenu::Rail);
         if (r == 1) startCmdStep(CommandStep::TrackStart);
         if (r == 2) startCmdStep(CommandStep::TrackRemove);
         return 0;
     }
     if (m_session.stationMenu()) {
-        const int32_t r = checkSubMenu(*this, m_iWndCStation, &Session::setStationMenu);
+        const int32_t r = checkSubMenu(*this, m_iWndCStation, SubMenu::Station);
         if (r == 1) startCmdStep(CommandStep::StationBuild);
         if (r == 2) startCmdStep(CommandStep::StationRemove);
         return 0;
     }
     if (m_session.landMenu()) {
-        const int32_t r = checkSubMenu(*this, m_iWndCTochi, &Session::setLandMenu);
+        const int32_t r = checkSubMenu(*this, m_iWndCTochi, SubMenu::Land);
         if (r == 1) startCmdStep(CommandStep::LandBuyFirst);
         if (r == 2) startCmdStep(CommandStep::LandSellFirst);
         return 0;
     }
     if (m_session.balanceMenu()) {
-        const int32_t r = checkSubMenu(*this, m_iWndCFCBalance, &Session::setBalanceMenu);
+        const int32_t r = checkSubMenu(*this, m_iWndCFCBalance, SubMenu::Balance);
         if (r > 0) {
             m_world.setBalancePeriod(static_cast<int8_t>(r - 1));
             putBalanceName();
@@ -66,7 +60,7 @@ int32_t MainCanvas::checkCmdMenu() {
         return 0;
     }
     if (m_session.refreshMenu()) {
-        const int32_t r = checkSubMenu(*this, m_iWndCFCRRate, &Session::setRefreshMenu);
+        const int32_t r = checkSubMenu(*this, m_iWndCFCRRate, SubMenu::Refresh);
         if (r > 0) {
             m_world.setRefreshSetting(static_cast<int8_t>(r - 1));
             layoutWindows();
@@ -74,7 +68,7 @@ int32_t MainCanvas::checkCmdMenu() {
         return 0;
     }
     if (m_session.fontMenu()) {
-        const int32_t r = checkSubMenu(*this, m_iWndCFCFont, &Session::setFontMenu);
+        const int32_t r = checkSubMenu(*this, m_iWndCFCFont, SubMenu::Font);
         if (r > 0) {
             m_world.setFontSize(static_cast<int8_t>(r - 1));
             layoutWindows();
@@ -104,25 +98,25 @@ void MainCanvas::checkFuncMenu() {
     const int32_t r = checkWndKey(m_iWndCFunc);
     fitFuncMenu();
     switch (r) {
-        case 5: openSubMenu(*this, m_iWndCFCBalance, &Session::setBalanceMenu); return;
-        case 6: openSubMenu(*this, m_iWndCFCRRate, &Session::setRefreshMenu); return;
-        case 7: openSubMenu(*this, m_iWndCFCFont, &Session::setFontMenu); return;
-        case 0: return;
-        default: break;
+    case 5: openSubMenu(*this, m_iWndCFCBalance, SubMenu::Balance); return;
+    case 6: openSubMenu(*this, m_iWndCFCRRate, SubMenu::Refresh); return;
+    case 7: openSubMenu(*this, m_iWndCFCFont, SubMenu::Font); return;
+    case 0: return;
+    default: break;
     }
     m_wkw.endCmd(m_iWndCFunc);
-    m_session.setFuncMenu(false);
+    m_session.closeSubMenu(SubMenu::Func);
     repaint();
     switch (r) {
         case 1:
             putMsg(sj(" 読み込みますか？"), -1);
             startWndYesNo();
-            m_session.setStep(CommandStep::LoadConfirm);
+            m_session.askLoad();
             break;
         case 2:
             putMsg(sj(" 保存しますか？"), -1);
             startWndYesNo();
-            m_session.setStep(CommandStep::SaveConfirm);
+            m_session.askSave();
             break;
         case 3: m_world.setTrainLabels(m_world.trainLabels() ^ 1); break;
         case 4: m_world.setBoardingLabels(m_world.boardingLabels() ^ 1); break;
@@ -131,7 +125,7 @@ void MainCanvas::checkFuncMenu() {
             if (m_world.gameMode() == 0 && m_gameHistory->hasUnsavedChanges()) {
                 putMsg(sj(" 保存しますか？"), -1);
                 startWndYesNo();
-                m_session.setStep(CommandStep::SaveConfirm);
+                m_session.askSave();
                 m_session.windows().askSaveBeforeTitle();
                 break;
             }
@@ -147,7 +141,7 @@ void MainCanvas::leaveToTitle() {
     if (m_world.gameMode() == 1) m_saves->saveGame(2, 0);
     // Leaving play closes the command menu, and with it the menu's hold on the clock, so
     // that the next game does not start with a stopped clock.
-    m_session.setCmdMenu(false);
+    m_session.closeCommandMenu();
     m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
     goTitle();
 }
@@ -157,21 +151,20 @@ void MainCanvas::checkMainMenu() {
     m_session.allowDblClk();
     const int32_t r = checkWndKey(m_iWndCmd);
     switch (r) {
-        case 1: openSubMenu(*this, m_iWndCRail, &Session::setRailMenu); break;
-        case 2: openSubMenu(*this, m_iWndCStation, &Session::setStationMenu); break;
-        case 3:
-            m_session.setCmdMenu(false);
-            openTrainList();
-            break;
-        case 4: openSubMenu(*this, m_iWndCTochi, &Session::setLandMenu); break;
-        case 5: openSubMenu(*this, m_iWndCFunc, &Session::setFuncMenu); break;
-        default:
-            if (r < 0) {
-                m_session.setCmdMenu(false);
-                m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
-                m_session.setCursor(true);
-                repaint();
-            }
-            break;
+    case 1: openSubMenu(*this, m_iWndCRail, SubMenu::Rail); break;
+    case 2: openSubMenu(*this, m_iWndCStation, SubMenu::Station); break;
+    case 3:
+        m_session.closeCommandMenu();
+        openTrainList();
+        break;
+    case 4: openSubMenu(*this, m_iWndCTochi, SubMenu::Land); break;
+    case 5: openSubMenu(*this, m_iWndCFunc, SubMenu::Func); break;
+    default:
+        if (r < 0) {
+            m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
+            m_session.closeCommandMenuToCursor();
+            repaint();
+        }
+        break;
     }
 }

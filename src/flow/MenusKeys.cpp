@@ -59,7 +59,7 @@ void MainCanvas::startWndYesNo() {
     m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)] = 0;
     m_wkw.startCmd(m_iWndYesNo);
     m_session.windows().putYesNoRow(0);
-    m_session.setYesNo(true);
+    m_session.openYesNo();
 }
 
 // Puts the input on row `row` (0 the answers, -1 / -2 the sub-window's second / first row)
@@ -148,7 +148,7 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
         buy.dropChannel();
         if (windows.yesNoY() == 0) {
             m_wkw.endCmd(m_iWndYesNo);
-            m_session.setYesNo(false);
+            m_session.closeYesNo();
             return q + 1;
         }
         if (!bSub) return q + 1;
@@ -156,7 +156,7 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
         m_wkw.swapTextColor(sub, windows.yesNoY() + 2);
         m_wkw.setTextFC(m_iWndYesNo, 1 - q, WHITE);
         windows.putYesNoRow(0);
-        m_session.setYesNo(false);
+        m_session.closeYesNo();
         return 1;
     }
     if (keys.isKeyFresh(KEY_CANCEL) || mouse.mouseR() == 1) {
@@ -167,8 +167,7 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
             m_wkw.setTextFC(m_iWndYesNo, 1 - q, WHITE);
             if (bSub) windows.putYesNoRow(0);
         }
-        m_session.setBuyTrain(false);
-        m_session.setYesNo(false);
+        m_session.cancelYesNo();
         return -q - 1;
     }
     return 0;

@@ -31,6 +31,10 @@ enum class InputMode {
     None,
 };
 
+// The sub-menus of the command menu, each with its flag (m_bCRail, m_bCStation, m_bCTochi,
+// m_bCFunc, and the function menu's m_bCFCBalance, m_bCFCRRate, m_bCFCFont).
+enum class SubMenu { Rail, Station, Land, Func, Balance, Refresh, Font };
+
 // Text entry (m_b2IME), with the numbers the dump prints for it.
 enum class EntryState : int32_t {
     Idle = 0,
@@ -91,6 +95,67 @@ public:
     }
     void wantMap() { m_tick.wantMap(); }
     // ---- end of the tick ----
+
+    // ---- the moves of the command menu, the command steps and the questions ----
+    // Play begins: no menu, list or timetable item window is open, no arrow, the map cursor.
+    void beginPlay() {
+        m_bCmd = 0;
+        m_bCRail = 0;
+        m_bPointCmd = 0;
+        m_bTrain = 0;
+        m_iArrow = -1;
+        m_bCursor = 1;
+    }
+    // The command menu opened over the hidden map cursor; closed; closed back to the cursor.
+    void openCommandMenu() {
+        m_bCursor = 0;
+        m_bCmd = 1;
+    }
+    void closeCommandMenu() { m_bCmd = 0; }
+    void closeCommandMenuToCursor() {
+        m_bCmd = 0;
+        m_bCursor = 1;
+    }
+    // A sub-menu opened over the command menu, or closed.
+    void openSubMenu(SubMenu m) { subMenuFlag(m) = 1; }
+    void closeSubMenu(SubMenu m) { subMenuFlag(m) = 0; }
+    // A command chosen in a sub-menu starts at its first step, with the map cursor.
+    void startCommand(CommandStep first) {
+        m_iCmdNow = first;
+        m_bCmd = 0;
+        m_bCursor = 1;
+    }
+    // A two-cell command (track, buying or selling land) with its first cell chosen asks for
+    // the second; Cancel on the second goes back to the first. Other steps are left as they are.
+    void chooseSecondCell() {
+        switch (m_iCmdNow) {
+        case CommandStep::TrackStart: m_iCmdNow = CommandStep::TrackEnd; break;
+        case CommandStep::LandBuyFirst: m_iCmdNow = CommandStep::LandBuySecond; break;
+        case CommandStep::LandSellFirst: m_iCmdNow = CommandStep::LandSellSecond; break;
+        default: break;
+        }
+    }
+    void backToFirstCell() {
+        switch (m_iCmdNow) {
+        case CommandStep::TrackEnd: m_iCmdNow = CommandStep::TrackStart; break;
+        case CommandStep::LandBuySecond: m_iCmdNow = CommandStep::LandBuyFirst; break;
+        case CommandStep::LandSellSecond: m_iCmdNow = CommandStep::LandSellFirst; break;
+        default: break;
+        }
+    }
+    // The load or save question asked (700, 710), and answered.
+    void askLoad() { m_iCmdNow = CommandStep::LoadConfirm; }
+    void askSave() { m_iCmdNow = CommandStep::SaveConfirm; }
+    void endQuestion() { m_iCmdNow = CommandStep::None; }
+    // The yes/no window opened, closed with an answer, or cancelled, which closes the
+    // purchase window under it too.
+    void openYesNo() { m_bYesNo = 1; }
+    void closeYesNo() { m_bYesNo = 0; }
+    void cancelYesNo() {
+        m_bBuyTrain = 0;
+        m_bYesNo = 0;
+    }
+    // ---- end of the moves of the command menu ----
 
     // The game state (m_iState) and the in-game command step (m_iCmdNow).
     GameState state() const { return m_iState; }
@@ -310,6 +375,19 @@ public:
     // ---- end of the cursors ----
 
 private:
+    int32_t& subMenuFlag(SubMenu m) {
+        switch (m) {
+        case SubMenu::Rail: return m_bCRail;
+        case SubMenu::Station: return m_bCStation;
+        case SubMenu::Land: return m_bCTochi;
+        case SubMenu::Func: return m_bCFunc;
+        case SubMenu::Balance: return m_bCFCBalance;
+        case SubMenu::Refresh: return m_bCFCRRate;
+        case SubMenu::Font: break;
+        }
+        return m_bCFCFont;
+    }
+
     friend struct InputAccess;  // test set-up (tests/flow/InputAccess.h)
     Keys m_keys;
     Mouse m_mouse;

@@ -42,10 +42,7 @@ void MainCanvas::boot() {
 
 void MainCanvas::startGame(int32_t bNet) {
     m_world.setRankingSent(0);
-    m_session.setCmdMenu(false);
-    m_session.setRailMenu(false);
-    m_session.setPointCmd(false);
-    m_session.setTrainList(false);
+    m_session.beginPlay();
     m_session.trainCursors().selectTrainRow(0, 0);
     // The dates last seen belong to the game played before, if any: the first date update of
     // this one only notes its date, so a continued game's books are not rolled over.
@@ -53,8 +50,6 @@ void MainCanvas::startGame(int32_t bNet) {
     m_sim->m_iBeforeMonth = 0;
     m_sim->m_iBeforeYear = 0;
     m_session.command().clear();
-    m_session.setArrow(-1);
-    m_session.setCursor(true);
     m_session.trainCursors().closeTrain();
     m_world.setBalancePeriod(1);
     m_world.clearBooks();

@@ -69,8 +69,7 @@ void MainCanvas::runCursorNoCommand(int32_t k) {
         repaint();
     }
     if (k == -1) {
-        m_session.setCursor(false);
-        m_session.setCmdMenu(true);
+        m_session.openCommandMenu();
         m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU));
         repaint();
     } else if (k == 1) {
@@ -121,7 +120,7 @@ void MainCanvas::runConfirmLoadSave() {
         }
     }
     m_session.clearMessage();
-    m_session.setStep(CommandStep::None);
+    m_session.endQuestion();
     // A failed load leaves the running game as it was; the player is told so. A failed save
     // has told why in its own message.
     if (!loaded) putMsg(sj("読み込めませんでした"), 2000);

@@ -47,7 +47,7 @@ bool MainCanvas::wm_destroy() {
     }
     putMsg(sj(" 保存しますか？"), -1);
     startWndYesNo();
-    m_session.setStep(CommandStep::SaveConfirm);
+    m_session.askSave();
     repaint();
     return false;
 }

@@ -99,7 +99,7 @@ void MainCanvas::stateLogin() {
             m_session.clearMessage();
             // Back on the answers with "はい" highlighted, or on to the transfer menu.
             if (m_online->m_bLogin == 1) {
-                m_session.setYesNo(false);
+                m_session.closeYesNo();
                 m_session.setState(GameState::OtherIn);
             } else {
                 startWndYesNo();
@@ -121,7 +121,7 @@ void MainCanvas::stateLogin() {
         }
     } else {
         // "いいえ" (also on an entry row, which leaves the dialog open) or Cancel.
-        m_session.setYesNo(false);
+        m_session.closeYesNo();
         m_session.setState(GameState::Other);
     }
     repaint();
@@ -187,7 +187,7 @@ void MainCanvas::stateEnd() {
         // "はい" highlighted again for a later return to this screen; the dialog itself is
         // closed meanwhile, so that play resumed after the ranking does not show it.
         startWndYesNo();
-        m_session.setYesNo(false);
+        m_session.closeYesNo();
         lightCmd(m_iWndEntryCmd, true);
         if (m_online->m_sNickName.byteLength() > 0) {
             m_wkw.setString(m_iWndEntryMain, 0, m_online->m_sNickName);
@@ -220,7 +220,7 @@ void MainCanvas::stateEntry() {
         m_session.setState(GameState::Ranking);
         repaint();
     } else if (k == 3 || k < 0) {
-        m_session.setYesNo(true);
+        m_session.openYesNo();
         m_session.setState(GameState::End);
         repaint();
     }

@@ -72,12 +72,16 @@ TEST(Session, TheFirstModeInOrderHasTheInput) {
 struct Modes {
     CommandStep step;
     int32_t cursor, cmd, list, choice, buy, yesNo, window, follow, pointDia, pointCmd, formDia, formCmd, arrow;
+    // The command menu's sub-menus.
+    int32_t rail, station, land, func, balance, refresh, font;
     bool operator==(const Modes&) const = default;
 };
 
 Modes modesOf(const Session& s) {
-    return {s.step(),     s.cursor(),    s.cmdMenu(),  s.trainList(), s.trainListCmd(), s.buyTrain(), s.yesNo(),
-            s.trainCmd(), s.trainLock(), s.pointDia(), s.pointCmd(),  s.formDia(),      s.formCmd(),  s.arrow()};
+    return {s.step(),        s.cursor(),      s.cmdMenu(),   s.trainList(),   s.trainListCmd(), s.buyTrain(),
+            s.yesNo(),       s.trainCmd(),    s.trainLock(), s.pointDia(),    s.pointCmd(),     s.formDia(),
+            s.formCmd(),     s.arrow(),       s.railMenu(),  s.stationMenu(), s.landMenu(),     s.funcMenu(),
+            s.balanceMenu(), s.refreshMenu(), s.fontMenu()};
 }
 
 // A session with every flag of `modes` set as given.
@@ -97,8 +101,18 @@ Session sessionWith(const Modes& m) {
     s.setFormDia(m.formDia != 0);
     s.setFormCmd(m.formCmd != 0);
     s.setArrow(m.arrow);
+    s.setRailMenu(m.rail != 0);
+    s.setStationMenu(m.station != 0);
+    s.setLandMenu(m.land != 0);
+    s.setFuncMenu(m.func != 0);
+    s.setBalanceMenu(m.balance != 0);
+    s.setRefreshMenu(m.refresh != 0);
+    s.setFontMenu(m.font != 0);
     return s;
 }
+
+const Modes kAllOff{CommandStep::None, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0};
+const Modes kAllOn{CommandStep::LandBuySecond, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5, 1, 1, 1, 1, 1, 1, 1};
 
 // Each move sets what it names and leaves every other flag as it was, from a session with
 // everything off and from one with everything on.
@@ -108,7 +122,7 @@ TEST(Session, ModeMovesSetOnlyTheirFlags) {
         std::function<void(Session&)> move;
         std::function<void(Modes&)> changes;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"asking a confirmation", [](Session& s) { s.askConfirmation(CommandStep::TrackConfirm); },
          [](Modes& m) {
              m.cursor = 0;
@@ -192,8 +206,60 @@ TEST(Session, ModeMovesSetOnlyTheirFlags) {
              m.cursor = 1;
          }},
     };
-    const Modes off{CommandStep::None, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1};
-    const Modes on{CommandStep::LandBuySecond, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5};
+    // The command menu, the command steps and the questions.
+    const std::vector<Case> menuMoves = {
+        {"play beginning", [](Session& s) { s.beginPlay(); },
+         [](Modes& m) {
+             m.cmd = m.rail = m.pointCmd = m.list = 0;
+             m.arrow = -1;
+             m.cursor = 1;
+         }},
+        {"opening the command menu", [](Session& s) { s.openCommandMenu(); },
+         [](Modes& m) {
+             m.cursor = 0;
+             m.cmd = 1;
+         }},
+        {"closing the command menu", [](Session& s) { s.closeCommandMenu(); }, [](Modes& m) { m.cmd = 0; }},
+        {"closing the command menu to the cursor", [](Session& s) { s.closeCommandMenuToCursor(); },
+         [](Modes& m) {
+             m.cmd = 0;
+             m.cursor = 1;
+         }},
+        {"starting a command", [](Session& s) { s.startCommand(CommandStep::StationBuild); },
+         [](Modes& m) {
+             m.step = CommandStep::StationBuild;
+             m.cmd = 0;
+             m.cursor = 1;
+         }},
+        {"asking to load", [](Session& s) { s.askLoad(); }, [](Modes& m) { m.step = CommandStep::LoadConfirm; }},
+        {"asking to save", [](Session& s) { s.askSave(); }, [](Modes& m) { m.step = CommandStep::SaveConfirm; }},
+        {"the question answered", [](Session& s) { s.endQuestion(); }, [](Modes& m) { m.step = CommandStep::None; }},
+        {"opening the yes/no window", [](Session& s) { s.openYesNo(); }, [](Modes& m) { m.yesNo = 1; }},
+        {"closing the yes/no window", [](Session& s) { s.closeYesNo(); }, [](Modes& m) { m.yesNo = 0; }},
+        {"cancelling the yes/no window", [](Session& s) { s.cancelYesNo(); },
+         [](Modes& m) {
+             m.yesNo = 0;
+             m.buy = 0;
+         }},
+    };
+    cases.insert(cases.end(), menuMoves.begin(), menuMoves.end());
+    struct Sub {
+        const char* what;
+        SubMenu menu;
+        int32_t Modes::*flag;
+    };
+    const Sub subs[] = {
+        {"rail", SubMenu::Rail, &Modes::rail},          {"station", SubMenu::Station, &Modes::station},
+        {"land", SubMenu::Land, &Modes::land},          {"function", SubMenu::Func, &Modes::func},
+        {"balance", SubMenu::Balance, &Modes::balance}, {"refresh", SubMenu::Refresh, &Modes::refresh},
+        {"font", SubMenu::Font, &Modes::font},
+    };
+    for (const Sub& u : subs) {
+        cases.push_back({u.what, [u](Session& s) { s.openSubMenu(u.menu); }, [u](Modes& m) { m.*u.flag = 1; }});
+        cases.push_back({u.what, [u](Session& s) { s.closeSubMenu(u.menu); }, [u](Modes& m) { m.*u.flag = 0; }});
+    }
+    const Modes off = kAllOff;
+    const Modes on = kAllOn;
     for (const Case& c : cases) {
         for (const Modes& from : {off, on}) {
             Session s = sessionWith(from);
@@ -202,6 +268,42 @@ TEST(Session, ModeMovesSetOnlyTheirFlags) {
             Modes expected = from;
             c.changes(expected);
             EXPECT_EQ(modesOf(s), expected) << c.what << (from == on ? ", from all on" : ", from all off");
+        }
+    }
+}
+
+// A two-cell command moves between its first and its second cell, and only such a command;
+// no flag changes with it.
+TEST(Session, TwoCellCommandsMoveBetweenTheirCells) {
+    struct Case {
+        CommandStep from;
+        CommandStep second;  // after chooseSecondCell
+        CommandStep first;   // after backToFirstCell
+    } cases[] = {
+        {CommandStep::TrackStart, CommandStep::TrackEnd, CommandStep::TrackStart},
+        {CommandStep::TrackEnd, CommandStep::TrackEnd, CommandStep::TrackStart},
+        {CommandStep::LandBuyFirst, CommandStep::LandBuySecond, CommandStep::LandBuyFirst},
+        {CommandStep::LandBuySecond, CommandStep::LandBuySecond, CommandStep::LandBuyFirst},
+        {CommandStep::LandSellFirst, CommandStep::LandSellSecond, CommandStep::LandSellFirst},
+        {CommandStep::LandSellSecond, CommandStep::LandSellSecond, CommandStep::LandSellFirst},
+        {CommandStep::None, CommandStep::None, CommandStep::None},
+        {CommandStep::TrackRemove, CommandStep::TrackRemove, CommandStep::TrackRemove},
+        {CommandStep::TrackConfirm, CommandStep::TrackConfirm, CommandStep::TrackConfirm},
+        {CommandStep::LandBuyConfirm, CommandStep::LandBuyConfirm, CommandStep::LandBuyConfirm},
+    };
+    for (const Case& c : cases) {
+        for (const Modes& flags : {kAllOff, kAllOn}) {
+            Modes from = flags;
+            from.step = c.from;
+            Session s = sessionWith(from);
+            s.chooseSecondCell();
+            Modes expected = from;
+            expected.step = c.second;
+            EXPECT_EQ(modesOf(s), expected) << static_cast<int>(c.from) << ", second cell";
+            s = sessionWith(from);
+            s.backToFirstCell();
+            expected.step = c.first;
+            EXPECT_EQ(modesOf(s), expected) << static_cast<int>(c.from) << ", first cell";
         }
     }
 }
