@@ -17,6 +17,9 @@ public:
     // The junction and the route point at the cursor cell, or -1: what the timetables edit.
     int32_t searchPointIndex() const;
     int32_t searchFormIndex() const;
+    // The first placed train, in table order, whose head's snapshot cell is (y, x); -1 when
+    // there is none.
+    int32_t getMapTrain(int32_t y, int32_t x) const;
 
     // Buying a train of type `type`: its price, refused when funds plus assets are below it.
     CommandResult estimateBuyTrain(int32_t type) const;

@@ -194,7 +194,9 @@ void MainCanvas::stepPlace_main(int32_t k) {
         return;
     }
     const int32_t y = m_world.cursorY(), x = m_world.cursorX();
-    if (k == 0 || !m_world.isCellType(y, x, WorldState::CellType::Track) || getMapTrain(y, x) != -1) return;
+    if (k == 0 || !m_world.isCellType(y, x, WorldState::CellType::Track) ||
+        TrainEstimate(m_world).getMapTrain(y, x) != -1)
+        return;
     const int32_t d = nextVector(m_world.getMapPrm(y, x) & 0xFF, 0);
     if (d < 0) return;
     m_session.choosePlacementDirection(d);

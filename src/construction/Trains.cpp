@@ -19,6 +19,12 @@ int32_t TrainEstimate::searchFormIndex() const {
     return m_world.forms.searchIndex(m_world.cursorY(), m_world.cursorX());
 }
 
+int32_t TrainEstimate::getMapTrain(int32_t y, int32_t x) const {
+    for (int n = 0; n < m_world.trains.size(); ++n)
+        if (m_world.trains.isArrange(n) && m_world.trains.getMY(n, 0) == y && m_world.trains.getMX(n, 0) == x) return n;
+    return -1;
+}
+
 int32_t MainCanvas::searchPointIndex() const { return TrainEstimate(m_world).searchPointIndex(); }
 
 int32_t MainCanvas::searchFormIndex() const { return TrainEstimate(m_world).searchFormIndex(); }

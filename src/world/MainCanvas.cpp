@@ -9,9 +9,31 @@
 
 #include "presentation/GameView.h"
 #include "toolkit/WkWnd.h"
+#include "world/Bunki.h"
+#include "world/Form.h"
+#include "world/Rail.h"
+#include "world/Station.h"
+#include "world/Train.h"
 
 // Fields carry their initial values in the fragments; what needs more than a value is set
 // up by the subsystems' init calls below as they come.
+namespace {
+
+// Empties the track, station, route-point and junction tables with the junction limit
+// (Bunki::init(128)), and the train table with the boarding stations of its passenger groups;
+// run once when the game object is built.
+void emptyTables(WorldState& world) {
+    world.rails.resize(0);
+    world.stations.resize(0);
+    world.forms.resize(0);
+    world.junctions.resize(0);
+    world.junctions.init(128);
+    world.resizeTrains(0);
+    world.stations.m_aSS.clear();
+}
+
+}  // namespace
+
 MainCanvas::MainCanvas(Host& host, Settings settings)
     : Canvas(host),
       m_settings(std::move(settings)),
@@ -26,8 +48,7 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
       m_online(std::make_unique<OnlineServices>(*m_login, m_world, m_settings, host)),
       m_gameView(std::make_unique<GameView>(*this)) {
     m_sim->initRandom(m_settings, m_host);
-    initTables();
-    initTrains();
+    emptyTables(m_world);
     m_gameView->init3D();
     m_online->initOnline(*m_saves);
     // The window toolkit's tables and the key table.

@@ -68,8 +68,6 @@ public:
     // The fragments declare in this order: later ones use what earlier ones declare.
     // clang-format off
 #include "world/MainCanvasWorld.inc"
-#include "world/MainCanvasStations.inc"
-#include "world/MainCanvasTrainTable.inc"
 #include "construction/MainCanvasTrack.inc"
 #include "construction/MainCanvasTrains.inc"
 #include "flow/MainCanvasStates.inc"

@@ -61,5 +61,3 @@ int32_t Station::distance(int32_t a, int32_t b) const {
     const int32_t dy = m_Y[a] - m_Y[b], dx = m_X[a] - m_X[b];
     return Math::sqrt(dy * dy + dx * dx);
 }
-
-int32_t MainCanvas::distance(int32_t a, int32_t b) { return m_world.stations.distance(a, b); }

@@ -164,7 +164,7 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     // A placed train shows the cell of its front end, also when its ends sit exactly on the
     // cell's borders; no second train goes onto that cell.
     EXPECT_EQ(row(5), "005 ( 15, 20)");
-    EXPECT_EQ(mc.getMapTrain(20, 15), 0);
+    EXPECT_EQ(TrainEstimate(mc.m_world).getMapTrain(20, 15), 0);
 
     // Enter on the placed train: the list closes, the view goes to it, its window opens.
     mc.m_world.setCursorY(0);

@@ -94,8 +94,8 @@ TEST_F(StationTest, DistanceInWholeCells) {
         mc.m_world.stations.resize(0);
         mc.m_world.stations.add(c.y0, c.x0);
         mc.m_world.stations.add(c.y1, c.x1);
-        EXPECT_EQ(mc.distance(0, 1), c.d) << c.y1 - c.y0 << " " << c.x1 - c.x0;
-        EXPECT_EQ(mc.distance(1, 0), c.d);
+        EXPECT_EQ(mc.m_world.stations.distance(0, 1), c.d) << c.y1 - c.y0 << " " << c.x1 - c.x0;
+        EXPECT_EQ(mc.m_world.stations.distance(1, 0), c.d);
     }
 }
 

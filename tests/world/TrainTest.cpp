@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "construction/TrainCommands.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
 #include "world/MainCanvas.h"
@@ -406,10 +407,10 @@ TEST_F(TrainTable, CollisionAndMapQueriesUseTheSnapshot) {
     mc.m_world.trains = world.trains;
     for (const MapCase& c : mapCases) {
         SCOPED_TRACE(c.x);
-        EXPECT_EQ(mc.getMapTrain(c.y, c.x), c.train);
+        EXPECT_EQ(TrainEstimate(mc.m_world).getMapTrain(c.y, c.x), c.train);
     }
     mc.m_world.trains.setNonPlacement(2);
-    EXPECT_EQ(mc.getMapTrain(0, 3), -1);
+    EXPECT_EQ(TrainEstimate(mc.m_world).getMapTrain(0, 3), -1);
 }
 
 TEST_F(TrainTable, TrackRemovalTakesTrainsOff) {
