@@ -313,6 +313,11 @@ TrainRunner::Reach TrainRunner::reachOf(int n) const {
     // Until its event the head runs towards the start of its rail, the tail towards the start
     // of its own and then on along the head's; neither runs past the start of the head's.
     const int32_t rn0 = m_world->trains.m_aRN[i], rn1 = m_world->trains.m_aRN[i + 1];
+    if (m_railCellsOf != m_cache->tables() || m_railCells.empty()) {
+        // One entry per segment slot the track can have.
+        m_railCells.assign(4096, RailCells{});
+        m_railCellsOf = m_cache->tables();
+    }
     Reach r;
     const int64_t rp0 = m_world->trains.m_aRP[i], rp1 = m_world->trains.m_aRP[i + 1];
     bool within[2];
@@ -333,41 +338,27 @@ TrainRunner::Reach TrainRunner::reachOf(int n) const {
     return r;
 }
 
-bool TrainRunner::railReach(int32_t rn, int64_t rp, Reach& r, bool& within) const {
-    const size_t seg = static_cast<size_t>(rn & 4095);
-    if (rn < 0) return false;
-    if (m_railCellsOf != m_cache->tables() || m_railCells.empty()) {
-        // One entry per segment slot the track can have.
-        m_railCells.assign(4096, RailCells{});
-        m_railCellsOf = m_cache->tables();
-    }
+void TrainRunner::railCellsFirst(size_t seg) const {
     RailCells& c = m_railCells[seg];
-    if (!c.known) {
-        c.known = true;
-        // Rails are straight and their points run monotonically along them, either way: all
-        // of them lie in the cells spanned by the ends of both ways.
-        c.length = m_cache->length_um(m_world->rails, static_cast<int32_t>(seg));
-        const int32_t last = static_cast<int32_t>(c.length / Train::UM_PER_RAIL);
-        Reach cells;
-        c.fast = true;
-        for (int32_t way : {0, static_cast<int32_t>(Rail::REVERSE)}) {
-            for (int32_t l : {0, last}) {
-                int32_t y, x;
-                if (!m_cache->pointFast(static_cast<int32_t>(seg) | way, l, y, x) || y <= 0 || x <= 0) c.fast = false;
-                else cells.cover(y / kCell, x / kCell);
-            }
+    c.known = true;
+    // Rails are straight and their points run monotonically along them, either way: all of
+    // them lie in the cells spanned by the ends of both ways.
+    c.length = m_cache->length_um(m_world->rails, static_cast<int32_t>(seg));
+    const int32_t last = static_cast<int32_t>(c.length / Train::UM_PER_RAIL);
+    Reach cells;
+    c.fast = true;
+    for (int32_t way : {0, static_cast<int32_t>(Rail::REVERSE)}) {
+        for (int32_t l : {0, last}) {
+            int32_t y, x;
+            if (!m_cache->pointFast(static_cast<int32_t>(seg) | way, l, y, x) || y <= 0 || x <= 0) c.fast = false;
+            else cells.cover(y / kCell, x / kCell);
         }
-        // Clamped by cover(), so that they can be merged without.
-        c.y0 = cells.y0;
-        c.y1 = cells.y1;
-        c.x0 = cells.x0;
-        c.x1 = cells.x1;
     }
-    if (!c.fast) return false;
-    within = rp >= 0 && rp <= c.length;
-    r.coverCell(c.y0, c.x0);
-    r.coverCell(c.y1, c.x1);
-    return true;
+    // Clamped by cover(), so that they can be merged without.
+    c.y0 = cells.y0;
+    c.y1 = cells.y1;
+    c.x0 = cells.x0;
+    c.x1 = cells.x1;
 }
 
 void SharedCells::clear() {

@@ -172,8 +172,20 @@ private:
     // The reach of train n from its state at t0 until its next event.
     Reach reachOf(int n) const;
     // Adds the cells of directed rail rn's points to r, and tells whether position rp is one
-    // of them; false when they have no fast points.
-    bool railReach(int32_t rn, int64_t rp, Reach& r, bool& within) const;
+    // of them; false when they have no fast points. The cells must be kept for the tables
+    // (see reachOf).
+    bool railReach(int32_t rn, int64_t rp, Reach& r, bool& within) const {
+        if (rn < 0) return false;
+        const size_t seg = static_cast<size_t>(rn & 4095);
+        if (!m_railCells[seg].known) railCellsFirst(seg);
+        const RailCells& c = m_railCells[seg];
+        if (!c.fast) return false;
+        within = rp >= 0 && rp <= c.length;
+        r.coverCell(c.y0, c.x0);
+        r.coverCell(c.y1, c.x1);
+        return true;
+    }
+    void railCellsFirst(size_t seg) const;
     void setReach(int n, const Reach& r);
     // Whether train n's snapshot must follow every mark: its reach meets another's, or
     // every run is the plain one.
