@@ -108,7 +108,7 @@ void MainCanvas::stepTrainList_main(int32_t k) {
         return;
     }
     if (k == 0) return;
-    const int32_t no = getSelectedTrainNo();
+    const int32_t no = m_session.trainCursors().getSelectedTrainNo();
     if (m_world.trains.isNonPurchaseFromNo(no)) {
         openBuyTrain();
     } else if (m_world.trains.isNonPlacementFromNo(no)) {
@@ -130,7 +130,8 @@ void MainCanvas::stepCTrain_main(int32_t k) {
     repaint();
     if (k == 2) {
         TrainApply(m_world, *m_accounts)
-            .sellTrain(TrainEstimate(m_world).estimateSellTrain(m_world.trains.toIndex(getSelectedTrainNo())));
+            .sellTrain(TrainEstimate(m_world).estimateSellTrain(
+                m_world.trains.toIndex(m_session.trainCursors().getSelectedTrainNo())));
         putTrainList();
     } else if (k == 1) {
         closeTrainList();
@@ -174,7 +175,7 @@ void MainCanvas::stepBuyTrain_main(int32_t a) {
     }
     const int32_t type = m_session.trainCursors().buyTrain();
     const CommandResult plan = TrainEstimate(m_world).estimateBuyTrain(type);
-    if (!TrainApply(m_world, *m_accounts).buyTrain(plan, type, getSelectedTrainNo())) {
+    if (!TrainApply(m_world, *m_accounts).buyTrain(plan, type, m_session.trainCursors().getSelectedTrainNo())) {
         putMsg(sj(plan.refusal), REFUSAL_MS);
         // The answer closed the yes/no window; it stays open with "はい" for another try.
         startWndYesNo();
@@ -231,7 +232,7 @@ void MainCanvas::stepArrow_main(int32_t k) {
             m_session.choosePlacementCell();
             return;
         }
-        const int32_t index = m_world.trains.toIndex(getSelectedTrainNo());
+        const int32_t index = m_world.trains.toIndex(m_session.trainCursors().getSelectedTrainNo());
         // Only a train that finds its track is placed and charged; else nothing is said.
         TrainApply(m_world, *m_accounts)
             .placeTrain(track(), index,
@@ -300,8 +301,9 @@ void MainCanvas::openAtCursor() {
         return;
     }
     const bool point = m_world.isCellType(y, x, WorldState::CellType::Track) &&
-                       countBitByte(m_world.getMapPrm(y, x) & 0xFF) == 3 && searchPointIndex() >= 0;
-    if (!point && searchFormIndex() < 0) return;
+                       countBitByte(m_world.getMapPrm(y, x) & 0xFF) == 3 &&
+                       TrainEstimate(m_world).searchPointIndex() >= 0;
+    if (!point && TrainEstimate(m_world).searchFormIndex() < 0) return;
     m_session.openTimetable(point);
     renewDiaPos();
     holdClock();

@@ -25,16 +25,13 @@ int32_t TrainEstimate::getMapTrain(int32_t y, int32_t x) const {
     return -1;
 }
 
-int32_t MainCanvas::searchPointIndex() const { return TrainEstimate(m_world).searchPointIndex(); }
-
-int32_t MainCanvas::searchFormIndex() const { return TrainEstimate(m_world).searchFormIndex(); }
-
 void MainCanvas::editPointDia(int32_t item) {
     TrainCursors& dia = m_session.trainCursors();
     if (!dia.marking()) return dia.markPointRange();
     // Without a junction at the cursor the range is dropped and nothing is written.
+    const TrainEstimate estimate(m_world);
     TrainApply(m_world, *m_accounts)
-        .writePointDia(TrainEstimate(m_world).estimatePointDia(searchPointIndex(), dia.diaPF(), dia.rangeEnd(), item));
+        .writePointDia(estimate.estimatePointDia(estimate.searchPointIndex(), dia.diaPF(), dia.rangeEnd(), item));
     dia.dropPointRange();
 }
 
@@ -43,7 +40,8 @@ void MainCanvas::editFormDia(int32_t item) {
     if (!dia.marking()) return dia.markFormRange();
     const int32_t from = dia.diaPF(), to = dia.rangeEnd();
     dia.fixFormBlock();
+    const TrainEstimate estimate(m_world);
     TrainApply(m_world, *m_accounts)
-        .writeFormDia(TrainEstimate(m_world).estimateFormDia(searchFormIndex(), from, to, dia.diaPS(), item));
+        .writeFormDia(estimate.estimateFormDia(estimate.searchFormIndex(), from, to, dia.diaPS(), item));
     dia.nextFormBlock();
 }

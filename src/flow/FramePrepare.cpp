@@ -2,6 +2,7 @@
 // here (the view that follows a train, the trains' snapshot points at the 3D view, the texts,
 // colours and places of the windows), in the order the frame shows it, so that drawing
 // changes no game state and no window.
+#include "construction/TrainCommands.h"
 #include "persistence/LoginAccount.h"
 #include "presentation/GameView.h"
 #include "support/Text.h"
@@ -55,9 +56,9 @@ void MainCanvas::prepareGame(const Graphics& g) {
     if (m_session.cursor() != 0) fillCoordinate();
     if (m_session.trainCursors().trainNo() != -1) putTrainState();
     if (m_session.buyTrain() != 0) putBuyTrain();
-    if (m_session.pointDia() != 0 && searchPointIndex() >= 0) fillDiaTime();
+    if (m_session.pointDia() != 0 && TrainEstimate(m_world).searchPointIndex() >= 0) fillDiaTime();
     if (m_session.formDia() != 0) {
-        if (searchFormIndex() >= 0) fillDiaTime();
+        if (TrainEstimate(m_world).searchFormIndex() >= 0) fillDiaTime();
         putStationState();
     }
     if (m_session.msgWait() != 0) fillMsgWnd();

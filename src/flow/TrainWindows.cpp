@@ -2,6 +2,7 @@
 // selected train, the purchase window and the station figures beside a route-point
 // timetable. The flow fills them (the list when it changes, the rest before each frame that
 // shows them); drawing only shows them.
+#include "construction/TrainCommands.h"
 #include "simulation/Accounts.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -55,7 +56,7 @@ void MainCanvas::putBuyTrain() {
 }
 
 void MainCanvas::putStationState() {
-    const int32_t f = searchFormIndex();
+    const int32_t f = TrainEstimate(m_world).searchFormIndex();
     if (f < 0 || !isWnd(m_iWndStationState)) return;
     const int32_t s = m_world.forms.m_station[static_cast<size_t>(f)];
     if (s < 0 || s >= m_world.stations.size()) return;

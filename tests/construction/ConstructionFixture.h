@@ -87,7 +87,8 @@ protected:
     // A train of the purchase window's type bought under the selected number; false when refused.
     bool buyTrain() {
         return trainApply(mc).buyTrain(trainEstimate(mc).estimateBuyTrain(mc.m_session.trainCursors().buyTrain()),
-                                       mc.m_session.trainCursors().buyTrain(), mc.getSelectedTrainNo());
+                                       mc.m_session.trainCursors().buyTrain(),
+                                       mc.m_session.trainCursors().getSelectedTrainNo());
     }
     int32_t validRails() const {
         int32_t n = 0;

@@ -59,7 +59,7 @@ TEST_F(DiaStrip, OriginFollowsTheHourWindowAndTheFont) {
 
 TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     cursor(20, 20);
-    const int32_t n = mc.searchPointIndex();
+    const int32_t n = TrainEstimate(mc.m_world).searchPointIndex();
     ASSERT_GE(n, 0);
     for (int k : {70, 71, 0, 1, 2}) MainCanvas::setABit(mc.m_world.junctions.m_sbaDia, n * 72 + k, 1);
     mc.m_session.trainCursors().placeDia(9);
@@ -93,7 +93,7 @@ TEST_F(DiaStrip, RoutePointCodesAndDepartureSeparators) {
     cursor(21, 15);
     station();
     cursor(20, 15);
-    const int32_t f = mc.searchFormIndex();
+    const int32_t f = TrainEstimate(mc.m_world).searchFormIndex();
     ASSERT_GE(f, 0);
     const int8_t codes[] = {0, 1, 2, 3, 4, 8, 9, 10, 12, 5};
     for (int i = 0; i < 10; ++i) mc.m_world.forms.m_DD[static_cast<size_t>(f * 72 + 20 + i)] = codes[i];

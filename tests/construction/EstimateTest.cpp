@@ -189,7 +189,8 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
         {"buying a train", [](Estimate& t) { t.mc.m_session.trainCursors().showBuyTrain(4); },
          [](MainCanvas& mc) { return trainEstimate(mc).estimateBuyTrain(mc.m_session.trainCursors().buyTrain()); },
          [](MainCanvas& mc, const CommandResult& r) {
-             trainApply(mc).buyTrain(r, mc.m_session.trainCursors().buyTrain(), mc.getSelectedTrainNo());
+             trainApply(mc).buyTrain(r, mc.m_session.trainCursors().buyTrain(),
+                                     mc.m_session.trainCursors().getSelectedTrainNo());
          }},
         {"placing a train",
          [](Estimate& t) {
@@ -209,18 +210,20 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
          [](MainCanvas& mc, const CommandResult& r) { trainApply(mc).setTrainArrow(mc.track(), r); }, Funds::Free},
         {"a junction timetable across midnight", junction,
          [](MainCanvas& mc) -> CommandResult {
-             return trainEstimate(mc).estimatePointDia(mc.searchPointIndex(), 70, 74, 2);
+             return trainEstimate(mc).estimatePointDia(TrainEstimate(mc.m_world).searchPointIndex(), 70, 74, 2);
          },
          [](MainCanvas& mc, const CommandResult&) {
-             trainApply(mc).writePointDia(trainEstimate(mc).estimatePointDia(mc.searchPointIndex(), 70, 74, 2));
+             trainApply(mc).writePointDia(
+                 trainEstimate(mc).estimatePointDia(TrainEstimate(mc.m_world).searchPointIndex(), 70, 74, 2));
          },
          Funds::Free},
         {"a route-point timetable", routePoint,
          [](MainCanvas& mc) -> CommandResult {
-             return trainEstimate(mc).estimateFormDia(mc.searchFormIndex(), 9, 14, 3, 1);
+             return trainEstimate(mc).estimateFormDia(TrainEstimate(mc.m_world).searchFormIndex(), 9, 14, 3, 1);
          },
          [](MainCanvas& mc, const CommandResult&) {
-             trainApply(mc).writeFormDia(trainEstimate(mc).estimateFormDia(mc.searchFormIndex(), 9, 14, 3, 1));
+             trainApply(mc).writeFormDia(
+                 trainEstimate(mc).estimateFormDia(TrainEstimate(mc.m_world).searchFormIndex(), 9, 14, 3, 1));
          },
          Funds::Free},
     };

@@ -72,7 +72,7 @@ TEST_F(TrainPanels, StationFiguresOfTheRoutePointUnderTheCursor) {
     mc.m_world.stations.m_PLM[static_cast<size_t>(s)] = 1234567;
     mc.m_world.stations.m_PTM[static_cast<size_t>(s)] = 89;
     cursor(20, 15);
-    ASSERT_GE(mc.searchFormIndex(), 0);
+    ASSERT_GE(TrainEstimate(mc.m_world).searchFormIndex(), 0);
     mc.putStationState();
     EXPECT_EQ(text(mc.m_iWndStationState, 1), "1,234,567");
     EXPECT_EQ(text(mc.m_iWndStationState, 3), "       89");

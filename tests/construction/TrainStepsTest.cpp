@@ -51,7 +51,7 @@ protected:
 
 TEST_F(TrainSteps, TheListScrollsOverFortyNumbers) {
     EXPECT_EQ(listKey(KEY_UP), 0);  // the top: nothing moves
-    EXPECT_EQ(mc.getSelectedTrainNo(), 0);
+    EXPECT_EQ(mc.m_session.trainCursors().getSelectedTrainNo(), 0);
     for (int32_t i = 0; i < 5; ++i) listKey(KEY_DOWN, 3);  // repeat pulses count
     EXPECT_EQ(mc.m_session.trainCursors().trainC(), 5);
     EXPECT_EQ(mc.m_session.trainCursors().trainS(), 0);
@@ -59,7 +59,7 @@ TEST_F(TrainSteps, TheListScrollsOverFortyNumbers) {
     EXPECT_EQ(mc.m_session.trainCursors().trainC(), 5);
     for (int32_t i = 0; i < 40; ++i) listKey(KEY_DOWN);
     EXPECT_EQ(mc.m_session.trainCursors().trainS(), 34);
-    EXPECT_EQ(mc.getSelectedTrainNo(), 39);
+    EXPECT_EQ(mc.m_session.trainCursors().getSelectedTrainNo(), 39);
     EXPECT_EQ(row(0).substr(0, 4), "034 ");
     EXPECT_EQ(row(5), "039 -------- ");
     for (int32_t i = 0; i < 5; ++i) listKey(KEY_UP);

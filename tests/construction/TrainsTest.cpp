@@ -65,13 +65,13 @@ protected:
         cursor(20, 20);
     }
     int pointSlot(int k) const {
-        const int n = mc.searchPointIndex();
+        const int n = TrainEstimate(mc.m_world).searchPointIndex();
         return (mc.m_world.junctions.m_sbaDia[n * 9 + k / 8] >> (k % 8)) & 1;
     }
 };
 
 TEST_F(Dia, JunctionRangeAcrossMidnight) {
-    ASSERT_GE(mc.searchPointIndex(), 0);
+    ASSERT_GE(TrainEstimate(mc.m_world).searchPointIndex(), 0);
     mc.m_session.trainCursors().placeDia(70);
     mc.editPointDia(2);  // marks the start
     EXPECT_EQ(mc.m_session.trainCursors().diaPF(), 70);
@@ -121,7 +121,7 @@ protected:
         cursor(21, 15);
         station();
         cursor(20, 15);
-        f = mc.searchFormIndex();
+        f = TrainEstimate(mc.m_world).searchFormIndex();
     }
     int dd(int k) const { return mc.m_world.forms.m_DD[f * 72 + k]; }
 };
