@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include "Dump.h"
+#include "flow/Mouse.h"
 #include "graphics/DJFont.h"
 #include "graphics/Graphics_GL.h"
 #include "graphics/HeadlessGL.h"

@@ -1,6 +1,8 @@
 // The train list, the purchase window, placement, the train command window, the follow mode,
 // the direction arrow, and opening the timetables from the map.
 #include "construction/TrainCommands.h"
+#include "flow/Keys.h"
+#include "flow/Mouse.h"
 #include "simulation/Accounts.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"

@@ -1,6 +1,7 @@
 // The clock's side of the game flow: what it makes of the simulation's events (the
 // messages, the pause and the repaints that the simulation itself never writes), and the
 // frame pacing that gives the simulation its real-time budget.
+#include "flow/TickClock.h"
 #include "persistence/GameHistory.h"
 #include "presentation/GameView.h"
 #include "simulation/SimEvents.h"

@@ -3,6 +3,8 @@
 // as under any open window.
 #include <algorithm>
 
+#include "flow/Keys.h"
+#include "flow/Mouse.h"
 #include "presentation/GameView.h"
 #include "presentation/GraphView.h"
 #include "presentation/HelpView.h"

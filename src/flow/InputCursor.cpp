@@ -1,6 +1,8 @@
 // The map cursor in the 2D and 3D views, dragging the map, and the function keys.
 #include <algorithm>
 
+#include "flow/Keys.h"
+#include "flow/Mouse.h"
 #include "presentation/ViewState.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"

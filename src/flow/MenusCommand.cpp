@@ -1,4 +1,6 @@
 // The in-game command menu: the main window and its sub-menus, with the option settings.
+#include "flow/Keys.h"
+#include "flow/Mouse.h"
 #include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
 #include "simulation/Accounts.h"

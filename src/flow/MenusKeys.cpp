@@ -1,6 +1,8 @@
 // The generic handlers of command windows and of the yes/no dialog.
 #include <algorithm>
 
+#include "flow/Keys.h"
+#include "flow/Mouse.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
 

@@ -4,15 +4,20 @@
 // request. The members are private so that every change goes through one of the operations
 // below; everybody may read them.
 #include <cstdint>
+#include <memory>
 
 #include "construction/PendingCommand.h"
 #include "construction/TrainCursors.h"
 #include "flow/GameStates.h"
-#include "flow/Keys.h"
-#include "flow/Mouse.h"
-#include "flow/TickClock.h"
 #include "flow/WindowCursors.h"
 #include "support/J_String.h"
+
+// The keys, the mouse and the tick's time, held behind pointers so that a change to their
+// headers rebuilds only what reads them (flow/Keys.h, flow/Mouse.h, flow/TickClock.h).
+class Keys;
+class Mouse;
+class TickClock;
+enum class MouseButton;
 
 // The mode that reads the input of an in-game frame. Several flags can be set at once (a
 // sub-menu over the command menu, the map cursor of a placement): the first mode of this
@@ -46,54 +51,51 @@ enum class EntryState : int32_t {
 class Session {
 public:
     // ---- input: the keys and the mouse, read through their const views ----
-    const Keys& keys() const { return m_keys; }
-    const Mouse& mouse() const { return m_mouse; }
-    void initKey() { m_keys.initKey(); }
+    Session();
+    ~Session();
+    Session(Session&&) noexcept;
+    Session& operator=(Session&&) noexcept;
+    const Keys& keys() const { return *m_keys; }
+    const Mouse& mouse() const { return *m_mouse; }
+    void initKey();
     // Scans the keys alone against the raw keypad state (while text entry waits for the
     // Enter that asked for it to be up).
-    void m_scanKey(int32_t pad, int32_t ms) { m_keys.m_scanKey(pad, ms); }
+    void m_scanKey(int32_t pad, int32_t ms);
     // The tick's scan with its elapsed ms: a key down makes the pointer forget its row, and
     // no right double click is allowed until a handler allows it.
-    void scanTick(int32_t pad, int32_t e) {
-        m_keys.m_scanKey(pad, e);
-        if (pad != 0) m_mouse.keyDown();
-        m_mouse.newTick();
-    }
+    void scanTick(int32_t pad, int32_t e);
     // The mouse bookkeeping at the end of every tick, with the 2D view centre (viewY, viewX).
-    void updateMouse(int32_t e, int32_t viewY, int32_t viewX) { m_mouse.updateMouse(e, viewY, viewX, m_bCursor != 0); }
+    void updateMouse(int32_t e, int32_t viewY, int32_t viewX);
     // The host's mouse events (see Mouse).
-    void moveMouse(int32_t y, int32_t x, bool leftHeld, bool rightHeld) { m_mouse.moveTo(y, x, leftHeld, rightHeld); }
-    void pointMouse(int32_t y, int32_t x) { m_mouse.pointAt(y, x); }
-    void pressMouse(MouseButton b) { m_mouse.press(b); }
-    void releaseMouse(MouseButton b) { m_mouse.release(b); }
-    void turnWheel(int32_t notches) { m_mouse.turnWheel(notches); }
+    void moveMouse(int32_t y, int32_t x, bool leftHeld, bool rightHeld);
+    void pointMouse(int32_t y, int32_t x);
+    void pressMouse(MouseButton b);
+    void releaseMouse(MouseButton b);
+    void turnWheel(int32_t notches);
     // What the handlers used: the pointer's move (true when there was one), the left click,
     // the wheel's notches (taken); the command menu allows a right double click.
-    bool useMouseMove() { return m_mouse.useMove(); }
-    void useClick() { m_mouse.useClick(); }
-    int32_t takeWheel() { return m_mouse.takeWheel(); }
-    void allowDblClk() { m_mouse.allowDblClk(); }
+    bool useMouseMove();
+    void useClick();
+    int32_t takeWheel();
+    void allowDblClk();
     // ---- end of input ----
 
     // ---- the tick's time and the frame pacing (flow/TickClock.h), read through tick() ----
-    const TickClock& tick() const { return m_tick; }
-    void bootTick(uint32_t now) { m_tick.boot(now); }
+    const TickClock& tick() const { return *m_tick; }
+    void bootTick(uint32_t now);
     // The running tick's elapsed ms (at most 16).
-    int32_t elapseTick(uint32_t now) { return m_tick.elapse(now); }
+    int32_t elapseTick(uint32_t now);
     // The real time owed to the simulation (see TickClock::owe).
-    void dropOwedTime() { m_tick.dropOwed(); }
-    int32_t oweTime(int32_t e, int32_t rate) { return m_tick.owe(e, rate); }
-    void repayTime(int32_t ms) { m_tick.repay(ms); }
-    void startPlayClock(uint32_t now) { m_tick.startPlay(now); }
-    void restartPacer(uint32_t now) { m_tick.restartPacer(now); }
+    void dropOwedTime();
+    int32_t oweTime(int32_t e, int32_t rate);
+    void repayTime(int32_t ms);
+    void startPlayClock(uint32_t now);
+    void restartPacer(uint32_t now);
     // A frame begun and ended: the drawn frame answers the repaint request, and the map
     // drawn (mapDrawn) the request for the map.
-    void frameStarted(uint32_t now, uint32_t interval) { m_tick.frameStarted(now, interval); }
-    void frameEnded(bool mapDrawn) {
-        m_tick.frameEnded(mapDrawn);
-        m_bRepaint = 0;
-    }
-    void wantMap() { m_tick.wantMap(); }
+    void frameStarted(uint32_t now, uint32_t interval);
+    void frameEnded(bool mapDrawn);
+    void wantMap();
     // ---- end of the tick ----
 
     // ---- the moves of the command menu, the command steps and the questions ----
@@ -161,6 +163,7 @@ public:
     GameState state() const { return m_iState; }
     void setState(GameState s) { m_iState = s; }
     CommandStep step() const { return m_iCmdNow; }
+    // Set-up for tests and benchmarks: the game moves the step only by the named moves.
     void setStep(CommandStep s) { m_iCmdNow = s; }
 
     // The mode with the input of an in-game frame, as the flags and the step stand.
@@ -240,6 +243,8 @@ public:
     int32_t fontMenu() const { return m_bCFCFont; }
     int32_t cursor() const { return m_bCursor; }
     int32_t yesNo() const { return m_bYesNo; }
+    // Set-up for tests and benchmarks, flag by flag: the game changes the flags only through
+    // the named moves (below and in the command menu's block above).
     void setCmdMenu(bool on) { m_bCmd = on; }
     void setRailMenu(bool on) { m_bCRail = on; }
     void setStationMenu(bool on) { m_bCStation = on; }
@@ -266,6 +271,7 @@ public:
     int32_t formDia() const { return m_bFormDia; }
     int32_t formCmd() const { return m_bFormCmd; }
     int32_t arrow() const { return m_iArrow; }
+    // Set-up for tests and benchmarks, as above.
     void setBuyTrain(bool on) { m_bBuyTrain = on; }
     void setTrainList(bool on) { m_bTrain = on; }
     void setTrainListCmd(bool on) { m_bCTrain = on; }
@@ -389,9 +395,9 @@ private:
     }
 
     friend struct InputAccess;  // test set-up (tests/flow/InputAccess.h)
-    Keys m_keys;
-    Mouse m_mouse;
-    TickClock m_tick;
+    std::unique_ptr<Keys> m_keys;
+    std::unique_ptr<Mouse> m_mouse;
+    std::unique_ptr<TickClock> m_tick;
 
     GameState m_iState = GameState::None;
     CommandStep m_iCmdNow = CommandStep::None;

@@ -1,4 +1,5 @@
 // The in-game frame: saving rule, fund-panel key, one input mode by precedence, the clock.
+#include "flow/Keys.h"
 #include "persistence/GameSaves.h"
 #include "simulation/SimEvents.h"
 #include "simulation/Simulation.h"

@@ -1,5 +1,7 @@
 // The tick: text entry, start-up, elapsed time, key scan, message time, the state's handler
 // and the mouse bookkeeping. Nothing here draws; frames are asked for with repaint().
+#include "flow/Keys.h"
+#include "flow/TickClock.h"
 #include "persistence/GameSaves.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"

@@ -1,5 +1,6 @@
 // The title states: the title menu, the mode choice, the online menus with the login form,
 // sending and receiving the saved game; and the end of a score-attack game with its ranking.
+#include "flow/Keys.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "persistence/OnlineServices.h"

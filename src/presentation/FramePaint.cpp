@@ -1,4 +1,5 @@
 // Frame composition: what each game state draws, and in which order.
+#include "flow/TickClock.h"
 #include "presentation/GameView.h"
 #include "presentation/Map2D.h"
 #include "presentation/TrainPanels.h"

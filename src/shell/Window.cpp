@@ -11,6 +11,7 @@
 #include <vector>
 #include <string>
 
+#include "flow/Mouse.h"
 #include "graphics/DJFont.h"
 #include "graphics/Graphics.h"
 #include "graphics/Graphics_GL.h"

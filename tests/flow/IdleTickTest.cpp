@@ -4,6 +4,7 @@
 #include <new>
 
 #include "FlowFixture.h"
+#include "flow/TickClock.h"
 
 // The replaced global allocation functions are paired malloc / free; GCC cannot see that
 // through inlining.

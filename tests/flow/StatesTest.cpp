@@ -1,6 +1,7 @@
 // The tick and the game states: timing, messages, the clock, pausing, the end of a
 // score-attack game, continuing, a new game after a played one, the quit key.
 #include "FlowFixture.h"
+#include "flow/TickClock.h"
 #include "persistence/GameSaves.h"
 #include "world/Bunki.h"
 #include "world/Form.h"

@@ -1,6 +1,7 @@
 #include "PresentationFixture.h"
 #include "simulation/Accounts.h"
 
+#include "flow/TickClock.h"
 #include "persistence/LoginAccount.h"
 #include "presentation/GameView.h"
 #include "presentation/Map2D.h"
