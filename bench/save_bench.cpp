@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../tests/persistence/PlayableWorld.h"
+#include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "ratio.h"
@@ -46,6 +47,33 @@ MainCanvas& world() {
     static bool filled = [] {
         playable::fillPlayableWorld(mc, 1, {128, 40, 40, 2000, 160});
         mc.m_world.setGameMode(1);
+        return true;
+    }();
+    (void)filled;
+    return mc;
+}
+
+// The same world in a folder of its own, with ten game years of history (every month with
+// every station), so that a load also reads and checks the history file.
+MainCanvas& worldWithHistory() {
+    static VirtualHost host;
+    static MainCanvas mc(host, [] {
+        Settings s;
+        s.dataDir = benchDir() + "/saves-history";
+        s.configDir = benchDir() + "/config";
+        return s;
+    }());
+    static bool filled = [] {
+        constexpr int MONTHS = 120;
+        constexpr int64_t MONTH_MS = 2592000000LL;
+        playable::fillPlayableWorld(mc, 1, {128, 40, 40, 2000, 160});
+        mc.m_world.setGameMode(1);
+        const int64_t now = mc.m_world.clock();
+        for (int i = MONTHS; i > 0; --i) {
+            mc.m_world.setClock(now - i * MONTH_MS);
+            mc.m_gameHistory->recordMonth();
+        }
+        mc.m_world.setClock(now);
         return true;
     }();
     (void)filled;
@@ -129,6 +157,14 @@ void BM_LoadGame(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGame);
 
+void BM_LoadGameWithHistory(benchmark::State& state) {
+    MainCanvas& mc = worldWithHistory();
+    mc.m_saves->saveGame(2, 0);
+    for (auto _ : state) benchmark::DoNotOptimize(mc.m_saves->loadGame(1, 0));
+    if (mc.m_gameHistory->m_history.empty()) state.SkipWithError("the history did not load");
+}
+BENCHMARK(BM_LoadGameWithHistory);
+
 // The record read and checked into fresh arrays, without installing it.
 void BM_ReadRecordOnly(benchmark::State& state) {
     MainCanvas& mc = world();
@@ -176,6 +212,9 @@ SUISEN_RATIO("save game, header changed / same bytes, durable copy", "BM_SaveGam
 SUISEN_RATIO("save game, header changed / same bytes, plain copy (no sync)", "BM_SaveGameNewHeader",
              "BM_CopyBytesPlain");
 SUISEN_RATIO("load game / read the same bytes", "BM_LoadGame", "BM_ReadBytes");
+SUISEN_RATIO("load game / record read into fresh arrays", "BM_LoadGame", "BM_ReadRecordOnly");
+SUISEN_RATIO("load game with ten years of history / record read into fresh arrays", "BM_LoadGameWithHistory",
+             "BM_ReadRecordOnly");
 SUISEN_RATIO("record read into fresh arrays, not installed / read the same bytes", "BM_ReadRecordOnly",
              "BM_ReadBytes");
 SUISEN_RATIO("record to memory / copy of its bytes", "BM_RecordToMemory", "BM_CopyRecordInMemory");

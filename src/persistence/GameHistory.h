@@ -32,10 +32,10 @@ public:
     // it has months) tied to the record bytes just written. False when the history file
     // could not be written (the caller tells the player).
     bool saveHistory(const std::vector<int8_t>& record);
-    // After a local load: the history saved with that record; an empty one when there is
-    // none or it belongs to another save. False when it is damaged (the caller tells the
-    // player).
-    bool loadHistory();
+    // After a local load of the record file `record` (its bytes as read): the history saved
+    // with that record; an empty one when there is none or it belongs to another save. False
+    // when it is damaged (the caller tells the player).
+    bool loadHistory(RecordBytes record);
 
 private:
     WorldState& m_world;

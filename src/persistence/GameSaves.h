@@ -61,6 +61,10 @@ public:
     std::function<bool(SaveStage& stage)> m_fnReceiveRecord;
 
 private:
+    // The record file read whole into m_pLoadBytes; false when it is missing, not a regular
+    // file of at most the largest record's size, or could not be read.
+    bool readRecordFile();
+
     WorldState& m_world;
     LoginAccount& m_login;
     GameHistory& m_history;
@@ -72,4 +76,7 @@ private:
     // The staged world a record is read into; after a load it holds the replaced arrays, so
     // the next load reads into memory that is already there.
     std::unique_ptr<SaveStage> m_pSaveStage;
+    // The bytes of the record file last loaded, decoded in place and then digested for the
+    // history beside it; the memory serves the next load.
+    std::shared_ptr<std::vector<int8_t>> m_pLoadBytes;
 };

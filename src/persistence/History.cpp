@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -13,7 +14,8 @@
 namespace {
 
 constexpr char MAGIC[4] = {'S', 'N', 'H', 'I'};
-constexpr uint16_t VERSION = 1;
+// Version 1 files (FNV-1a digests) are still read.
+constexpr uint16_t VERSION_FNV = 1;
 constexpr size_t HEAD_BYTES = 4 + 2 + 8 + 2;
 constexpr size_t MONTH_BYTES = 8 + 8 + 8 + 4 + 4 + 8 + 1;
 constexpr size_t STATION_BYTES = 2 + 2 + 4;
@@ -76,6 +78,34 @@ bool readSmallFile(const std::string& path, size_t maxBytes, std::vector<uint8_t
     return got == out.size();
 }
 
+// The digest a file of this version takes of bytes (its record's, its own).
+uint64_t versionDigest(uint16_t version, const void* data, size_t n) {
+    return version == VERSION_FNV ? digestOf(data, n) : xxh64(data, n);
+}
+
+// XXH64's primes.
+constexpr uint64_t P1 = 0x9E3779B185EBCA87ULL;
+constexpr uint64_t P2 = 0xC2B2AE3D27D4EB4FULL;
+constexpr uint64_t P3 = 0x165667B19E3779F9ULL;
+constexpr uint64_t P4 = 0x85EBCA77C2B2AE63ULL;
+constexpr uint64_t P5 = 0x27D4EB2F165667C5ULL;
+constexpr size_t STRIPE = 32;
+
+uint64_t load64(const unsigned char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+}
+uint32_t load32(const unsigned char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    return v;
+}
+uint64_t round64(uint64_t acc, uint64_t input) { return std::rotl(acc + input * P2, 31) * P1; }
+uint64_t merge64(uint64_t acc, uint64_t lane) { return (acc ^ round64(0, lane)) * P1 + P4; }
+
 }  // namespace
 
 void MonthHistory::add(MonthEntry e) {
@@ -99,11 +129,44 @@ uint64_t digestOf(const void* data, size_t n) {
     return h;
 }
 
-std::vector<uint8_t> encodeHistory(const MonthHistory& h, uint64_t recordDigest) {
+uint64_t xxh64(const void* data, size_t n, uint64_t seed) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    const unsigned char* const end = p + n;
+    uint64_t h;
+    if (n >= STRIPE) {
+        // Four lanes side by side, so that the multiplications overlap.
+        uint64_t v1 = seed + P1 + P2, v2 = seed + P2, v3 = seed, v4 = seed - P1;
+        for (; end - p >= static_cast<ptrdiff_t>(STRIPE); p += STRIPE) {
+            v1 = round64(v1, load64(p));
+            v2 = round64(v2, load64(p + 8));
+            v3 = round64(v3, load64(p + 16));
+            v4 = round64(v4, load64(p + 24));
+        }
+        h = std::rotl(v1, 1) + std::rotl(v2, 7) + std::rotl(v3, 12) + std::rotl(v4, 18);
+        h = merge64(merge64(merge64(merge64(h, v1), v2), v3), v4);
+    } else {
+        h = seed + P5;
+    }
+    h += n;
+    for (; end - p >= 8; p += 8) h = std::rotl(h ^ round64(0, load64(p)), 27) * P1 + P4;
+    if (end - p >= 4) {
+        h = std::rotl(h ^ (load32(p) * P1), 23) * P2 + P3;
+        p += 4;
+    }
+    for (; p < end; ++p) h = std::rotl(h ^ (*p * P5), 11) * P1;
+    h ^= h >> 33;
+    h *= P2;
+    h ^= h >> 29;
+    h *= P3;
+    h ^= h >> 32;
+    return h;
+}
+
+std::vector<uint8_t> encodeHistory(const MonthHistory& h, RecordBytes record) {
     Writer w;
     for (char c : MAGIC) w.put(static_cast<uint8_t>(c));
-    w.put(VERSION);
-    w.put(recordDigest);
+    w.put(HISTORY_VERSION);
+    w.put(versionDigest(HISTORY_VERSION, record.data(), record.size()));
     w.put(static_cast<uint16_t>(h.size()));
     for (size_t i = 0; i < h.size(); ++i) {
         const MonthEntry& e = h[i];
@@ -120,27 +183,26 @@ std::vector<uint8_t> encodeHistory(const MonthHistory& h, uint64_t recordDigest)
             w.put(s.passengers);
         }
     }
-    w.put(digestOf(w.m_b.data(), w.m_b.size()));
+    w.put(versionDigest(HISTORY_VERSION, w.m_b.data(), w.m_b.size()));
     return std::move(w.m_b);
 }
 
-HistoryRead decodeHistory(const std::vector<uint8_t>& bytes, uint64_t recordDigest, int64_t clock,
-                          MonthHistory& out) {
+HistoryRead decodeHistory(const std::vector<uint8_t>& bytes, RecordBytes record, int64_t clock, MonthHistory& out) {
     out.clear();
     if (bytes.size() < HEAD_BYTES + TAIL_BYTES || bytes.size() > maxHistoryFileSize()) return HistoryRead::Damaged;
     const size_t body = bytes.size() - TAIL_BYTES;
-    uint64_t sum = 0;
-    for (size_t i = 0; i < TAIL_BYTES; ++i) sum |= static_cast<uint64_t>(bytes[body + i]) << (8 * i);
-    if (sum != digestOf(bytes.data(), body) || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC) != 0)
-        return HistoryRead::Damaged;
     Reader r(bytes, body);
     uint8_t skip;
     for (size_t i = 0; i < sizeof MAGIC; ++i) r.get(skip);
     uint16_t version = 0, months = 0;
     uint64_t digest = 0;
-    if (!r.get(version) || version != VERSION || !r.get(digest) || !r.get(months) ||
-        months > MonthHistory::MAX_MONTHS)
+    // The version decides how the file is summed, so it is read before the sum is checked.
+    if (!r.get(version) || (version != HISTORY_VERSION && version != VERSION_FNV)) return HistoryRead::Damaged;
+    uint64_t sum = 0;
+    for (size_t i = 0; i < TAIL_BYTES; ++i) sum |= static_cast<uint64_t>(bytes[body + i]) << (8 * i);
+    if (sum != versionDigest(version, bytes.data(), body) || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC) != 0)
         return HistoryRead::Damaged;
+    if (!r.get(digest) || !r.get(months) || months > MonthHistory::MAX_MONTHS) return HistoryRead::Damaged;
     MonthHistory h;
     int64_t last = INT64_MIN;
     for (uint16_t m = 0; m < months; ++m) {
@@ -158,34 +220,28 @@ HistoryRead decodeHistory(const std::vector<uint8_t>& bytes, uint64_t recordDige
         h.add(std::move(e));
     }
     if (!r.atEnd()) return HistoryRead::Damaged;
-    // A history of another save, or one that has months this game has not reached yet.
-    if (digest != recordDigest || (!h.empty() && h.back().clock > clock)) return HistoryRead::OtherGame;
+    // A history of another save, or one that has months this game has not reached yet. The
+    // record is digested last, only for a history that is whole.
+    if ((!h.empty() && h.back().clock > clock) || digest != versionDigest(version, record.data(), record.size()))
+        return HistoryRead::OtherGame;
     out = std::move(h);
     return HistoryRead::Ok;
 }
 
-bool writeHistoryFile(const std::string& dir, const MonthHistory& h, uint64_t recordDigest, int& err) {
+bool writeHistoryFile(const std::string& dir, const MonthHistory& h, RecordBytes record, int& err) {
     std::unique_ptr<AtomicFile> f = AtomicFile::create(dir, HISTORY_FILE, FILE_MODE, err);
     if (!f) return false;
-    const std::vector<uint8_t> b = encodeHistory(h, recordDigest);
+    const std::vector<uint8_t> b = encodeHistory(h, record);
     f->write(b.data(), b.size());
     return f->commit(err);
 }
 
-HistoryRead readHistoryFile(const std::string& dir, uint64_t recordDigest, int64_t clock, MonthHistory& out) {
+HistoryRead readHistoryFile(const std::string& dir, RecordBytes record, int64_t clock, MonthHistory& out) {
     out.clear();
     std::vector<uint8_t> b;
     bool missing = false;
     // One byte more than the largest history, so that an oversized file is seen as such.
     if (!readSmallFile(dir + "/" + HISTORY_FILE, maxHistoryFileSize() + 1, b, missing))
         return missing ? HistoryRead::Missing : HistoryRead::Damaged;
-    return decodeHistory(b, recordDigest, clock, out);
-}
-
-bool digestOfFile(const std::string& path, size_t maxBytes, uint64_t& digest) {
-    std::vector<uint8_t> b;
-    bool missing = false;
-    if (!readSmallFile(path, maxBytes, b, missing)) return false;
-    digest = digestOf(b.data(), b.size());
-    return true;
+    return decodeHistory(b, record, clock, out);
 }

@@ -2,13 +2,16 @@
 // The company's month-by-month history for the graphs: one entry at every month rollover,
 // kept beside the save in a file of its own so that the save record stays as it is.
 //
-// File (little-endian): "SNHI", version u16, the digest of the save record it was written
-// with u64, the month count u16, then per month: clock i64, funds i64, assets i64, sales
-// i32, expenses i32, passengers i64, station count u8, per station y i16, x i16, passengers
-// i32; last the FNV-1a digest u64 of everything before it. A file that does not parse, is
-// not a regular file, or is larger than the largest history can be, is damaged.
+// File (little-endian): "SNHI", version u16, the digest of the save record file it was
+// written with u64, the month count u16, then per month: clock i64, funds i64, assets i64,
+// sales i32, expenses i32, passengers i64, station count u8, per station y i16, x i16,
+// passengers i32; last the digest u64 of everything before it. Version 2 (written now) takes
+// both digests with XXH64 (seed 0); version 1, which older games wrote, with FNV-1a 64 and is
+// still read. A file that does not parse, is not a regular file, or is larger than the
+// largest history can be, is damaged.
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,17 +68,24 @@ constexpr const char* HISTORY_FILE = "savedata_history.bin";
 // The largest file a history of MAX_MONTHS months with MAX_STATIONS stations each makes.
 size_t maxHistoryFileSize();
 
-// FNV-1a 64 of bytes: ties a history to the save record written with it.
-uint64_t digestOf(const void* data, size_t n);
+// The version a history file is written with.
+constexpr uint16_t HISTORY_VERSION = 2;
 
-std::vector<uint8_t> encodeHistory(const MonthHistory& h, uint64_t recordDigest);
+// FNV-1a 64 of bytes: the digests of a version 1 file.
+uint64_t digestOf(const void* data, size_t n);
+// XXH64 of bytes: the digests of a version 2 file. Many times faster than FNV-1a over a
+// whole save record, which a load or a save would otherwise spend most of its time on.
+uint64_t xxh64(const void* data, size_t n, uint64_t seed = 0);
+
+// The bytes of the save record file a history belongs to. A reader digests them only when
+// a history file is there, with the function of that file's version.
+using RecordBytes = std::span<const int8_t>;
+
+std::vector<uint8_t> encodeHistory(const MonthHistory& h, RecordBytes record);
 // On Ok `out` holds the history; otherwise it is left empty.
-HistoryRead decodeHistory(const std::vector<uint8_t>& bytes, uint64_t recordDigest, int64_t clock,
-                          MonthHistory& out);
+HistoryRead decodeHistory(const std::vector<uint8_t>& bytes, RecordBytes record, int64_t clock, MonthHistory& out);
 
 // dir/HISTORY_FILE replaced the durable way (temporary file, sync, rename); false and errno
 // in err when it could not be written (the old file is then untouched).
-bool writeHistoryFile(const std::string& dir, const MonthHistory& h, uint64_t recordDigest, int& err);
-HistoryRead readHistoryFile(const std::string& dir, uint64_t recordDigest, int64_t clock, MonthHistory& out);
-// The digest of a file's bytes; false when it is not a regular file of at most maxBytes.
-bool digestOfFile(const std::string& path, size_t maxBytes, uint64_t& digest);
+bool writeHistoryFile(const std::string& dir, const MonthHistory& h, RecordBytes record, int& err);
+HistoryRead readHistoryFile(const std::string& dir, RecordBytes record, int64_t clock, MonthHistory& out);

@@ -2,19 +2,10 @@
 // beside the save record.
 #include "persistence/GameHistory.h"
 #include "persistence/SaveRecord.h"
-#include "support/Connector.h"
 #include "support/Paths.h"
 #include "support/Settings.h"
 #include "world/Station.h"
 #include "world/WorldState.h"
-
-namespace {
-
-const J_String SLOT_RECORD = "scratchpad:///0;pos=256";
-// Far above any record the tables allow; only guards against reading a device or a huge file.
-constexpr size_t MAX_RECORD_BYTES = size_t{64} << 20;
-
-}  // namespace
 
 MonthEntry monthEntryOf(const WorldState& world) {
     MonthEntry e;
@@ -42,30 +33,30 @@ uint64_t GameHistory::contentDigest() {
     const int8_t stops = m_world.pauseBits(), rows = m_world.fundPanel();
     m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() & ~4));
-    DataOutputStream mem;
-    writeRecord(mem, m_world);
+    // The arrays the record holds, chunk by chunk, each digest seeded with the one before:
+    // the same content gives the same digest as writing the record would, without putting
+    // the record together. It is kept in memory only, so the bytes are taken as they lie.
+    const WorldState& content = m_world;
+    uint64_t h = 0;
+    for (const RecordRow& r : RECORD_ROWS)
+        h = r.visit(content, [h](const auto& a) { return xxh64(a.data(), a.size() * sizeof(a[0]), h); });
     m_world.setPauseBits(stops);
     m_world.setFundPanel(rows);
     // Never 0, which stands for "not saved".
-    return digestOf(mem.m_ca.data(), mem.m_ca.size()) | 1;
+    return h | 1;
 }
 
 bool GameHistory::saveHistory(const std::vector<int8_t>& record) {
-    const uint64_t digest = digestOf(record.data(), record.size());
-    // Without a menu's or a question's hold the bytes just written are the content itself.
-    m_lSavedContent = (m_world.pauseBits() & WorldState::PAUSED_BY_MENU) == 0 && (m_world.fundPanel() & 4) == 0 ? digest | 1 : contentDigest();
+    m_lSavedContent = contentDigest();
     // Nothing to keep yet; a file left by an earlier game belongs to another record and is
     // not shown with this one.
     if (m_history.empty()) return true;
     int err = 0;
-    return writeHistoryFile(dataDirectory(m_settings), m_history, digest, err);
+    return writeHistoryFile(dataDirectory(m_settings), m_history, record, err);
 }
 
-bool GameHistory::loadHistory() {
+bool GameHistory::loadHistory(RecordBytes record) {
     m_history.clear();
     m_lSavedContent = contentDigest();
-    uint64_t digest = 0;
-    if (!digestOfFile(dataDirectory(m_settings) + "/" + Connector::fileName(SLOT_RECORD), MAX_RECORD_BYTES, digest))
-        return true;
-    return readHistoryFile(dataDirectory(m_settings), digest, m_world.clock(), m_history) != HistoryRead::Damaged;
+    return readHistoryFile(dataDirectory(m_settings), record, m_world.clock(), m_history) != HistoryRead::Damaged;
 }

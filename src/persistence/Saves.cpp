@@ -1,4 +1,5 @@
 // The local save slots: the account header and the save record, and when they are written.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -186,11 +187,12 @@ bool GameSaves::loadGame(int32_t all, int32_t bNet) {
         m_history.m_lSavedContent = 0;
         return true;
     }
+    if (!readRecordFile()) return false;
     try {
-        DataInputStream dis = Connector::openDataInputStream(scratchPad(), SLOT_RECORD, maxRecordBytes());
+        DataInputStream dis;
+        dis.m_ca = m_pLoadBytes;
         readSaveRecord(dis, stage, 0, FIRST_UNCHECKED_CHUNK);
         if (m_login.m_sbVer == 0 || stage.world.saveStatus() == 0 || all == 0) {
-            dis.close();
             // A look at the save status (title screen): the first chunks go live. A load
             // into a running game that stops here leaves that game as it is.
             if (all == 0) {
@@ -200,7 +202,6 @@ bool GameSaves::loadGame(int32_t all, int32_t bNet) {
             return false;
         }
         readSaveRecord(dis, stage, FIRST_UNCHECKED_CHUNK, SaveStage::CHUNKS);
-        dis.close();
     } catch (const IOException&) {
         return false;
     } catch (const EOFException&) {
@@ -208,8 +209,43 @@ bool GameSaves::loadGame(int32_t all, int32_t bNet) {
     }
     installSaveRecord(m_world, stage);
     m_notices.installed();
-    if (!m_history.loadHistory()) m_notices.message(sj("グラフが読めません"), HISTORY_MESSAGE_MS);
+    // The history is tied to the file's bytes as they were read here.
+    if (!m_history.loadHistory(*m_pLoadBytes)) m_notices.message(sj("グラフが読めません"), HISTORY_MESSAGE_MS);
     return true;
+}
+
+bool GameSaves::readRecordFile() {
+    const std::string name = Connector::fileName(SLOT_RECORD);
+    const ScratchPad pad = scratchPad();
+    const int fd = Connector::CreateFile_read(pad, name, maxRecordBytes());
+    if (fd < 0) {
+        // A first start: the stream leaves the slot holding "nothing stored", which reads
+        // as no save.
+        if (errno == ENOENT) Connector::openDataInputStream(pad, SLOT_RECORD, maxRecordBytes());
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (!m_pLoadBytes) m_pLoadBytes = std::make_shared<std::vector<int8_t>>();
+    std::vector<int8_t>& b = *m_pLoadBytes;
+    b.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    bool failed = false;
+    while (got < b.size()) {
+        const ssize_t r = ::read(fd, b.data() + got, b.size() - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) failed = true;
+        if (r <= 0) break;
+        got += static_cast<size_t>(r);
+    }
+    ::close(fd);
+    // A file that became shorter meanwhile is read as far as it goes (and then refused as
+    // cut short).
+    b.resize(got);
+    return !failed;
 }
 
 bool GameSaves::saveAuto() {
