@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "flow/PanelTexts.h"
 #include "presentation/ViewState.h"
 #include "support/Text.h"
 #include "support/WkJLib.h"

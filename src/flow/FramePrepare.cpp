@@ -3,6 +3,7 @@
 // colours and places of the windows), in the order the frame shows it, so that drawing
 // changes no game state and no window.
 #include "construction/TrainCommands.h"
+#include "flow/PanelTexts.h"
 #include "persistence/LoginAccount.h"
 #include "presentation/GameView.h"
 #include "support/Text.h"

@@ -13,14 +13,14 @@ void MainCanvas::getTimeString(J_String& out, int64_t t) const {
     PanelTexts::getTimeString(out, c, getTextWidth());
 }
 
-void MainCanvas::setDateTexts() { m_panelTexts.setDateTexts(m_world.clock()); }
+void MainCanvas::setDateTexts() { m_panelTexts->setDateTexts(m_world.clock()); }
 
-J_String MainCanvas::getDateText() const { return m_panelTexts.date(); }
+J_String MainCanvas::getDateText() const { return m_panelTexts->date(); }
 
-J_String MainCanvas::getTimeText() const { return m_panelTexts.timeText(getTextWidth()); }
+J_String MainCanvas::getTimeText() const { return m_panelTexts->timeText(getTextWidth()); }
 
 J_String MainCanvas::fundText(int32_t item) const {
-    if (item % 2 == 0) return m_panelTexts.fundLabel(item / 2);
+    if (item % 2 == 0) return m_panelTexts->fundLabel(item / 2);
     const Accounts::Figures& f = m_accounts->shown();
     return f.valid ? LongToFundString(f.value[item / 2], 14) : J_String();
 }
@@ -32,7 +32,7 @@ int32_t MainCanvas::fundColor(int32_t item) const {
     return f.valid && redWhenNegative && f.value[item / 2] < 0 ? PanelTexts::FUND_RED : PanelTexts::FUND_WHITE;
 }
 
-void MainCanvas::putBalanceName() { m_panelTexts.putBalanceName(m_world.balancePeriod()); }
+void MainCanvas::putBalanceName() { m_panelTexts->putBalanceName(m_world.balancePeriod()); }
 
 J_String MainCanvas::getCursorText() const {
     J_String s("(");

@@ -7,6 +7,7 @@
 #include "simulation/Accounts.h"
 #include "simulation/Simulation.h"
 
+#include "flow/PanelTexts.h"
 #include "presentation/GameView.h"
 #include "toolkit/WkWnd.h"
 #include "world/Bunki.h"
@@ -46,7 +47,8 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
                                       GameSaves::Notices{[this](const J_String& text, int32_t ms) { putMsg(text, ms); },
                                                          [this] { m_gameView->markGround3DStale(); }})),
       m_online(std::make_unique<OnlineServices>(*m_login, m_world, m_settings, host)),
-      m_gameView(std::make_unique<GameView>(*this)) {
+      m_gameView(std::make_unique<GameView>(*this)),
+      m_panelTexts(std::make_unique<PanelTexts>()) {
     m_sim->initRandom(m_settings, m_host);
     emptyTables(m_world);
     m_gameView->init3D();

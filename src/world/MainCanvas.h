@@ -24,15 +24,14 @@
 #include "world/Grid.h"
 #include "world/WorldState.h"
 
-#include "flow/PanelTexts.h"
-
 class Accounts;
 class Calendar;
 class DJFont;
-class GameView;
 class GameHistory;
 class GameSaves;
+class GameView;
 class OnlineServices;
+class PanelTexts;
 struct LoginAccount;
 class Simulation;
 struct RealTimeBudget;
@@ -133,7 +132,7 @@ public:
     static int32_t getClrB(int32_t v) { return v & 0xFF; }
 
     // The panels' texts (flow/PanelTexts.h), made from the world by the flow.
-    const PanelTexts& panelTexts() const { return m_panelTexts; }
+    const PanelTexts& panelTexts() const { return *m_panelTexts; }
     // The date and time texts of the clock, renewed after every date update, and the date
     // and the time as their windows show them (the time's form fits the window width).
     void setDateTexts();
@@ -164,5 +163,5 @@ public:
 
 private:
     std::unique_ptr<GameView> m_gameView;
-    PanelTexts m_panelTexts;
+    std::unique_ptr<PanelTexts> m_panelTexts;
 };

@@ -1,4 +1,5 @@
 #include "PresentationFixture.h"
+#include "flow/PanelTexts.h"
 #include "simulation/Accounts.h"
 
 #include "support/Lang.h"

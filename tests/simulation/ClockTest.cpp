@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "flow/PanelTexts.h"
 #include "simulation/Accounts.h"
 #include "simulation/SimEvents.h"
 #include "simulation/Simulation.h"
