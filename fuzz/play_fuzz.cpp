@@ -2,13 +2,14 @@
 // on it. A damaged save may hold tables the game never makes itself; playing on must never
 // crash, hang or read out of bounds.
 #include "FuzzRecord.h"
+#include "presentation/GameView.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MainCanvas& mc = fuzzGame();
     SaveStage stage;
     if (!readFuzzRecord(data, size, stage)) return 0;
     installSaveRecord(mc.m_world, stage);
-    mc.markGround3DStale();
+    mc.gameView().markGround3DStale();
     mc.m_world.setPauseBits(0);
     mc.runFrame(600000);
     return 0;

@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a save record. Reading must either fail cleanly or install a
 // record whose tables are consistent; it must never crash, hang or read out of bounds.
 #include "FuzzRecord.h"
+#include "presentation/GameView.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MainCanvas& mc = fuzzGame();
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     installSaveRecord(mc.m_world, stage);
-    mc.markGround3DStale();
+    mc.gameView().markGround3DStale();
     if (!isRecordShapeValid(mc.m_world, SaveStage::CHUNKS)) __builtin_trap();
     before = writeSaveRecord(mc.m_world);
     return 0;
