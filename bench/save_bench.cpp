@@ -35,39 +35,35 @@ std::string benchDir() {
 }
 
 // A busy world the loader takes: the table limits of stations, junctions and trains, and a
-// large network.
-MainCanvas& world() {
-    static VirtualHost host;
-    static MainCanvas mc(host, [] {
-        Settings s;
-        s.dataDir = benchDir() + "/saves";
-        s.configDir = benchDir() + "/config";
-        return s;
-    }());
-    static bool filled = [] {
+// large network, saving into a folder of its own under the bench directory.
+struct BusyWorld {
+    explicit BusyWorld(const std::string& folder)
+        : mc(host, [&] {
+              Settings s;
+              s.dataDir = benchDir() + "/" + folder;
+              s.configDir = benchDir() + "/config";
+              return s;
+          }()) {
         playable::fillPlayableWorld(mc, 1, {128, 40, 40, 2000, 160});
         mc.m_world.setGameMode(1);
-        return true;
-    }();
-    (void)filled;
-    return mc;
+    }
+    VirtualHost host;
+    MainCanvas mc;
+};
+
+MainCanvas& world() {
+    static BusyWorld w("saves");
+    return w.mc;
 }
 
 // The same world in a folder of its own, with ten game years of history (every month with
 // every station), so that a load also reads and checks the history file.
 MainCanvas& worldWithHistory() {
-    static VirtualHost host;
-    static MainCanvas mc(host, [] {
-        Settings s;
-        s.dataDir = benchDir() + "/saves-history";
-        s.configDir = benchDir() + "/config";
-        return s;
-    }());
+    static BusyWorld w("saves-history");
     static bool filled = [] {
         constexpr int MONTHS = 120;
         constexpr int64_t MONTH_MS = 2592000000LL;
-        playable::fillPlayableWorld(mc, 1, {128, 40, 40, 2000, 160});
-        mc.m_world.setGameMode(1);
+        MainCanvas& mc = w.mc;
         const int64_t now = mc.m_world.clock();
         for (int i = MONTHS; i > 0; --i) {
             mc.m_world.setClock(now - i * MONTH_MS);
@@ -77,7 +73,7 @@ MainCanvas& worldWithHistory() {
         return true;
     }();
     (void)filled;
-    return mc;
+    return w.mc;
 }
 
 std::vector<int8_t> headerBytes() { return std::vector<int8_t>(LoginAccount::HEADER_SIZE, 1); }
