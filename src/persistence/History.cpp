@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "support/AtomicFile.h"
+#include "support/ReadWhole.h"
 
 namespace {
 
@@ -66,16 +67,8 @@ bool readSmallFile(const std::string& path, size_t maxBytes, std::vector<uint8_t
         ::close(fd);
         return false;
     }
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < out.size()) {
-        ssize_t r = ::read(fd, out.data() + got, out.size() - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += static_cast<size_t>(r);
-    }
-    ::close(fd);
-    return got == out.size();
+    const size_t size = static_cast<size_t>(st.st_size);
+    return readWholeFile(fd, size, out) && out.size() == size;
 }
 
 // The digest a file of this version takes of bytes (its record's, its own).

@@ -12,6 +12,7 @@
 #include "persistence/SaveRecord.h"
 #include "support/Host.h"
 #include "support/Paths.h"
+#include "support/ReadWhole.h"
 #include "support/Settings.h"
 #include "support/Text.h"
 #include "world/WorldState.h"
@@ -230,22 +231,9 @@ bool GameSaves::readRecordFile() {
         return false;
     }
     if (!m_pLoadBytes) m_pLoadBytes = std::make_shared<std::vector<int8_t>>();
-    std::vector<int8_t>& b = *m_pLoadBytes;
-    b.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    bool failed = false;
-    while (got < b.size()) {
-        const ssize_t r = ::read(fd, b.data() + got, b.size() - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) failed = true;
-        if (r <= 0) break;
-        got += static_cast<size_t>(r);
-    }
-    ::close(fd);
     // A file that became shorter meanwhile is read as far as it goes (and then refused as
     // cut short).
-    b.resize(got);
-    return !failed;
+    return readWholeFile(fd, static_cast<size_t>(st.st_size), *m_pLoadBytes);
 }
 
 bool GameSaves::saveAuto() {
