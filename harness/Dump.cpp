@@ -75,15 +75,15 @@ Json forms(const WorldState& w) {
         if (!w.forms.isValid(i)) continue;
         Json f = Json::object();
         f.set("slot", i);
-        f.set("station", w.forms.m_station[i]);
-        f.set("rail", w.forms.m_rail[i]);
-        f.set("rp", w.forms.m_rp[i]);
-        f.set("my", w.forms.m_my[i]);
-        f.set("mx", w.forms.m_mx[i]);
+        f.set("station", w.forms.station(i));
+        f.set("rail", w.forms.rail(i));
+        f.set("rp", w.forms.rp(i));
+        f.set("my", w.forms.my(i));
+        f.set("mx", w.forms.mx(i));
         // One digit per timetable slot: the stop code.
         std::string dd;
         for (int32_t t = 0; t < Form::SLOTS_PER_DAY; ++t) {
-            const int c = w.forms.m_DD[static_cast<size_t>(i) * Form::SLOTS_PER_DAY + t];
+            const int c = w.forms.dd(i, t);
             dd += c >= 0 && c <= 9 ? static_cast<char>('0' + c) : '?';
         }
         f.set("dd", dd);

@@ -154,7 +154,7 @@ DiaPlan TrainEstimate::estimateFormDia(int32_t n, int32_t from, int32_t to, int3
         return plan;
     }
     plan.index = n;
-    plan.cells.push_back({m_world.forms.m_my[n], m_world.forms.m_mx[n], 0});
+    plan.cells.push_back({m_world.forms.my(n), m_world.forms.mx(n), 0});
     plan.from = from;
     for (int32_t k = 0; k <= to - from; ++k) {
         // A stop or a turn marks the last slot of each block: the train leaves there.
@@ -168,7 +168,6 @@ DiaPlan TrainEstimate::estimateFormDia(int32_t n, int32_t from, int32_t to, int3
 bool TrainApply::writeFormDia(const DiaPlan& plan) {
     if (plan.refused()) return false;
     for (size_t k = 0; k < plan.values.size(); ++k)
-        m_world.forms.m_DD[static_cast<size_t>(plan.index * 72 + (plan.from + static_cast<int32_t>(k)) % 72)] =
-            plan.values[k];
+        m_world.forms.setDD(plan.index, (plan.from + static_cast<int32_t>(k)) % Form::SLOTS_PER_DAY, plan.values[k]);
     return true;
 }

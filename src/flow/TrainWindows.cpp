@@ -58,7 +58,7 @@ void MainCanvas::putBuyTrain() {
 void MainCanvas::putStationState() {
     const int32_t f = TrainEstimate(m_world).searchFormIndex();
     if (f < 0 || !isWnd(m_iWndStationState)) return;
-    const int32_t s = m_world.forms.m_station[static_cast<size_t>(f)];
+    const int32_t s = m_world.forms.station(f);
     if (s < 0 || s >= m_world.stations.size()) return;
     m_wkw.setString(m_iWndStationState, 1, LongToFundString(m_world.stations.m_PLM[static_cast<size_t>(s)], 9));
     m_wkw.setString(m_iWndStationState, 3, LongToFundString(m_world.stations.m_PTM[static_cast<size_t>(s)], 9));

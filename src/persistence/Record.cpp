@@ -123,12 +123,12 @@ constexpr std::array<RecordRow, RECORD_CHUNKS> RECORD_ROWS = {{
     perSlot(RAIL_FX, "Rail-m_iFX.bin", [](auto& v) -> auto& { return v.rails.m_iFX; }, RAIL_FY, 1),
     perSlot(RAIL_TY, "Rail-m_iTY.bin", [](auto& v) -> auto& { return v.rails.m_iTY; }, RAIL_FY, 1),
     perSlot(RAIL_TX, "Rail-m_iTX.bin", [](auto& v) -> auto& { return v.rails.m_iTX; }, RAIL_FY, 1),
-    freeLength(FORM_STATION, "Form-m_station.bin", [](auto& v) -> auto& { return v.forms.m_station; }, MAX_ROUTE_POINTS),
-    perSlot(FORM_RAIL, "Form-m_rail.bin", [](auto& v) -> auto& { return v.forms.m_rail; }, FORM_STATION, 1),
-    perSlot(FORM_RP, "Form-m_rp.bin", [](auto& v) -> auto& { return v.forms.m_rp; }, FORM_STATION, 1),
-    perSlot(FORM_DD, "Form::m_DD.bin", [](auto& v) -> auto& { return v.forms.m_DD; }, FORM_STATION, STOP_CODES),
-    perSlot(FORM_MY, "Form::m_my.bin", [](auto& v) -> auto& { return v.forms.m_my; }, FORM_STATION, 1),
-    perSlot(FORM_MX, "Form::m_mx.bin", [](auto& v) -> auto& { return v.forms.m_mx; }, FORM_STATION, 1),
+    freeLength(FORM_STATION, "Form-m_station.bin", [](auto& v) -> auto& { return v.forms.recordVectors().m_station; }, MAX_ROUTE_POINTS),
+    perSlot(FORM_RAIL, "Form-m_rail.bin", [](auto& v) -> auto& { return v.forms.recordVectors().m_rail; }, FORM_STATION, 1),
+    perSlot(FORM_RP, "Form-m_rp.bin", [](auto& v) -> auto& { return v.forms.recordVectors().m_rp; }, FORM_STATION, 1),
+    perSlot(FORM_DD, "Form::m_DD.bin", [](auto& v) -> auto& { return v.forms.recordVectors().m_DD; }, FORM_STATION, STOP_CODES),
+    perSlot(FORM_MY, "Form::m_my.bin", [](auto& v) -> auto& { return v.forms.recordVectors().m_my; }, FORM_STATION, 1),
+    perSlot(FORM_MX, "Form::m_mx.bin", [](auto& v) -> auto& { return v.forms.recordVectors().m_mx; }, FORM_STATION, 1),
 }};
 // clang-format on
 

@@ -94,7 +94,7 @@ void TrainPanels::putPointDia() const {
 void TrainPanels::putFormDia() const {
     putDiaMain();
     const int32_t n = TrainEstimate(m_world).searchFormIndex();
-    if (n >= 0) putDiaData(m_world.forms.m_DD, n * 72);
+    if (n >= 0) putDiaData(m_world.forms.recordVectors().m_DD, n * 72);
     if (m_session.formCmd()) {
         m_frame.windows.put(m_frame.formCmd, m_view.m_wkg);
         m_frame.windows.put(m_frame.stationState, m_view.m_wkg);

@@ -51,7 +51,7 @@ void Simulation::advanceTrain_form(int n) {
         m_world.trains.m_NF[n] = -2;
         return;
     }
-    const int st = m_world.forms.m_station[f];
+    const int st = m_world.forms.station(f);
     const int32_t t = m_world.getDiaTime();
     const int32_t c = m_world.forms.getDD(f, t);
     if (c != 4) trainGetOff(n, st);

@@ -149,7 +149,7 @@ std::vector<int64_t> Rail::searchForm(const Form& forms, int32_t r, int64_t rp) 
     bool taken = false;
     for (int32_t i = 0; i < forms.size(); ++i) {
         if (forms.getRail(i) != n) continue;
-        const int64_t d = rp - getRP(r, forms.m_rp[i]) + HALF_TRAIN_UM;
+        const int64_t d = rp - getRP(r, forms.rp(i)) + HALF_TRAIN_UM;
         if (d <= 0) continue;
         // Among equal distances the later point wins.
         if (!taken || d <= best[1]) {
@@ -202,7 +202,12 @@ namespace {
 // The arrays a removal may change, to undo a removal that ran out of slots.
 struct Saved {
     Saved(const Rail& rails, const Form& forms)
-        : fy(rails.m_iFY), fx(rails.m_iFX), ty(rails.m_iTY), tx(rails.m_iTX), formRail(forms.m_rail), formRp(forms.m_rp) {}
+        : fy(rails.m_iFY),
+          fx(rails.m_iFX),
+          ty(rails.m_iTY),
+          tx(rails.m_iTX),
+          formRail(forms.recordVectors().m_rail),
+          formRp(forms.recordVectors().m_rp) {}
     std::vector<int16_t> fy, fx, ty, tx;
     std::vector<int16_t> formRail;
     std::vector<int64_t> formRp;
@@ -211,8 +216,9 @@ struct Saved {
         rails.m_iFX = fx;
         rails.m_iTY = ty;
         rails.m_iTX = tx;
-        forms.m_rail = formRail;
-        forms.m_rp = formRp;
+        const Form::RecordVectors f = forms.recordVectors();
+        f.m_rail = formRail;
+        f.m_rp = formRp;
     }
 };
 

@@ -19,14 +19,15 @@ int64_t key(int32_t y, int32_t x) { return (static_cast<int64_t>(y) << 32) ^ sta
 
 void TrainRails::begin(const Rail& rails, const Form& forms) {
     if (m_fy != rails.m_iFY || m_fx != rails.m_iFX || m_ty != rails.m_iTY || m_tx != rails.m_iTX ||
-        m_station != forms.m_station || m_rail != forms.m_rail || m_rp != forms.m_rp) {
+        m_station != forms.recordVectors().m_station || m_rail != forms.recordVectors().m_rail ||
+        m_rp != forms.recordVectors().m_rp) {
         m_fy = rails.m_iFY;
         m_fx = rails.m_iFX;
         m_ty = rails.m_iTY;
         m_tx = rails.m_iTX;
-        m_station = forms.m_station;
-        m_rail = forms.m_rail;
-        m_rp = forms.m_rp;
+        m_station = forms.recordVectors().m_station;
+        m_rail = forms.recordVectors().m_rail;
+        m_rp = forms.recordVectors().m_rp;
         ++m_tables;
         m_length.assign(static_cast<size_t>(rails.size()), -1);
         m_ends.clear();
@@ -109,7 +110,7 @@ void TrainRails::searchForm(const Rail& rails, const Form& forms, int32_t r, int
     f = -1;
     d = len;
     for (int32_t i : m_forms[static_cast<size_t>(n)]) {
-        const int64_t at = (r & Rail::REVERSE) ? len - forms.m_rp[static_cast<size_t>(i)] : forms.m_rp[static_cast<size_t>(i)];
+        const int64_t at = (r & Rail::REVERSE) ? len - forms.rp(i) : forms.rp(i);
         const int64_t di = rp - at + Train::HALF_UM;
         if (di <= 0) continue;
         // Among equal distances the later point wins.

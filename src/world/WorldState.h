@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "world/Bunki.h"
+#include "world/ChangeCount.h"
 #include "world/Form.h"
 #include "world/Rail.h"
 #include "world/Station.h"
@@ -275,24 +276,6 @@ private:
     std::vector<int8_t> m_sbaMapVal = std::vector<int8_t>(MAP_CELLS);
     std::vector<int32_t> RndMap = std::vector<int32_t>(MAP_CELLS);
     std::vector<int32_t> BuyTrainClr = std::vector<int32_t>(TRAIN_COLOURS);
-    // A copy counts as one more change, so that nothing kept for the number a copy replaces
-    // is taken for the copy's.
-    class ChangeCount {
-    public:
-        ChangeCount() = default;
-        ChangeCount(const ChangeCount& o) : m_n(o.m_n + 1) {}
-        ChangeCount& operator=(const ChangeCount& o) {
-            m_n = (o.m_n > m_n ? o.m_n : m_n) + 1;
-            return *this;
-        }
-        ChangeCount(ChangeCount&& o) noexcept : m_n(o.m_n + 1) {}
-        ChangeCount& operator=(ChangeCount&& o) noexcept { return *this = static_cast<const ChangeCount&>(o); }
-        ~ChangeCount() = default;
-        void bump() { ++m_n; }
-        uint32_t value() const { return m_n; }
-
-    private:
-        uint32_t m_n = 0;
-    };
+    // Bumped by every write to the type layer (see mapTypVersion()).
     ChangeCount m_mapTypVersion;
 };

@@ -96,7 +96,7 @@ TEST_F(DiaStrip, RoutePointCodesAndDepartureSeparators) {
     const int32_t f = TrainEstimate(mc.m_world).searchFormIndex();
     ASSERT_GE(f, 0);
     const int8_t codes[] = {0, 1, 2, 3, 4, 8, 9, 10, 12, 5};
-    for (int i = 0; i < 10; ++i) mc.m_world.forms.m_DD[static_cast<size_t>(f * 72 + 20 + i)] = codes[i];
+    for (int i = 0; i < 10; ++i) mc.m_world.forms.setDD(f, 20 + i, codes[i]);
     mc.m_session.trainCursors().placeDia(60);
     mc.fillDiaTime();
     TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).putFormDia();

@@ -63,14 +63,14 @@ TEST_F(Land, StationBesideTrackGetsRoutePointsAndPlatforms) {
     EXPECT_EQ(mc.m_world.getMapPr2(20, 15), st);
     const int32_t f = mc.m_world.forms.searchIndex(20, 15);
     ASSERT_GE(f, 0);
-    EXPECT_EQ(mc.m_world.forms.m_station[f], st);
+    EXPECT_EQ(mc.m_world.forms.station(f), st);
     // A second station on the other side of the track; removing the first hands the route
     // point over.
     cursor(19, 15);
     const int32_t st2 = station();
     cursor(21, 15);
     removeStation();
-    EXPECT_EQ(mc.m_world.forms.m_station[f], st2);
+    EXPECT_EQ(mc.m_world.forms.station(f), st2);
     EXPECT_EQ(mc.m_world.getMapPr2(20, 15), st2);
     // Without a station beside it the point belongs to none and the platform mark goes.
     cursor(19, 15);

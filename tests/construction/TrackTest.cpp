@@ -273,8 +273,8 @@ TEST_F(Track, PlatformMarksAndRoutePointsBesideAStation) {
     EXPECT_EQ(mc.m_world.getMapPr2(20, 14), -1);
     const int32_t f = mc.m_world.forms.searchIndex(20, 15);
     ASSERT_GE(f, 0);
-    EXPECT_EQ(mc.m_world.forms.m_station[f], st);
-    EXPECT_EQ(mc.m_world.forms.m_rp[f], MainCanvas::getUfR(5 * 64));
+    EXPECT_EQ(mc.m_world.forms.station(f), st);
+    EXPECT_EQ(mc.m_world.forms.rp(f), MainCanvas::getUfR(5 * 64));
     // A diagonal track cell beside a station is no platform.
     lay(30, 10, 35, 15);
     ASSERT_GE(mc.m_world.stations.add(32, 13), 0);

@@ -123,7 +123,7 @@ protected:
         cursor(20, 15);
         f = TrainEstimate(mc.m_world).searchFormIndex();
     }
-    int dd(int k) const { return mc.m_world.forms.m_DD[f * 72 + k]; }
+    int dd(int k) const { return mc.m_world.forms.dd(f, k); }
 };
 
 TEST_F(FormDia, StopBlockWritesTheDepartureFlagAndPreselectsTheNext) {

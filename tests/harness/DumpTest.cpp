@@ -81,7 +81,7 @@ TEST(Dump, HoldsTheStateAndTheValidTableEntries) {
     mc.m_world.stations.m_PTM[st] = 77;
     const int32_t f = mc.m_world.forms.add(st, 2, 288000000LL * 40, 30, 30);
     ASSERT_GE(f, 0);
-    mc.m_world.forms.m_DD[static_cast<size_t>(f) * 72 + 71] = 4;
+    mc.m_world.forms.setDD(f, 71, 4);
     mc.m_world.resizeTrains(2);
     mc.m_world.trains.m_n[1] = 5;
     mc.m_world.trains.m_aRN[2] = -1;  // bought, not placed

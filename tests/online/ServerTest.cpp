@@ -175,7 +175,7 @@ TEST_F(GameServer, ADownloadThatBreaksARuleIsRefusedAndTheServerCopyKept) {
     ASSERT_TRUE(enroll("hostile", "hostpass1", "壊"));
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 5, FULL);
-    mc.m_world.forms.m_station[2] = 30000;
+    mc.m_world.forms.setStation(2, 30000);
     setLogin(mc, "hostile", "hostpass1");
     ASSERT_TRUE(mc.m_saves->saveGame(2, 1));
     std::string whole;

@@ -188,29 +188,30 @@ inline void fillPlayableWorld(MainCanvas& mc, int seed, TableSizes n) {
         }
     }
 
-    mc.m_world.forms.m_station.assign(f, -1);
-    mc.m_world.forms.m_rail.assign(f, 0);
-    mc.m_world.forms.m_rp.assign(f, 0);
-    mc.m_world.forms.m_DD.assign(72 * f, 2);
-    mc.m_world.forms.m_my.assign(f, 0);
-    mc.m_world.forms.m_mx.assign(f, 0);
+    mc.m_world.forms.recordVectors().m_station.assign(f, -1);
+    mc.m_world.forms.recordVectors().m_rail.assign(f, 0);
+    mc.m_world.forms.recordVectors().m_rp.assign(f, 0);
+    mc.m_world.forms.recordVectors().m_DD.assign(72 * f, 2);
+    mc.m_world.forms.recordVectors().m_my.assign(f, 0);
+    mc.m_world.forms.recordVectors().m_mx.assign(f, 0);
     static constexpr int8_t kCodes[] = {0, 1, 2, 3, 4, 8, 9};
-    for (size_t i = 0; i < 72 * f; ++i) mc.m_world.forms.m_DD[i] = kCodes[(i * 3 + static_cast<size_t>(seed)) % 7];
+    for (size_t i = 0; i < 72 * f; ++i)
+        mc.m_world.forms.recordVectors().m_DD[i] = kCodes[(i * 3 + static_cast<size_t>(seed)) % 7];
     for (size_t i = 0; i < f; ++i) {
         const int k = static_cast<int>(i);
-        mc.m_world.forms.m_rp[i] = 92160000000LL - (k % 300) * 18432000000LL + seed;
+        mc.m_world.forms.setRp(i, 92160000000LL - (k % 300) * 18432000000LL + seed);
         if (i == 0 || nS == 0 || n.nR == 0) {
             // A free slot keeps what it held.
-            mc.m_world.forms.m_rail[i] = static_cast<int16_t>(-5 - k);
-            mc.m_world.forms.m_my[i] = static_cast<int16_t>(-7 - k);
-            mc.m_world.forms.m_mx[i] = static_cast<int16_t>(300 + k);
+            mc.m_world.forms.setRail(i, static_cast<int16_t>(-5 - k));
+            mc.m_world.forms.setMy(i, static_cast<int16_t>(-7 - k));
+            mc.m_world.forms.setMx(i, static_cast<int16_t>(300 + k));
             continue;
         }
-        mc.m_world.forms.m_station[i] = static_cast<int16_t>(k % nS);
-        mc.m_world.forms.m_rail[i] = static_cast<int16_t>(usedRail(k, n.nR));
+        mc.m_world.forms.setStation(i, static_cast<int16_t>(k % nS));
+        mc.m_world.forms.setRail(i, static_cast<int16_t>(usedRail(k, n.nR)));
         const int cell = (k + seed) % MainCanvas::MAP_CELLS;
-        mc.m_world.forms.m_my[i] = static_cast<int16_t>(cell / 192);
-        mc.m_world.forms.m_mx[i] = static_cast<int16_t>(cell % 192);
+        mc.m_world.forms.setMy(i, static_cast<int16_t>(cell / 192));
+        mc.m_world.forms.setMx(i, static_cast<int16_t>(cell % 192));
     }
 }
 

@@ -142,19 +142,19 @@ TEST_F(SaveCheck, ARecordThatBreaksARuleIsRefusedAsAWhole) {
         {"train point far off the map", [&](MainCanvas& a) { a.m_world.trains.aRX()[2 * train(PLACED) + 1] = 20000; }},
         {"income of 2^63 - 1", [&](MainCanvas& a) { a.m_world.trains.m_IncomeM[train(PLACED)] = INT64_MAX; }},
         // One 2-byte change to a real save: station 2 of 2 read and wrote past the table.
-        {"route point of station 2", [](MainCanvas& a) { a.m_world.forms.m_station[POINT] = 2; }},
-        {"route point of station 30000", [](MainCanvas& a) { a.m_world.forms.m_station[POINT] = 30000; }},
-        {"route point of station -2", [](MainCanvas& a) { a.m_world.forms.m_station[POINT] = -2; }},
-        {"route point on no rail slot", [](MainCanvas& a) { a.m_world.forms.m_rail[POINT] = 5; }},
-        {"route point at 2^62", [](MainCanvas& a) { a.m_world.forms.m_rp[POINT] = int64_t{1} << 62; }},
-        {"route point off the map", [](MainCanvas& a) { a.m_world.forms.m_my[POINT] = -1; }},
+        {"route point of station 2", [](MainCanvas& a) { a.m_world.forms.setStation(POINT, 2); }},
+        {"route point of station 30000", [](MainCanvas& a) { a.m_world.forms.setStation(POINT, 30000); }},
+        {"route point of station -2", [](MainCanvas& a) { a.m_world.forms.setStation(POINT, -2); }},
+        {"route point on no rail slot", [](MainCanvas& a) { a.m_world.forms.setRail(POINT, 5); }},
+        {"route point at 2^62", [](MainCanvas& a) { a.m_world.forms.setRp(POINT, int64_t{1} << 62); }},
+        {"route point off the map", [](MainCanvas& a) { a.m_world.forms.setMy(POINT, -1); }},
         {"two route points in one cell",
          [](MainCanvas& a) {
-             a.m_world.forms.m_my[POINT] = a.m_world.forms.m_my[POINT + 1];
-             a.m_world.forms.m_mx[POINT] = a.m_world.forms.m_mx[POINT + 1];
+             a.m_world.forms.setMy(POINT, a.m_world.forms.my(POINT + 1));
+             a.m_world.forms.setMx(POINT, a.m_world.forms.mx(POINT + 1));
          }},
-        {"stop code 5", [](MainCanvas& a) { a.m_world.forms.m_DD[72 * POINT + 10] = 5; }},
-        {"stop code -1 in a free slot", [](MainCanvas& a) { a.m_world.forms.m_DD[3] = -1; }},
+        {"stop code 5", [](MainCanvas& a) { a.m_world.forms.setDD(POINT, 10, 5); }},
+        {"stop code -1 in a free slot", [](MainCanvas& a) { a.m_world.forms.setDD(0, 3, -1); }},
     };
     for (const Case& c : cases) {
         std::vector<int8_t> running;

@@ -141,13 +141,13 @@ inline void fillWorld(MainCanvas& mc, int seed, TableSizes n) {
     mc.m_world.rails.m_iFX = s16(r, 352);
     mc.m_world.rails.m_iTY = s16(r, -32);
     mc.m_world.rails.m_iTX = s16(r, 12000);
-    mc.m_world.forms.m_station = s16(f, 3);
-    if (f > 0) mc.m_world.forms.m_station[0] = -1;
-    mc.m_world.forms.m_rail = s16(f, 4095);
-    mc.m_world.forms.m_rp = s64(f, 92160000000LL);
-    mc.m_world.forms.m_DD = s8(72 * f);
-    mc.m_world.forms.m_my = s16(f, 10);
-    mc.m_world.forms.m_mx = s16(f, 11);
+    mc.m_world.forms.recordVectors().m_station = s16(f, 3);
+    if (f > 0) mc.m_world.forms.setStation(0, -1);
+    mc.m_world.forms.recordVectors().m_rail = s16(f, 4095);
+    mc.m_world.forms.recordVectors().m_rp = s64(f, 92160000000LL);
+    mc.m_world.forms.recordVectors().m_DD = s8(72 * f);
+    mc.m_world.forms.recordVectors().m_my = s16(f, 10);
+    mc.m_world.forms.recordVectors().m_mx = s16(f, 11);
 }
 
 inline int64_t recordSize(TableSizes n) {

@@ -71,7 +71,7 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
     EXPECT_EQ(b.m_world.trains.m_aRN[0], -2);
     EXPECT_EQ(b.m_world.trains.m_aRN[2], -1);
     EXPECT_EQ(b.m_world.junctions.m_y[0], -1);
-    EXPECT_EQ(b.m_world.forms.m_station[0], -1);
+    EXPECT_EQ(b.m_world.forms.station(0), -1);
     EXPECT_EQ(b.m_world.rails.m_iTY[3], -9);  // a freed slot keeps its ends where they were
     EXPECT_EQ(b.m_world.trains.m_IncomeY[0], (1LL << 40) + 3);
     EXPECT_EQ(b.m_world.funds(), -5000000003LL);

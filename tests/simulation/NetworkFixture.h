@@ -91,7 +91,7 @@ inline int train(MainCanvas& mc, int type, int y, int x, int w, int v, int32_t c
     return n;
 }
 
-inline void code(MainCanvas& mc, int f, int slot, int value) { mc.m_world.forms.m_DD[72 * f + slot] = static_cast<int8_t>(value); }
+inline void code(MainCanvas& mc, int f, int slot, int value) { mc.m_world.forms.setDD(f, slot, value); }
 
 inline void curve(MainCanvas& mc, int j, int slot, bool on) {
     const int bit = j * 72 + slot;

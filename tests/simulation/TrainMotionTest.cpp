@@ -141,7 +141,7 @@ protected:
         EXPECT_EQ(mc.m_world.trains.m_NF[n], f);
         EXPECT_EQ(mc.m_world.trains.m_NP[n], 0);
     }
-    void code(int slot, int c) { mc.m_world.forms.m_DD[72 * f + slot] = static_cast<int8_t>(c); }
+    void code(int slot, int c) { mc.m_world.forms.setDD(f, slot, c); }
 };
 
 TEST_F(RoutePoint, DepartureTimes) {
@@ -206,7 +206,7 @@ TEST_F(RoutePoint, AllStopSlotsStillDepart) {
 }
 
 TEST_F(RoutePoint, APointRemovedWithItsStationIsPassedOver) {
-    mc.m_world.forms.m_station[f] = -1;
+    mc.m_world.forms.setStation(f, -1);
     mc.m_sim->advanceTrain_eventPass();
     EXPECT_EQ(mc.m_world.trains.m_SP[n], 50000);
     EXPECT_EQ(mc.m_world.trains.m_NF[n], -2);

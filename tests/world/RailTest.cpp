@@ -128,8 +128,8 @@ TEST_F(RailTest, SplitReusesAFreeSlotAndMovesRoutePointsBeyondTheCut) {
     EXPECT_EQ(seg(1), (Seg{32, 160, 32, 352}));
     const std::pair<int, int64_t> want[] = {{0, 100 * U}, {0, 128 * U}, {1, 72 * U}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(world.forms.m_rail[i], want[i].first) << i;
-        EXPECT_EQ(world.forms.m_rp[i], want[i].second) << i;
+        EXPECT_EQ(world.forms.rail(i), want[i].first) << i;
+        EXPECT_EQ(world.forms.rp(i), want[i].second) << i;
     }
 }
 
@@ -275,7 +275,7 @@ TEST_F(RailTest, RoutePointAheadOfATrain) {
 TEST_F(RailTest, RoutePointsOfFreeSlotsAreNotSeen) {
     lay({{32, 32, 32, 352}});
     world.forms.add(0, 0, 20 * U, 5, 5);
-    world.forms.m_station[0] = -1;
+    world.forms.setStation(0, -1);
     EXPECT_EQ(world.rails.searchForm(world.forms, 0, 50 * U), (std::vector<int64_t>{-1, 320 * U}));
 }
 
@@ -330,8 +330,8 @@ TEST_F(FullRailTest, ASplitIsRefusedAndChangesNothing) {
     EXPECT_EQ(world.rails.division(world.forms, 0, 32, 160), -2);
     EXPECT_FALSE(world.rails.division(world.forms, 32, 160));
     EXPECT_EQ(seg(0), (Seg{32, 32, 32, 352}));
-    EXPECT_EQ(world.forms.m_rail[0], 0);
-    EXPECT_EQ(world.forms.m_rp[0], 200 * U);
+    EXPECT_EQ(world.forms.rail(0), 0);
+    EXPECT_EQ(world.forms.rp(0), 200 * U);
 }
 
 TEST_F(FullRailTest, ACutThatNeedsASplitIsRefusedAndChangesNothing) {
@@ -359,8 +359,8 @@ TEST_F(FullRailTest, ACutIsUndoneWhenALaterSplitFindsNoSlot) {
     EXPECT_EQ(all(), before);
     EXPECT_TRUE(world.rails.remove(world.forms, 0, 3).empty());
     EXPECT_EQ(all(), before);
-    EXPECT_EQ(world.forms.m_rail[0], 0);
-    EXPECT_EQ(world.forms.m_rp[0], 200 * U);
+    EXPECT_EQ(world.forms.rail(0), 0);
+    EXPECT_EQ(world.forms.rp(0), 200 * U);
     // With a second slot free the same cut goes through.
     world.rails.m_iTX[9] = 32;
     EXPECT_TRUE(world.rails.canRemove(world.forms, 0, 3));
