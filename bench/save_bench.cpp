@@ -170,7 +170,7 @@ void BM_ReadRecordOnly(benchmark::State& state) {
         DataInputStream dis = Connector::openDataInputStream(mc.m_saves->scratchPad(), "scratchpad:///0;pos=256");
         readSaveRecord(dis, stage, 0, SaveStage::CHUNKS);
         dis.close();
-        benchmark::DoNotOptimize(stage.world.rails.m_iFY.data());
+        benchmark::DoNotOptimize(stage.world.rails.recordVectors().m_iFY.data());
     }
 }
 BENCHMARK(BM_ReadRecordOnly);

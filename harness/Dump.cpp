@@ -25,10 +25,10 @@ Json rails(const WorldState& w) {
         if (!w.rails.isValid(i)) continue;
         Json r = Json::object();
         r.set("slot", i);
-        r.set("fy", w.rails.m_iFY[i]);
-        r.set("fx", w.rails.m_iFX[i]);
-        r.set("ty", w.rails.m_iTY[i]);
-        r.set("tx", w.rails.m_iTX[i]);
+        r.set("fy", w.rails.iFY(i));
+        r.set("fx", w.rails.iFX(i));
+        r.set("ty", w.rails.iTY(i));
+        r.set("tx", w.rails.iTX(i));
         a.push(std::move(r));
     }
     return a;

@@ -44,8 +44,8 @@ int32_t TrackEstimate::countSplits(int32_t y, int32_t x) const {
     const int32_t py = 64 * y + 32, px = 64 * x + 32;
     int32_t n = 0;
     for (int32_t r : m_world.rails.searchMP(y, x)) {
-        const bool atEnd = (m_world.rails.m_iFY[r] == py && m_world.rails.m_iFX[r] == px) ||
-                           (m_world.rails.m_iTY[r] == py && m_world.rails.m_iTX[r] == px);
+        const bool atEnd = (m_world.rails.iFY(r) == py && m_world.rails.iFX(r) == px) ||
+                           (m_world.rails.iTY(r) == py && m_world.rails.iTX(r) == px);
         if (!atEnd) ++n;
     }
     return n;

@@ -130,8 +130,8 @@ void Map2D::putMap_track() const {
     const int32_t n = m_world.rails.size();
     for (int32_t i = 0; i < n; ++i) {
         if (!m_world.rails.isValid(i)) continue;
-        const int32_t fy = m_world.rails.m_iFY[static_cast<size_t>(i)], fx = m_world.rails.m_iFX[static_cast<size_t>(i)];
-        const int32_t ty = m_world.rails.m_iTY[static_cast<size_t>(i)], tx = m_world.rails.m_iTX[static_cast<size_t>(i)];
+        const int32_t fy = m_world.rails.iFY(i), fx = m_world.rails.iFX(i);
+        const int32_t ty = m_world.rails.iTY(i), tx = m_world.rails.iTX(i);
         putRail2D(fy, fx, ty, tx, kTrack);
         const int32_t ends[2][2] = {{getMYfromRY(fy), getMXfromRX(fx)}, {getMYfromRY(ty), getMXfromRX(tx)}};
         m_view.m_wkg.setColor(0x000000);

@@ -294,8 +294,7 @@ void GameView::drawMap3D(const Map3DMarks& k) {
 
     for (int i = 0; i < m_world.rails.size(); ++i) {
         if (!m_world.rails.isValid(i)) continue;
-        rail(m_world.rails.m_iFY[static_cast<size_t>(i)], m_world.rails.m_iFX[static_cast<size_t>(i)],
-             m_world.rails.m_iTY[static_cast<size_t>(i)], m_world.rails.m_iTX[static_cast<size_t>(i)]);
+        rail(m_world.rails.iFY(i), m_world.rails.iFX(i), m_world.rails.iTY(i), m_world.rails.iTX(i));
     }
 
     if (k.iArrow != -1) {

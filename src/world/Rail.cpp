@@ -19,6 +19,7 @@ int16_t s16(int32_t v) { return static_cast<int16_t>(v); }
 }  // namespace
 
 void Rail::resize(int32_t i) {
+    m_version.bump();
     m_iFY = WkJLib::arrayresize(m_iFY, i);
     m_iFX = WkJLib::arrayresize(m_iFX, i);
     m_iTY = WkJLib::arrayresize(m_iTY, i);
@@ -32,6 +33,7 @@ int32_t Rail::add(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
         if (n >= MAX_SLOTS) return -1;
         resize(n + 1);
     }
+    m_version.bump();
     m_iFY[n] = s16(fy);
     m_iFX[n] = s16(fx);
     m_iTY[n] = s16(ty);
@@ -164,6 +166,7 @@ int32_t Rail::division(Form& forms, int32_t n, int32_t y, int32_t x) {
     if ((m_iFY[n] == y && m_iFX[n] == x) || (m_iTY[n] == y && m_iTX[n] == x)) return -1;
     const int32_t a = add(y, x, m_iTY[n], m_iTX[n]);
     if (a < 0) return -2;
+    m_version.bump();
     m_iTY[n] = s16(y);
     m_iTX[n] = s16(x);
     forms.checkRail(n, length_um(n), a);
@@ -202,20 +205,21 @@ namespace {
 // The arrays a removal may change, to undo a removal that ran out of slots.
 struct Saved {
     Saved(const Rail& rails, const Form& forms)
-        : fy(rails.m_iFY),
-          fx(rails.m_iFX),
-          ty(rails.m_iTY),
-          tx(rails.m_iTX),
+        : fy(rails.recordVectors().m_iFY),
+          fx(rails.recordVectors().m_iFX),
+          ty(rails.recordVectors().m_iTY),
+          tx(rails.recordVectors().m_iTX),
           formRail(forms.recordVectors().m_rail),
           formRp(forms.recordVectors().m_rp) {}
     std::vector<int16_t> fy, fx, ty, tx;
     std::vector<int16_t> formRail;
     std::vector<int64_t> formRp;
     void restore(Rail& rails, Form& forms) const {
-        rails.m_iFY = fy;
-        rails.m_iFX = fx;
-        rails.m_iTY = ty;
-        rails.m_iTX = tx;
+        const Rail::RecordVectors r = rails.recordVectors();
+        r.m_iFY = fy;
+        r.m_iFX = fx;
+        r.m_iTY = ty;
+        r.m_iTX = tx;
         const Form::RecordVectors f = forms.recordVectors();
         f.m_rail = formRail;
         f.m_rp = formRp;
@@ -259,6 +263,7 @@ bool Rail::canRemove(Form& forms, int32_t y, int32_t x) {
 
 void Rail::shortening(int32_t n, int32_t y, int32_t x) {
     if (n < 0) return;
+    m_version.bump();
     if (m_iFY[n] == y && m_iFX[n] == x) {
         m_iFY[n] = s16(m_iFY[n] + 64 * WkJLib::getSign(m_iTY[n] - m_iFY[n]));
         m_iFX[n] = s16(m_iFX[n] + 64 * WkJLib::getSign(m_iTX[n] - m_iFX[n]));

@@ -5,8 +5,16 @@
 // A directed rail number packs a slot index (bits 0-11) and a reverse flag (16384): with
 // the flag clear the start is the from end, with it set the start is the to end. Trains
 // run from the end toward the start, so their position (distance from the start) shrinks.
+//
+// The columns are private: every end is read through one asserted accessor and written
+// through a named setter or a table operation, and every write bumps version(), so that what
+// is worked out from the track can tell whether it still holds.
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "world/ChangeCount.h"
 
 class Form;
 
@@ -19,16 +27,42 @@ public:
     // Fine units per rail unit.
     static constexpr int64_t UM = 288000000LL;
 
-    std::vector<int16_t> m_iFY;
-    std::vector<int16_t> m_iFX;
-    std::vector<int16_t> m_iTY;
-    std::vector<int16_t> m_iTX;
-
     int32_t size() const { return static_cast<int32_t>(m_iFY.size()); }
     void resize(int32_t i);
     bool isValid(int32_t i) const {
         return i >= 0 && i < size() && (m_iFY[i] != m_iTY[i] || m_iFX[i] != m_iTX[i]);
     }
+
+    // The ends of slot n (which must exist), in rail units: from (iFY, iFX), to (iTY, iTX).
+    // Setters store the low bits of the value, as an assignment to the element did.
+    int16_t iFY(int32_t n) const { return m_iFY[slot(n)]; }
+    int16_t iFX(int32_t n) const { return m_iFX[slot(n)]; }
+    int16_t iTY(int32_t n) const { return m_iTY[slot(n)]; }
+    int16_t iTX(int32_t n) const { return m_iTX[slot(n)]; }
+    void setIFY(int32_t n, int64_t v) { write(m_iFY[slot(n)], v); }
+    void setIFX(int32_t n, int64_t v) { write(m_iFX[slot(n)], v); }
+    void setITY(int32_t n, int64_t v) { write(m_iTY[slot(n)], v); }
+    void setITX(int32_t n, int64_t v) { write(m_iTX[slot(n)], v); }
+    // A new number whenever the table may have changed.
+    uint32_t version() const { return m_version.value(); }
+
+    // The columns as the save record holds them, for byte-exact reading and writing (and for
+    // tests and the harness, which compare or fill them whole). The writable view counts as
+    // a write.
+    template <class Short>
+    struct Columns {
+        Short& m_iFY;
+        Short& m_iFX;
+        Short& m_iTY;
+        Short& m_iTX;
+    };
+    using RecordVectors = Columns<std::vector<int16_t>>;
+    using ConstRecordVectors = Columns<const std::vector<int16_t>>;
+    RecordVectors recordVectors() {
+        m_version.bump();
+        return {m_iFY, m_iFX, m_iTY, m_iTX};
+    }
+    ConstRecordVectors recordVectors() const { return {m_iFY, m_iFX, m_iTY, m_iTX}; }
 
     // The first free slot, or a new one at the end. -1 when all 4096 slots hold segments:
     // a further slot could not be named by a directed rail number.
@@ -89,6 +123,20 @@ public:
     void shortening(int32_t n, int32_t y, int32_t x);
 
 private:
+    size_t slot(int32_t n) const {
+        assert(n >= 0 && n < size());
+        return static_cast<size_t>(n);
+    }
+    void write(int16_t& e, int64_t v) {
+        m_version.bump();
+        e = static_cast<int16_t>(v);
+    }
     std::vector<int32_t> remove_main(Form& forms, int32_t y, int32_t x, bool& ok);
     bool enoughSlotsToRemove(int32_t y, int32_t x) const;
+
+    std::vector<int16_t> m_iFY;
+    std::vector<int16_t> m_iFX;
+    std::vector<int16_t> m_iTY;
+    std::vector<int16_t> m_iTX;
+    ChangeCount m_version;
 };

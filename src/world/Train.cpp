@@ -71,14 +71,14 @@ void pointOf(const Train& trains, const TrainTrack& t, int i, int32_t& y, int32_
         std::vector<TrainRails::LastPoint>& last = t.cache.lastPoint;
         if (static_cast<size_t>(i) >= last.size()) last.resize(static_cast<size_t>(i) + 1);
         TrainRails::LastPoint& c = last[static_cast<size_t>(i)];
-        if (c.rn == rn && c.l == l && c.fy == rails.m_iFY[s] && c.fx == rails.m_iFX[s] && c.ty == rails.m_iTY[s] &&
-            c.tx == rails.m_iTX[s]) {
+        if (c.rn == rn && c.l == l && c.fy == rails.iFY(s) && c.fx == rails.iFX(s) && c.ty == rails.iTY(s) &&
+            c.tx == rails.iTX(s)) {
             y = c.y;
             x = c.x;
             return;
         }
         if (t.cache.point(rails, rn, l, y, x)) {
-            c = TrainRails::LastPoint{rn, l, rails.m_iFY[s], rails.m_iFX[s], rails.m_iTY[s], rails.m_iTX[s], y, x};
+            c = TrainRails::LastPoint{rn, l, rails.iFY(s), rails.iFX(s), rails.iTY(s), rails.iTX(s), y, x};
             return;
         }
     } else if (t.cache.point(rails, rn, l, y, x)) {

@@ -18,13 +18,14 @@ int64_t key(int32_t y, int32_t x) { return (static_cast<int64_t>(y) << 32) ^ sta
 }  // namespace
 
 void TrainRails::begin(const Rail& rails, const Form& forms) {
-    if (m_fy != rails.m_iFY || m_fx != rails.m_iFX || m_ty != rails.m_iTY || m_tx != rails.m_iTX ||
+    const Rail::ConstRecordVectors r = rails.recordVectors();
+    if (m_fy != r.m_iFY || m_fx != r.m_iFX || m_ty != r.m_iTY || m_tx != r.m_iTX ||
         m_station != forms.recordVectors().m_station || m_rail != forms.recordVectors().m_rail ||
         m_rp != forms.recordVectors().m_rp) {
-        m_fy = rails.m_iFY;
-        m_fx = rails.m_iFX;
-        m_ty = rails.m_iTY;
-        m_tx = rails.m_iTX;
+        m_fy = r.m_iFY;
+        m_fx = r.m_iFX;
+        m_ty = r.m_iTY;
+        m_tx = r.m_iTX;
         m_station = forms.recordVectors().m_station;
         m_rail = forms.recordVectors().m_rail;
         m_rp = forms.recordVectors().m_rp;
@@ -37,7 +38,7 @@ void TrainRails::begin(const Rail& rails, const Form& forms) {
         m_steps.assign(2 * static_cast<size_t>(rails.size()), Step{});
         for (int32_t n = 0; n < rails.size(); ++n) {
             if (!rails.isValid(n)) continue;
-            const int32_t dy = rails.m_iTY[n] - rails.m_iFY[n], dx = rails.m_iTX[n] - rails.m_iFX[n];
+            const int32_t dy = rails.iTY(n) - rails.iFY(n), dx = rails.iTX(n) - rails.iFX(n);
             const int32_t ady = std::abs(dy), adx = std::abs(dx);
             // Beyond this span the squares in getVector_Len would wrap.
             if (ady > 16384 || adx > 16384) continue;
@@ -47,9 +48,9 @@ void TrainRails::begin(const Rail& rails, const Form& forms) {
             if (kind == Step::OTHER) continue;
             const int8_t uy = static_cast<int8_t>(dy > 0 ? 1 : (dy < 0 ? -1 : 0));
             const int8_t ux = static_cast<int8_t>(dx > 0 ? 1 : (dx < 0 ? -1 : 0));
-            m_steps[2 * static_cast<size_t>(n)] = Step{kind, uy, ux, rails.m_iFY[n], rails.m_iFX[n]};
+            m_steps[2 * static_cast<size_t>(n)] = Step{kind, uy, ux, rails.iFY(n), rails.iFX(n)};
             m_steps[2 * static_cast<size_t>(n) + 1] =
-                Step{kind, static_cast<int8_t>(-uy), static_cast<int8_t>(-ux), rails.m_iTY[n], rails.m_iTX[n]};
+                Step{kind, static_cast<int8_t>(-uy), static_cast<int8_t>(-ux), rails.iTY(n), rails.iTX(n)};
         }
         for (int32_t i = 0; i < forms.size(); ++i) {
             const int32_t n = forms.getRail(i);
@@ -84,8 +85,8 @@ bool TrainRails::isStop(const Rail& rails, int32_t r) {
     const int32_t n = r & Rail::INDEX_MASK;
     const bool b = (r & Rail::REVERSE) != 0;
     // The end point of r: the to end, or the from end when reversed.
-    const int32_t y = b ? rails.m_iFY[n] : rails.m_iTY[n];
-    const int32_t x = b ? rails.m_iFX[n] : rails.m_iTX[n];
+    const int32_t y = b ? rails.iFY(n) : rails.iTY(n);
+    const int32_t x = b ? rails.iFX(n) : rails.iTX(n);
     return railEnds(rails, y, x).size() <= 1;
 }
 
@@ -191,8 +192,8 @@ bool TrainRails::point(const Rail& rails, int32_t r, int32_t l, int32_t& y, int3
     const int32_t n = r & Rail::INDEX_MASK;
     if (!rails.isValid(n)) return false;
     const bool b = (r & Rail::REVERSE) != 0;
-    const int32_t dy = rails.m_iTY[n] - rails.m_iFY[n], dx = rails.m_iTX[n] - rails.m_iFX[n];
-    const int32_t sy = b ? rails.m_iTY[n] : rails.m_iFY[n], sx = b ? rails.m_iTX[n] : rails.m_iFX[n];
+    const int32_t dy = rails.iTY(n) - rails.iFY(n), dx = rails.iTX(n) - rails.iFX(n);
+    const int32_t sy = b ? rails.iTY(n) : rails.iFY(n), sx = b ? rails.iTX(n) : rails.iFX(n);
     const int32_t ady = std::abs(dy), adx = std::abs(dx);
     if (l >= 0 && l < kTableLengths && ady <= kTableSpan && adx <= kTableSpan &&
         (ady == 0 || adx == 0 || ady == adx)) {

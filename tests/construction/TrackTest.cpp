@@ -13,10 +13,10 @@ TEST_F(Track, TwoFieldCellsGetOneSegmentAndBitsBothWays) {
     EXPECT_EQ(bits(10, 10), 1);
     EXPECT_EQ(bits(10, 11), 16);
     ASSERT_EQ(validRails(), 1);
-    EXPECT_EQ(mc.m_world.rails.m_iFY[0], c(10));
-    EXPECT_EQ(mc.m_world.rails.m_iFX[0], c(10));
-    EXPECT_EQ(mc.m_world.rails.m_iTY[0], c(10));
-    EXPECT_EQ(mc.m_world.rails.m_iTX[0], c(11));
+    EXPECT_EQ(mc.m_world.rails.iFY(0), c(10));
+    EXPECT_EQ(mc.m_world.rails.iFX(0), c(10));
+    EXPECT_EQ(mc.m_world.rails.iTY(0), c(10));
+    EXPECT_EQ(mc.m_world.rails.iTX(0), c(11));
     EXPECT_EQ(mc.m_world.funds(), funds - 2 * (36 + lv()));
     EXPECT_EQ(mc.m_world.assets(), 2 * lv());
     // The next plan goes on from the end of the run.
@@ -197,7 +197,7 @@ TEST_F(Track, TrackSlotLimitEndsThePlanWithAMessage) {
     EXPECT_EQ(plan(10, 10, 10, 15), 0);
     EXPECT_EQ(msg(), "線路数上限です");
     // One slot free: a run alone fits, a run that splits a segment for a junction does not.
-    mc.m_world.rails.m_iTX[0] = mc.m_world.rails.m_iFX[0];
+    mc.m_world.rails.setITX(0, mc.m_world.rails.iFX(0));
     ASSERT_EQ(mc.m_world.rails.freeSlots(), 1);
     EXPECT_EQ(plan(10, 10, 10, 15), 6 * (36 + lv()));
     mc.m_session.clearMessage();

@@ -71,8 +71,8 @@ TEST(Dump, HoldsTheStateAndTheValidTableEntries) {
     mc.m_world.rails.add(10, 10, 10, 20);
     const int32_t gone = mc.m_world.rails.add(11, 10, 11, 20);
     mc.m_world.rails.add(12, 10, 14, 12);
-    mc.m_world.rails.m_iTY[gone] = mc.m_world.rails.m_iFY[gone];
-    mc.m_world.rails.m_iTX[gone] = mc.m_world.rails.m_iFX[gone];
+    mc.m_world.rails.setITY(gone, mc.m_world.rails.iFY(gone));
+    mc.m_world.rails.setITX(gone, mc.m_world.rails.iFX(gone));
     const int32_t b = mc.m_world.junctions.add(10, 15);
     ASSERT_GE(b, 0);
     mc.m_world.junctions.m_sbaDia[static_cast<size_t>(b) * Bunki::DIA_BYTES] = 0x05;  // slots 0 and 2 curve

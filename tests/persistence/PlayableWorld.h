@@ -110,24 +110,26 @@ inline void fillPlayableWorld(MainCanvas& mc, int seed, TableSizes n) {
         mc.m_world.stations.m_PTM[i] = 4000 + k * 77 + seed;
     }
 
-    mc.m_world.rails.m_iFY.assign(r, 0);
-    mc.m_world.rails.m_iFX.assign(r, 0);
-    mc.m_world.rails.m_iTY.assign(r, 0);
-    mc.m_world.rails.m_iTX.assign(r, 0);
+    mc.m_world.rails.recordVectors().m_iFY.assign(r, 0);
+    mc.m_world.rails.recordVectors().m_iFX.assign(r, 0);
+    mc.m_world.rails.recordVectors().m_iTY.assign(r, 0);
+    mc.m_world.rails.recordVectors().m_iTX.assign(r, 0);
     for (size_t i = 0; i < r; ++i) {
         const int k = static_cast<int>(i);
         if (!railInUse(k)) {
             // Freed: both ends equal, wherever they were left.
-            mc.m_world.rails.m_iFY[i] = mc.m_world.rails.m_iTY[i] = static_cast<int16_t>(-3 * k);
-            mc.m_world.rails.m_iFX[i] = mc.m_world.rails.m_iTX[i] = static_cast<int16_t>(k);
+            mc.m_world.rails.setIFY(i, static_cast<int16_t>(-3 * k));
+            mc.m_world.rails.setITY(i, static_cast<int16_t>(-3 * k));
+            mc.m_world.rails.setIFX(i, static_cast<int16_t>(k));
+            mc.m_world.rails.setITX(i, static_cast<int16_t>(k));
             continue;
         }
         const int y0 = k % 96, x0 = (k / 96 + seed) % 96, len = 1 + k % 90;
         const int dir = k % 3;  // along x, along y, diagonal
-        mc.m_world.rails.m_iFY[i] = centre(y0);
-        mc.m_world.rails.m_iFX[i] = centre(x0);
-        mc.m_world.rails.m_iTY[i] = centre(dir == 0 ? y0 : y0 + len);
-        mc.m_world.rails.m_iTX[i] = centre(dir == 1 ? x0 : x0 + len);
+        mc.m_world.rails.setIFY(i, centre(y0));
+        mc.m_world.rails.setIFX(i, centre(x0));
+        mc.m_world.rails.setITY(i, centre(dir == 0 ? y0 : y0 + len));
+        mc.m_world.rails.setITX(i, centre(dir == 1 ? x0 : x0 + len));
     }
 
     mc.m_world.trains.m_n.assign(t, -1);

@@ -104,11 +104,11 @@ TEST_F(SaveCheck, ARecordThatBreaksARuleIsRefusedAsAWhole) {
         {"station row -5", [](MainCanvas& a) { a.m_world.stations.m_Y[0] = -5; }},
         {"4097 rail slots", [](MainCanvas& a) { a.m_world.rails.resize(4097); }},
         {"segment end off a cell centre",
-         [](MainCanvas& a) { a.m_world.rails.m_iTX[0] = static_cast<int16_t>(a.m_world.rails.m_iTX[0] + 64 * 3 + 5); }},
+         [](MainCanvas& a) { a.m_world.rails.setITX(0, static_cast<int16_t>(a.m_world.rails.iTX(0) + 64 * 3 + 5)); }},
         {"segment along no direction",
          [](MainCanvas& a) {
-             a.m_world.rails.m_iTY[0] = static_cast<int16_t>(a.m_world.rails.m_iFY[0] + 64);
-             a.m_world.rails.m_iTX[0] = static_cast<int16_t>(a.m_world.rails.m_iFX[0] + 128);
+             a.m_world.rails.setITY(0, static_cast<int16_t>(a.m_world.rails.iFY(0) + 64));
+             a.m_world.rails.setITX(0, static_cast<int16_t>(a.m_world.rails.iFX(0) + 128));
          }},
         {"1001 train slots", [](MainCanvas& a) { a.m_world.resizeTrains(1001); }},
         {"train state -3", [&](MainCanvas& a) { a.m_world.trains.m_aRN[2 * train(UNPLACED)] = -3; }},

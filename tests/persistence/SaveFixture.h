@@ -137,10 +137,10 @@ inline void fillWorld(MainCanvas& mc, int seed, TableSizes n) {
     mc.m_world.trains.aMX() = s32(2 * t, 0);
     mc.m_world.trains.aRY() = s32(2 * t, 12287);
     mc.m_world.trains.aRX() = s32(2 * t, 32);
-    mc.m_world.rails.m_iFY = s16(r, 32);
-    mc.m_world.rails.m_iFX = s16(r, 352);
-    mc.m_world.rails.m_iTY = s16(r, -32);
-    mc.m_world.rails.m_iTX = s16(r, 12000);
+    mc.m_world.rails.recordVectors().m_iFY = s16(r, 32);
+    mc.m_world.rails.recordVectors().m_iFX = s16(r, 352);
+    mc.m_world.rails.recordVectors().m_iTY = s16(r, -32);
+    mc.m_world.rails.recordVectors().m_iTX = s16(r, 12000);
     mc.m_world.forms.recordVectors().m_station = s16(f, 3);
     if (f > 0) mc.m_world.forms.setStation(0, -1);
     mc.m_world.forms.recordVectors().m_rail = s16(f, 4095);

@@ -72,7 +72,7 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
     EXPECT_EQ(b.m_world.trains.m_aRN[2], -1);
     EXPECT_EQ(b.m_world.junctions.m_y[0], -1);
     EXPECT_EQ(b.m_world.forms.station(0), -1);
-    EXPECT_EQ(b.m_world.rails.m_iTY[3], -9);  // a freed slot keeps its ends where they were
+    EXPECT_EQ(b.m_world.rails.iTY(3), -9);  // a freed slot keeps its ends where they were
     EXPECT_EQ(b.m_world.trains.m_IncomeY[0], (1LL << 40) + 3);
     EXPECT_EQ(b.m_world.funds(), -5000000003LL);
     EXPECT_EQ(b.m_world.viewX(), -303);
@@ -143,7 +143,7 @@ TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
     MainCanvas b(host, settings());
     fillPlayableWorld(b, 5, {1, 1, 1, 1, 1});
     const std::vector<int8_t> pr2 = b.m_world.recordVectors().m_sbaMapPr2;
-    const std::vector<int16_t> rails = b.m_world.rails.m_iFY;
+    const std::vector<int16_t> rails = b.m_world.rails.recordVectors().m_iFY;
     EXPECT_FALSE(b.m_saves->loadGame(0, 0));
     EXPECT_EQ(b.m_world.recordVectors().m_sba, a.m_world.recordVectors().m_sba);
     EXPECT_EQ(b.m_world.recordVectors().m_swa, a.m_world.recordVectors().m_swa);
@@ -153,7 +153,7 @@ TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
     EXPECT_EQ(b.m_world.recordVectors().m_sbaMapTyp, a.m_world.recordVectors().m_sbaMapTyp);
     EXPECT_EQ(b.m_world.recordVectors().m_sbaMapPrm, a.m_world.recordVectors().m_sbaMapPrm);
     EXPECT_EQ(b.m_world.recordVectors().m_sbaMapPr2, pr2);
-    EXPECT_EQ(b.m_world.rails.m_iFY, rails);
+    EXPECT_EQ(b.m_world.rails.recordVectors().m_iFY, rails);
 }
 
 TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {

@@ -69,7 +69,7 @@ inline int station(MainCanvas& mc, int y, int x, std::vector<int>* points = null
         std::vector<int32_t> segs = mc.m_world.rails.searchMP(ny, nx, side.w, side.v);
         if (segs.empty()) continue;
         const int r = segs[0];
-        const int64_t rp = WkJLib::getLength(mc.m_world.rails.m_iFY[r], mc.m_world.rails.m_iFX[r], c(ny), c(nx)) * U;
+        const int64_t rp = WkJLib::getLength(mc.m_world.rails.iFY(r), mc.m_world.rails.iFX(r), c(ny), c(nx)) * U;
         const int f = mc.m_world.forms.add(s, r, rp, ny, nx);
         if (f < 0) continue;
         mc.m_world.setMapPr2(ny, nx, s);

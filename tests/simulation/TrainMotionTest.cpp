@@ -320,8 +320,8 @@ TEST_F(TrainMotion, HeadOnAFreedSlotLeavesTheTrack) {
     const int n = buy(3);
     mc.m_world.trains.setRail(mc.track(), n, 32, 416, 0, 1);
     ASSERT_TRUE(mc.m_world.trains.isArrange(n));
-    mc.m_world.rails.m_iTY[seg] = mc.m_world.rails.m_iFY[seg];
-    mc.m_world.rails.m_iTX[seg] = mc.m_world.rails.m_iFX[seg];
+    mc.m_world.rails.setITY(seg, mc.m_world.rails.iFY(seg));
+    mc.m_world.rails.setITX(seg, mc.m_world.rails.iFX(seg));
     ASSERT_FALSE(mc.m_world.rails.isValid(seg));
     EXPECT_TRUE(runUntil([&] { return !mc.m_world.trains.isArrange(n); }, 400000));
     advance(1000);
@@ -343,13 +343,13 @@ TEST_F(TrainMotion, TrainsOnMissingTrackLeaveItAndOthersRunOn) {
         {"tail on a freed slot", static_cast<int16_t>(seg), static_cast<int16_t>(spare), true},
     };
     for (const Case& c : cases) {
-        mc.m_world.rails.m_iTX[spare] = 672;  // in use again for each case
+        mc.m_world.rails.setITX(spare, 672);  // in use again for each case
         const int n = buy(3);
         mc.m_world.trains.setRail(mc.track(), n, 32, 416, 0, 1);
         ASSERT_TRUE(mc.m_world.trains.isArrange(n)) << c.what;
         mc.m_world.trains.m_aRN[2 * n] = c.head;
         mc.m_world.trains.m_aRN[2 * n + 1] = c.tail;
-        mc.m_world.rails.m_iTX[spare] = mc.m_world.rails.m_iFX[spare];  // both ends equal: freed
+        mc.m_world.rails.setITX(spare, mc.m_world.rails.iFX(spare));  // both ends equal: freed
         ASSERT_FALSE(mc.m_world.rails.isValid(spare));
         advance(1000);
         EXPECT_EQ(mc.m_world.trains.isArrange(n), c.stays) << c.what;

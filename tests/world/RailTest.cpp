@@ -64,8 +64,10 @@ TEST_F(RailTest, DiagonalSegmentRoundsLengthsAndPoints) {
 
 TEST_F(RailTest, FreeSlotsAnswerNothing) {
     world.rails.resize(2);
-    world.rails.m_iFY[1] = world.rails.m_iTY[1] = 96;
-    world.rails.m_iFX[1] = world.rails.m_iTX[1] = 160;
+    world.rails.setIFY(1, 96);
+    world.rails.setITY(1, 96);
+    world.rails.setIFX(1, 160);
+    world.rails.setITX(1, 160);
     for (int32_t n : {0, 1, 2, 5}) {
         SCOPED_TRACE(n);
         EXPECT_FALSE(world.rails.isValid(n));
@@ -86,7 +88,7 @@ TEST_F(RailTest, AddTakesTheFirstFreeSlotAndGrowsOneAtATime) {
     EXPECT_EQ(world.rails.size(), 2);
     EXPECT_EQ(world.rails.add(160, 32, 160, 96), 2);
     EXPECT_EQ(world.rails.size(), 3);
-    world.rails.m_iTX[1] = 32;  // ends equal: free
+    world.rails.setITX(1, 32);  // ends equal: free
     EXPECT_EQ(world.rails.add(224, 32, 224, 96), 1);
     EXPECT_EQ(seg(1), (Seg{224, 32, 224, 96}));
     EXPECT_EQ(world.rails.size(), 3);
@@ -209,8 +211,10 @@ TEST_F(RailTest, DirectionOfTravelAtAPoint) {
 TEST_F(RailTest, RailsEndingAtAPointSkipFreeSlots) {
     lay({{32, 32, 32, 96}});
     world.rails.resize(2);
-    world.rails.m_iFY[1] = world.rails.m_iTY[1] = 32;  // a freed segment whose ends coincide at (32, 96)
-    world.rails.m_iFX[1] = world.rails.m_iTX[1] = 96;
+    world.rails.setIFY(1, 32);
+    world.rails.setITY(1, 32);  // a freed segment whose ends coincide at (32, 96)
+    world.rails.setIFX(1, 96);
+    world.rails.setITX(1, 96);
     EXPECT_EQ(world.rails.searchRailEnd({32, 96}), (IA{0}));
     EXPECT_EQ(world.rails.searchRailEnd({32, 32}), (IA{R}));
     EXPECT_TRUE(world.rails.searchRailEnd({32, 160}).empty());
@@ -309,9 +313,10 @@ protected:
         lay({{32, 32, 32, 352}});
         world.rails.resize(Rail::MAX_SLOTS);
         for (int32_t i = 1; i < Rail::MAX_SLOTS; ++i) {
-            world.rails.m_iFY[i] = world.rails.m_iTY[i] = static_cast<int16_t>(c(10 + i % 100));
-            world.rails.m_iFX[i] = 32;
-            world.rails.m_iTX[i] = 96;
+            world.rails.setIFY(i, static_cast<int16_t>(c(10 + i % 100)));
+            world.rails.setITY(i, static_cast<int16_t>(c(10 + i % 100)));
+            world.rails.setIFX(i, 32);
+            world.rails.setITX(i, 96);
         }
         world.forms.add(0, 0, 200 * U, 1, 3);
     }
@@ -321,7 +326,7 @@ TEST_F(FullRailTest, ANewSegmentIsRefused) {
     EXPECT_EQ(world.rails.freeSlots(), 0);
     EXPECT_EQ(world.rails.add(32, 32, 96, 96), -1);
     EXPECT_EQ(world.rails.size(), Rail::MAX_SLOTS);
-    world.rails.m_iTX[7] = 32;  // frees slot 7
+    world.rails.setITX(7, 32);  // frees slot 7
     EXPECT_EQ(world.rails.freeSlots(), 1);
     EXPECT_EQ(world.rails.add(32, 32, 96, 96), 7);
 }
@@ -350,10 +355,11 @@ TEST_F(FullRailTest, ACutAtATrackEndNeedsNoSlot) {
 
 TEST_F(FullRailTest, ACutIsUndoneWhenALaterSplitFindsNoSlot) {
     // One free slot, but two segments to split through the same cell.
-    world.rails.m_iTX[7] = 32;
-    world.rails.m_iFY[8] = world.rails.m_iTY[8] = 32;
-    world.rails.m_iFX[8] = 96;
-    world.rails.m_iTX[8] = 352;
+    world.rails.setITX(7, 32);
+    world.rails.setIFY(8, 32);
+    world.rails.setITY(8, 32);
+    world.rails.setIFX(8, 96);
+    world.rails.setITX(8, 352);
     const auto before = all();
     EXPECT_FALSE(world.rails.canRemove(world.forms, 0, 3));
     EXPECT_EQ(all(), before);
@@ -362,7 +368,7 @@ TEST_F(FullRailTest, ACutIsUndoneWhenALaterSplitFindsNoSlot) {
     EXPECT_EQ(world.forms.rail(0), 0);
     EXPECT_EQ(world.forms.rp(0), 200 * U);
     // With a second slot free the same cut goes through.
-    world.rails.m_iTX[9] = 32;
+    world.rails.setITX(9, 32);
     EXPECT_TRUE(world.rails.canRemove(world.forms, 0, 3));
     EXPECT_EQ(world.rails.remove(world.forms, 0, 3), (IA{0, 7, 8, 9}));
     EXPECT_EQ(seg(0), (Seg{32, 32, 32, 160}));

@@ -34,6 +34,8 @@ protected:
     // Rail units of the centre of a cell row or column.
     static int32_t c(int32_t cell) { return 64 * cell + 32; }
 
-    Seg seg(int32_t n) const { return {world.rails.m_iFY[n], world.rails.m_iFX[n], world.rails.m_iTY[n], world.rails.m_iTX[n]}; }
+    Seg seg(int32_t n) const {
+        return {world.rails.iFY(n), world.rails.iFX(n), world.rails.iTY(n), world.rails.iTX(n)};
+    }
 };
 

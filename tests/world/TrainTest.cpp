@@ -305,7 +305,7 @@ TEST_F(TrainTable, AnEndOnAFreedSegmentKeepsItsLastPoint) {
     ASSERT_TRUE(world.trains.renewRYX(track(), n));
     EXPECT_EQ(world.trains.aRX()[1], 376);
     // The track of the short segment goes away: its slot is freed.
-    world.rails.m_iTX[a] = world.rails.m_iFX[a];
+    world.rails.setITX(a, world.rails.iFX(a));
     ASSERT_FALSE(world.rails.isValid(a));
     world.trains.m_aRP[0] -= 10 * U;
     world.trains.m_aRP[1] -= 10 * U;
@@ -466,11 +466,11 @@ TEST(TrainRailsTest, PointsAreThoseOfTheRailTable) {
         }
     }
     // A segment that changes keeps no stale points.
-    world.rails.m_iTX[6] = 544;
+    world.rails.setITX(6, 544);
     int32_t y = 0, x = 0;
     ASSERT_TRUE(cache.point(world.rails, 6, 50, y, x));
     EXPECT_EQ((std::vector<int32_t>{y, x}), world.rails.getPos(6, 50));
-    world.rails.m_iTX[6] = 416;
+    world.rails.setITX(6, 416);
     EXPECT_FALSE(cache.point(world.rails, 6, 10, y, x));
 }
 
