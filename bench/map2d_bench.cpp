@@ -4,6 +4,7 @@
 // fund panel).
 #include <benchmark/benchmark.h>
 
+#include "flow/GameWindows.h"
 #include "graphics/Graphics.h"
 #include "ratio.h"
 #include "simulation/Accounts.h"
@@ -24,8 +25,8 @@ void BM_Map2DFrame(benchmark::State& state) {
     mc.m_sim->createMap();
     mc._wm_size(h, w);
     mc.initFont();
-    mc.setScreen();
-    mc.m_wkw._wm_size(h, w, mc.getFontSize());
+    mc.windows().setScreen();
+    mc.wkw()._wm_size(h, w, mc.getFontSize());
     mc.m_session.setState(GameState::Game);
     mc.m_session.setCursor(true);
     const bool busy = state.range(3) != 0;

@@ -1,4 +1,5 @@
 #include "Dump.h"
+#include "flow/GameWindows.h"
 
 #include <cstdio>
 
@@ -152,17 +153,27 @@ Json modes(const MainCanvas& mc) {
 // The highlighted item of the menus (-1 before the windows exist).
 Json menuPositions(const MainCanvas& mc) {
     const std::pair<const char*, int32_t> windows[] = {
-        {"titleMenu", mc.m_iWndTitleMenu}, {"titleHajime", mc.m_iWndTitleHajime},
-        {"titleSonotaA", mc.m_iWndTitleSonotaA}, {"titleSonotaB", mc.m_iWndTitleSonotaB},
-        {"cmd", mc.m_iWndCmd}, {"cRail", mc.m_iWndCRail}, {"cStation", mc.m_iWndCStation},
-        {"cTrain", mc.m_iWndCTrain}, {"cTochi", mc.m_iWndCTochi}, {"cFunc", mc.m_iWndCFunc},
-        {"cfcBalance", mc.m_iWndCFCBalance}, {"cfcRRate", mc.m_iWndCFCRRate}, {"cfcFont", mc.m_iWndCFCFont},
-        {"yesNo", mc.m_iWndYesNo}, {"entryCmd", mc.m_iWndEntryCmd}, {"rankResultCmd", mc.m_iWndRankResultCmd},
+        {"titleMenu", mc.wnd().m_iWndTitleMenu},
+        {"titleHajime", mc.wnd().m_iWndTitleHajime},
+        {"titleSonotaA", mc.wnd().m_iWndTitleSonotaA},
+        {"titleSonotaB", mc.wnd().m_iWndTitleSonotaB},
+        {"cmd", mc.wnd().m_iWndCmd},
+        {"cRail", mc.wnd().m_iWndCRail},
+        {"cStation", mc.wnd().m_iWndCStation},
+        {"cTrain", mc.wnd().m_iWndCTrain},
+        {"cTochi", mc.wnd().m_iWndCTochi},
+        {"cFunc", mc.wnd().m_iWndCFunc},
+        {"cfcBalance", mc.wnd().m_iWndCFCBalance},
+        {"cfcRRate", mc.wnd().m_iWndCFCRRate},
+        {"cfcFont", mc.wnd().m_iWndCFCFont},
+        {"yesNo", mc.wnd().m_iWndYesNo},
+        {"entryCmd", mc.wnd().m_iWndEntryCmd},
+        {"rankResultCmd", mc.wnd().m_iWndRankResultCmd},
     };
     Json p = Json::object();
     for (const auto& [name, w] : windows) {
-        const bool exists = w >= 0 && static_cast<size_t>(w) < mc.m_wkw.m_ia2Pos.size();
-        p.set(name, exists ? mc.m_wkw.m_ia2Pos[static_cast<size_t>(w)] : -1);
+        const bool exists = w >= 0 && static_cast<size_t>(w) < mc.wkw().m_ia2Pos.size();
+        p.set(name, exists ? mc.wkw().m_ia2Pos[static_cast<size_t>(w)] : -1);
     }
     return p;
 }
@@ -214,8 +225,9 @@ Json dumpState(const MainCanvas& mc, bool layers) {
     d.set("date", cp932ToUtf8(mc.panelTexts().date()));
     d.set("time", cp932ToUtf8(mc.panelTexts().time()));
     // The ranking result as the result screen shows it (text 0 of its window).
-    const int rankText = mc.m_iWndRankResultMain >= 0 ? mc.m_wkw.getText(mc.m_iWndRankResultMain, 0) : -1;
-    d.set("rankResult", rankText >= 0 ? cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(rankText)]) : std::string());
+    const int rankText = mc.wnd().m_iWndRankResultMain >= 0 ? mc.wkw().getText(mc.wnd().m_iWndRankResultMain, 0) : -1;
+    d.set("rankResult",
+          rankText >= 0 ? cp932ToUtf8(mc.wkw().m_text.m_sa[static_cast<size_t>(rankText)]) : std::string());
     d.set("funds", mc.m_world.funds());
     d.set("assets", mc.m_world.assets());
     d.set("zoom", mc.m_world.zoom());

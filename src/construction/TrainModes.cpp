@@ -1,6 +1,7 @@
 // The train list, the purchase window, placement, the train command window, the follow mode,
 // the direction arrow, and opening the timetables from the map.
 #include "construction/TrainCommands.h"
+#include "flow/GameWindows.h"
 #include "flow/Keys.h"
 #include "flow/Mouse.h"
 #include "simulation/Accounts.h"
@@ -37,26 +38,26 @@ void MainCanvas::releaseClock() { m_world.setPauseBits(static_cast<int8_t>(m_wor
 
 void MainCanvas::openTrainList() {
     m_session.showTrainList();
-    if (isWnd(m_iWndTrainList)) {
-        m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = m_session.trainCursors().trainC();
+    if (windows().isWnd(wnd().m_iWndTrainList)) {
+        wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndTrainList)] = m_session.trainCursors().trainC();
         putTrainList();
-        m_wkw.startCmd(m_iWndTrainList);
+        wkw().startCmd(wnd().m_iWndTrainList);
     }
     repaint();
 }
 
 void MainCanvas::closeTrainList() {
-    if (isWnd(m_iWndTrainList)) m_wkw.endCmd(m_iWndTrainList);
+    if (windows().isWnd(wnd().m_iWndTrainList)) wkw().endCmd(wnd().m_iWndTrainList);
     m_session.hideTrainList();
     repaint();
 }
 
 void MainCanvas::selectTrainRow(int32_t s, int32_t c) {
     if (!m_session.trainCursors().selectTrainRow(s, c)) return;
-    if (!isWnd(m_iWndTrainList)) return;
-    m_wkw.endCmd(m_iWndTrainList);
-    m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndTrainList)] = c;
-    m_wkw.startCmd(m_iWndTrainList);
+    if (!windows().isWnd(wnd().m_iWndTrainList)) return;
+    wkw().endCmd(wnd().m_iWndTrainList);
+    wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndTrainList)] = c;
+    wkw().startCmd(wnd().m_iWndTrainList);
     putTrainList();
 }
 
@@ -80,7 +81,7 @@ int32_t MainCanvas::checkTrainListKey() {
     for (; wheel < 0; ++wheel) down();
     if (m_session.useMouseMove()) {
         const int32_t i =
-            m_wkw.searchTextIndex(m_iWndTrainList, m_session.mouse().mouseY(), m_session.mouse().mouseX());
+            wkw().searchTextIndex(wnd().m_iWndTrainList, m_session.mouse().mouseY(), m_session.mouse().mouseX());
         if (i >= 0 && i < 6) c = i;
     }
     if (s != list.trainS() || c != list.trainC() || keys.isKeyPulse(KEY_LEFT) || keys.isKeyPulse(KEY_RIGHT)) {
@@ -97,7 +98,7 @@ int32_t MainCanvas::checkTrainListKey() {
 
 void MainCanvas::stepTrainList() {
     if (m_session.trainListCmd()) {
-        stepCTrain_main(checkWndKey(m_iWndCTrain));
+        stepCTrain_main(checkWndKey(wnd().m_iWndCTrain));
         return;
     }
     stepTrainList_main(checkTrainListKey());
@@ -115,7 +116,7 @@ void MainCanvas::stepTrainList_main(int32_t k) {
         openBuyTrain();
     } else if (m_world.trains.isNonPlacementFromNo(no)) {
         m_session.openTrainChoice();
-        if (isWnd(m_iWndCTrain)) m_wkw.startCmd(m_iWndCTrain);
+        if (windows().isWnd(wnd().m_iWndCTrain)) wkw().startCmd(wnd().m_iWndCTrain);
         repaint();
     } else {
         const int32_t index = m_world.trains.toIndex(no);
@@ -127,7 +128,7 @@ void MainCanvas::stepTrainList_main(int32_t k) {
 
 void MainCanvas::stepCTrain_main(int32_t k) {
     if (k == 0) return;
-    if (isWnd(m_iWndCTrain)) m_wkw.endCmd(m_iWndCTrain);
+    if (windows().isWnd(wnd().m_iWndCTrain)) wkw().endCmd(wnd().m_iWndCTrain);
     m_session.closeTrainChoice();
     repaint();
     if (k == 2) {
@@ -166,7 +167,7 @@ void MainCanvas::stepBuyTrain() {
         repaint();
         return;
     }
-    stepBuyTrain_main(checkYesNoKey(m_iWndBuyTrain, 1));
+    stepBuyTrain_main(checkYesNoKey(wnd().m_iWndBuyTrain, 1));
 }
 
 void MainCanvas::stepBuyTrain_main(int32_t a) {
@@ -259,7 +260,7 @@ void MainCanvas::openTrainCmd(int32_t index) {
     repaint();
 }
 
-void MainCanvas::stepTrainCmd() { stepTrainCmd_main(checkWndKey(m_iWndTrainCmd)); }
+void MainCanvas::stepTrainCmd() { stepTrainCmd_main(checkWndKey(wnd().m_iWndTrainCmd)); }
 
 void MainCanvas::stepTrainCmd_main(int32_t k) {
     if (k == 0) return;
@@ -331,7 +332,7 @@ int32_t MainCanvas::checkDiaKey(int32_t wnd) {
     return checkWndKey(wnd);
 }
 
-void MainCanvas::stepPointDia() { stepPointDia_main(checkDiaKey(m_iWndPointCmd)); }
+void MainCanvas::stepPointDia() { stepPointDia_main(checkDiaKey(wnd().m_iWndPointCmd)); }
 
 void MainCanvas::stepPointDia_main(int32_t k) {
     if (k > 0) {
@@ -345,7 +346,7 @@ void MainCanvas::stepPointDia_main(int32_t k) {
     }
 }
 
-void MainCanvas::stepFormDia() { stepFormDia_main(checkDiaKey(m_iWndFormCmd)); }
+void MainCanvas::stepFormDia() { stepFormDia_main(checkDiaKey(wnd().m_iWndFormCmd)); }
 
 void MainCanvas::stepFormDia_main(int32_t k) {
     if (k > 0) {

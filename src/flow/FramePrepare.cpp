@@ -3,6 +3,7 @@
 // colours and places of the windows), in the order the frame shows it, so that drawing
 // changes no game state and no window.
 #include "construction/TrainCommands.h"
+#include "flow/GameWindows.h"
 #include "flow/PanelTexts.h"
 #include "persistence/LoginAccount.h"
 #include "presentation/GameView.h"
@@ -19,9 +20,9 @@ void MainCanvas::prepareFrame(const Graphics& g) {
         if (m_session.msgWait() != 0) fillMsgWnd();
         break;
     case GameState::Login:
-        setWndString(m_iWndTitleLogin, 4, toString(m_login->LoginID));
-        setWndString(m_iWndTitleLogin, 5, toAsterString(m_login->LoginPass));
-        setWndY(m_iWndYesNo, 3 * h / 5);
+        windows().setWndString(wnd().m_iWndTitleLogin, 4, toString(m_login->LoginID));
+        windows().setWndString(wnd().m_iWndTitleLogin, 5, toAsterString(m_login->LoginPass));
+        windows().setWndY(wnd().m_iWndYesNo, 3 * h / 5);
         if (m_session.msgWait() != 0) fillMsgWnd();
         break;
     case GameState::LoggingIn:
@@ -33,7 +34,7 @@ void MainCanvas::prepareFrame(const Graphics& g) {
         prepareMap(false);
         fillDTWnd();
         if (m_world.funds() + m_world.assets() > m_world.highScore())
-            setWndY(m_iWndYesNo, h / 2 + 3 * (view().m_fontM ? view().m_fontM->getHeight() : 0));
+            windows().setWndY(wnd().m_iWndYesNo, h / 2 + 3 * (view().m_fontM ? view().m_fontM->getHeight() : 0));
         break;
     case GameState::Ranking:
         prepareMap(false);
@@ -63,7 +64,7 @@ void MainCanvas::prepareGame(const Graphics& g) {
         putStationState();
     }
     if (m_session.msgWait() != 0) fillMsgWnd();
-    if (m_session.yesNo() != 0) setWndY(m_iWndYesNo, 3 * h / 5);
+    if (m_session.yesNo() != 0) windows().setWndY(wnd().m_iWndYesNo, 3 * h / 5);
 }
 
 void MainCanvas::prepareMap(bool map3D) {
@@ -77,58 +78,50 @@ void MainCanvas::prepareMap(bool map3D) {
             m_world.trains.renewRYX(track(), n);
 }
 
-void MainCanvas::setWndString(int32_t n, int32_t i, const J_String& s) {
-    if (isWnd(n)) m_wkw.setString(n, i, s);
-}
-
-void MainCanvas::setWndY(int32_t n, int32_t y) {
-    if (isWnd(n)) m_wkw.setY(n, y);
-}
-
 void MainCanvas::putMsg(const J_String& text, int32_t t) {
     m_session.showMessage(text, t);
-    setWndString(m_iWndMsg, 0, text);
+    windows().setWndString(wnd().m_iWndMsg, 0, text);
 }
 
-void MainCanvas::fillMsgWnd() { setWndString(m_iWndMsg, 0, m_session.msgText()); }
+void MainCanvas::fillMsgWnd() { windows().setWndString(wnd().m_iWndMsg, 0, m_session.msgText()); }
 
 void MainCanvas::fillDTWnd() {
-    setWndString(m_iWndDate, 0, getDateText());
-    setWndString(m_iWndTime, 0, getTimeText());
+    windows().setWndString(wnd().m_iWndDate, 0, getDateText());
+    windows().setWndString(wnd().m_iWndTime, 0, getTimeText());
 }
 
 void MainCanvas::fillFundWnd(int32_t y) {
-    if (!isWnd(m_iWndFund)) return;
+    if (!windows().isWnd(wnd().m_iWndFund)) return;
     for (int i = 0; i < PanelTexts::FUND_ITEMS; ++i) {
-        m_wkw.setString(m_iWndFund, i, fundText(i));
-        m_wkw.setTextFC(m_iWndFund, i, fundColor(i));
+        wkw().setString(wnd().m_iWndFund, i, fundText(i));
+        wkw().setTextFC(wnd().m_iWndFund, i, fundColor(i));
     }
-    m_wkw.setY(m_iWndFund, y);
+    wkw().setY(wnd().m_iWndFund, y);
 }
 
 void MainCanvas::fillCoordinate() {
-    if (!isWnd(m_iWndCoordinate)) return;
+    if (!windows().isWnd(wnd().m_iWndCoordinate)) return;
     const J_String s = getCursorText();
     const int32_t f = getFontSize();
-    const size_t n = static_cast<size_t>(m_iWndCoordinate);
-    m_wkw.m_iaX[n] = m_iSizeX - f * s.length() / 2;
-    m_wkw.m_iaY[n] = m_iSizeY - f * ((m_world.fundPanel() & 3) * 13 + 6) / 6;
-    m_wkw.setString(m_iWndCoordinate, 0, s);
+    const size_t n = static_cast<size_t>(wnd().m_iWndCoordinate);
+    wkw().m_iaX[n] = m_iSizeX - f * s.length() / 2;
+    wkw().m_iaY[n] = m_iSizeY - f * ((m_world.fundPanel() & 3) * 13 + 6) / 6;
+    wkw().setString(wnd().m_iWndCoordinate, 0, s);
 }
 
 void MainCanvas::fillDiaTime() {
-    if (!isWnd(m_iWndDiaM) || !isWnd(m_iWndDiaTime)) return;
+    if (!windows().isWnd(wnd().m_iWndDiaM) || !windows().isWnd(wnd().m_iWndDiaTime)) return;
     const int32_t p = m_session.trainCursors().diaPos(), q = m_session.trainCursors().diaPF();
     J_String t;
     if (q == -1) {
         PanelTexts::createTimeString(t, p / 3, (p % 3) * 20);
-        m_wkw.setString(m_iWndDiaTime, 0, t);
-        m_wkw.setString(m_iWndDiaTime, 1, J_String());
-        m_wkw.setString(m_iWndDiaTime, 2, J_String());
+        wkw().setString(wnd().m_iWndDiaTime, 0, t);
+        wkw().setString(wnd().m_iWndDiaTime, 1, J_String());
+        wkw().setString(wnd().m_iWndDiaTime, 2, J_String());
     } else {
-        m_wkw.setString(m_iWndDiaTime, 1, sj("-"));
+        wkw().setString(wnd().m_iWndDiaTime, 1, sj("-"));
         // A range run on past midnight ends on the next day: hours count modulo 24.
         PanelTexts::createTimeString(t, (p / 3) % 24, (p % 3) * 20 + 19);
-        m_wkw.setString(m_iWndDiaTime, 2, t);
+        wkw().setString(wnd().m_iWndDiaTime, 2, t);
     }
 }

@@ -1,4 +1,5 @@
 // The in-game command menu: the main window and its sub-menus, with the option settings.
+#include "flow/GameWindows.h"
 #include "flow/Keys.h"
 #include "flow/Mouse.h"
 #include "persistence/GameHistory.h"
@@ -14,7 +15,7 @@ namespace {
 int32_t checkSubMenu(MainCanvas& mc, int32_t wnd, SubMenu menu) {
     const int32_t r = mc.checkWndKey(wnd);
     if (r != 0) {
-        mc.m_wkw.endCmd(wnd);
+        mc.wkw().endCmd(wnd);
         mc.m_session.closeSubMenu(menu);
         mc.repaint();
     }
@@ -23,7 +24,7 @@ int32_t checkSubMenu(MainCanvas& mc, int32_t wnd, SubMenu menu) {
 
 void openSubMenu(MainCanvas& mc, int32_t wnd, SubMenu menu) {
     mc.m_session.openSubMenu(menu);
-    mc.m_wkw.startCmd(wnd);
+    mc.wkw().startCmd(wnd);
     mc.repaint();
 }
 
@@ -31,29 +32,29 @@ void openSubMenu(MainCanvas& mc, int32_t wnd, SubMenu menu) {
 
 void MainCanvas::startCmdStep(CommandStep step) { m_session.startCommand(step); }
 
-void MainCanvas::layoutWindows() { m_wkw._wm_size(getHeight(), getWidth(), getFontSize()); }
+void MainCanvas::layoutWindows() { windows().layoutWindows(getHeight(), getWidth(), getFontSize()); }
 
 int32_t MainCanvas::checkCmdMenu() {
     if (m_session.railMenu()) {
-        const int32_t r = checkSubMenu(*this, m_iWndCRail, SubMenu::Rail);
+        const int32_t r = checkSubMenu(*this, wnd().m_iWndCRail, SubMenu::Rail);
         if (r == 1) startCmdStep(CommandStep::TrackStart);
         if (r == 2) startCmdStep(CommandStep::TrackRemove);
         return 0;
     }
     if (m_session.stationMenu()) {
-        const int32_t r = checkSubMenu(*this, m_iWndCStation, SubMenu::Station);
+        const int32_t r = checkSubMenu(*this, wnd().m_iWndCStation, SubMenu::Station);
         if (r == 1) startCmdStep(CommandStep::StationBuild);
         if (r == 2) startCmdStep(CommandStep::StationRemove);
         return 0;
     }
     if (m_session.landMenu()) {
-        const int32_t r = checkSubMenu(*this, m_iWndCTochi, SubMenu::Land);
+        const int32_t r = checkSubMenu(*this, wnd().m_iWndCTochi, SubMenu::Land);
         if (r == 1) startCmdStep(CommandStep::LandBuyFirst);
         if (r == 2) startCmdStep(CommandStep::LandSellFirst);
         return 0;
     }
     if (m_session.balanceMenu()) {
-        const int32_t r = checkSubMenu(*this, m_iWndCFCBalance, SubMenu::Balance);
+        const int32_t r = checkSubMenu(*this, wnd().m_iWndCFCBalance, SubMenu::Balance);
         if (r > 0) {
             m_world.setBalancePeriod(static_cast<int8_t>(r - 1));
             putBalanceName();
@@ -62,7 +63,7 @@ int32_t MainCanvas::checkCmdMenu() {
         return 0;
     }
     if (m_session.refreshMenu()) {
-        const int32_t r = checkSubMenu(*this, m_iWndCFCRRate, SubMenu::Refresh);
+        const int32_t r = checkSubMenu(*this, wnd().m_iWndCFCRRate, SubMenu::Refresh);
         if (r > 0) {
             m_world.setRefreshSetting(static_cast<int8_t>(r - 1));
             layoutWindows();
@@ -70,7 +71,7 @@ int32_t MainCanvas::checkCmdMenu() {
         return 0;
     }
     if (m_session.fontMenu()) {
-        const int32_t r = checkSubMenu(*this, m_iWndCFCFont, SubMenu::Font);
+        const int32_t r = checkSubMenu(*this, wnd().m_iWndCFCFont, SubMenu::Font);
         if (r > 0) {
             m_world.setFontSize(static_cast<int8_t>(r - 1));
             layoutWindows();
@@ -97,16 +98,16 @@ void MainCanvas::checkFuncMenu() {
         return;
     }
     fitFuncMenu();
-    const int32_t r = checkWndKey(m_iWndCFunc);
+    const int32_t r = checkWndKey(wnd().m_iWndCFunc);
     fitFuncMenu();
     switch (r) {
-    case 5: openSubMenu(*this, m_iWndCFCBalance, SubMenu::Balance); return;
-    case 6: openSubMenu(*this, m_iWndCFCRRate, SubMenu::Refresh); return;
-    case 7: openSubMenu(*this, m_iWndCFCFont, SubMenu::Font); return;
+    case 5: openSubMenu(*this, wnd().m_iWndCFCBalance, SubMenu::Balance); return;
+    case 6: openSubMenu(*this, wnd().m_iWndCFCRRate, SubMenu::Refresh); return;
+    case 7: openSubMenu(*this, wnd().m_iWndCFCFont, SubMenu::Font); return;
     case 0: return;
     default: break;
     }
-    m_wkw.endCmd(m_iWndCFunc);
+    wkw().endCmd(wnd().m_iWndCFunc);
     m_session.closeSubMenu(SubMenu::Func);
     repaint();
     switch (r) {
@@ -151,16 +152,16 @@ void MainCanvas::leaveToTitle() {
 void MainCanvas::checkMainMenu() {
     // A right double click in this tick may switch the view.
     m_session.allowDblClk();
-    const int32_t r = checkWndKey(m_iWndCmd);
+    const int32_t r = checkWndKey(wnd().m_iWndCmd);
     switch (r) {
-    case 1: openSubMenu(*this, m_iWndCRail, SubMenu::Rail); break;
-    case 2: openSubMenu(*this, m_iWndCStation, SubMenu::Station); break;
+    case 1: openSubMenu(*this, wnd().m_iWndCRail, SubMenu::Rail); break;
+    case 2: openSubMenu(*this, wnd().m_iWndCStation, SubMenu::Station); break;
     case 3:
         m_session.closeCommandMenu();
         openTrainList();
         break;
-    case 4: openSubMenu(*this, m_iWndCTochi, SubMenu::Land); break;
-    case 5: openSubMenu(*this, m_iWndCFunc, SubMenu::Func); break;
+    case 4: openSubMenu(*this, wnd().m_iWndCTochi, SubMenu::Land); break;
+    case 5: openSubMenu(*this, wnd().m_iWndCFunc, SubMenu::Func); break;
     default:
         if (r < 0) {
             m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));

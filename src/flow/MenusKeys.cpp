@@ -1,6 +1,7 @@
 // The generic handlers of command windows and of the yes/no dialog.
 #include <algorithm>
 
+#include "flow/GameWindows.h"
 #include "flow/Keys.h"
 #include "flow/Mouse.h"
 #include "toolkit/WkWnd.h"
@@ -24,26 +25,26 @@ int32_t MainCanvas::checkWndKey(int32_t wnd) {
     const Keys& keys = m_session.keys();
     const Mouse& mouse = m_session.mouse();
     if (keys.isKeyFresh(KEY_DOWN)) {
-        m_wkw.cmdDown(wnd);
+        wkw().cmdDown(wnd);
         repaint();
     }
     if (keys.isKeyFresh(KEY_UP)) {
-        m_wkw.cmdUp(wnd);
+        wkw().cmdUp(wnd);
         repaint();
     }
     if (m_session.useMouseMove()) {
-        if (m_wkw.cmdSet(wnd, mouse.mouseY(), mouse.mouseX())) repaint();
+        if (wkw().cmdSet(wnd, mouse.mouseY(), mouse.mouseX())) repaint();
     }
     int32_t wheel = m_session.takeWheel();
     for (; wheel > 0; --wheel) {
-        m_wkw.cmdUp(wnd);
+        wkw().cmdUp(wnd);
         repaint();
     }
     for (; wheel < 0; ++wheel) {
-        m_wkw.cmdDown(wnd);
+        wkw().cmdDown(wnd);
         repaint();
     }
-    const int32_t p = m_wkw.m_ia2Pos[static_cast<size_t>(wnd)];
+    const int32_t p = wkw().m_ia2Pos[static_cast<size_t>(wnd)];
     if (keys.isKeyFresh(KEY_ENTER) || mouse.isMouseClickL()) {
         m_session.useClick();
         return p + 1;
@@ -55,11 +56,11 @@ int32_t MainCanvas::checkWndKey(int32_t wnd) {
 void MainCanvas::startWndYesNo() {
     // Whatever the dialog showed when it last closed, both answers start plain.
     for (int i = 0; i < 2; ++i) {
-        m_wkw.setTextFC(m_iWndYesNo, i, WHITE);
-        m_wkw.setTextBC(m_iWndYesNo, i, BLACK);
+        wkw().setTextFC(wnd().m_iWndYesNo, i, WHITE);
+        wkw().setTextBC(wnd().m_iWndYesNo, i, BLACK);
     }
-    m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)] = 0;
-    m_wkw.startCmd(m_iWndYesNo);
+    wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndYesNo)] = 0;
+    wkw().startCmd(wnd().m_iWndYesNo);
     m_session.windows().putYesNoRow(0);
     m_session.openYesNo();
 }
@@ -69,21 +70,21 @@ void MainCanvas::startWndYesNo() {
 // row that row's item is, and the other answer is greyed. False when nothing changes.
 bool MainCanvas::moveYesNo(int32_t sub, int32_t row, int32_t answer) {
     WindowCursors& windows = m_session.windows();
-    int32_t& pos = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
+    int32_t& pos = wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndYesNo)];
     if (row == windows.yesNoY() && answer == pos) return false;
     if (windows.yesNoY() == 0) {
-        m_wkw.endCmd(m_iWndYesNo);
+        wkw().endCmd(wnd().m_iWndYesNo);
     } else {
-        m_wkw.swapTextColor(sub, windows.yesNoY() + 2);
-        m_wkw.setTextFC(m_iWndYesNo, 1 - pos, WHITE);
+        wkw().swapTextColor(sub, windows.yesNoY() + 2);
+        wkw().setTextFC(wnd().m_iWndYesNo, 1 - pos, WHITE);
     }
     pos = answer;
     windows.putYesNoRow(row);
     if (windows.yesNoY() == 0) {
-        m_wkw.startCmd(m_iWndYesNo);
+        wkw().startCmd(wnd().m_iWndYesNo);
     } else {
-        m_wkw.swapTextColor(sub, windows.yesNoY() + 2);
-        m_wkw.setTextFC(m_iWndYesNo, 1 - pos, GREY);
+        wkw().swapTextColor(sub, windows.yesNoY() + 2);
+        wkw().setTextFC(wnd().m_iWndYesNo, 1 - pos, GREY);
     }
     return true;
 }
@@ -93,7 +94,7 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
     const Mouse& mouse = m_session.mouse();
     WindowCursors& windows = m_session.windows();
     TrainCursors& buy = m_session.trainCursors();
-    const int32_t p = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
+    const int32_t p = wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndYesNo)];
     const bool up = sub != 0 && keys.isKeyPulse(KEY_UP);
     const bool down = keys.isKeyPulse(KEY_DOWN);
     if (up || down) {
@@ -126,13 +127,13 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
         // The pointer on one of the two rows of the sub-window makes that row active; on an
         // answer it chooses that answer on the answer row.
         int32_t row = windows.yesNoY();
-        int32_t answer = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
-        if (sub != 0 && inWindow(m_wkw, sub, mouse.mouseY(), mouse.mouseX())) {
-            const int i = m_wkw.searchTextIndex(sub, mouse.mouseY(), mouse.mouseX());
+        int32_t answer = wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndYesNo)];
+        if (sub != 0 && inWindow(wkw(), sub, mouse.mouseY(), mouse.mouseX())) {
+            const int i = wkw().searchTextIndex(sub, mouse.mouseY(), mouse.mouseX());
             if (i == 0 || i == 1) row = i - 2;
         }
-        if (inWindow(m_wkw, m_iWndYesNo, mouse.mouseY(), mouse.mouseX())) {
-            const int i = m_wkw.searchTextIndex(m_iWndYesNo, mouse.mouseY(), mouse.mouseX());
+        if (inWindow(wkw(), wnd().m_iWndYesNo, mouse.mouseY(), mouse.mouseX())) {
+            const int i = wkw().searchTextIndex(wnd().m_iWndYesNo, mouse.mouseY(), mouse.mouseX());
             if (i == 0 || i == 1) {
                 row = 0;
                 answer = i;
@@ -144,29 +145,29 @@ int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
             repaint();
         }
     }
-    const int32_t q = m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndYesNo)];
+    const int32_t q = wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndYesNo)];
     if (keys.isKeyFresh(KEY_ENTER) || mouse.isMouseClickL()) {
         m_session.useClick();
         buy.dropChannel();
         if (windows.yesNoY() == 0) {
-            m_wkw.endCmd(m_iWndYesNo);
+            wkw().endCmd(wnd().m_iWndYesNo);
             m_session.closeYesNo();
             return q + 1;
         }
         if (!bSub) return q + 1;
         if (q == 1) return 0;
-        m_wkw.swapTextColor(sub, windows.yesNoY() + 2);
-        m_wkw.setTextFC(m_iWndYesNo, 1 - q, WHITE);
+        wkw().swapTextColor(sub, windows.yesNoY() + 2);
+        wkw().setTextFC(wnd().m_iWndYesNo, 1 - q, WHITE);
         windows.putYesNoRow(0);
         m_session.closeYesNo();
         return 1;
     }
     if (keys.isKeyFresh(KEY_CANCEL) || mouse.mouseR() == 1) {
         if (windows.yesNoY() == 0) {
-            m_wkw.endCmd(m_iWndYesNo);
+            wkw().endCmd(wnd().m_iWndYesNo);
         } else {
-            m_wkw.swapTextColor(sub, windows.yesNoY() + 2);
-            m_wkw.setTextFC(m_iWndYesNo, 1 - q, WHITE);
+            wkw().swapTextColor(sub, windows.yesNoY() + 2);
+            wkw().setTextFC(wnd().m_iWndYesNo, 1 - q, WHITE);
             if (bSub) windows.putYesNoRow(0);
         }
         m_session.cancelYesNo();

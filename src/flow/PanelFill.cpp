@@ -1,5 +1,6 @@
 // The flow's texts for the panels: the date and time, the fund panel's rows, the cursor
 // read-out and the result window, made from the world before a frame shows them.
+#include "flow/GameWindows.h"
 #include "flow/PanelTexts.h"
 #include "simulation/Accounts.h"
 #include "support/Lang.h"
@@ -45,12 +46,12 @@ J_String MainCanvas::getCursorText() const {
 
 void MainCanvas::drawRank() {
     const int64_t score = m_world.funds() + m_world.assets();
-    setWndString(m_iWndRank, 2, LongToFundString(m_world.highScore(), 14));
-    setWndString(m_iWndRank, 4, LongToFundString(score, 14));
+    windows().setWndString(wnd().m_iWndRank, 2, LongToFundString(m_world.highScore(), 14));
+    windows().setWndString(wnd().m_iWndRank, 4, LongToFundString(score, 14));
     if (score > m_world.highScore()) {
-        setWndString(m_iWndRank, 5, sj("ランキング送信？"));
+        windows().setWndString(wnd().m_iWndRank, 5, sj("ランキング送信？"));
         startWndYesNo();
     } else {
-        setWndString(m_iWndRank, 5, sj("記録更新ならず"));
+        windows().setWndString(wnd().m_iWndRank, 5, sj("記録更新ならず"));
     }
 }

@@ -1,4 +1,5 @@
 // Start-up, the start of a game and the title menus' highlight.
+#include "flow/GameWindows.h"
 #include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
 #include "presentation/GameView.h"
@@ -14,11 +15,11 @@
 
 void MainCanvas::lightCmd(int32_t wnd, bool on) {
     if (wnd < 0) return;
-    const int t = m_wkw.getText(wnd, m_wkw.m_ia2Pos[static_cast<size_t>(wnd)]);
+    const int t = wkw().getText(wnd, wkw().m_ia2Pos[static_cast<size_t>(wnd)]);
     if (t < 0) return;
     // These menus are created with white text; the highlight shows them exchanged.
-    const bool lit = (m_wkw.m_text.m_iaFC[static_cast<size_t>(t)] & 0xFFFFFF) != 0xFFFFFF;
-    if (lit != on) m_wkw.startCmd(wnd);
+    const bool lit = (wkw().m_text.m_iaFC[static_cast<size_t>(t)] & 0xFFFFFF) != 0xFFFFFF;
+    if (lit != on) wkw().startCmd(wnd);
 }
 
 void MainCanvas::boot() {
@@ -28,14 +29,14 @@ void MainCanvas::boot() {
         return;
     }
     m_session.initKey();
-    setScreen();
+    windows().setScreen();
     m_gameView->setDiaCell(getHeight() / 60, getWidth() / 60);
-    m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
+    wkw()._wm_size(getHeight(), getWidth(), getFontSize());
     m_sim->initRandom(m_settings, m_host);
     m_gameView->init3D();
     m_saves->loadGame(0, 0);
     m_session.setState(GameState::Title);
-    lightCmd(m_iWndTitleMenu, true);
+    lightCmd(wnd().m_iWndTitleMenu, true);
     m_session.requestRepaint();
     m_session.bootTick(m_host.timeGetTime());
 }
@@ -55,7 +56,7 @@ void MainCanvas::startGame(int32_t bNet) {
     m_world.clearBooks();
     m_world.setRefreshSetting(4);
 
-    if (m_iWndTitleMenu >= 0 && m_wkw.m_ia2Pos[static_cast<size_t>(m_iWndTitleMenu)] == 1) {
+    if (wnd().m_iWndTitleMenu >= 0 && wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndTitleMenu)] == 1) {
         // "続きから"
         if (m_world.saveStatus() == 0 || m_world.saveStatus() == 1) {
             putMsg(sj(m_world.saveStatus() == 0 ? "データがありません" : "データが壊れています"), -1);
@@ -69,7 +70,7 @@ void MainCanvas::startGame(int32_t bNet) {
             putMsg(sj("データが壊れています"), -1);
             m_world.setRankingSent(0);
             m_session.setState(GameState::Title);
-            lightCmd(m_iWndTitleMenu, true);
+            lightCmd(wnd().m_iWndTitleMenu, true);
             repaint();
             return;
         }
@@ -106,7 +107,7 @@ void MainCanvas::startGame(int32_t bNet) {
     updateDate();
     putBalanceName();
     m_session.setState(GameState::Game);
-    m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
+    wkw()._wm_size(getHeight(), getWidth(), getFontSize());
     m_session.startPlayClock(m_host.timeGetTime());
 
     if (m_world.clock() == WorldState::END_DATE && m_world.gameMode() == 1 && m_world.rankingSent() == 0)

@@ -1,5 +1,6 @@
 // The title's online commands: the ranking submission, the move of the saved game to the
 // server and the typed login texts, carried out with the online services and the saves.
+#include "flow/GameWindows.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "persistence/OnlineServices.h"
@@ -38,15 +39,15 @@ void MainCanvas::sendRank() {
     if (m_online->m_bSend != 0) return;
     m_online->m_bSend = 1;
     // The comment is text 1 of the entry window, as the entry screen left it.
-    int slot = m_iWndEntryMain >= 0 ? m_wkw.getText(m_iWndEntryMain, 1) : -1;
-    J_String comment = slot >= 0 ? m_wkw.m_text.m_sa[static_cast<size_t>(slot)] : J_String();
+    int slot = wnd().m_iWndEntryMain >= 0 ? wkw().getText(wnd().m_iWndEntryMain, 1) : -1;
+    J_String comment = slot >= 0 ? wkw().m_text.m_sa[static_cast<size_t>(slot)] : J_String();
     int64_t score = m_world.funds() + m_world.assets();
     J_String text = m_online->sendRank_main(comment);
-    if (m_iWndRankResultMain >= 0) m_wkw.setString(m_iWndRankResultMain, 0, text);
+    if (wnd().m_iWndRankResultMain >= 0) wkw().setString(wnd().m_iWndRankResultMain, 0, text);
     m_world.setRankingSent(1);
     m_world.setHighScore(score);
     m_saves->saveGame(2, 0);
-    if (m_iWndRankResultCmd >= 0) m_wkw.startCmd(m_iWndRankResultCmd);
+    if (wnd().m_iWndRankResultCmd >= 0) wkw().startCmd(wnd().m_iWndRankResultCmd);
     m_session.setState(GameState::Result);
     m_online->m_bSend = 0;
     m_session.requestRepaint();

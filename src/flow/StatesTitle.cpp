@@ -1,5 +1,6 @@
 // The title states: the title menu, the mode choice, the online menus with the login form,
 // sending and receiving the saved game; and the end of a score-attack game with its ranking.
+#include "flow/GameWindows.h"
 #include "flow/Keys.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
@@ -33,7 +34,7 @@ void MainCanvas::goTitle() {
     // The title screens always use the large font, whatever the game chose: their windows
     // were last laid out for the game's font.
     layoutWindows();
-    lightCmd(m_iWndTitleMenu, true);
+    lightCmd(wnd().m_iWndTitleMenu, true);
     repaint();
 }
 
@@ -41,17 +42,17 @@ void MainCanvas::stateTitle() {
     if (m_session.msgWait() != 0) {
         if (m_session.keys().isKeyFresh(KEY_ENTER)) {
             m_session.clearMessage();
-            lightCmd(m_iWndTitleMenu, true);
+            lightCmd(wnd().m_iWndTitleMenu, true);
             repaint();
         }
         return;
     }
-    const int32_t k = checkWndKey(m_iWndTitleMenu);
+    const int32_t k = checkWndKey(wnd().m_iWndTitleMenu);
     if (k <= 0) return;
-    lightCmd(m_iWndTitleMenu, false);
+    lightCmd(wnd().m_iWndTitleMenu, false);
     if (k == 1) {
         m_session.setState(GameState::Mode);
-        lightCmd(m_iWndTitleHajime, true);
+        lightCmd(wnd().m_iWndTitleHajime, true);
     } else if (k == 2) {
         m_session.setState(GameState::Start);
     } else {
@@ -61,9 +62,9 @@ void MainCanvas::stateTitle() {
 }
 
 void MainCanvas::stateMode() {
-    const int32_t k = checkWndKey(m_iWndTitleHajime);
+    const int32_t k = checkWndKey(wnd().m_iWndTitleHajime);
     if (k == 0) return;
-    lightCmd(m_iWndTitleHajime, false);
+    lightCmd(wnd().m_iWndTitleHajime, false);
     if (k > 0) {
         m_world.setGameMode(static_cast<int8_t>(k == 1 ? 0 : 1));
         m_session.setState(GameState::Start);
@@ -74,7 +75,7 @@ void MainCanvas::stateMode() {
 }
 
 void MainCanvas::stateOther() {
-    const int32_t k = checkWndKey(m_iWndTitleSonotaA);
+    const int32_t k = checkWndKey(wnd().m_iWndTitleSonotaA);
     if (k == 1) {
         m_saves->loadGame(1, 0);
         startWndYesNo();
@@ -109,7 +110,7 @@ void MainCanvas::stateLogin() {
         }
         return;
     }
-    const int32_t k = checkYesNoKey(m_iWndTitleLogin, 0);
+    const int32_t k = checkYesNoKey(wnd().m_iWndTitleLogin, 0);
     if (k == 0) return;
     if (k == 1) {
         if (m_session.windows().yesNoY() == -2) {
@@ -144,7 +145,7 @@ void MainCanvas::stateOtherIn() {
         }
         return;
     }
-    const int32_t k = checkWndKey(m_iWndTitleSonotaB);
+    const int32_t k = checkWndKey(wnd().m_iWndTitleSonotaB);
     if (k == 1) {
         putMsg(sj("データ送信中……"), -1);
         m_session.setState(GameState::Sending);
@@ -189,11 +190,11 @@ void MainCanvas::stateEnd() {
         // closed meanwhile, so that play resumed after the ranking does not show it.
         startWndYesNo();
         m_session.closeYesNo();
-        lightCmd(m_iWndEntryCmd, true);
+        lightCmd(wnd().m_iWndEntryCmd, true);
         if (m_online->m_sNickName.byteLength() > 0) {
-            m_wkw.setString(m_iWndEntryMain, 0, m_online->m_sNickName);
+            wkw().setString(wnd().m_iWndEntryMain, 0, m_online->m_sNickName);
         } else if (toString(m_login->LoginID).byteLength() > 0 && m_online->auth()) {
-            m_wkw.setString(m_iWndEntryMain, 0, m_online->m_sNickName);
+            wkw().setString(wnd().m_iWndEntryMain, 0, m_online->m_sNickName);
         }
         m_session.clearEntryText();
         m_session.setState(GameState::Entry);
@@ -209,15 +210,15 @@ void MainCanvas::stateEnd() {
 
 void MainCanvas::stateEntry() {
     if (m_session.textEntry() == EntryState::Delivered) {
-        m_wkw.setString(m_iWndEntryMain, 1, m_session.takeEntry());
+        wkw().setString(wnd().m_iWndEntryMain, 1, m_session.takeEntry());
         repaint();
         return;
     }
-    const int32_t k = checkWndKey(m_iWndEntryCmd);
+    const int32_t k = checkWndKey(wnd().m_iWndEntryCmd);
     if (k == 1) {
         requestIME(J_String(), false);
     } else if (k == 2) {
-        m_wkw.setString(m_iWndRank, 5, sj("送信中……"));
+        wkw().setString(wnd().m_iWndRank, 5, sj("送信中……"));
         m_session.setState(GameState::Ranking);
         repaint();
     } else if (k == 3 || k < 0) {
@@ -228,15 +229,15 @@ void MainCanvas::stateEntry() {
 }
 
 void MainCanvas::stateResult() {
-    const int32_t k = checkWndKey(m_iWndRankResultCmd);
+    const int32_t k = checkWndKey(wnd().m_iWndRankResultCmd);
     if (k == 1) {
-        lightCmd(m_iWndRankResultCmd, false);
+        lightCmd(wnd().m_iWndRankResultCmd, false);
         m_session.setState(GameState::Game);
         repaint();
     } else if (k == 2) {
         m_online->openServerPage(OnlineServices::PAGE_RANKING);
     } else if (k == 3) {
-        lightCmd(m_iWndRankResultCmd, false);
+        lightCmd(wnd().m_iWndRankResultCmd, false);
         goTitle();
     }
 }

@@ -3,6 +3,7 @@
 // timetable. The flow fills them (the list when it changes, the rest before each frame that
 // shows them); drawing only shows them.
 #include "construction/TrainCommands.h"
+#include "flow/GameWindows.h"
 #include "simulation/Accounts.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -12,7 +13,7 @@
 #include "world/Train.h"
 
 void MainCanvas::putTrainList() {
-    if (!isWnd(m_iWndTrainList)) return;
+    if (!windows().isWnd(wnd().m_iWndTrainList)) return;
     for (int32_t i = 0; i < 6; ++i) {
         const int32_t n = m_session.trainCursors().trainS() + i;
         J_String s = IntToString(n, 3, '0') + sj(" ");
@@ -25,68 +26,70 @@ void MainCanvas::putTrainList() {
             s += sj("(") + IntToString(m_world.trains.getMX(t, 0), 3, ' ') + sj(",") +
                  IntToString(m_world.trains.getMY(t, 0), 3, ' ') + sj(")");
         }
-        m_wkw.setString(m_iWndTrainList, i, s);
+        wkw().setString(wnd().m_iWndTrainList, i, s);
     }
 }
 
 void MainCanvas::putBuyTrain() {
     const int32_t b = m_session.trainCursors().buyTrain();
-    const int32_t w = m_iWndBuyTrain;
-    if (!isWnd(w)) return;
-    m_wkw.setTextFC(w, 3, b > 1 ? 0xFFFFFF : 0x000066);
-    m_wkw.setTextFC(w, 7, b < 23 ? 0xFFFFFF : 0x000066);
+    const int32_t w = wnd().m_iWndBuyTrain;
+    if (!windows().isWnd(w)) return;
+    wkw().setTextFC(w, 3, b > 1 ? 0xFFFFFF : 0x000066);
+    wkw().setTextFC(w, 7, b < 23 ? 0xFFFFFF : 0x000066);
     int32_t f = b + 7;
     if (f < 8) f = 8;
     if (f > 30) f = 30;
     const int32_t chosen = b == 0 ? 0 : (b == 24 ? 2 : 1);
     for (int32_t i = 0; i < 3; ++i) {
-        m_wkw.setString(w, 4 + i, IntToString((f + i) * 5, 3, ' '));
-        m_wkw.setTextFC(w, 4 + i, i == chosen ? 0xFFFF99 : 0x666666);
+        wkw().setString(w, 4 + i, IntToString((f + i) * 5, 3, ' '));
+        wkw().setTextFC(w, 4 + i, i == chosen ? 0xFFFF99 : 0x666666);
     }
     const int32_t c = m_world.buyTrainColour(b);
     const int32_t channels[3] = {getClrR(c), getClrG(c), getClrB(c)};
     for (int32_t i = 0; i < 3; ++i) {
-        m_wkw.setString(w, 9 + i, IntToHex(channels[i], 2, '0'));
-        m_wkw.setTextFC(w, 9 + i, c);
-        m_wkw.setTextBC(w, 9 + i, 0x000000);
+        wkw().setString(w, 9 + i, IntToHex(channels[i], 2, '0'));
+        wkw().setTextFC(w, 9 + i, c);
+        wkw().setTextBC(w, 9 + i, 0x000000);
     }
     const int32_t channel = m_session.trainCursors().buyTrainClr();
-    if (m_session.windows().yesNoY() == -1 && channel != 0) m_wkw.swapTextColor(w, 8 + channel);
-    m_wkw.setString(w, 12, LongToFundString(Accounts::getCostTrain(b), 9));
+    if (m_session.windows().yesNoY() == -1 && channel != 0) wkw().swapTextColor(w, 8 + channel);
+    wkw().setString(w, 12, LongToFundString(Accounts::getCostTrain(b), 9));
 }
 
 void MainCanvas::putStationState() {
     const int32_t f = TrainEstimate(m_world).searchFormIndex();
-    if (f < 0 || !isWnd(m_iWndStationState)) return;
+    if (f < 0 || !windows().isWnd(wnd().m_iWndStationState)) return;
     const int32_t s = m_world.forms.station(f);
     if (s < 0 || s >= m_world.stations.size()) return;
-    m_wkw.setString(m_iWndStationState, 1, LongToFundString(m_world.stations.m_PLM[static_cast<size_t>(s)], 9));
-    m_wkw.setString(m_iWndStationState, 3, LongToFundString(m_world.stations.m_PTM[static_cast<size_t>(s)], 9));
+    wkw().setString(wnd().m_iWndStationState, 1, LongToFundString(m_world.stations.m_PLM[static_cast<size_t>(s)], 9));
+    wkw().setString(wnd().m_iWndStationState, 3, LongToFundString(m_world.stations.m_PTM[static_cast<size_t>(s)], 9));
 }
 
 void MainCanvas::putTrainState() {
     const int32_t t = m_session.trainCursors().trainNo();
-    if (!m_world.trains.isValid(t) || !isWnd(m_iWndTrainState) || !isWnd(m_iWndTrainStateB)) return;
+    if (!m_world.trains.isValid(t) || !windows().isWnd(wnd().m_iWndTrainState) ||
+        !windows().isWnd(wnd().m_iWndTrainStateB))
+        return;
     const int32_t fill = m_world.trains.m_Clr[t] | 0x4000000;
-    m_wkw.m_iaC[static_cast<size_t>(m_iWndTrainState)] = fill;
-    m_wkw.m_iaC[static_cast<size_t>(m_iWndTrainStateB)] = fill;
-    m_wkw.setString(m_iWndTrainState, 0, IntToString(m_world.trains.m_n[t], 3, '0'));
+    wkw().m_iaC[static_cast<size_t>(wnd().m_iWndTrainState)] = fill;
+    wkw().m_iaC[static_cast<size_t>(wnd().m_iWndTrainStateB)] = fill;
+    wkw().setString(wnd().m_iWndTrainState, 0, IntToString(m_world.trains.m_n[t], 3, '0'));
     if (m_world.trains.m_SP[t] < 0) {
         J_String time;
         getTimeString(time, m_world.clock() - m_world.trains.m_SP[t]);
-        m_wkw.setString(m_iWndTrainState, 1, time.substring(0, 5) + sj("発"));
+        wkw().setString(wnd().m_iWndTrainState, 1, time.substring(0, 5) + sj("発"));
     } else {
-        m_wkw.setString(m_iWndTrainState, 1, IntToString(m_world.trains.getTakeP(t), 4, ' ') + sj("名"));
+        wkw().setString(wnd().m_iWndTrainState, 1, IntToString(m_world.trains.getTakeP(t), 4, ' ') + sj("名"));
     }
     const int64_t income = m_world.balancePeriod() == 0   ? m_world.trains.m_IncomeD[t]
                            : m_world.balancePeriod() == 1 ? m_world.trains.m_IncomeM[t]
                                                           : m_world.trains.m_IncomeY[t];
-    m_wkw.setString(m_iWndTrainState, 2, LongToFundString(income / 300000, 9));
-    m_wkw.setTextFC(m_iWndTrainState, 2, income < 0 ? 0xFF0000 : 0xFFFFFF);
+    wkw().setString(wnd().m_iWndTrainState, 2, LongToFundString(income / 300000, 9));
+    wkw().setTextFC(wnd().m_iWndTrainState, 2, income < 0 ? 0xFF0000 : 0xFFFFFF);
     int32_t v = m_world.trains.m_SP[t] / 2000;
     if (v < 0) v = 0;
-    m_wkw.setString(m_iWndTrainStateB, 1, IntToString(v / 10, 3, ' '));
-    m_wkw.setString(m_iWndTrainStateB, 3, IntToString(v % 10, 1, ' '));
+    wkw().setString(wnd().m_iWndTrainStateB, 1, IntToString(v / 10, 3, ' '));
+    wkw().setString(wnd().m_iWndTrainStateB, 3, IntToString(v % 10, 1, ' '));
 }
 
 // With no range marked.

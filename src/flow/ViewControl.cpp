@@ -2,6 +2,7 @@
 // switch between the 2D and the 3D view, and the message line's amounts.
 #include <algorithm>
 
+#include "flow/GameWindows.h"
 #include "presentation/GameView.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -15,7 +16,7 @@ void MainCanvas::wm_size(int h, int w) {
     _wm_size(h, w);
     if (initFont()) {
         renewBlockSize(0);
-        m_wkw._wm_size(getHeight(), getWidth(), getFontSize());
+        wkw()._wm_size(getHeight(), getWidth(), getFontSize());
     }
     m_session.requestRepaint();
     repaint();

@@ -1,4 +1,5 @@
 // Frame composition: what each game state draws, and in which order.
+#include "flow/GameWindows.h"
 #include "flow/TickClock.h"
 #include "presentation/GameView.h"
 #include "presentation/Map2D.h"
@@ -12,7 +13,7 @@ void GameView::bindSurface(Graphics& g) {
 }
 
 void GameView::putWnd(int32_t n) {
-    if (m_game.isWnd(n)) m_game.m_wkw.put(n, m_view.m_wkg);
+    if (m_game.windows().isWnd(n)) m_game.wkw().put(n, m_view.m_wkg);
 }
 
 bool GameView::drawsFrame() const {
@@ -31,39 +32,39 @@ void GameView::paint(Graphics& g) {
     const int32_t h = m_game.m_iSizeY;
     switch (m_session.state()) {
     case GameState::Title:
-        putWnd(m_game.m_iWndBG);
-        putWnd(m_game.m_iWndTitleBG);
-        putWnd(m_game.m_iWndTitleMenu);
+        putWnd(m_game.wnd().m_iWndBG);
+        putWnd(m_game.wnd().m_iWndTitleBG);
+        putWnd(m_game.wnd().m_iWndTitleMenu);
         if (m_session.msgWait() != 0) putMsgWnd();
         break;
     case GameState::Mode:
-        putWnd(m_game.m_iWndBG);
-        putWnd(m_game.m_iWndTitleBG);
-        putWnd(m_game.m_iWndTitleHajime);
+        putWnd(m_game.wnd().m_iWndBG);
+        putWnd(m_game.wnd().m_iWndTitleBG);
+        putWnd(m_game.wnd().m_iWndTitleHajime);
         break;
     case GameState::Other:
-        putWnd(m_game.m_iWndBG);
-        putWnd(m_game.m_iWndTitleBG);
-        putWnd(m_game.m_iWndTitleSonotaA);
+        putWnd(m_game.wnd().m_iWndBG);
+        putWnd(m_game.wnd().m_iWndTitleBG);
+        putWnd(m_game.wnd().m_iWndTitleSonotaA);
         break;
     case GameState::Login:
-        putWnd(m_game.m_iWndBG);
-        putWnd(m_game.m_iWndTitleBG);
-        putWnd(m_game.m_iWndLoginHint);
-        putWnd(m_game.m_iWndTitleLogin);
-        putWnd(m_game.m_iWndYesNo);
+        putWnd(m_game.wnd().m_iWndBG);
+        putWnd(m_game.wnd().m_iWndTitleBG);
+        putWnd(m_game.wnd().m_iWndLoginHint);
+        putWnd(m_game.wnd().m_iWndTitleLogin);
+        putWnd(m_game.wnd().m_iWndYesNo);
         if (m_session.msgWait() != 0) putMsgWnd();
         break;
     case GameState::LoggingIn:
-        putWnd(m_game.m_iWndBG);
-        putWnd(m_game.m_iWndTitleBG);
-        putWnd(m_game.m_iWndTitleLogin);
+        putWnd(m_game.wnd().m_iWndBG);
+        putWnd(m_game.wnd().m_iWndTitleBG);
+        putWnd(m_game.wnd().m_iWndTitleLogin);
         putMsgWnd();
         break;
     case GameState::OtherIn:
-        putWnd(m_game.m_iWndBG);
-        putWnd(m_game.m_iWndTitleBG);
-        putWnd(m_game.m_iWndTitleSonotaB);
+        putWnd(m_game.wnd().m_iWndBG);
+        putWnd(m_game.wnd().m_iWndTitleBG);
+        putWnd(m_game.wnd().m_iWndTitleSonotaB);
         if (m_session.msgWait() != 0) putMsgWnd();
         break;
     case GameState::Sending:
@@ -80,18 +81,18 @@ void GameView::paint(Graphics& g) {
         break;
     case GameState::End:
         paint_result(g);
-        if (m_world.funds() + m_world.assets() > m_world.highScore()) putWnd(m_game.m_iWndYesNo);
+        if (m_world.funds() + m_world.assets() > m_world.highScore()) putWnd(m_game.wnd().m_iWndYesNo);
         break;
     case GameState::Entry:
-        putWnd(m_game.m_iWndEntryMain);
-        putWnd(m_game.m_iWndEntryCmd);
+        putWnd(m_game.wnd().m_iWndEntryMain);
+        putWnd(m_game.wnd().m_iWndEntryCmd);
         break;
     case GameState::Ranking:
         paint_result(g);
         break;
     case GameState::Result:
-        putWnd(m_game.m_iWndRankResultMain);
-        putWnd(m_game.m_iWndRankResultCmd);
+        putWnd(m_game.wnd().m_iWndRankResultMain);
+        putWnd(m_game.wnd().m_iWndRankResultCmd);
         break;
     default:
         break;
@@ -106,7 +107,7 @@ void GameView::paint(Graphics& g) {
 void GameView::paint_result(Graphics& g) {
     Map2D(m_world, m_session, m_view, mapFrame()).putMap_2D(g);
     putDTWnd();
-    putWnd(m_game.m_iWndRank);
+    putWnd(m_game.wnd().m_iWndRank);
 }
 
 bool GameView::drawsGameMap(const Graphics& g) const {
@@ -119,49 +120,55 @@ bool GameView::drawsGameMap(const Graphics& g) const {
 }
 
 MapFrame GameView::mapFrame() const {
-    return {m_game.screen(), getDJFont(), track(), m_game.m_wkw, m_game.m_iWndCoordinate};
+    return {m_game.screen(), getDJFont(), track(), m_game.wkw(), m_game.wnd().m_iWndCoordinate};
 }
 
 DiaFrame GameView::diaFrame() const {
-    return {getDJFont(),          getFontSize(),         m_game.m_wkw,         m_game.m_iWndDiaM,
-            m_game.m_iWndDiaTime, m_game.m_iWndPointCmd, m_game.m_iWndFormCmd, m_game.m_iWndStationState};
+    return {getDJFont(),
+            getFontSize(),
+            m_game.wkw(),
+            m_game.wnd().m_iWndDiaM,
+            m_game.wnd().m_iWndDiaTime,
+            m_game.wnd().m_iWndPointCmd,
+            m_game.wnd().m_iWndFormCmd,
+            m_game.wnd().m_iWndStationState};
 }
 
 void GameView::paint_game(Graphics& g) {
     if (drawsGameMap(g)) putMap(g);
     putDTWnd();
     if (m_world.fundPanel() != 0) putFundWnd();
-    if (m_session.trainList() != 0) putWnd(m_game.m_iWndTrainList);
+    if (m_session.trainList() != 0) putWnd(m_game.wnd().m_iWndTrainList);
     if (m_session.cmdMenu() != 0) {
-        putWnd(m_game.m_iWndCmd);
-        if (m_session.railMenu() != 0) putWnd(m_game.m_iWndCRail);
-        if (m_session.trainListCmd() != 0) putWnd(m_game.m_iWndCTrain);
-        if (m_session.stationMenu() != 0) putWnd(m_game.m_iWndCStation);
-        if (m_session.landMenu() != 0) putWnd(m_game.m_iWndCTochi);
-        if (m_session.funcMenu() != 0) putWnd(m_game.m_iWndCFunc);
-        if (m_session.balanceMenu() != 0) putWnd(m_game.m_iWndCFCBalance);
-        if (m_session.refreshMenu() != 0) putWnd(m_game.m_iWndCFCRRate);
-        if (m_session.fontMenu() != 0) putWnd(m_game.m_iWndCFCFont);
+        putWnd(m_game.wnd().m_iWndCmd);
+        if (m_session.railMenu() != 0) putWnd(m_game.wnd().m_iWndCRail);
+        if (m_session.trainListCmd() != 0) putWnd(m_game.wnd().m_iWndCTrain);
+        if (m_session.stationMenu() != 0) putWnd(m_game.wnd().m_iWndCStation);
+        if (m_session.landMenu() != 0) putWnd(m_game.wnd().m_iWndCTochi);
+        if (m_session.funcMenu() != 0) putWnd(m_game.wnd().m_iWndCFunc);
+        if (m_session.balanceMenu() != 0) putWnd(m_game.wnd().m_iWndCFCBalance);
+        if (m_session.refreshMenu() != 0) putWnd(m_game.wnd().m_iWndCFCRRate);
+        if (m_session.fontMenu() != 0) putWnd(m_game.wnd().m_iWndCFCFont);
     }
-    if (m_session.trainListCmd() != 0) putWnd(m_game.m_iWndCTrain);
+    if (m_session.trainListCmd() != 0) putWnd(m_game.wnd().m_iWndCTrain);
     const Map2D map(m_world, m_session, m_view, mapFrame());
     if (m_session.cursor() != 0) map.putCursor(g);
     else if (m_session.command().pending()) map.putPlan();
     if (m_session.arrow() != -1) map.drawArrow();
     if (m_session.pointDia() != 0) TrainPanels(m_world, m_session, m_view, diaFrame()).putPointDia();
     if (m_session.formDia() != 0) TrainPanels(m_world, m_session, m_view, diaFrame()).putFormDia();
-    if (m_session.trainCmd() != 0) putWnd(m_game.m_iWndTrainCmd);
+    if (m_session.trainCmd() != 0) putWnd(m_game.wnd().m_iWndTrainCmd);
     if (m_session.trainCursors().trainNo() != -1) {
-        putWnd(m_game.m_iWndTrainState);
-        putWnd(m_game.m_iWndTrainStateB);
+        putWnd(m_game.wnd().m_iWndTrainState);
+        putWnd(m_game.wnd().m_iWndTrainStateB);
     }
-    if (m_session.buyTrain() != 0) putWnd(m_game.m_iWndBuyTrain);
+    if (m_session.buyTrain() != 0) putWnd(m_game.wnd().m_iWndBuyTrain);
     if (m_session.windows().info() != WindowCursors::INFO_NONE) putInfo();
     if (m_session.msgWait() != 0) putMsgWnd();
-    if (m_session.yesNo() != 0) putWnd(m_game.m_iWndYesNo);
+    if (m_session.yesNo() != 0) putWnd(m_game.wnd().m_iWndYesNo);
 }
 
-void GameView::putMsgWnd() { putWnd(m_game.m_iWndMsg); }
+void GameView::putMsgWnd() { putWnd(m_game.wnd().m_iWndMsg); }
 
 void GameView::putMap(Graphics& g) {
     bindSurface(g);

@@ -7,6 +7,7 @@
 #include "simulation/Accounts.h"
 #include "simulation/Simulation.h"
 
+#include "flow/GameWindows.h"
 #include "flow/PanelTexts.h"
 #include "presentation/GameView.h"
 #include "toolkit/WkWnd.h"
@@ -47,14 +48,14 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
                                       GameSaves::Notices{[this](const J_String& text, int32_t ms) { putMsg(text, ms); },
                                                          [this] { m_gameView->markGround3DStale(); }})),
       m_online(std::make_unique<OnlineServices>(*m_login, m_world, m_settings, host)),
+      m_windows(std::make_unique<GameWindows>()),
       m_gameView(std::make_unique<GameView>(*this)),
       m_panelTexts(std::make_unique<PanelTexts>()) {
     m_sim->initRandom(m_settings, m_host);
     emptyTables(m_world);
     m_gameView->init3D();
     m_online->initOnline(*m_saves);
-    // The window toolkit's tables and the key table.
-    m_wkw.init();
+    // The key table.
     m_session.initKey();
 }
 
@@ -65,7 +66,6 @@ TrainTrack MainCanvas::track() const { return m_sim->track(); }
 const ViewState& MainCanvas::view() const { return m_gameView->state(); }
 ViewState& MainCanvas::viewForTest() { return m_gameView->stateForTest(); }
 
-bool MainCanvas::isWnd(int32_t n) const {
-    // A window that setScreen has not made (or a freed slot) is left alone.
-    return m_wkw.holds(n);
-}
+const WindowSlots& MainCanvas::wnd() const { return m_windows->slots(); }
+WkWnd2& MainCanvas::wkw() { return m_windows->table(); }
+const WkWnd2& MainCanvas::wkw() const { return m_windows->table(); }

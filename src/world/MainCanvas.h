@@ -20,7 +20,6 @@
 #include "support/J_String.h"
 #include "support/Numbers.h"
 #include "support/Settings.h"
-#include "toolkit/WkWnd.h"
 #include "world/Grid.h"
 #include "world/WorldState.h"
 
@@ -30,6 +29,7 @@ class DJFont;
 class GameHistory;
 class GameSaves;
 class GameView;
+class GameWindows;
 class OnlineServices;
 class PanelTexts;
 struct LoginAccount;
@@ -38,6 +38,8 @@ struct RealTimeBudget;
 struct SimEvents;
 struct ScreenCoords;
 struct ViewState;
+struct WindowSlots;
+class WkWnd2;
 
 class MainCanvas : public Canvas, public Numbers, public Grid {
 public:
@@ -63,6 +65,13 @@ public:
     std::unique_ptr<OnlineServices> m_online;
     // The track a train of this world runs on, for the train table's motion functions.
     TrainTrack track() const;
+    // The game's windows (flow/GameWindows.h): the object, which makes them and sets their
+    // texts; their slots, made once and read-only; the toolkit table they are drawn from.
+    GameWindows& windows() { return *m_windows; }
+    const GameWindows& windows() const { return *m_windows; }
+    const WindowSlots& wnd() const;
+    WkWnd2& wkw();
+    const WkWnd2& wkw() const;
 
     // The fragments declare in this order: later ones use what earlier ones declare.
     // clang-format off
@@ -113,8 +122,6 @@ public:
     void to3D();
     void change3D();
 
-    // Whether slot n holds a toolkit window (setScreen has made it and it is not freed).
-    bool isWnd(int32_t n) const;
     // The bytes the message line shows at every font and window size.
     static constexpr int32_t MSG_BYTES = 20;
     // A label and an amount on the message line: the label loses its leading space, then all
@@ -162,6 +169,7 @@ public:
     void fitFuncMenu();
 
 private:
+    std::unique_ptr<GameWindows> m_windows;
     std::unique_ptr<GameView> m_gameView;
     std::unique_ptr<PanelTexts> m_panelTexts;
 };

@@ -8,6 +8,7 @@
 #include "construction/LandCommands.h"
 #include "construction/TrackCommands.h"
 #include "construction/TrainCommands.h"
+#include "flow/GameWindows.h"
 #include "simulation/Accounts.h"
 #include "support/Host.h"
 #include "support/Text.h"
@@ -33,7 +34,7 @@ protected:
     MainCanvas mc{host};
 
     void SetUp() override {
-        mc.setScreen();
+        mc.windows().setScreen();
         std::fill(mc.m_world.recordVectors().m_sbaMapTyp.begin(), mc.m_world.recordVectors().m_sbaMapTyp.end(), int8_t{2});
         std::fill(mc.m_world.recordVectors().m_sbaMapVal.begin(), mc.m_world.recordVectors().m_sbaMapVal.end(), int8_t{0});
         std::fill(mc.m_world.recordVectors().m_sbaMapPr2.begin(), mc.m_world.recordVectors().m_sbaMapPr2.end(), int8_t{-1});

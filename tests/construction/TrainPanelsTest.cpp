@@ -1,4 +1,5 @@
 #include "ConstructionFixture.h"
+#include "flow/GameWindows.h"
 
 #include "toolkit/WkWnd.h"
 
@@ -7,15 +8,15 @@ namespace {
 // The texts and colours the train panels put into their windows.
 class TrainPanels : public Construction {
 protected:
-    std::string text(int32_t w, int32_t i) const { return cp932ToUtf8(mc.m_wkw.m_text.m_sa[item(w, i)]); }
-    int32_t fc(int32_t w, int32_t i) const { return mc.m_wkw.m_text.m_iaFC[item(w, i)]; }
-    int32_t bc(int32_t w, int32_t i) const { return mc.m_wkw.m_text.m_iaBC[item(w, i)]; }
-    size_t item(int32_t w, int32_t i) const { return static_cast<size_t>(mc.m_wkw.getText(w, i)); }
+    std::string text(int32_t w, int32_t i) const { return cp932ToUtf8(mc.wkw().m_text.m_sa[item(w, i)]); }
+    int32_t fc(int32_t w, int32_t i) const { return mc.wkw().m_text.m_iaFC[item(w, i)]; }
+    int32_t bc(int32_t w, int32_t i) const { return mc.wkw().m_text.m_iaBC[item(w, i)]; }
+    size_t item(int32_t w, int32_t i) const { return static_cast<size_t>(mc.wkw().getText(w, i)); }
 };
 
 TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
     mc.initBuyTrainClr();
-    const int32_t w = mc.m_iWndBuyTrain;
+    const int32_t w = mc.wnd().m_iWndBuyTrain;
     struct Case {
         int32_t type;
         const char* speeds[3];
@@ -74,9 +75,9 @@ TEST_F(TrainPanels, StationFiguresOfTheRoutePointUnderTheCursor) {
     cursor(20, 15);
     ASSERT_GE(TrainEstimate(mc.m_world).searchFormIndex(), 0);
     mc.putStationState();
-    EXPECT_EQ(text(mc.m_iWndStationState, 1), "1,234,567");
-    EXPECT_EQ(text(mc.m_iWndStationState, 3), "       89");
-    EXPECT_EQ(text(mc.m_iWndStationState, 0), "先月乗降");
+    EXPECT_EQ(text(mc.wnd().m_iWndStationState, 1), "1,234,567");
+    EXPECT_EQ(text(mc.wnd().m_iWndStationState, 3), "       89");
+    EXPECT_EQ(text(mc.wnd().m_iWndStationState, 0), "先月乗降");
 }
 
 }  // namespace
@@ -98,9 +99,9 @@ TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     // Standing with 95 s left: departs 10:06.
     mc.m_world.trains.m_SP[0] = -95000;
     mc.putTrainState();
-    const int32_t s = mc.m_iWndTrainState, b = mc.m_iWndTrainStateB;
-    EXPECT_EQ(mc.m_wkw.m_iaC[static_cast<size_t>(s)], 0x4336699);
-    EXPECT_EQ(mc.m_wkw.m_iaC[static_cast<size_t>(b)], 0x4336699);
+    const int32_t s = mc.wnd().m_iWndTrainState, b = mc.wnd().m_iWndTrainStateB;
+    EXPECT_EQ(mc.wkw().m_iaC[static_cast<size_t>(s)], 0x4336699);
+    EXPECT_EQ(mc.wkw().m_iaC[static_cast<size_t>(b)], 0x4336699);
     EXPECT_EQ(text(s, 0), "007");
     EXPECT_EQ(text(s, 1), "10:06発");
     EXPECT_EQ(text(s, 2), "       -3");

@@ -1,4 +1,5 @@
 #include "ConstructionFixture.h"
+#include "flow/GameWindows.h"
 
 #include "../flow/InputAccess.h"
 #include "toolkit/WkWnd.h"
@@ -32,7 +33,7 @@ protected:
         return r;
     }
     std::string row(int32_t i) const {
-        return cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(mc.m_iWndTrainList, i))]);
+        return cp932ToUtf8(mc.wkw().m_text.m_sa[static_cast<size_t>(mc.wkw().getText(mc.wnd().m_iWndTrainList, i))]);
     }
     // Selects number no in the list.
     void select(int32_t no) {
@@ -272,7 +273,7 @@ TEST_F(TrainSteps, TimetableCancelStepsBackThenCloses) {
     mc.openAtCursor();
     const int32_t p = mc.m_session.trainCursors().diaPos();
     input().key(KEY_RIGHT) = 3;
-    mc.checkDiaKey(mc.m_iWndPointCmd);
+    mc.checkDiaKey(mc.wnd().m_iWndPointCmd);
     input().key(KEY_RIGHT) = 0;
     EXPECT_EQ(mc.m_session.trainCursors().diaPos(), (p + 1) % 72);
 }

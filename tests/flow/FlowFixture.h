@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "InputAccess.h"
+#include "flow/GameWindows.h"
 #include "graphics/Graphics.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -77,7 +78,7 @@ protected:
     }
     // A new game from the title: the mode, then state 10 with "始めから" selected.
     void newGame(int mode) {
-        mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 0;
+        mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndTitleMenu)] = 0;
         mc->m_world.setGameMode(static_cast<int8_t>(mode));
         mc->m_session.setState(GameState::Start);
         tick();

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "FlowFixture.h"
+#include "flow/GameWindows.h"
 #include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
 
@@ -29,7 +30,7 @@ protected:
     void continueGame() {
         mc->m_session.setState(GameState::Title);
         mc->m_gameHistory->m_history.clear();
-        mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+        mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndTitleMenu)] = 1;
         mc->m_session.setState(GameState::Start);
         tick();
         ASSERT_EQ(mc->m_session.state(), GameState::Game);
@@ -124,7 +125,7 @@ TEST_F(FlowTest, LoadingASaveOfAnotherDateKeepsItsBooks) {
             ASSERT_EQ(mc->m_session.step(), CommandStep::None);
         } else {
             mc->m_session.setState(GameState::Title);
-            mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+            mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndTitleMenu)] = 1;
             mc->m_session.setState(GameState::Start);
             tick();
             ASSERT_EQ(mc->m_session.state(), GameState::Game);

@@ -2,6 +2,7 @@
 // items open them over the menu, the clock stands meanwhile; and the function menu, taller than
 // the canvas with the large font, keeps its highlighted item in view.
 #include "FlowFixture.h"
+#include "flow/GameWindows.h"
 
 namespace flowtest {
 namespace {
@@ -11,7 +12,7 @@ constexpr int SC_F8 = 0x42, SC_F9 = 0x43;
 class InfoWindows : public FlowTest {
 protected:
     void choose(int wnd, int i) {
-        for (int n = 0; mc->m_wkw.m_ia2Pos[static_cast<size_t>(wnd)] != i; ++n) {
+        for (int n = 0; mc->wkw().m_ia2Pos[static_cast<size_t>(wnd)] != i; ++n) {
             ASSERT_LT(n, 16) << "window " << wnd << " does not have the input";
             press(SC_DOWN);
         }
@@ -20,7 +21,7 @@ protected:
     void openFunctions() {
         press(SC_KP0);
         ASSERT_EQ(mc->m_session.cmdMenu(), 1);
-        choose(mc->m_iWndCmd, 4);
+        choose(mc->wnd().m_iWndCmd, 4);
         ASSERT_EQ(mc->m_session.funcMenu(), 1);
     }
 };
@@ -53,7 +54,7 @@ TEST_F(InfoWindows, TheFunctionMenuOpensThemOverTheMenuWhichStaysHeld) {
     newGame(0);
     for (int item : {8, 9}) {
         openFunctions();
-        choose(mc->m_iWndCFunc, item);
+        choose(mc->wnd().m_iWndCFunc, item);
         EXPECT_EQ(mc->m_session.windows().info(), item == 8 ? WindowCursors::INFO_GRAPH : WindowCursors::INFO_HELP);
         press(SC_KP0);
         EXPECT_EQ(mc->m_session.windows().info(), WindowCursors::INFO_NONE);
@@ -84,16 +85,17 @@ TEST_F(InfoWindows, TheFunctionMenuKeepsItsHighlightInViewWithEveryFont) {
         mc->m_world.setFontSize(static_cast<int8_t>(size));
         mc->layoutWindows();
         openFunctions();
-        const int w = mc->m_iWndCFunc;
-        const int n = mc->m_wkw.getTextCount(w);
+        const int w = mc->wnd().m_iWndCFunc;
+        const int n = mc->wkw().getTextCount(w);
         for (int k = 0; k < 2 * n; ++k) {
-            const int pos = mc->m_wkw.m_ia2Pos[static_cast<size_t>(w)];
-            const int t = mc->m_wkw.getText(w, pos);
-            const int top = mc->m_wkw.m_iaY[static_cast<size_t>(w)] + mc->m_wkw.m_text.m_iaY[static_cast<size_t>(t)];
-            EXPECT_GE(top, mc->m_wkw.m_iaY[static_cast<size_t>(w)]) << pos;
+            const int pos = mc->wkw().m_ia2Pos[static_cast<size_t>(w)];
+            const int t = mc->wkw().getText(w, pos);
+            const int top = mc->wkw().m_iaY[static_cast<size_t>(w)] + mc->wkw().m_text.m_iaY[static_cast<size_t>(t)];
+            EXPECT_GE(top, mc->wkw().m_iaY[static_cast<size_t>(w)]) << pos;
             EXPECT_LE(top + mc->getFontSize(), mc->getHeight()) << "item " << pos << " below the canvas";
-            EXPECT_FALSE(mc->m_wkw.m_text.m_sa[static_cast<size_t>(t)].byteLength() == 0) << pos;
-            EXPECT_LE(mc->m_wkw.m_iaY[static_cast<size_t>(w)] + mc->m_wkw.m_iaW[static_cast<size_t>(w)], mc->getHeight());
+            EXPECT_FALSE(mc->wkw().m_text.m_sa[static_cast<size_t>(t)].byteLength() == 0) << pos;
+            EXPECT_LE(mc->wkw().m_iaY[static_cast<size_t>(w)] + mc->wkw().m_iaW[static_cast<size_t>(w)],
+                      mc->getHeight());
             press(SC_DOWN);
         }
         press(SC_KP0);

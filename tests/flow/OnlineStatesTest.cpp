@@ -1,6 +1,7 @@
 // The title's online menus and the ranking screens, against a server stand-in that answers
 // each request kind with a set reply.
 #include "FlowFixture.h"
+#include "flow/GameWindows.h"
 #include "persistence/LoginAccount.h"
 #include "persistence/OnlineServices.h"
 #include "support/Http.h"
@@ -136,8 +137,8 @@ TEST_F(OnlineStatesTest, NewRecordGoesThroughEntryRankingAndResultBackToPlay) {
     ASSERT_EQ(mc->m_session.state(), GameState::Entry);
     // No nickname yet but a stored ID: a silent login fetches it.
     EXPECT_EQ(mc->m_online->m_bLogin, 1);
-    const int nick = mc->m_wkw.getText(mc->m_iWndEntryMain, 0);
-    EXPECT_EQ(cp932ToUtf8(mc->m_wkw.m_text.m_sa[static_cast<size_t>(nick)]), "Nick");
+    const int nick = mc->wkw().getText(mc->wnd().m_iWndEntryMain, 0);
+    EXPECT_EQ(cp932ToUtf8(mc->wkw().m_text.m_sa[static_cast<size_t>(nick)]), "Nick");
     press(SC_ENTER);  // "コメント"
     type("hello");
     press(SC_DOWN);

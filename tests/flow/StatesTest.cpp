@@ -1,6 +1,7 @@
 // The tick and the game states: timing, messages, the clock, pausing, the end of a
 // score-attack game, continuing, a new game after a played one, the quit key.
 #include "FlowFixture.h"
+#include "flow/GameWindows.h"
 #include "flow/TickClock.h"
 #include "persistence/GameSaves.h"
 #include "world/Bunki.h"
@@ -197,7 +198,7 @@ TEST_F(FlowTest, FreeGameSavesOnlyWhenAsked) {
 TEST_F(FlowTest, ContinueWithoutASaveStaysOnTheTitle) {
     ASSERT_EQ(mc->m_world.saveStatus(), 0);
     press(SC_DOWN);
-    EXPECT_EQ(mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)], 1);
+    EXPECT_EQ(mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndTitleMenu)], 1);
     press(SC_ENTER);
     tick();  // state 10 runs the start
     EXPECT_EQ(mc->m_session.state(), GameState::Title);
@@ -219,7 +220,7 @@ TEST_F(FlowTest, ContinueLoadsTheSavedGame) {
     const int64_t clock = mc->m_world.clock();
     mc->m_session.setState(GameState::Title);
     mc->m_world.setCursorY(0);
-    mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+    mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndTitleMenu)] = 1;
     mc->m_session.setState(GameState::Start);
     tick();
     EXPECT_EQ(mc->m_session.state(), GameState::Game);
@@ -239,7 +240,7 @@ TEST_F(FlowTest, ContinueFromAnUnreadableRecordSaysItIsDamaged) {
     }
     const int64_t at = mc->m_world.clock();
     mc->m_session.setState(GameState::Title);
-    mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+    mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndTitleMenu)] = 1;
     mc->m_session.setState(GameState::Start);
     tick();
     EXPECT_EQ(mc->m_session.state(), GameState::Title);
@@ -357,36 +358,36 @@ bool lit(const WkWnd2& k, int wnd) {
 }
 
 TEST_F(FlowTest, TitleAndModeMenusHandTheHighlightOver) {
-    const int title = mc->m_iWndTitleMenu, mode = mc->m_iWndTitleHajime;
-    EXPECT_TRUE(lit(mc->m_wkw, title));
-    EXPECT_FALSE(lit(mc->m_wkw, mode));
+    const int title = mc->wnd().m_iWndTitleMenu, mode = mc->wnd().m_iWndTitleHajime;
+    EXPECT_TRUE(lit(mc->wkw(), title));
+    EXPECT_FALSE(lit(mc->wkw(), mode));
     press(SC_ENTER);  // "始めから"
     EXPECT_EQ(mc->m_session.state(), GameState::Mode);
-    EXPECT_FALSE(lit(mc->m_wkw, title));
-    EXPECT_TRUE(lit(mc->m_wkw, mode));
+    EXPECT_FALSE(lit(mc->wkw(), title));
+    EXPECT_TRUE(lit(mc->wkw(), mode));
     press(SC_KP0);
     EXPECT_EQ(mc->m_session.state(), GameState::Title);
-    EXPECT_TRUE(lit(mc->m_wkw, title));
-    EXPECT_FALSE(lit(mc->m_wkw, mode));
+    EXPECT_TRUE(lit(mc->wkw(), title));
+    EXPECT_FALSE(lit(mc->wkw(), mode));
     // "スコアアタック": score attack, then the game starts.
     press(SC_ENTER);
     press(SC_DOWN);
     press(SC_ENTER);
-    EXPECT_FALSE(lit(mc->m_wkw, mode));
+    EXPECT_FALSE(lit(mc->wkw(), mode));
     EXPECT_EQ(mc->m_world.gameMode(), 1);
     EXPECT_EQ(mc->m_session.state(), GameState::Game);
 }
 
 TEST_F(FlowTest, ContinueWithADamagedSaveSaysSo) {
     mc->m_world.setSaveStatus(1);
-    mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndTitleMenu)] = 1;
+    mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndTitleMenu)] = 1;
     mc->m_session.setState(GameState::Start);
     tick();
     EXPECT_EQ(mc->m_session.state(), GameState::Title);
     EXPECT_EQ(msg(), "データが壊れています");
     press(SC_ENTER);
     EXPECT_EQ(mc->m_session.msgWait(), 0);
-    EXPECT_TRUE(lit(mc->m_wkw, mc->m_iWndTitleMenu));
+    EXPECT_TRUE(lit(mc->wkw(), mc->wnd().m_iWndTitleMenu));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "FlowFixture.h"
+#include "flow/GameWindows.h"
 #include "persistence/GameSaves.h"
 
 namespace flowtest {
@@ -35,7 +36,7 @@ class TitleLayout : public FlowTest {
 protected:
     // Highlights item i of a command window with Down, then chooses it with Enter.
     void choose(int wnd, int i) {
-        for (int n = 0; mc->m_wkw.m_ia2Pos[static_cast<size_t>(wnd)] != i; ++n) {
+        for (int n = 0; mc->wkw().m_ia2Pos[static_cast<size_t>(wnd)] != i; ++n) {
             ASSERT_LT(n, 16) << "window " << wnd << " does not have the input";
             press(SC_DOWN);
         }
@@ -44,14 +45,14 @@ protected:
     void openFunctions() {
         press(SC_KP0);
         ASSERT_EQ(mc->m_session.cmdMenu(), 1);
-        choose(mc->m_iWndCmd, 4);
+        choose(mc->wnd().m_iWndCmd, 4);
         ASSERT_EQ(mc->m_session.funcMenu(), 1);
     }
     void chooseFont(int size) {
         openFunctions();
-        choose(mc->m_iWndCFunc, 6);
+        choose(mc->wnd().m_iWndCFunc, 6);
         ASSERT_EQ(mc->m_session.fontMenu(), 1);
-        choose(mc->m_iWndCFCFont, size);
+        choose(mc->wnd().m_iWndCFCFont, size);
         ASSERT_EQ(mc->m_world.fontSize(), size);
         press(SC_KP0);  // the function menu
         press(SC_KP0);  // the command menu
@@ -60,7 +61,7 @@ protected:
 };
 
 TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
-    const Geometry title = geometry(mc->m_wkw);
+    const Geometry title = geometry(mc->wkw());
     const int titleFont = mc->getFontSize();
     const Case cases[] = {
         {"large, function menu", 0, Exit::FunctionMenu},
@@ -74,11 +75,11 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
         newGame(c.exit == Exit::ScoreAttackEnd ? 1 : 0);
         chooseFont(c.fontSize);
         if (c.fontSize != 0) {
-            ASSERT_FALSE(geometry(mc->m_wkw) == title) << "the game's font changed the layout";
+            ASSERT_FALSE(geometry(mc->wkw()) == title) << "the game's font changed the layout";
         }
         if (c.exit == Exit::FunctionMenu) {
             openFunctions();
-            choose(mc->m_iWndCFunc, 7);  // "ﾀｲﾄﾙ画面へ"
+            choose(mc->wnd().m_iWndCFunc, 7);  // "ﾀｲﾄﾙ画面へ"
             ASSERT_EQ(mc->m_session.step(), CommandStep::SaveConfirm) << "an unsaved free game asks first";
             press(SC_RIGHT);  // "いいえ"
             press(SC_ENTER);
@@ -92,10 +93,10 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
         }
         ASSERT_EQ(mc->m_session.state(), GameState::Title);
         EXPECT_EQ(mc->getFontSize(), titleFont);
-        EXPECT_TRUE(geometry(mc->m_wkw) == title) << "laid out as at start-up";
+        EXPECT_TRUE(geometry(mc->wkw()) == title) << "laid out as at start-up";
         // The menus of "その他" are there in full: "データ送信" is five characters wide.
-        const int t = mc->m_wkw.getText(mc->m_iWndTitleSonotaB, 0);
-        EXPECT_EQ(mc->m_wkw.m_text.m_iaV[static_cast<size_t>(t)], 5 * titleFont);
+        const int t = mc->wkw().getText(mc->wnd().m_iWndTitleSonotaB, 0);
+        EXPECT_EQ(mc->wkw().m_text.m_iaV[static_cast<size_t>(t)], 5 * titleFont);
     }
 }
 
@@ -111,10 +112,11 @@ class ToTitle : public FlowTest {
 protected:
     void chooseToTitle() {
         press(SC_KP0);
-        for (int n = 0; mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndCmd)] != 4 && n < 8; ++n) press(SC_DOWN);
+        for (int n = 0; mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndCmd)] != 4 && n < 8; ++n) press(SC_DOWN);
         press(SC_ENTER);
         ASSERT_EQ(mc->m_session.funcMenu(), 1);
-        for (int n = 0; mc->m_wkw.m_ia2Pos[static_cast<size_t>(mc->m_iWndCFunc)] != 7 && n < 16; ++n) press(SC_DOWN);
+        for (int n = 0; mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndCFunc)] != 7 && n < 16; ++n)
+            press(SC_DOWN);
         press(SC_ENTER);
     }
     std::string record() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FlowFixture.h"
+#include "flow/GameWindows.h"
 #include "presentation/ViewState.h"
 
 namespace flowtest {
@@ -51,7 +52,7 @@ struct Windows {
 };
 
 Windows windowsOf(const MainCanvas& mc) {
-    const WkWnd2& k = mc.m_wkw;
+    const WkWnd2& k = mc.wkw();
     const WkW_Text2& t = k.m_text;
     Windows r{k.m_iaY, k.m_iaX, k.m_iaW, k.m_iaV, k.m_iaC, k.m_iaT, k.m_ia2Pos, k.m_iaF,
               t.m_iaY, t.m_iaX, t.m_iaW, t.m_iaV, t.m_iaFC, t.m_iaBC, {}};
@@ -93,13 +94,13 @@ TEST_F(TwoGames, AMenuOpenedInOneLeavesTheOthersWindowsAsTheyWere) {
     EXPECT_EQ(windowsOf(*b2->mc), before);
     // The other game's own menu still answers its own keys.
     b2->press(SC_DOWN);
-    EXPECT_EQ(b2->mc->m_wkw.m_ia2Pos[static_cast<size_t>(b2->mc->m_iWndTitleMenu)], 1);
-    EXPECT_EQ(a->mc->m_wkw.m_ia2Pos[static_cast<size_t>(a->mc->m_iWndTitleMenu)], 0);
+    EXPECT_EQ(b2->mc->wkw().m_ia2Pos[static_cast<size_t>(b2->mc->wnd().m_iWndTitleMenu)], 1);
+    EXPECT_EQ(a->mc->wkw().m_ia2Pos[static_cast<size_t>(a->mc->wnd().m_iWndTitleMenu)], 0);
 }
 
 TEST_F(TwoGames, AResizeLaysOutOnlyTheResizedGamesWindows) {
     const Windows before = windowsOf(*b2->mc);
-    const int font = b2->mc->m_wkw.m_text.m_iFont;
+    const int font = b2->mc->wkw().m_text.m_iFont;
     const DJFont* fontM = b2->mc->view().m_fontM.get();
     ASSERT_NE(fontM, nullptr);
     const int heightM = fontM->getHeight();
@@ -111,11 +112,11 @@ TEST_F(TwoGames, AResizeLaysOutOnlyTheResizedGamesWindows) {
     EXPECT_EQ(b2->mc->view().m_fontM.get(), fontM);
     EXPECT_EQ(b2->mc->view().m_fontM->getHeight(), heightM);
     EXPECT_NE(windowsOf(*a->mc).y, before.y);
-    EXPECT_NE(a->mc->m_wkw.m_text.m_iFont, font);
+    EXPECT_NE(a->mc->wkw().m_text.m_iFont, font);
     EXPECT_EQ(windowsOf(*b2->mc), before);
-    EXPECT_EQ(b2->mc->m_wkw.m_iRY, 480);
-    EXPECT_EQ(b2->mc->m_wkw.m_iRX, 480);
-    EXPECT_EQ(b2->mc->m_wkw.m_text.m_iFont, font);
+    EXPECT_EQ(b2->mc->wkw().m_iRY, 480);
+    EXPECT_EQ(b2->mc->wkw().m_iRX, 480);
+    EXPECT_EQ(b2->mc->wkw().m_text.m_iFont, font);
 }
 
 // The key tables of one game: bits, states and times.
@@ -162,7 +163,7 @@ TEST_F(TwoGames, TextEntryInOneLeavesTheOtherPlaying) {
     EXPECT_FALSE(b2->mc->m_session.entryMasked());
     // The other game is not held by the open entry line: its menu moves.
     b2->press(SC_DOWN);
-    EXPECT_EQ(b2->mc->m_wkw.m_ia2Pos[static_cast<size_t>(b2->mc->m_iWndTitleMenu)], 1);
+    EXPECT_EQ(b2->mc->wkw().m_ia2Pos[static_cast<size_t>(b2->mc->wnd().m_iWndTitleMenu)], 1);
     a->mc->processIMEEvent(sj("typed"));
     EXPECT_EQ(a->mc->m_session.textEntry(), EntryState::Delivered);
     EXPECT_EQ(cp932ToUtf8(a->mc->m_session.entryText()), "typed");

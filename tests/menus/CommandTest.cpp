@@ -1,4 +1,5 @@
 #include "MenusFixture.h"
+#include "flow/GameWindows.h"
 
 #include "graphics/DJFont.h"
 #include "persistence/GameHistory.h"
@@ -63,50 +64,61 @@ TEST_F(Command, CancelClosesTheMenuAndLetsTheClockRun) {
 
 TEST_F(Command, UpOnTrackHighlightsFunctionsAndTheWheelDoesTheSame) {
     tick(UP);
-    EXPECT_EQ(pos(mc.m_iWndCmd), 4);
-    EXPECT_EQ(lit(mc.m_iWndCmd), std::vector<int>{4});
+    EXPECT_EQ(pos(mc.wnd().m_iWndCmd), 4);
+    EXPECT_EQ(lit(mc.wnd().m_iWndCmd), std::vector<int>{4});
     tick(DOWN);
     input().mouseWheel() = 1;
     mc.checkCmdMenu();
-    EXPECT_EQ(pos(mc.m_iWndCmd), 4);
+    EXPECT_EQ(pos(mc.wnd().m_iWndCmd), 4);
 }
 
 TEST_F(Command, TheMainItemsOpenTheirSubMenusBesideTheMainWindow) {
-    struct Case { const char* name; int item; int32_t (Session::*open)() const; int MainCanvas::*wnd; };
+    struct Case {
+        const char* name;
+        int item;
+        int32_t (Session::*open)() const;
+        int WindowSlots::*wnd;
+    };
     const Case cases[] = {
-        {"track", 0, &Session::railMenu, &MainCanvas::m_iWndCRail},
-        {"station", 1, &Session::stationMenu, &MainCanvas::m_iWndCStation},
-        {"land", 3, &Session::landMenu, &MainCanvas::m_iWndCTochi},
-        {"functions", 4, &Session::funcMenu, &MainCanvas::m_iWndCFunc},
+        {"track", 0, &Session::railMenu, &WindowSlots::m_iWndCRail},
+        {"station", 1, &Session::stationMenu, &WindowSlots::m_iWndCStation},
+        {"land", 3, &Session::landMenu, &WindowSlots::m_iWndCTochi},
+        {"functions", 4, &Session::funcMenu, &WindowSlots::m_iWndCFunc},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(choose(mc.m_iWndCmd, c.item), 1) << c.name;
+        EXPECT_EQ(choose(mc.wnd().m_iWndCmd, c.item), 1) << c.name;
         EXPECT_EQ((mc.m_session.*c.open)(), 1) << c.name;
         EXPECT_EQ(openSubMenus(), 1) << c.name;
         EXPECT_EQ(mc.m_session.cmdMenu(), 1) << c.name << ": the main window stays";
-        EXPECT_EQ(lit(mc.*c.wnd), std::vector<int>{pos(mc.*c.wnd)}) << c.name << ": its highlight shows";
+        EXPECT_EQ(lit(mc.wnd().*c.wnd), std::vector<int>{pos(mc.wnd().*c.wnd)}) << c.name << ": its highlight shows";
         EXPECT_EQ(tick(CANCEL), 0) << c.name << ": the sub-menu has the input";
         EXPECT_EQ((mc.m_session.*c.open)(), 0) << c.name;
-        EXPECT_TRUE(lit(mc.*c.wnd).empty()) << c.name;
+        EXPECT_TRUE(lit(mc.wnd().*c.wnd).empty()) << c.name;
         EXPECT_EQ(mc.m_session.cmdMenu(), 1) << c.name;
         EXPECT_EQ(mc.m_session.step(), CommandStep::None) << c.name;
     }
 }
 
 TEST_F(Command, SubMenuItemsStartTheirCommandsOnTheMapCursor) {
-    struct Case { const char* name; int main; int sub; CommandStep step; int MainCanvas::*wnd; };
+    struct Case {
+        const char* name;
+        int main;
+        int sub;
+        CommandStep step;
+        int WindowSlots::*wnd;
+    };
     const Case cases[] = {
-        {"lay track", 0, 0, CommandStep::TrackStart, &MainCanvas::m_iWndCRail},
-        {"remove track", 0, 1, CommandStep::TrackRemove, &MainCanvas::m_iWndCRail},
-        {"build a station", 1, 0, CommandStep::StationBuild, &MainCanvas::m_iWndCStation},
-        {"remove a station", 1, 1, CommandStep::StationRemove, &MainCanvas::m_iWndCStation},
-        {"buy land", 3, 0, CommandStep::LandBuyFirst, &MainCanvas::m_iWndCTochi},
-        {"sell land", 3, 1, CommandStep::LandSellFirst, &MainCanvas::m_iWndCTochi},
+        {"lay track", 0, 0, CommandStep::TrackStart, &WindowSlots::m_iWndCRail},
+        {"remove track", 0, 1, CommandStep::TrackRemove, &WindowSlots::m_iWndCRail},
+        {"build a station", 1, 0, CommandStep::StationBuild, &WindowSlots::m_iWndCStation},
+        {"remove a station", 1, 1, CommandStep::StationRemove, &WindowSlots::m_iWndCStation},
+        {"buy land", 3, 0, CommandStep::LandBuyFirst, &WindowSlots::m_iWndCTochi},
+        {"sell land", 3, 1, CommandStep::LandSellFirst, &WindowSlots::m_iWndCTochi},
     };
     for (const Case& c : cases) {
         SetUp();
-        choose(mc.m_iWndCmd, c.main);
-        EXPECT_EQ(choose(mc.*c.wnd, c.sub), 0) << c.name;
+        choose(mc.wnd().m_iWndCmd, c.main);
+        EXPECT_EQ(choose(mc.wnd().*c.wnd, c.sub), 0) << c.name;
         EXPECT_EQ(mc.m_session.step(), c.step) << c.name;
         EXPECT_EQ(mc.m_session.cmdMenu(), 0) << c.name;
         EXPECT_EQ(mc.m_session.cursor(), 1) << c.name;
@@ -117,18 +129,18 @@ TEST_F(Command, SubMenuItemsStartTheirCommandsOnTheMapCursor) {
 
 TEST_F(Command, TrainsCloseTheMenuAndOpenTheListOnItsSelectedRow) {
     mc.m_session.trainCursors().selectTrainRow(0, 2);
-    choose(mc.m_iWndCmd, 2);
+    choose(mc.wnd().m_iWndCmd, 2);
     EXPECT_EQ(mc.m_session.cmdMenu(), 0);
     EXPECT_EQ(mc.m_session.trainList(), 1);
-    EXPECT_EQ(pos(mc.m_iWndTrainList), 2);
-    EXPECT_EQ(lit(mc.m_iWndTrainList), std::vector<int>{2});
+    EXPECT_EQ(pos(mc.wnd().m_iWndTrainList), 2);
+    EXPECT_EQ(lit(mc.wnd().m_iWndTrainList), std::vector<int>{2});
 }
 
 TEST_F(Command, SubMenusHaveTheInputBeforeTheMainWindow) {
-    choose(mc.m_iWndCmd, 0);
+    choose(mc.wnd().m_iWndCmd, 0);
     tick(DOWN);
-    EXPECT_EQ(pos(mc.m_iWndCRail), 1);
-    EXPECT_EQ(pos(mc.m_iWndCmd), 0);
+    EXPECT_EQ(pos(mc.wnd().m_iWndCRail), 1);
+    EXPECT_EQ(pos(mc.wnd().m_iWndCmd), 0);
     // A click chooses the highlighted item of the sub-menu, wherever it happened.
     click(470, 470);
     mc.checkCmdMenu();
@@ -139,7 +151,7 @@ class Functions : public Command {
 protected:
     void SetUp() override {
         Command::SetUp();
-        choose(mc.m_iWndCmd, 4);
+        choose(mc.wnd().m_iWndCmd, 4);
     }
 };
 
@@ -151,12 +163,12 @@ TEST_F(Functions, LoadAndSaveAskFirst) {
     };
     for (const Case& c : cases) {
         SetUp();
-        choose(mc.m_iWndCFunc, c.item);
+        choose(mc.wnd().m_iWndCFunc, c.item);
         EXPECT_EQ(mc.m_session.step(), c.step);
         EXPECT_EQ(mc.m_session.msgWait(), -1);
         EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), c.prompt);
         EXPECT_EQ(mc.m_session.yesNo(), 1);
-        EXPECT_EQ(pos(mc.m_iWndYesNo), 0);
+        EXPECT_EQ(pos(mc.wnd().m_iWndYesNo), 0);
         EXPECT_EQ(mc.m_session.funcMenu(), 0) << "the function menu closes";
         EXPECT_EQ(mc.m_session.cmdMenu(), 1) << "the command menu stays for the answer to return to";
     }
@@ -167,11 +179,11 @@ TEST_F(Functions, TheLabelTogglesFlipTheirSettingAndCloseTheMenu) {
     for (const Case& c : {Case{2, 7}, Case{3, 8}}) {
         SetUp();
         mc.m_world.recordVectors().m_sba[c.index] = 0;
-        choose(mc.m_iWndCFunc, c.item);
+        choose(mc.wnd().m_iWndCFunc, c.item);
         EXPECT_EQ(mc.m_world.recordVectors().m_sba[c.index], 1);
         EXPECT_EQ(mc.m_session.funcMenu(), 0);
-        choose(mc.m_iWndCmd, 4);
-        choose(mc.m_iWndCFunc, c.item);
+        choose(mc.wnd().m_iWndCmd, 4);
+        choose(mc.wnd().m_iWndCFunc, c.item);
         EXPECT_EQ(mc.m_world.recordVectors().m_sba[c.index], 0);
     }
 }
@@ -180,14 +192,14 @@ TEST_F(Functions, TheBalancePeriodRenamesTheRowsAndTheFunctionMenuStays) {
     struct Case { int item; const char* label; };
     const Case cases[] = {{0, "前日収支           "}, {1, "前月収支           "}, {2, "前年収支           "}};
     for (const Case& c : cases) {
-        choose(mc.m_iWndCFunc, 4);
+        choose(mc.wnd().m_iWndCFunc, 4);
         ASSERT_EQ(mc.m_session.balanceMenu(), 1);
-        EXPECT_EQ(choose(mc.m_iWndCFCBalance, c.item), 0);
+        EXPECT_EQ(choose(mc.wnd().m_iWndCFCBalance, c.item), 0);
         EXPECT_EQ(mc.m_world.balancePeriod(), c.item);
         EXPECT_EQ(cp932ToUtf8(mc.fundText(4)), c.label);
         EXPECT_EQ(mc.m_session.balanceMenu(), 0);
         EXPECT_EQ(mc.m_session.funcMenu(), 1);
-        EXPECT_EQ(lit(mc.m_iWndCFunc), std::vector<int>{4});
+        EXPECT_EQ(lit(mc.wnd().m_iWndCFunc), std::vector<int>{4});
     }
 }
 
@@ -196,20 +208,20 @@ TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
     mc.m_iSizeX = 960;
     ASSERT_TRUE(mc.initFont());
     for (int k = 0; k < 7; ++k) {
-        choose(mc.m_iWndCFunc, 5);
+        choose(mc.wnd().m_iWndCFunc, 5);
         ASSERT_EQ(mc.m_session.refreshMenu(), 1);
-        choose(mc.m_iWndCFCRRate, k);
+        choose(mc.wnd().m_iWndCFCRRate, k);
         EXPECT_EQ(mc.m_world.refreshSetting(), k);
         EXPECT_EQ(mc.m_session.refreshMenu(), 0);
         EXPECT_EQ(mc.m_session.funcMenu(), 1);
     }
-    EXPECT_EQ(mc.m_wkw.m_iaV[mc.m_iWndYesNo], 864) << "laid out for the client size";
+    EXPECT_EQ(mc.wkw().m_iaV[mc.wnd().m_iWndYesNo], 864) << "laid out for the client size";
     for (int k : {2, 1, 0}) {
-        choose(mc.m_iWndCFunc, 6);
+        choose(mc.wnd().m_iWndCFunc, 6);
         ASSERT_EQ(mc.m_session.fontMenu(), 1);
-        choose(mc.m_iWndCFCFont, k);
+        choose(mc.wnd().m_iWndCFCFont, k);
         EXPECT_EQ(mc.m_world.fontSize(), k);
-        EXPECT_EQ(mc.m_wkw.m_iaW[mc.m_iWndTitleMenu], 3 * mc.getFontSize()) << "laid out for the new font";
+        EXPECT_EQ(mc.wkw().m_iaW[mc.wnd().m_iWndTitleMenu], 3 * mc.getFontSize()) << "laid out for the new font";
     }
     EXPECT_EQ(mc.m_session.funcMenu(), 1);
     EXPECT_EQ(mc.getFontSize(), mc.view().m_fontM->getHeight());
@@ -218,7 +230,7 @@ TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
 }
 
 TEST_F(Functions, CancelInAnOptionWindowClosesOnlyIt) {
-    choose(mc.m_iWndCFunc, 6);
+    choose(mc.wnd().m_iWndCFunc, 6);
     mc.m_world.setFontSize(1);
     EXPECT_EQ(tick(CANCEL), 0);
     EXPECT_EQ(mc.m_session.fontMenu(), 0);
@@ -227,7 +239,7 @@ TEST_F(Functions, CancelInAnOptionWindowClosesOnlyIt) {
     tick(CANCEL);
     EXPECT_EQ(mc.m_session.funcMenu(), 0);
     EXPECT_EQ(mc.m_session.cmdMenu(), 1);
-    EXPECT_TRUE(lit(mc.m_iWndCFunc).empty());
+    EXPECT_TRUE(lit(mc.wnd().m_iWndCFunc).empty());
 }
 
 TEST_F(Functions, AMessageOverTheFunctionMenuIsTakenAwayFirst) {
@@ -240,16 +252,16 @@ TEST_F(Functions, AMessageOverTheFunctionMenuIsTakenAwayFirst) {
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     EXPECT_EQ(mc.m_session.step(), CommandStep::None) << "the Enter chose nothing";
     tick(DOWN);
-    EXPECT_EQ(pos(mc.m_iWndCFunc), 1) << "other keys still move the highlight";
+    EXPECT_EQ(pos(mc.wnd().m_iWndCFunc), 1) << "other keys still move the highlight";
 }
 
 TEST_F(Functions, ToTheTitleHighlightsTheTitleMenuAndLeavesPlay) {
     mc.m_world.setPauseBits(3);
     // Nothing unsaved: no question.
     mc.m_gameHistory->m_lSavedContent = mc.m_gameHistory->contentDigest();
-    choose(mc.m_iWndCFunc, 7);
+    choose(mc.wnd().m_iWndCFunc, 7);
     EXPECT_EQ(mc.m_session.state(), GameState::Title);
-    EXPECT_EQ(lit(mc.m_iWndTitleMenu), std::vector<int>{pos(mc.m_iWndTitleMenu)});
+    EXPECT_EQ(lit(mc.wnd().m_iWndTitleMenu), std::vector<int>{pos(mc.wnd().m_iWndTitleMenu)});
     EXPECT_EQ(mc.m_session.funcMenu(), 0);
     EXPECT_EQ(mc.m_session.cmdMenu(), 0);
     EXPECT_EQ(mc.m_world.pauseBits(), 1) << "the player's pause stays, the menu's hold goes";

@@ -1,4 +1,5 @@
 #include "MenusFixture.h"
+#include "flow/GameWindows.h"
 
 namespace {
 
@@ -7,7 +8,7 @@ constexpr int UP = KEY_UP, DOWN = KEY_DOWN, LEFT = KEY_LEFT, RIGHT = KEY_RIGHT, 
 // ---- command windows -------------------------------------------------------------------
 
 TEST_F(Menus, UpAndDownMoveTheHighlightOfACommandWindowAndWrap) {
-    const int w = mc.m_iWndCmd;
+    const int w = mc.wnd().m_iWndCmd;
     EXPECT_EQ(wndKey(w, UP), 0);
     EXPECT_EQ(pos(w), 4) << "Up on the first item highlights the last";
     EXPECT_EQ(lit(w), std::vector<int>{4});
@@ -20,7 +21,7 @@ TEST_F(Menus, UpAndDownMoveTheHighlightOfACommandWindowAndWrap) {
 }
 
 TEST_F(Menus, OnlyAFreshPressMovesTheHighlight) {
-    const int w = mc.m_iWndCmd;
+    const int w = mc.wnd().m_iWndCmd;
     for (int8_t st : {int8_t{2}, int8_t{3}}) {
         EXPECT_EQ(wndKey(w, DOWN, st), 0);
         EXPECT_EQ(pos(w), 0) << int(st);
@@ -29,7 +30,7 @@ TEST_F(Menus, OnlyAFreshPressMovesTheHighlight) {
 }
 
 TEST_F(Menus, TheWheelMovesTheHighlightOneItemPerNotchAndIsUsedUp) {
-    const int w = mc.m_iWndCmd;
+    const int w = mc.wnd().m_iWndCmd;
     input().mouseWheel() = 1;
     EXPECT_EQ(mc.checkWndKey(w), 0);
     EXPECT_EQ(pos(w), 4) << "a notch forward is Up";
@@ -42,8 +43,8 @@ TEST_F(Menus, TheWheelMovesTheHighlightOneItemPerNotchAndIsUsedUp) {
 }
 
 TEST_F(Menus, EnterChoosesAndCancelReportsTheHighlightedItem) {
-    const int w = mc.m_iWndCFunc;
-    mc.m_wkw.startCmd(w);
+    const int w = mc.wnd().m_iWndCFunc;
+    mc.wkw().startCmd(w);
     wndKey(w, DOWN);
     wndKey(w, DOWN);
     EXPECT_EQ(wndKey(w, ENTER), 3);
@@ -56,7 +57,7 @@ TEST_F(Menus, EnterChoosesAndCancelReportsTheHighlightedItem) {
 }
 
 TEST_F(Menus, ThePointerMovesTheHighlightAndAClickAnywhereChoosesIt) {
-    const int w = mc.m_iWndCmd;
+    const int w = mc.wnd().m_iWndCmd;
     const auto [y, x] = centre(w, 3);
     point(y, x);
     EXPECT_EQ(mc.checkWndKey(w), 0);
@@ -73,7 +74,7 @@ TEST_F(Menus, ThePointerMovesTheHighlightAndAClickAnywhereChoosesIt) {
 }
 
 TEST_F(Menus, APointerOutsideTheWindowOrAMovedClickLeavesItAlone) {
-    const int w = mc.m_iWndCmd;
+    const int w = mc.wnd().m_iWndCmd;
     point(400, 400);
     EXPECT_EQ(mc.checkWndKey(w), 0);
     EXPECT_EQ(pos(w), 0);
@@ -88,13 +89,13 @@ TEST_F(Menus, StartWndYesNoOpensOnYes) {
     mc.startWndYesNo();
     EXPECT_EQ(mc.m_session.yesNo(), 1);
     EXPECT_EQ(mc.m_session.windows().yesNoY(), 0);
-    EXPECT_EQ(pos(mc.m_iWndYesNo), 0);
-    EXPECT_EQ(lit(mc.m_iWndYesNo), std::vector<int>{0});
+    EXPECT_EQ(pos(mc.wnd().m_iWndYesNo), 0);
+    EXPECT_EQ(lit(mc.wnd().m_iWndYesNo), std::vector<int>{0});
     // Opening again does not double the exchange.
     yesNoKey(0, 0, RIGHT);
     mc.startWndYesNo();
-    EXPECT_EQ(lit(mc.m_iWndYesNo), std::vector<int>{0});
-    EXPECT_EQ(fc(mc.m_iWndYesNo, 1), 0xFFFFFF);
+    EXPECT_EQ(lit(mc.wnd().m_iWndYesNo), std::vector<int>{0});
+    EXPECT_EQ(fc(mc.wnd().m_iWndYesNo, 1), 0xFFFFFF);
 }
 
 TEST_F(Menus, WithoutASubWindowUpDoesNothingAndDownKeepsTheAnswerRow) {
@@ -103,18 +104,18 @@ TEST_F(Menus, WithoutASubWindowUpDoesNothingAndDownKeepsTheAnswerRow) {
     EXPECT_EQ(host.repaints, 0);
     EXPECT_EQ(yesNoKey(0, 0, DOWN), 0);
     EXPECT_EQ(mc.m_session.windows().yesNoY(), 0);
-    EXPECT_EQ(lit(mc.m_iWndYesNo), std::vector<int>{0});
+    EXPECT_EQ(lit(mc.wnd().m_iWndYesNo), std::vector<int>{0});
 }
 
 TEST_F(Menus, LeftAndRightSwitchTheAnswerAlsoOnRepeat) {
     mc.startWndYesNo();
     yesNoKey(0, 0, RIGHT);
-    EXPECT_EQ(pos(mc.m_iWndYesNo), 1);
+    EXPECT_EQ(pos(mc.wnd().m_iWndYesNo), 1);
     yesNoKey(0, 0, LEFT, 3);
-    EXPECT_EQ(pos(mc.m_iWndYesNo), 0);
+    EXPECT_EQ(pos(mc.wnd().m_iWndYesNo), 0);
     yesNoKey(0, 0, LEFT, 2);
-    EXPECT_EQ(pos(mc.m_iWndYesNo), 0) << "a held key without a pulse does nothing";
-    EXPECT_EQ(lit(mc.m_iWndYesNo), std::vector<int>{0});
+    EXPECT_EQ(pos(mc.wnd().m_iWndYesNo), 0) << "a held key without a pulse does nothing";
+    EXPECT_EQ(lit(mc.wnd().m_iWndYesNo), std::vector<int>{0});
 }
 
 TEST_F(Menus, TheAnswersAndCancelsOfTheDialog) {
@@ -127,17 +128,17 @@ TEST_F(Menus, TheAnswersAndCancelsOfTheDialog) {
         for (int i = 0; i < c.moves; ++i) yesNoKey(0, 0, RIGHT);
         EXPECT_EQ(yesNoKey(0, 0, c.key), c.result) << c.name;
         EXPECT_EQ(mc.m_session.yesNo(), 0) << c.name;
-        EXPECT_TRUE(lit(mc.m_iWndYesNo).empty()) << c.name << ": the highlight is hidden when closed";
+        EXPECT_TRUE(lit(mc.wnd().m_iWndYesNo).empty()) << c.name << ": the highlight is hidden when closed";
     }
 }
 
 TEST_F(Menus, ThePointerChoosesAnAnswerAndAClickTakesIt) {
     mc.startWndYesNo();
-    const auto [y, x] = centre(mc.m_iWndYesNo, 1);
+    const auto [y, x] = centre(mc.wnd().m_iWndYesNo, 1);
     point(y, x);
     EXPECT_EQ(mc.checkYesNoKey(0, 0), 0);
-    EXPECT_EQ(pos(mc.m_iWndYesNo), 1);
-    EXPECT_EQ(lit(mc.m_iWndYesNo), std::vector<int>{1});
+    EXPECT_EQ(pos(mc.wnd().m_iWndYesNo), 1);
+    EXPECT_EQ(lit(mc.wnd().m_iWndYesNo), std::vector<int>{1});
     click(5, 5);
     EXPECT_EQ(mc.checkYesNoKey(0, 0), 2);
     EXPECT_EQ(mc.m_session.mouse().mouseClick(), 1);
@@ -148,7 +149,7 @@ TEST_F(Menus, ThePointerChoosesAnAnswerAndAClickTakesIt) {
 
 // The login form above the dialog: rows -2 (ID) and -1 (PASS).
 TEST_F(Menus, UpAndDownWalkTheRowsOfTheSubWindowWithTheirLooks) {
-    const int sub = mc.m_iWndTitleLogin, yn = mc.m_iWndYesNo;
+    const int sub = mc.wnd().m_iWndTitleLogin, yn = mc.wnd().m_iWndYesNo;
     mc.startWndYesNo();
     yesNoKey(sub, 0, UP);
     EXPECT_EQ(mc.m_session.windows().yesNoY(), -1);
@@ -176,7 +177,7 @@ TEST_F(Menus, UpAndDownWalkTheRowsOfTheSubWindowWithTheirLooks) {
 }
 
 TEST_F(Menus, EnterOnASubWindowRowOnlyReportsTheAnswerWithoutConfirmation) {
-    const int sub = mc.m_iWndTitleLogin;
+    const int sub = mc.wnd().m_iWndTitleLogin;
     mc.startWndYesNo();
     yesNoKey(sub, 0, UP);
     yesNoKey(sub, 0, UP);
@@ -189,11 +190,11 @@ TEST_F(Menus, EnterOnASubWindowRowOnlyReportsTheAnswerWithoutConfirmation) {
     EXPECT_EQ(mc.m_session.yesNo(), 0);
     EXPECT_EQ(mc.m_session.windows().yesNoY(), -2);
     EXPECT_EQ(fc(sub, 0), 0xFFFFFF);
-    EXPECT_EQ(fc(mc.m_iWndYesNo, 1), 0xFFFFFF);
+    EXPECT_EQ(fc(mc.wnd().m_iWndYesNo, 1), 0xFFFFFF);
 }
 
 TEST_F(Menus, ThePointerOnASubWindowRowMakesItActive) {
-    const int sub = mc.m_iWndTitleLogin, yn = mc.m_iWndYesNo;
+    const int sub = mc.wnd().m_iWndTitleLogin, yn = mc.wnd().m_iWndYesNo;
     mc.startWndYesNo();
     auto [y, x] = centre(sub, 1);
     point(y, x);
@@ -222,7 +223,7 @@ protected:
         mc.m_world.recordVectors().BuyTrainClr[5] = 0x102030;
         mc.startWndYesNo();
     }
-    int32_t key(int k, int8_t st = 1) { return yesNoKey(mc.m_iWndBuyTrain, 1, k, st); }
+    int32_t key(int k, int8_t st = 1) { return yesNoKey(mc.wnd().m_iWndBuyTrain, 1, k, st); }
 };
 
 TEST_F(Purchase, RightThreeTimesOnTheColourRowSelectsBlueAndUpRaisesItToTwoHundredFiftyFive) {
@@ -255,7 +256,7 @@ TEST_F(Purchase, LeftAndRightOnTheSpeedRowChooseTheTypeWithinItsRange) {
     key(UP);
     key(UP);
     ASSERT_EQ(mc.m_session.windows().yesNoY(), -2);
-    EXPECT_EQ(fc(mc.m_iWndBuyTrain, 0), 0x000099) << "the speed row is highlighted";
+    EXPECT_EQ(fc(mc.wnd().m_iWndBuyTrain, 0), 0x000099) << "the speed row is highlighted";
     for (int i = 0; i < 30; ++i) key(RIGHT, 3);
     EXPECT_EQ(mc.m_session.trainCursors().buyTrain(), 24);
     for (int i = 0; i < 30; ++i) key(LEFT, 3);
@@ -275,9 +276,9 @@ TEST_F(Purchase, EnterOnARowBuysOnYesAndNothingOnNo) {
     EXPECT_EQ(key(ENTER), 1);
     EXPECT_EQ(mc.m_session.yesNo(), 0);
     EXPECT_EQ(mc.m_session.windows().yesNoY(), 0) << "back on the answer row";
-    EXPECT_EQ(fc(mc.m_iWndBuyTrain, 1), 0xFFFFFF) << "the row's highlight is gone";
-    EXPECT_EQ(fc(mc.m_iWndYesNo, 1), 0xFFFFFF);
-    EXPECT_TRUE(lit(mc.m_iWndYesNo).empty());
+    EXPECT_EQ(fc(mc.wnd().m_iWndBuyTrain, 1), 0xFFFFFF) << "the row's highlight is gone";
+    EXPECT_EQ(fc(mc.wnd().m_iWndYesNo, 1), 0xFFFFFF);
+    EXPECT_TRUE(lit(mc.wnd().m_iWndYesNo).empty());
 }
 
 TEST_F(Purchase, CancelClosesTheWindowFromAnyRow) {
@@ -287,17 +288,17 @@ TEST_F(Purchase, CancelClosesTheWindowFromAnyRow) {
     EXPECT_EQ(mc.m_session.buyTrain(), 0);
     EXPECT_EQ(mc.m_session.yesNo(), 0);
     EXPECT_EQ(mc.m_session.windows().yesNoY(), 0);
-    EXPECT_EQ(fc(mc.m_iWndBuyTrain, 0), 0xFFFFFF);
-    EXPECT_EQ(fc(mc.m_iWndYesNo, 1), 0xFFFFFF);
+    EXPECT_EQ(fc(mc.wnd().m_iWndBuyTrain, 0), 0xFFFFFF);
+    EXPECT_EQ(fc(mc.wnd().m_iWndYesNo, 1), 0xFFFFFF);
 }
 
 TEST_F(Purchase, MovingThePointerOffTheColourRowDropsTheChannel) {
     key(UP);
     key(RIGHT);
     ASSERT_EQ(mc.m_session.trainCursors().buyTrainClr(), 1);
-    const auto [y, x] = centre(mc.m_iWndBuyTrain, 0);
+    const auto [y, x] = centre(mc.wnd().m_iWndBuyTrain, 0);
     point(y, x);
-    mc.checkYesNoKey(mc.m_iWndBuyTrain, 1);
+    mc.checkYesNoKey(mc.wnd().m_iWndBuyTrain, 1);
     EXPECT_EQ(mc.m_session.windows().yesNoY(), -2);
     EXPECT_EQ(mc.m_session.trainCursors().buyTrainClr(), 0);
     key(UP);
@@ -309,7 +310,7 @@ TEST_F(Purchase, MovingThePointerOffTheColourRowDropsTheChannel) {
 namespace {
 
 TEST_F(Menus, AClickAfterAnItemChosenWithEnterIsNotLost) {
-    const int w = mc.m_iWndCmd;
+    const int w = mc.wnd().m_iWndCmd;
     EXPECT_EQ(wndKey(w, KEY_ENTER), 1);
     // Press and release at one point, with the bookkeeping of the press tick.
     input().mouseY() = 100;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../flow/InputAccess.h"
+#include "flow/GameWindows.h"
 #include "support/Host.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -23,8 +24,8 @@ protected:
     InputAccess input() { return {mc.m_session}; }
 
     void SetUp() override {
-        mc.setScreen();
-        mc.m_wkw._wm_size(480, 480, 24);
+        mc.windows().setScreen();
+        mc.wkw()._wm_size(480, 480, 24);
     }
 
     // All keys up.
@@ -62,25 +63,25 @@ protected:
     }
     // The centre of item i of window n, in canvas pixels.
     std::pair<int, int> centre(int n, int i) const {
-        const int t = mc.m_wkw.getText(n, i);
-        return {mc.m_wkw.m_iaY[n] + mc.m_wkw.m_text.m_iaY[t] + mc.m_wkw.m_text.m_iaW[t] / 2,
-                mc.m_wkw.m_iaX[n] + mc.m_wkw.m_text.m_iaX[t] + mc.m_wkw.m_text.m_iaV[t] / 2};
+        const int t = mc.wkw().getText(n, i);
+        return {mc.wkw().m_iaY[n] + mc.wkw().m_text.m_iaY[t] + mc.wkw().m_text.m_iaW[t] / 2,
+                mc.wkw().m_iaX[n] + mc.wkw().m_text.m_iaX[t] + mc.wkw().m_text.m_iaV[t] / 2};
     }
 
-    std::string textOf(int wnd, int i) const { return cp932ToUtf8(mc.m_wkw.m_text.m_sa[mc.m_wkw.getText(wnd, i)]); }
+    std::string textOf(int wnd, int i) const { return cp932ToUtf8(mc.wkw().m_text.m_sa[mc.wkw().getText(wnd, i)]); }
     std::vector<std::string> texts(int wnd) const {
         std::vector<std::string> v;
-        for (int i = 0; i < mc.m_wkw.getTextCount(wnd); ++i) v.push_back(textOf(wnd, i));
+        for (int i = 0; i < mc.wkw().getTextCount(wnd); ++i) v.push_back(textOf(wnd, i));
         return v;
     }
-    int32_t fc(int wnd, int i) const { return mc.m_wkw.m_text.m_iaFC[mc.m_wkw.getText(wnd, i)]; }
-    int32_t bc(int wnd, int i) const { return mc.m_wkw.m_text.m_iaBC[mc.m_wkw.getText(wnd, i)]; }
-    int pos(int wnd) const { return mc.m_wkw.m_ia2Pos[wnd]; }
+    int32_t fc(int wnd, int i) const { return mc.wkw().m_text.m_iaFC[mc.wkw().getText(wnd, i)]; }
+    int32_t bc(int wnd, int i) const { return mc.wkw().m_text.m_iaBC[mc.wkw().getText(wnd, i)]; }
+    int pos(int wnd) const { return mc.wkw().m_ia2Pos[wnd]; }
     // Items of a window shown highlighted, judged against their colours at creation: the
     // caller gives the normal text colour of each item.
     std::vector<int> lit(int wnd, int32_t normalFc = 0xFFFFFF) const {
         std::vector<int> v;
-        for (int i = 0; i < mc.m_wkw.getTextCount(wnd); ++i)
+        for (int i = 0; i < mc.wkw().getTextCount(wnd); ++i)
             if (fc(wnd, i) != normalFc && fc(wnd, i) != 0x666666) v.push_back(i);
         return v;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "OnlineFixture.h"
+#include "flow/GameWindows.h"
 #include "persistence/GameSaves.h"
 #include "persistence/OnlineServices.h"
 #include "support/Text.h"
@@ -16,12 +17,12 @@ using savetest::FULL;
 class RankTest : public OnlineTest {
 protected:
     static std::string textOf(const MainCanvas& mc, int wnd, int item) {
-        return cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(wnd, item))]);
+        return cp932ToUtf8(mc.wkw().m_text.m_sa[static_cast<size_t>(mc.wkw().getText(wnd, item))]);
     }
     // A finished score-attack game on the ranking entry screen with the comment typed.
     void atEntry(MainCanvas& mc, const std::string& id, const std::string& pass, int64_t funds,
                  const std::string& commentUtf8) {
-        mc.setScreen();
+        mc.windows().setScreen();
         fillPlayableWorld(mc, 2, FULL);
         mc.m_world.setClock(165542400000LL);
         mc.m_world.setFunds(funds);
@@ -29,7 +30,7 @@ protected:
         mc.m_world.setHighScore(0);
         mc.m_world.setRankingSent(0);
         setLogin(mc, id, pass);
-        mc.m_wkw.setString(mc.m_iWndEntryMain, 1, sj(commentUtf8));
+        mc.wkw().setString(mc.wnd().m_iWndEntryMain, 1, sj(commentUtf8));
         mc.m_session.setState(GameState::Ranking);
     }
 };
@@ -41,7 +42,7 @@ TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
     mc.sendRank();
     ASSERT_EQ(wire->requests.size(), 1u);
     EXPECT_EQ(wire->requests[0].body, "ap=kvl7r3&re=0&sc=51000&id=ranker&pa=rankpass9&v0=" + sj("がんばった").bytes());
-    EXPECT_EQ(textOf(mc, mc.m_iWndRankResultMain, 0), "1 人中 1 位");
+    EXPECT_EQ(textOf(mc, mc.wnd().m_iWndRankResultMain, 0), "1 人中 1 位");
     EXPECT_EQ(mc.m_session.state(), GameState::Result);
     EXPECT_EQ(mc.m_world.rankingSent(), 1);
     EXPECT_EQ(mc.m_world.highScore(), 51000);
@@ -62,7 +63,7 @@ TEST_F(RankTest, AFailedSubmissionStillEndsTheGame) {
     MainCanvas mc(host, settings());
     atEntry(mc, "nobody9", "nopass99", -300000, "");
     mc.sendRank();
-    EXPECT_EQ(textOf(mc, mc.m_iWndRankResultMain, 0), "通信に失敗しました");
+    EXPECT_EQ(textOf(mc, mc.wnd().m_iWndRankResultMain, 0), "通信に失敗しました");
     EXPECT_EQ(mc.m_session.state(), GameState::Result);
     EXPECT_EQ(mc.m_world.rankingSent(), 1);
     EXPECT_EQ(mc.m_world.highScore(), -299000);  // the same score is not offered again

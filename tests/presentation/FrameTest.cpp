@@ -1,4 +1,5 @@
 #include "PresentationFixture.h"
+#include "flow/GameWindows.h"
 #include "simulation/Accounts.h"
 
 #include "flow/TickClock.h"
@@ -16,12 +17,12 @@ class Frame : public Presentation {
 protected:
     void SetUp() override {
         Presentation::SetUp();
-        mc.setScreen();
-        mc.m_wkw._wm_size(480, 480, mc.getFontSize());
+        mc.windows().setScreen();
+        mc.wkw()._wm_size(480, 480, mc.getFontSize());
         mc.m_world.setRefreshSetting(4);  // refresh every 100 ms
     }
     std::string item(int wnd, int i) const {
-        return cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(wnd, i))]);
+        return cp932ToUtf8(mc.wkw().m_text.m_sa[static_cast<size_t>(mc.wkw().getText(wnd, i))]);
     }
     // Pixels of colour c in the rectangle.
     int count(int x, int y, int w, int h, uint32_t c) const {
@@ -77,7 +78,7 @@ TEST_F(Frame, TitleScreenShowsTheTitleAndTheMenuOnBlack) {
     EXPECT_LT(greyBefore, 10);
     mc.putMsg(sj("データがありません"), -1);
     mc.wm_paint(g);
-    EXPECT_EQ(item(mc.m_iWndMsg, 0), "データがありません");
+    EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), "データがありません");
     EXPECT_GT(count(0, 208, 480, 64, 0x666666), greyBefore + 50);  // its grey shadow
 }
 
@@ -102,14 +103,14 @@ TEST_F(Frame, LoginFormShowsTheIdAndAMaskedPassword) {
     std::copy(id.begin(), id.end(), mc.m_login->LoginID.begin());
     std::copy(pass.begin(), pass.end(), mc.m_login->LoginPass.begin());
     mc.wm_paint(g);
-    EXPECT_EQ(item(mc.m_iWndTitleLogin, 4), "player1");
-    EXPECT_EQ(item(mc.m_iWndTitleLogin, 5), "******");
-    EXPECT_EQ(mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 3 * 480 / 5);
+    EXPECT_EQ(item(mc.wnd().m_iWndTitleLogin, 4), "player1");
+    EXPECT_EQ(item(mc.wnd().m_iWndTitleLogin, 5), "******");
+    EXPECT_EQ(mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndYesNo)], 3 * 480 / 5);
     // Its first line says how to reach the ID and PASS rows, drawn whole above the form.
-    EXPECT_EQ(item(mc.m_iWndLoginHint, 0), "↑↓でID/PASSを選択");
-    const int hintY = mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndLoginHint)];
+    EXPECT_EQ(item(mc.wnd().m_iWndLoginHint, 0), "↑↓でID/PASSを選択");
+    const int hintY = mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndLoginHint)];
     const int f = mc.getFontSize();
-    EXPECT_LE(hintY + f, mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndTitleLogin)]);
+    EXPECT_LE(hintY + f, mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndTitleLogin)]);
     EXPECT_LE(19 * f / 2, 480) << "the hint fits across";
     EXPECT_GT(count(0, hintY, 480, f, 0xFFFF99), 0);
 }
@@ -145,17 +146,17 @@ TEST_F(Frame, FundPanelShowsItsRowPairsAtTheBottom) {
     };
     for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 1}, Case{5, 1}}) {
         mc.m_world.setFundPanel(c.setting);
-        mc.m_wkw.setY(mc.m_iWndFund, -999);
+        mc.wkw().setY(mc.wnd().m_iWndFund, -999);
         mc.wm_paint(g);
-        const int y = mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndFund)];
+        const int y = mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndFund)];
         if (c.pairs == 0)
             EXPECT_EQ(y, -999) << int(c.setting);
         else
             EXPECT_EQ(y, 480 - (f * 13 / 6) * c.pairs) << int(c.setting);
     }
-    EXPECT_EQ(item(mc.m_iWndFund, 0), "資金               ");
-    EXPECT_EQ(item(mc.m_iWndFund, 1), "     1,234,567");
-    EXPECT_EQ(item(mc.m_iWndFund, 4), "前月収支           ");
+    EXPECT_EQ(item(mc.wnd().m_iWndFund, 0), "資金               ");
+    EXPECT_EQ(item(mc.wnd().m_iWndFund, 1), "     1,234,567");
+    EXPECT_EQ(item(mc.wnd().m_iWndFund, 4), "前月収支           ");
 }
 
 TEST_F(Frame, CommandMenuAndTheTrainSubMenuOnTop) {
@@ -163,8 +164,8 @@ TEST_F(Frame, CommandMenuAndTheTrainSubMenuOnTop) {
     mc.m_session.setCmdMenu(false);
     mc.m_session.setTrainListCmd(true);  // drawn also with the command menu closed
     mc.wm_paint(g);
-    const size_t w = static_cast<size_t>(mc.m_iWndCTrain);
-    const int x = mc.m_wkw.m_iaX[w], y = mc.m_wkw.m_iaY[w];
+    const size_t w = static_cast<size_t>(mc.wnd().m_iWndCTrain);
+    const int x = mc.wkw().m_iaX[w], y = mc.wkw().m_iaY[w];
     EXPECT_EQ(px(x + 4, y + 4), 0x000000u);  // its black fill
     EXPECT_EQ(px(x + 1, y + 3), 0xFFFFFFu);  // its white frame
 }
@@ -174,8 +175,8 @@ TEST_F(Frame, MessageAndYesNoWindowsInGame) {
     mc.putMsg(sj(" 敷設費用:1,000"), -1);
     mc.m_session.setYesNo(true);
     mc.wm_paint(g);
-    EXPECT_EQ(item(mc.m_iWndMsg, 0), " 敷設費用:1,000");
-    EXPECT_EQ(mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 288);
+    EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), " 敷設費用:1,000");
+    EXPECT_EQ(mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndYesNo)], 288);
     EXPECT_EQ(px(240, 300), 0x000000u);
 }
 
@@ -278,7 +279,7 @@ TEST_F(Frame, SmallWindowsAreLaidOutAsEightyByEighty) {
     EXPECT_EQ(mc.getTextWidth(), 80 * 2 / mc.view().m_fontT->getHeight());
     // A frame on a surface smaller than the canvas draws its top-left part.
     Graphics tiny(30, 10);
-    mc.m_wkw._wm_size(80, 80, mc.getFontSize());
+    mc.wkw()._wm_size(80, 80, mc.getFontSize());
     mc.m_session.setCursor(true);
     mc.wm_paint(tiny);
     EXPECT_EQ(tiny.bufferHeight(), 30);
@@ -322,14 +323,14 @@ TEST_F(Frame, CursorFramesAndReadOut) {
     EXPECT_EQ(px(u + bs + 1, v + bs + 1), 0x000000u);
     EXPECT_EQ(px(u + bs, v + bs), 0xFFFFFFu);
     EXPECT_EQ(px(u + bs - 1, v + 5), 0x000000u);
-    EXPECT_EQ(item(mc.m_iWndCoordinate, 0), "(95,97)");
-    const size_t w = static_cast<size_t>(mc.m_iWndCoordinate);
+    EXPECT_EQ(item(mc.wnd().m_iWndCoordinate, 0), "(95,97)");
+    const size_t w = static_cast<size_t>(mc.wnd().m_iWndCoordinate);
     const int f = mc.getFontSize();
-    EXPECT_EQ(mc.m_wkw.m_iaX[w], 480 - f * 7 / 2);
-    EXPECT_EQ(mc.m_wkw.m_iaY[w], 480 - f * 6 / 6);
+    EXPECT_EQ(mc.wkw().m_iaX[w], 480 - f * 7 / 2);
+    EXPECT_EQ(mc.wkw().m_iaY[w], 480 - f * 6 / 6);
     mc.m_world.setFundPanel(2);
     mc.wm_paint(g);
-    EXPECT_EQ(mc.m_wkw.m_iaY[w], 480 - f * (2 * 13 + 6) / 6);
+    EXPECT_EQ(mc.wkw().m_iaY[w], 480 - f * (2 * 13 + 6) / 6);
 }
 
 TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
@@ -341,7 +342,7 @@ TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
     mc.m_world.setCursorX(98);
     mc.fillCoordinate();
     Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursor(g);
-    EXPECT_EQ(item(mc.m_iWndCoordinate, 0), "(98,97)");
+    EXPECT_EQ(item(mc.wnd().m_iWndCoordinate, 0), "(98,97)");
     const int bs = mc.view().m_iBlockSize;
     EXPECT_EQ(px(sx(98) - 2, py(97) - bs - 2), 0x123456u);  // where the outer frame would be
     int white = 0;
@@ -353,11 +354,11 @@ TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
 
 TEST_F(Frame, PutMsgFillsTheMessageLineAndItsTime) {
     mc.putMsg(sj("停止"), 500);
-    EXPECT_EQ(item(mc.m_iWndMsg, 0), "停止");
+    EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), "停止");
     EXPECT_EQ(mc.m_session.msgWait(), 500);
     const std::string bytes = sj("再開").bytes();
     mc.putMsg(std::vector<int8_t>(bytes.begin(), bytes.end()), -1);
-    EXPECT_EQ(item(mc.m_iWndMsg, 0), "再開");
+    EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), "再開");
     EXPECT_EQ(mc.m_session.msgWait(), -1);
 }
 
@@ -407,14 +408,15 @@ TEST_F(Frame, DrawingAFrameChangesNoWindow) {
         mc.m_session.setState(c.state);
         c.modes(mc);
         // Windows left where no frame puts them, with texts no frame shows.
-        for (int n : {mc.m_iWndYesNo, mc.m_iWndFund, mc.m_iWndCoordinate}) mc.m_wkw.setY(n, -999);
-        for (int n : {mc.m_iWndMsg, mc.m_iWndDate, mc.m_iWndTime, mc.m_iWndCoordinate, mc.m_iWndTitleLogin})
-            for (int i = 0; i < mc.m_wkw.getTextCount(n); ++i) mc.m_wkw.setString(n, i, sj("?"));
-        const Windows before(mc.m_wkw);
+        for (int n : {mc.wnd().m_iWndYesNo, mc.wnd().m_iWndFund, mc.wnd().m_iWndCoordinate}) mc.wkw().setY(n, -999);
+        for (int n : {mc.wnd().m_iWndMsg, mc.wnd().m_iWndDate, mc.wnd().m_iWndTime, mc.wnd().m_iWndCoordinate,
+                      mc.wnd().m_iWndTitleLogin})
+            for (int i = 0; i < mc.wkw().getTextCount(n); ++i) mc.wkw().setString(n, i, sj("?"));
+        const Windows before(mc.wkw());
         mc.paint(g);
-        EXPECT_TRUE(Windows(mc.m_wkw) == before) << c.name;
+        EXPECT_TRUE(Windows(mc.wkw()) == before) << c.name;
         // The frame shown fills them.
         mc.wm_paint(g);
-        EXPECT_FALSE(Windows(mc.m_wkw) == before) << c.name;
+        EXPECT_FALSE(Windows(mc.wkw()) == before) << c.name;
     }
 }

@@ -1,6 +1,7 @@
 // Reviewed pictures of the 2D map: ground of every kind, track with its ends, trains with
 // both kinds of label, and the cursor, at the start-up zoom and at small tiles.
 #include "PresentationFixture.h"
+#include "flow/GameWindows.h"
 
 #include "../golden/Golden.h"
 #include "presentation/ViewState.h"
@@ -13,11 +14,11 @@ protected:
     void SetUp() override {
         Presentation::SetUp();
         resize(320, 320);
-        mc.setScreen();
+        mc.windows().setScreen();
         mc.m_session.setState(GameState::Game);
         mc.m_session.setCursor(true);
         mc.m_world.setFontSize(1);
-        mc.m_wkw._wm_size(320, 320, mc.getFontSize());
+        mc.wkw()._wm_size(320, 320, mc.getFontSize());
         centre(96, 96);
         mc.m_world.setViewY(96 * 64 + 20);  // off the tile corner: tiles near the centre meet unevenly
         mc.m_world.setViewX(96 * 64 - 11);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PresentationFixture.h"
+#include "flow/GameWindows.h"
 #include "presentation/GameView.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -78,7 +79,7 @@ class MessageFit : public Presentation {
 protected:
     void SetUp() override {
         Presentation::SetUp();
-        mc.setScreen();
+        mc.windows().setScreen();
         mc.m_session.setState(GameState::Game);
     }
 };
@@ -102,12 +103,12 @@ TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
         mc.m_world.setFontSize(static_cast<int8_t>(size));
         mc.layoutWindows();
         const int f = mc.getFontSize();
-        const size_t w = static_cast<size_t>(mc.m_iWndMsg);
-        const int item = mc.m_wkw.getText(mc.m_iWndMsg, 0);
+        const size_t w = static_cast<size_t>(mc.wnd().m_iWndMsg);
+        const int item = mc.wkw().getText(mc.wnd().m_iWndMsg, 0);
         ASSERT_GE(item, 0);
-        const int room = std::min(mc.m_wkw.m_text.m_iaV[static_cast<size_t>(item)],
-                                  std::min(mc.m_wkw.m_iaV[w], mc.getWidth() - mc.m_wkw.m_iaX[w]) -
-                                      mc.m_wkw.m_text.m_iaX[static_cast<size_t>(item)]);
+        const int room = std::min(mc.wkw().m_text.m_iaV[static_cast<size_t>(item)],
+                                  std::min(mc.wkw().m_iaV[w], mc.getWidth() - mc.wkw().m_iaX[w]) -
+                                      mc.wkw().m_text.m_iaX[static_cast<size_t>(item)]);
         for (const J_String& t : texts) {
             const int width = textByteCount(t) * f / 2;
             EXPECT_LE(width, room) << "font size " << size << ": \"" << cp932ToUtf8(t) << "\" is cut";
@@ -118,8 +119,8 @@ TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
             g.fillRect(0, 0, 480, 480);
             mc.gameView().bindSurface(g);
             mc.gameView().putMsgWnd();
-            const int x0 = mc.m_wkw.m_iaX[w] + mc.m_wkw.m_text.m_iaX[static_cast<size_t>(item)];
-            const int y0 = mc.m_wkw.m_iaY[w] + mc.m_wkw.m_text.m_iaY[static_cast<size_t>(item)];
+            const int x0 = mc.wkw().m_iaX[w] + mc.wkw().m_text.m_iaX[static_cast<size_t>(item)];
+            const int y0 = mc.wkw().m_iaY[w] + mc.wkw().m_text.m_iaY[static_cast<size_t>(item)];
             const int last = t.charAt(t.length() - 1) >= 256 ? 2 : 1;
             int ink = 0;
             for (int y = y0; y < y0 + f; ++y)

@@ -1,4 +1,5 @@
 #include "PresentationFixture.h"
+#include "flow/GameWindows.h"
 #include "flow/PanelTexts.h"
 #include "simulation/Accounts.h"
 
@@ -12,13 +13,13 @@ class Panels : public Presentation {
 protected:
     void SetUp() override {
         Presentation::SetUp();
-        mc.setScreen();
-        mc.m_wkw._wm_size(480, 480, mc.getFontSize());
+        mc.windows().setScreen();
+        mc.wkw()._wm_size(480, 480, mc.getFontSize());
         mc.m_session.setState(GameState::Game);
         mc.m_session.setCursor(true);
     }
     std::string item(int wnd, int i) const {
-        return cp932ToUtf8(mc.m_wkw.m_text.m_sa[static_cast<size_t>(mc.m_wkw.getText(wnd, i))]);
+        return cp932ToUtf8(mc.wkw().m_text.m_sa[static_cast<size_t>(mc.wkw().getText(wnd, i))]);
     }
 };
 
@@ -42,16 +43,16 @@ TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
     for (const Case& c : cases) {
         resize(480, c.w);
         mc.m_world.setFontSize(c.font);
-        mc.m_wkw._wm_size(480, c.w, mc.getFontSize());
+        mc.wkw()._wm_size(480, c.w, mc.getFontSize());
         ASSERT_EQ(mc.getTextWidth(), c.across) << c.w;
         EXPECT_EQ(cp932ToUtf8(mc.getTimeText()), c.time) << c.w;
         J_String t;
         mc.getTimeString(t, mc.m_world.clock());
         EXPECT_EQ(cp932ToUtf8(t), c.time) << c.w;
         mc.wm_paint(g);
-        EXPECT_EQ(item(mc.m_iWndTime, 0), c.time) << c.w;
+        EXPECT_EQ(item(mc.wnd().m_iWndTime, 0), c.time) << c.w;
     }
-    EXPECT_EQ(item(mc.m_iWndDate, 0), " 1年 4月 1日");
+    EXPECT_EQ(item(mc.wnd().m_iWndDate, 0), " 1年 4月 1日");
 }
 
 TEST_F(Panels, TimeStringsArePaddedWithZeros) {
@@ -83,19 +84,19 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
         mc.m_world.setAssets(c.assets);
         mc.m_world.setHighScore(c.best);
         mc.drawRank();
-        EXPECT_EQ(item(mc.m_iWndRank, 5), c.line5);
+        EXPECT_EQ(item(mc.wnd().m_iWndRank, 5), c.line5);
         EXPECT_EQ(mc.m_session.yesNo(), c.yesNo);
-        EXPECT_EQ(item(mc.m_iWndRank, 2), cp932ToUtf8(MainCanvas::LongToFundString(c.best, 14)));
-        EXPECT_EQ(item(mc.m_iWndRank, 4), cp932ToUtf8(MainCanvas::LongToFundString(c.funds + c.assets, 14)));
+        EXPECT_EQ(item(mc.wnd().m_iWndRank, 2), cp932ToUtf8(MainCanvas::LongToFundString(c.best, 14)));
+        EXPECT_EQ(item(mc.wnd().m_iWndRank, 4), cp932ToUtf8(MainCanvas::LongToFundString(c.funds + c.assets, 14)));
     }
-    EXPECT_EQ(item(mc.m_iWndRank, 4), "        -5,000");
+    EXPECT_EQ(item(mc.wnd().m_iWndRank, 4), "        -5,000");
     // With a better score, "はい" is highlighted: its colours are exchanged.
     mc.m_world.setFunds(10);
     mc.m_world.setHighScore(0);
     mc.drawRank();
-    const int yes = mc.m_wkw.getText(mc.m_iWndYesNo, 0);
-    EXPECT_EQ(mc.m_wkw.m_text.m_iaFC[static_cast<size_t>(yes)] & 0xFFFFFF, 0x000000);
-    EXPECT_EQ(mc.m_wkw.m_text.m_iaBC[static_cast<size_t>(yes)] & 0xFFFFFF, 0xFFFFFF);
+    const int yes = mc.wkw().getText(mc.wnd().m_iWndYesNo, 0);
+    EXPECT_EQ(mc.wkw().m_text.m_iaFC[static_cast<size_t>(yes)] & 0xFFFFFF, 0x000000);
+    EXPECT_EQ(mc.wkw().m_text.m_iaBC[static_cast<size_t>(yes)] & 0xFFFFFF, 0xFFFFFF);
 }
 
 TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
@@ -106,10 +107,10 @@ TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
     mc.m_session.setState(GameState::End);
     mc.drawRank();
     mc.wm_paint(g);
-    EXPECT_EQ(mc.m_wkw.m_iaY[static_cast<size_t>(mc.m_iWndYesNo)], 240 + 3 * 48);
+    EXPECT_EQ(mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndYesNo)], 240 + 3 * 48);
     // The result window's blue fill over the map.
     EXPECT_EQ(px(60, 100), 0x000099u);
-    EXPECT_EQ(item(mc.m_iWndDate, 0), " 6年 4月 1日");
+    EXPECT_EQ(item(mc.wnd().m_iWndDate, 0), " 6年 4月 1日");
 }
 
 TEST_F(Panels, FundPanelShowsNegativeFundsInRed) {
@@ -118,8 +119,8 @@ TEST_F(Panels, FundPanelShowsNegativeFundsInRed) {
     mc.m_accounts->setFund(mc.m_world, -2500);
     mc.m_world.setFundPanel(1);
     mc.wm_paint(g);
-    EXPECT_EQ(item(mc.m_iWndFund, 1), "        -2,500");
-    const int v = mc.m_wkw.getText(mc.m_iWndFund, 1);
-    EXPECT_EQ(mc.m_wkw.m_text.m_iaFC[static_cast<size_t>(v)], mc.fundColor(1));
+    EXPECT_EQ(item(mc.wnd().m_iWndFund, 1), "        -2,500");
+    const int v = mc.wkw().getText(mc.wnd().m_iWndFund, 1);
+    EXPECT_EQ(mc.wkw().m_text.m_iaFC[static_cast<size_t>(v)], mc.fundColor(1));
     EXPECT_NE(mc.fundColor(1) & 0xFFFFFF, 0xFFFFFF);
 }

@@ -2,6 +2,7 @@
 
 #include "../golden/Golden.h"
 #include "World3D.h"
+#include "flow/GameWindows.h"
 
 #include <stdlib.h>
 
@@ -101,7 +102,7 @@ TEST(Frame3D, ResultScreensShowThe2DMap) {
         mc.m_sim->createMap();
         mc._wm_size(480, 480);
         mc.initFont();
-        mc.setScreen();
+        mc.windows().setScreen();
         mc.m_world.setZoom(7);
         mc.m_world.setCursorY(40);
         mc.m_world.setCursorX(40);
@@ -141,7 +142,7 @@ TEST(Frame3D, MenuRefreshRedrawsTheScene) {
     MainCanvas& mc = *w.mc;
     mc._wm_size(480, 480);
     mc.initFont();
-    mc.setScreen();
+    mc.windows().setScreen();
     mc.m_session.setState(GameState::Game);
     mc.m_world.setView3D(1);
     mc.m_session.setCmdMenu(true);
