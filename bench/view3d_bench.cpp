@@ -11,6 +11,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/Graphics_GL.h"
 #include "graphics/HeadlessGL.h"
@@ -202,6 +203,94 @@ BENCHMARK(BM_Frame3DUnshared)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same frame with the still part (sea, ground, buildings, platforms) collected anew
+// every frame instead of drawn again from the frame before.
+void BM_Frame3DMadeAnew(benchmark::State& state) {
+    const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
+    if (!openContext(state, w, h)) return;
+    BusyWorld world(w, h);
+    world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
+    world.frame();
+    world.mc->viewForTest().m_g3d->setKeepStill(false);
+    runFrames(state, world);
+}
+BENCHMARK(BM_Frame3DMadeAnew)
+    ->Args({1080, 1920, 7})
+    ->Args({1080, 1920, 49})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The frame as played: between frames the clock runs at the start-up speed for one 16 ms
+// refresh, so the sun moves and the trains run. Counts the frames that drew the still part
+// kept from the frame before, and the trains that moved.
+void BM_Frame3DPlayed(benchmark::State& state) {
+    const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
+    if (!openContext(state, w, h)) return;
+    BusyWorld world(w, h);
+    MainCanvas& mc = *world.mc;
+    mc.m_world.setZoom(static_cast<int16_t>(state.range(2)));
+    mc.m_world.setSpeed(9);
+    world.frame();
+    std::vector<int32_t> at;
+    auto where = [&mc] {
+        std::vector<int32_t> p;
+        for (int n = 0; n < mc.m_world.trains.size(); ++n)
+            p.push_back(mc.m_world.trains.m_aRP[static_cast<size_t>(2 * n)]);
+        return p;
+    };
+    const std::vector<int32_t> before = where();
+    const int64_t clock = mc.m_world.clock();
+    int reused = 0;
+    const double from = threadMs();
+    for (auto _ : state) {
+        world.host.now += 16;
+        mc.m_session.restartPacer(world.host.now);
+        mc.runFrame(16 << (mc.m_world.speed() - 1));
+        world.frame();
+        reused += mc.view().m_g3d->stillReused() ? 1 : 0;
+    }
+    const auto frames = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["main_ms"] = (threadMs() - from) / frames;
+    state.counters["reused"] = reused / frames;
+    const std::vector<int32_t> after = where();
+    int moved = 0;
+    for (size_t n = 0; n < after.size() && n < before.size(); ++n) moved += after[n] != before[n] ? 1 : 0;
+    state.counters["trains_moved"] = moved;
+    state.counters["game_s"] = static_cast<double>(mc.m_world.clock() - clock) / 1000.0;
+}
+BENCHMARK(BM_Frame3DPlayed)
+    ->Args({1080, 1920, 7})
+    ->Args({1080, 1920, 49})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The frame while the camera moves every frame (a few map units to and fro), so nothing
+// collected for one frame can be drawn again in the next.
+void BM_Frame3DPanning(benchmark::State& state) {
+    const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
+    if (!openContext(state, w, h)) return;
+    BusyWorld world(w, h);
+    WorldState& ws = world.mc->m_world;
+    ws.setZoom(static_cast<int16_t>(state.range(2)));
+    world.frame();
+    const int32_t x = ws.focusX();
+    int64_t frames = 0;
+    const double from = threadMs();
+    for (auto _ : state) {
+        ws.setFocusX(x + (++frames % 2) * 100);
+        world.frame();
+    }
+    state.counters["main_ms"] = (threadMs() - from) / static_cast<double>(std::max<int64_t>(1, frames));
+}
+BENCHMARK(BM_Frame3DPanning)
+    ->Args({1080, 1920, 7})
+    ->Args({1080, 1920, 49})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The same frame with the sea and the ground drawn first, in the order they are given.
 void BM_Frame3DInOrder(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
@@ -223,6 +312,16 @@ SUISEN_RATIO("3D frame 1920x1080, zoom 7, sea and ground drawn last / in order",
              "BM_Frame3D/1080/1920/7/process_time/real_time", "BM_Frame3DInOrder/1080/1920/7/process_time/real_time");
 SUISEN_RATIO("3D frame 1920x1080, zoom 49, sea and ground drawn last / in order",
              "BM_Frame3D/1080/1920/49/process_time/real_time", "BM_Frame3DInOrder/1080/1920/49/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 7, still part drawn again / collected anew",
+             "BM_Frame3D/1080/1920/7/process_time/real_time", "BM_Frame3DMadeAnew/1080/1920/7/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 49, still part drawn again / collected anew",
+             "BM_Frame3D/1080/1920/49/process_time/real_time",
+             "BM_Frame3DMadeAnew/1080/1920/49/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 49, played (clock and trains running) / still",
+             "BM_Frame3DPlayed/1080/1920/49/process_time/real_time", "BM_Frame3D/1080/1920/49/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 49, camera moving / still part collected anew",
+             "BM_Frame3DPanning/1080/1920/49/process_time/real_time",
+             "BM_Frame3DMadeAnew/1080/1920/49/process_time/real_time");
 SUISEN_RATIO("3D frame 1920x1080, zoom 7, models shared / each copy on its own",
              "BM_Frame3D/1080/1920/7/process_time/real_time", "BM_Frame3DUnshared/1080/1920/7/process_time/real_time");
 SUISEN_RATIO("3D frame 1920x1080, zoom 49, models shared / each copy on its own",

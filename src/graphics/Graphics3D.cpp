@@ -158,6 +158,10 @@ void Graphics3D::renderObject3D(const Object3D* object, const Transform* transfo
 }
 
 void Graphics3D::renderObject3D_Primitive(const Primitive& p, const Transform* t) {
+    if (m_bStill) {
+        m_recipe.add(p, t, m_iLayer);
+        return;
+    }
     collect(p, t);
     if (!m_bBatch) flushBatch();
 }
@@ -448,6 +452,7 @@ int laneCount() {
 
 void Graphics3D::dropHidden() {
     const size_t total = m_pos.size() / 3;
+    m_firstHidden = total;
     if (total == 0) return;
     m_iHidden = 0;
     if (!m_bDropHidden || !m_bWin || m_win.size() != total || m_solids.empty()) return;
@@ -493,7 +498,7 @@ void Graphics3D::dropHidden() {
         m_runStart[i] = out;
         for (size_t v = from; v + n <= to; v += n) {
             if (n == 3 && m_hide[t++]) {
-                ++m_iHidden;
+                if (m_iHidden++ == 0) m_firstHidden = v;
                 continue;
             }
             if (out != v) {
@@ -566,6 +571,7 @@ void Graphics3D::drawLayer(int layer, size_t total) {
 }
 
 void Graphics3D::flushBatch() {
+    if (m_bStill) settleStill();
     dropHidden();
     const size_t total = m_pos.size() / 3;
     if (total > 0) {
@@ -592,6 +598,7 @@ void Graphics3D::flushBatch() {
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
     }
+    keepStill();
     m_bView = false;
     m_iModels = 0;
     m_bWin = true;

@@ -14,6 +14,7 @@
 
 #include "graphics/Graphics3DHidden.h"
 #include "graphics/Graphics3DLanes.h"
+#include "graphics/Graphics3DStill.h"
 #include "support/UninitAllocator.h"
 
 class Vector3D {
@@ -170,6 +171,18 @@ public:
     void endUnderlay() { m_iLayer = 0; }
     // Whether underlays are drawn last (on by default; the picture is the same).
     void setUnderlayLast(bool on) { m_bUnderlayLast = on; }
+    // From here to endStill, the objects handed over are the batch's still part; it must come
+    // first in the batch, and its objects must be left as they are until endStill. When the
+    // still part hands over the same objects, moved the same and holding the same, seen from
+    // the same view, as the last batch's did, the faces collected for that one are drawn
+    // again instead of being collected anew: the picture is the same. Meant for what stays put
+    // while the camera does (the ground, the buildings), not for what moves every frame.
+    void beginStill();
+    void endStill();
+    // Whether a still part is kept for the next batch (on by default; the picture is the same).
+    void setKeepStill(bool on) { m_bKeepStill = on; }
+    // Whether the last batch drew the faces kept from the one before for its still part.
+    bool stillReused() const { return m_bStillReused; }
     void renderObject3D(const Object3D* object, const Transform* transform);
     void renderObject3D_Primitive(const Primitive& p, const Transform* transform);
 
@@ -249,6 +262,42 @@ private:
     bool m_bUnderlayLast = true;
     // Draws the runs of one layer in order, under its lights and states.
     void drawLayer(int layer, size_t total);
+    // The still part of this batch (recorded until endStill) and the one kept from the last,
+    // with the view it was collected in and what it collected: the first vertices, runs and
+    // solids of that batch, left as collected (no hidden triangle was taken out among them).
+    struct StillView {
+        double view[16];
+        double w, h, cullArea;
+        int layer, layers;  // the underlay layer state the part began in
+        bool share;
+        bool operator==(const StillView& o) const;
+    };
+    StillView stillView() const;
+    // Collects the still part recorded, or takes the kept one when it is the same.
+    void settleStill();
+    // After drawing: keeps this batch's still part for the next, if it is whole.
+    void keepStill();
+    bool m_bKeepStill = true;
+    bool m_bStill = false;         // recording a still part
+    bool m_bStillSettled = false;  // this batch has a still part, collected or taken
+    bool m_bStillReused = false;
+    bool m_bKept = false;  // m_kept* hold a still part
+    StillRecipe m_recipe, m_keptRecipe;
+    StillView m_stillView{}, m_keptView{};
+    int m_stillEndLayer = 0, m_stillEndLayers = 0;
+    size_t m_stillVerts = 0, m_stillRuns = 0, m_stillSolids = 0;
+    bool m_bStillWin = true;
+    Run m_stillLastKind = Run::FLAT;
+    int m_stillLastLayer = 0;
+    size_t m_firstHidden = 0;  // first vertex dropHidden took out (or moved)
+    UnsetVector<float> m_keptPos, m_keptCol, m_keptNrm;
+    UnsetVector<HiddenFaces::Vertex> m_keptWin;
+    std::vector<Run> m_keptRunKind;
+    std::vector<size_t> m_keptRunStart;
+    std::vector<int> m_keptRunLayer;
+    std::vector<std::pair<size_t, size_t>> m_keptSolids;
+    bool m_bKeptWin = true;
+
     UnsetVector<float> m_pos;           // x, y, z per vertex
     UnsetVector<float> m_col;           // r, g, b per vertex
     UnsetVector<float> m_nrm;           // x, y, z per vertex (0 for unlit runs)

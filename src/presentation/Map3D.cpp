@@ -214,6 +214,9 @@ void GameView::drawMap3D(const Map3DMarks& k) {
     // Ground blocks and buildings wholly outside the window are not handed over: the
     // renderer would leave out every face of theirs.
     const Map3DView view(eye, look, up, spanX, spanY);
+    // The sea, the ground, the buildings and the platforms stay put from frame to frame while
+    // the camera does: the renderer draws again what it collected for them the frame before.
+    g3.beginStill();
     // The sea and the ground lie under everything else: drawn last, most of them is thrown
     // away by the depth test before it is shaded.
     g3.beginUnderlay();
@@ -256,6 +259,7 @@ void GameView::drawMap3D(const Map3DMarks& k) {
         s.translate(static_cast<float>(sx * 64 + 32), static_cast<float>(sy * 64 + 32), 0);
         g3.renderObject3D(m_view.m_prPlatform.get(), &s);
     }
+    g3.endStill();
 
     for (int n = 0; n < m_world.trains.size(); ++n) {
         if (!m_world.trains.isArrange(n) || !inRange(m_world.trains.getMY(n, 0), m_world.trains.getMX(n, 0))) continue;
