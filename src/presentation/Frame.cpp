@@ -1,17 +1,28 @@
 // The view of a game: its fonts and cell sizes for the window size.
 #include <algorithm>
 
+#include "flow/Session.h"
 #include "presentation/GameView.h"
-#include "world/MainCanvas.h"
+#include "simulation/Simulation.h"
+#include "support/Canvas.h"
+#include "world/ScreenCoords.h"
+#include "world/Train.h"
+#include "world/WorldState.h"
 
-GameView::GameView(const MainCanvas& game) : m_game(game), m_world(game.m_world), m_session(game.m_session) {}
+GameView::GameView(const WorldState& world, const Session& session, const GameWindows& windows,
+                   const GameHistory& history, const Canvas& canvas, const Simulation& sim)
+    : m_world(world), m_session(session), m_windows(windows), m_history(history), m_canvas(canvas), m_sim(sim) {}
 
-int GameView::getWidth() const { return m_game.getWidth(); }
-int GameView::getHeight() const { return m_game.getHeight(); }
-TrainTrack GameView::track() const { return m_game.track(); }
+int GameView::getWidth() const { return m_canvas.getWidth(); }
+int GameView::getHeight() const { return m_canvas.getHeight(); }
+TrainTrack GameView::track() const { return m_sim.track(); }
+
+ScreenCoords GameView::screen() const {
+    return {m_world.viewY(), m_world.viewX(), m_view.m_iBlockSize, getHeight(), getWidth()};
+}
 
 bool GameView::initFont() {
-    const int32_t s = std::min(m_game.m_iSizeY, m_game.m_iSizeX);
+    const int32_t s = std::min(getHeight(), getWidth());
     if (s <= 0) return false;
     if (s == m_view.m_iScr && m_view.m_fontM && m_view.m_fontS && m_view.m_fontT) return true;
     m_view.m_iScr = s;
@@ -33,7 +44,7 @@ int32_t GameView::getFontSize() const {
 
 int32_t GameView::getTextWidth() const {
     // Before the fonts exist the width is counted as if one pixel high.
-    return m_game.m_iSizeX * 2 / std::max(1, getFontSize());
+    return getWidth() * 2 / std::max(1, getFontSize());
 }
 
 int32_t GameView::getMinBlockSize(int32_t h, int32_t w) { return std::max(2, std::min(h, w) / MAP_SIZE); }

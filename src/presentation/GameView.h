@@ -1,7 +1,8 @@
 #pragma once
 // The presentation of one game: the frame's composition, the 3D view, the panels and the
-// information windows, with the fonts and cell sizes they are drawn in. It reads the game it
-// shows and writes nothing but its own ViewState; the game object owns one and routes the
+// information windows, with the fonts and cell sizes they are drawn in. It reads the game's
+// world, session, windows, month history, canvas size and the track its trains run on, all as
+// const, and writes nothing but its own ViewState; the game object owns one and routes the
 // host's paint to it.
 #include <cstdint>
 #include <memory>
@@ -11,18 +12,25 @@
 #include "support/Numbers.h"
 #include "world/Grid.h"
 
+class Canvas;
 class DJFont;
+class GameHistory;
+class GameWindows;
 class Graphics;
 struct DiaFrame;
 struct MapFrame;
-class MainCanvas;
+struct ScreenCoords;
 class Session;
+class Simulation;
 class WorldState;
 struct TrainTrack;
 
 class GameView : private Numbers, private Grid {
 public:
-    explicit GameView(const MainCanvas& game);
+    // The view of one game's parts; they belong to the same game and outlive the view. The
+    // canvas gives the size drawn for, the simulation the track the trains run on.
+    GameView(const WorldState& world, const Session& session, const GameWindows& windows, const GameHistory& history,
+             const Canvas& canvas, const Simulation& sim);
 
     // What drawing keeps between frames; the flow reads the cell size and the fonts here.
     const ViewState& state() const { return m_view; }
@@ -53,6 +61,9 @@ public:
     // the font, the trains' track and the windows (presentation/Map2D.h, TrainPanels.h).
     MapFrame mapFrame() const;
     DiaFrame diaFrame() const;
+    // Screen units of the 2D map for the canvas as it stands: the world's view centre and
+    // this view's cell size.
+    ScreenCoords screen() const;
 
     // --- Fonts and cell sizes.
 
@@ -155,8 +166,11 @@ private:
     int getHeight() const;
     TrainTrack track() const;
 
-    const MainCanvas& m_game;
     const WorldState& m_world;
     const Session& m_session;
+    const GameWindows& m_windows;
+    const GameHistory& m_history;
+    const Canvas& m_canvas;
+    const Simulation& m_sim;
     ViewState m_view;
 };

@@ -8,8 +8,8 @@
 #include "graphics/WkGrph.h"
 #include "presentation/InfoPanel.h"
 #include "support/Lang.h"
+#include "support/Numbers.h"
 #include "support/Text.h"
-#include "world/MainCanvas.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ void GraphView::draw(WkGrph& g, const MonthHistory& h, const GraphPage& pg, int 
     std::vector<J_String> labels;
     int labelW = 0;
     for (int64_t v : grid) {
-        labels.push_back(MainCanvas::LongToFundString(v, 0));
+        labels.push_back(Numbers::LongToFundString(v, 0));
         labelW = std::max(labelW, textWidth(labels.back(), f));
     }
     const int left = pad + labelW + f / 2;

@@ -1,9 +1,10 @@
 // Drawing the information windows: the graphs and the help screen, over the whole canvas.
+#include "flow/Session.h"
 #include "persistence/GameHistory.h"
 #include "presentation/GameView.h"
 #include "presentation/GraphView.h"
 #include "presentation/HelpView.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
 DJFont* GameView::getInfoFont() const {
     if (m_world.fontSize() == 2 && m_view.m_fontT) return m_view.m_fontT.get();
@@ -17,11 +18,11 @@ void GameView::putInfo() {
     const WindowCursors& windows = m_session.windows();
     if (windows.info() == WindowCursors::INFO_GRAPH) {
         const GraphPage pg =
-            GraphView::page(m_game.m_gameHistory->m_history, windows.graphPage(), m_world.cursorY(), m_world.cursorX());
-        GraphView::draw(m_view.m_wkg, m_game.m_gameHistory->m_history, pg, windows.graphPage(), m_game.m_iSizeX,
-                        m_game.m_iSizeY, title, text);
+            GraphView::page(m_history.m_history, windows.graphPage(), m_world.cursorY(), m_world.cursorX());
+        GraphView::draw(m_view.m_wkg, m_history.m_history, pg, windows.graphPage(), getWidth(), getHeight(), title,
+                        text);
     } else if (windows.info() == WindowCursors::INFO_HELP) {
-        HelpView::draw(m_view.m_wkg, windows.helpTop(), m_game.m_iSizeX, m_game.m_iSizeY, title, text);
+        HelpView::draw(m_view.m_wkg, windows.helpTop(), getWidth(), getHeight(), title, text);
     }
     m_view.m_wkg.setFont(getDJFont());
 }

@@ -13,19 +13,18 @@
 class DJFont;
 class Graphics;
 class Session;
-class WkWnd2;
+class GameWindows;
 class WorldState;
 struct ViewState;
 
 // What one frame's map is drawn for besides the world and the session: the canvas in screen
 // units, the frame's font, the track the trains run on (with the simulation's cache of their
-// positions), and the toolkit windows with the slot of the coordinate read-out.
+// positions), and the game's windows (the coordinate read-out is one of them).
 struct MapFrame {
     ScreenCoords screen;
     DJFont* font = nullptr;
     TrainTrack track;
-    const WkWnd2& windows;
-    int32_t coordinateWnd = -1;
+    const GameWindows& windows;
 };
 
 class Map2D : private Numbers, private Grid {

@@ -1,4 +1,5 @@
 // 2D map view: the cursor frames and the coordinate read-out (as the frame flow filled it).
+#include "flow/GameWindows.h"
 #include "graphics/Graphics.h"
 #include "presentation/Map2D.h"
 #include "presentation/ViewState.h"
@@ -17,6 +18,7 @@ void Map2D::putCursor(Graphics& g) const {
         m_view.m_wkg.setColor(0xFFFFFF);
         g.drawRect(u - 1, v - 1, bs + 2, bs + 2);
     }
-    if (m_frame.windows.holds(m_frame.coordinateWnd)) m_frame.windows.put(m_frame.coordinateWnd, m_view.m_wkg);
+    const int32_t coordinate = m_frame.windows.slots().m_iWndCoordinate;
+    if (m_frame.windows.isWnd(coordinate)) m_frame.windows.table().put(coordinate, m_view.m_wkg);
     putCursorPlan();
 }

@@ -9,7 +9,6 @@
 #include "presentation/GameView.h"
 #include "presentation/Map3DView.h"
 #include "support/WkJLib.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"

@@ -2,9 +2,11 @@
 // surface.
 #include <algorithm>
 
+#include "construction/RailPlan.h"
+#include "flow/Session.h"
 #include "graphics/Graphics_GL.h"
 #include "presentation/GameView.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
 void GameView::putMap3D() {
     Map3DMarks k;

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "presentation/GameView.h"
-#include "world/MainCanvas.h"
 
 namespace {
 

@@ -2,11 +2,10 @@
 // filled them.
 #include "flow/GameWindows.h"
 #include "presentation/GameView.h"
-#include "world/MainCanvas.h"
 
 void GameView::putDTWnd() {
-    putWnd(m_game.wnd().m_iWndDate);
-    putWnd(m_game.wnd().m_iWndTime);
+    putWnd(m_windows.slots().m_iWndDate);
+    putWnd(m_windows.slots().m_iWndTime);
 }
 
-void GameView::putFundWnd() { putWnd(m_game.wnd().m_iWndFund); }
+void GameView::putFundWnd() { putWnd(m_windows.slots().m_iWndFund); }

@@ -11,17 +11,18 @@
 
 class DJFont;
 class Session;
+class GameWindows;
 class WkWnd2;
 class WorldState;
 struct ViewState;
+struct WindowSlots;
 
 // What one frame's strip is drawn for besides the world and the session: the frame's font and
-// its height, and the toolkit windows with the slots of the strip's windows.
+// its height, and the game's windows (the strip's are among them).
 struct DiaFrame {
     DJFont* font = nullptr;
     int32_t fontSize = 0;
-    const WkWnd2& windows;
-    int32_t diaM = -1, diaTime = -1, pointCmd = -1, formCmd = -1, stationState = -1;
+    const GameWindows& windows;
 };
 
 class TrainPanels : private Numbers {
@@ -40,6 +41,10 @@ public:
     void putDiaData(const std::vector<int8_t>& values, int32_t start) const;
 
 private:
+    // The frame's windows: their table and their slots.
+    const WkWnd2& table() const;
+    const WindowSlots& wnd() const;
+
     const WorldState& m_world;
     const Session& m_session;
     ViewState& m_view;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "construction/TrainCommands.h"
+#include "flow/GameWindows.h"
 #include "flow/Session.h"
 #include "presentation/TrainPanels.h"
 #include "presentation/ViewState.h"
@@ -22,24 +23,27 @@ constexpr int32_t kDiaColor[5] = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFF9900, 0x00FF
 TrainPanels::TrainPanels(const WorldState& world, const Session& session, ViewState& view, const DiaFrame& frame)
     : m_world(world), m_session(session), m_view(view), m_frame(frame) {}
 
+const WkWnd2& TrainPanels::table() const { return m_frame.windows.table(); }
+const WindowSlots& TrainPanels::wnd() const { return m_frame.windows.slots(); }
+
 int32_t TrainPanels::getDiaX0() const {
-    return m_frame.windows.m_iaX[static_cast<size_t>(m_frame.diaM)] + 3 * m_view.m_iDiaSizeX;
+    return table().m_iaX[static_cast<size_t>(wnd().m_iWndDiaM)] + 3 * m_view.m_iDiaSizeX;
 }
 
 int32_t TrainPanels::getDiaY0() const {
-    return m_frame.windows.m_iaY[static_cast<size_t>(m_frame.diaM)] + m_frame.fontSize + 2 * m_view.m_iDiaSizeY;
+    return table().m_iaY[static_cast<size_t>(wnd().m_iWndDiaM)] + m_frame.fontSize + 2 * m_view.m_iDiaSizeY;
 }
 
 void TrainPanels::putDiaMain() const {
-    if (!m_frame.windows.holds(m_frame.diaM)) return;
+    if (!m_frame.windows.isWnd(wnd().m_iWndDiaM)) return;
     m_view.m_wkg.setFont(m_view.m_fontS.get());
-    m_frame.windows.put(m_frame.diaM, m_view.m_wkg);
+    table().put(wnd().m_iWndDiaM, m_view.m_wkg);
     m_view.m_wkg.setFont(m_frame.font);
     putDiaGraduation();
 }
 
 void TrainPanels::putDiaGraduation() const {
-    if (!m_frame.windows.holds(m_frame.diaM)) return;
+    if (!m_frame.windows.isWnd(wnd().m_iWndDiaM)) return;
     const int32_t dx = m_view.m_iDiaSizeX, dy = m_view.m_iDiaSizeY, x0 = getDiaX0(), y0 = getDiaY0();
     m_view.m_wkg.setColor(0xFFFFFF);
     m_view.m_wkg.drawLine(x0, y0, x0 + 72 * dx, y0);
@@ -52,7 +56,7 @@ void TrainPanels::putDiaGraduation() const {
 }
 
 void TrainPanels::putDiaData(const std::vector<int8_t>& values, int32_t start) const {
-    if (!m_frame.windows.holds(m_frame.diaM) || !m_frame.windows.holds(m_frame.diaTime)) return;
+    if (!m_frame.windows.isWnd(wnd().m_iWndDiaM) || !m_frame.windows.isWnd(wnd().m_iWndDiaTime)) return;
     const int32_t dx = m_view.m_iDiaSizeX, dy = m_view.m_iDiaSizeY, x0 = getDiaX0(), y0 = getDiaY0();
     for (int32_t i = 0; i < 72; ++i) {
         const size_t at = static_cast<size_t>(start + i);
@@ -81,14 +85,14 @@ void TrainPanels::putDiaData(const std::vector<int8_t>& values, int32_t start) c
         m_view.m_wkg.fillRect(x0 + q * dx + 1, y0 + 1, dx * (e - q + 1) - 2, 3 * dy - 2);
     }
     // With the times the frame flow read out (fillDiaTime).
-    m_frame.windows.put(m_frame.diaTime, m_view.m_wkg);
+    table().put(wnd().m_iWndDiaTime, m_view.m_wkg);
 }
 
 void TrainPanels::putPointDia() const {
     putDiaMain();
     const int32_t n = TrainEstimate(m_world).searchPointIndex();
     if (n >= 0) putDiaData(toASBFromABit(m_world.junctions.m_sbaDia, n * 9, 9), 0);
-    if (m_session.pointCmd()) m_frame.windows.put(m_frame.pointCmd, m_view.m_wkg);
+    if (m_session.pointCmd()) table().put(wnd().m_iWndPointCmd, m_view.m_wkg);
 }
 
 void TrainPanels::putFormDia() const {
@@ -96,7 +100,7 @@ void TrainPanels::putFormDia() const {
     const int32_t n = TrainEstimate(m_world).searchFormIndex();
     if (n >= 0) putDiaData(m_world.forms.recordVectors().m_DD, n * 72);
     if (m_session.formCmd()) {
-        m_frame.windows.put(m_frame.formCmd, m_view.m_wkg);
-        m_frame.windows.put(m_frame.stationState, m_view.m_wkg);
+        table().put(wnd().m_iWndFormCmd, m_view.m_wkg);
+        table().put(wnd().m_iWndStationState, m_view.m_wkg);
     }
 }

@@ -49,7 +49,7 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
                                                          [this] { m_gameView->markGround3DStale(); }})),
       m_online(std::make_unique<OnlineServices>(*m_login, m_world, m_settings, host)),
       m_windows(std::make_unique<GameWindows>()),
-      m_gameView(std::make_unique<GameView>(*this)),
+      m_gameView(std::make_unique<GameView>(m_world, m_session, *m_windows, *m_gameHistory, *this, *m_sim)),
       m_panelTexts(std::make_unique<PanelTexts>()) {
     m_sim->initRandom(m_settings, m_host);
     emptyTables(m_world);

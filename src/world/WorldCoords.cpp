@@ -5,9 +5,7 @@
 // Screen units: y grows upward from the bottom edge; the view centre m_swa[3], m_swa[4] (rail
 // units) sits at the middle of the canvas (world/ScreenCoords.h).
 
-ScreenCoords MainCanvas::screen() const {
-    return {m_world.viewY(), m_world.viewX(), m_gameView->state().m_iBlockSize, m_iSizeY, m_iSizeX};
-}
+ScreenCoords MainCanvas::screen() const { return m_gameView->screen(); }
 
 int32_t MainCanvas::getSYfromRY(int32_t y) const { return screen().getSYfromRY(y); }
 
