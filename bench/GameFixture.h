@@ -3,6 +3,7 @@
 // game on map seed 1 started the way the title does, one frame drawn.
 #include <memory>
 
+#include "flow/GameFlow.h"
 #include "graphics/Graphics.h"
 #include "support/Host.h"
 #include "support/Settings.h"
@@ -22,7 +23,7 @@ struct BenchGame {
         // Tick until the title menu shows, then start a free game the way the title does.
         for (int i = 0; i < 100 && mc->m_session.state() != GameState::Title; ++i) tick();
         mc->m_world.setGameMode(0);
-        mc->startGame(0);
+        mc->flow().startGame(0);
         tick();
         mc->wm_paint(g);
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "flow/GameFlow.h"
 #include "ratio.h"
 #include "simulation/Accounts.h"
 #include "world/MainCanvas.h"
@@ -30,7 +31,7 @@ int64_t simulateYear(MainCanvas& mc, VirtualHost& host) {
             n = 1023;
             nextCount = 0;
         }
-        nextCount -= mc.runFrame(n * f) / f;
+        nextCount -= mc.flow().runFrame(n * f) / f;
     }
     return mc.m_world.clock() - start;
 }
@@ -45,7 +46,7 @@ void BM_ClockYearEmptyWorld(benchmark::State& state) {
         mc.m_world.setRefreshSetting(4);  // 100 ms refresh interval, the game's default
         mc.m_world.setClock(WorldState::START_DATE);
         mc.m_accounts->setFund(mc.m_world, 100000);
-        mc.updateDate();
+        mc.flow().updateDate();
         state.ResumeTiming();
         days += static_cast<double>(simulateYear(mc, host)) / kDayMs;
         benchmark::DoNotOptimize(mc.m_world.clock());

@@ -4,6 +4,7 @@
 // fund panel).
 #include <benchmark/benchmark.h>
 
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "graphics/Graphics.h"
 #include "ratio.h"
@@ -24,24 +25,24 @@ void BM_Map2DFrame(benchmark::State& state) {
     MainCanvas mc(host, settings);
     mc.m_sim->createMap();
     mc._wm_size(h, w);
-    mc.initFont();
+    mc.flow().initFont();
     mc.windows().setScreen();
-    mc.wkw()._wm_size(h, w, mc.getFontSize());
+    mc.wkw()._wm_size(h, w, mc.flow().getFontSize());
     mc.m_session.setState(GameState::Game);
     mc.m_session.setCursor(true);
     const bool busy = state.range(3) != 0;
     mc.m_world.setFundPanel(busy ? 3 : 0);
     mc.m_world.setBalancePeriod(1);
     mc.m_world.setClock(WorldState::START_DATE);
-    mc.updateDate();
-    mc.putBalanceName();
+    mc.flow().updateDate();
+    mc.flow().putBalanceName();
     mc.m_accounts->setFund(mc.m_world, 1000000);
     mc.m_world.setZoom(static_cast<int16_t>(state.range(2)));
     mc.m_world.setCursorY(96);
     mc.m_world.setCursorX(96);
     mc.m_world.setViewY(96 * 64);
     mc.m_world.setViewX(96 * 64);
-    mc.renewBlockSize(0);
+    mc.flow().renewBlockSize(0);
     for (int k = 0; busy && k < 8; ++k) {
         mc.m_world.rails.add(64 * (80 + 4 * k) + 32, 64 * 60 + 32, 64 * (80 + 4 * k) + 32, 64 * 130 + 32);
         mc.m_world.rails.add(64 * 60 + 32, 64 * (80 + 4 * k) + 32, 64 * 130 + 32, 64 * (80 + 4 * k) + 32);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "../tests/simulation/NetworkFixture.h"
+#include "flow/GameFlow.h"
 #include "ratio.h"
 
 namespace {
@@ -50,7 +51,7 @@ int64_t simulate(Fixture& fx, int days) {
             n = 1023;
             nextCount = 0;
         }
-        nextCount -= mc.runFrame(static_cast<int32_t>(std::min<int64_t>(int64_t{n} * f, left))) / f;
+        nextCount -= mc.flow().runFrame(static_cast<int32_t>(std::min<int64_t>(int64_t{n} * f, left))) / f;
         if (mc.m_world.pauseBits() != 0) break;  // a collision would pause the game
     }
     return mc.m_world.clock() - start;
@@ -98,7 +99,7 @@ void BM_SimDaysHourlyWork(benchmark::State& state) {
             fx.mc.m_world.setClock(fx.mc.m_world.clock() + 3600000);
             fx.mc.m_sim->renewPassenger(h % 24);
             fx.mc.m_sim->develop();
-            fx.mc.updateDate();
+            fx.mc.flow().updateDate();
         }
         benchmark::DoNotOptimize(fx.mc.m_world.clock());
     }

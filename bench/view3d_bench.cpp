@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/GameFlow.h"
 #include "graphics/Graphics_GL.h"
 #include "graphics/HeadlessGL.h"
 #include "presentation/GameView.h"
@@ -246,7 +247,7 @@ void BM_Frame3DPlayed(benchmark::State& state) {
     for (auto _ : state) {
         world.host.now += 16;
         mc.m_session.restartPacer(world.host.now);
-        mc.runFrame(16 << (mc.m_world.speed() - 1));
+        mc.flow().runFrame(16 << (mc.m_world.speed() - 1));
         world.frame();
         reused += mc.view().m_g3d->stillReused() ? 1 : 0;
     }

@@ -2,6 +2,7 @@
 // on it. A damaged save may hold tables the game never makes itself; playing on must never
 // crash, hang or read out of bounds.
 #include "FuzzRecord.h"
+#include "flow/GameFlow.h"
 #include "presentation/GameView.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -11,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     installSaveRecord(mc.m_world, stage);
     mc.gameView().markGround3DStale();
     mc.m_world.setPauseBits(0);
-    mc.runFrame(600000);
+    mc.flow().runFrame(600000);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "../tests/persistence/PlayableWorld.h"
 #include "../tests/simulation/NetworkFixture.h"
+#include "flow/GameFlow.h"
 #include "world/MainCanvas.h"
 
 namespace {
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
         if (!write(mc, dir, "loads-" + std::to_string(k))) return 1;
     }
     netfix::loopWorld(mc, 1);
-    mc.runFrame(3600000);
+    mc.flow().runFrame(3600000);
     mc.m_world.setSaveStatus(2);
     if (!write(mc, dir, "played")) return 1;
     return 0;

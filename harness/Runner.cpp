@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include "Dump.h"
+#include "flow/GameFlow.h"
 #include "flow/Mouse.h"
 #include "graphics/DJFont.h"
 #include "graphics/Graphics_GL.h"
@@ -253,7 +254,7 @@ int Runner::execute(const Command& c) {
         if (c.op == Op::RDblClick) {
             advance(DOUBLE_CLICK_GAP_MS);
             // The second press arrives as the double-click message.
-            if (g.m_session.mouse().dblClk() == 1) g.change3D();
+            if (g.m_session.mouse().dblClk() == 1) g.flow().change3D();
             g.m_session.pressMouse(button);
             down = true;
             advance(CLICK_MS);

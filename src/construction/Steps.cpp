@@ -3,16 +3,18 @@
 #include "construction/CommandTexts.h"
 #include "construction/LandCommands.h"
 #include "construction/TrackCommands.h"
+#include "flow/GameFlow.h"
+#include "flow/Session.h"
 #include "persistence/GameSaves.h"
 #include "simulation/Accounts.h"
 #include "support/Text.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
-void MainCanvas::renewCost() {
+void GameFlow::renewCost() {
     if (m_session.command().renew(m_world)) tellPlanNotice();
 }
 
-void MainCanvas::followCursor() {
+void GameFlow::followCursor() {
     if (!m_session.command().pending()) return;
     // A rectangle over the whole map takes most of a tick to estimate; the clock stands
     // while a command is pending, so only the cursor and the start cell change the plan.
@@ -20,13 +22,13 @@ void MainCanvas::followCursor() {
     tellPlanNotice();
 }
 
-void MainCanvas::tellPlanNotice() {
+void GameFlow::tellPlanNotice() {
     // Told for as long as the plan stays cut short, as every frame shows it.
     const CommandResult& plan = m_session.command().pendingPlan();
     if (plan.notice != nullptr) putMsg(sj(plan.notice), REFUSAL_MS);
 }
 
-void MainCanvas::openConfirm(const char* label, int64_t amount, CommandStep next) {
+void GameFlow::openConfirm(const char* label, int64_t amount, CommandStep next) {
     putMsg(amountMessage(label, LongToFundString(amount, 0)), -1);
     startWndYesNo();
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() | 4));
@@ -34,25 +36,25 @@ void MainCanvas::openConfirm(const char* label, int64_t amount, CommandStep next
     repaint();
 }
 
-void MainCanvas::refuse(const char* why) {
+void GameFlow::refuse(const char* why) {
     putMsg(sj(why), REFUSAL_MS);
     repaint();
 }
 
-void MainCanvas::closeConfirm(CommandStep back) {
+void GameFlow::closeConfirm(CommandStep back) {
     m_session.clearMessage();
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() & ~4));
     m_session.endConfirmation(back);
     repaint();
 }
 
-void MainCanvas::leaveCommand() {
+void GameFlow::leaveCommand() {
     m_session.leaveCommand();
     m_session.command().clear();
     repaint();
 }
 
-void MainCanvas::stepCursor(int32_t k) {
+void GameFlow::stepCursor(int32_t k) {
     // The pending plan follows the cursor cell of this tick, and is estimated afresh before
     // it is offered.
     if (k == 1) renewCost();
@@ -134,16 +136,16 @@ void MainCanvas::stepCursor(int32_t k) {
     }
 }
 
-bool MainCanvas::layPlannedRail() {
+bool GameFlow::layPlannedRail() {
     PendingCommand& command = m_session.command();
     const RailPlan& plan = command.railPlan();
-    if (!TrackApply(m_world, *m_accounts).constructRail(plan)) return false;
+    if (!TrackApply(m_world, m_accounts).constructRail(plan)) return false;
     // The next plan goes on from the end of the run.
     if (plan.segment) command.moveStart(plan.toY, plan.toX);
     return true;
 }
 
-void MainCanvas::stepConfirm() {
+void GameFlow::stepConfirm() {
     if (m_session.step() == CommandStep::TrainPurchase) {
         stepBuyTrain();
         return;
@@ -151,7 +153,7 @@ void MainCanvas::stepConfirm() {
     stepConfirm_main(checkYesNoKey(0, 0));
 }
 
-void MainCanvas::stepConfirm_main(int32_t a) {
+void GameFlow::stepConfirm_main(int32_t a) {
     if (a == 0) return;
     const bool yes = a == 1;
     PendingCommand& command = m_session.command();
@@ -161,36 +163,36 @@ void MainCanvas::stepConfirm_main(int32_t a) {
         closeConfirm(CommandStep::TrackEnd);
         if (!yes) return;
         // A score-attack game is saved after every run laid and every track removed.
-        if (layPlannedRail()) m_saves->saveAuto();
+        if (layPlannedRail()) m_saves.saveAuto();
         renewCost();
         return;
     case CommandStep::TrackRemoveConfirm:
         closeConfirm(CommandStep::TrackRemove);
         if (!yes) return;
         // A cut that would need a track slot beyond the table's limit changes nothing.
-        if (TrackApply(m_world, *m_accounts).removeRail(cellPlan)) m_saves->saveAuto();
+        if (TrackApply(m_world, m_accounts).removeRail(cellPlan)) m_saves.saveAuto();
         else putMsg(sj(cellPlan.refusal), REFUSAL_MS);
         return;
     case CommandStep::StationBuildConfirm:
         closeConfirm(CommandStep::StationBuild);
-        if (yes && LandApply(m_world, *m_accounts).constructStation(cellPlan) == -1)
+        if (yes && LandApply(m_world, m_accounts).constructStation(cellPlan) == -1)
             putMsg(sj(cellPlan.refused() ? cellPlan.refusal : command_text::kStationLimit), REFUSAL_MS);
         if (yes) command.clear();
         return;
     case CommandStep::StationRemoveConfirm:
         closeConfirm(CommandStep::StationRemove);
-        if (yes) LandApply(m_world, *m_accounts).removeStation(cellPlan);
+        if (yes) LandApply(m_world, m_accounts).removeStation(cellPlan);
         return;
     case CommandStep::LandBuyConfirm:
         if (!yes) return closeConfirm(CommandStep::LandBuySecond);
         closeConfirm(CommandStep::LandBuyFirst);
-        LandApply(m_world, *m_accounts).buyTochi(command.landPlan());
+        LandApply(m_world, m_accounts).buyTochi(command.landPlan());
         command.clear();
         return;
     case CommandStep::LandSellConfirm:
         if (!yes) return closeConfirm(CommandStep::LandSellSecond);
         closeConfirm(CommandStep::LandSellFirst);
-        LandApply(m_world, *m_accounts).sellTochi(command.landPlan());
+        LandApply(m_world, m_accounts).sellTochi(command.landPlan());
         command.clear();
         return;
     default:

@@ -1,16 +1,18 @@
 // The train list, the purchase window, placement, the train command window, the follow mode,
 // the direction arrow, and opening the timetables from the map.
 #include "construction/TrainCommands.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/Keys.h"
 #include "flow/Mouse.h"
+#include "flow/Session.h"
 #include "simulation/Accounts.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
-#include "world/MainCanvas.h"
 #include "world/Train.h"
+#include "world/WorldState.h"
 
-void MainCanvas::setCursorTrain(int32_t index) {
+void GameFlow::setCursorTrain(int32_t index) {
     if (!m_world.trains.isArrange(index)) return;
     m_world.trains.renewRYX(track(), index);
     const int32_t cy = m_world.trains.getRCY(index), cx = m_world.trains.getRCX(index);
@@ -22,21 +24,23 @@ void MainCanvas::setCursorTrain(int32_t index) {
     m_world.setCursorX(static_cast<int16_t>(cx * 25 / 1600));
 }
 
-bool MainCanvas::isEnterOrClick() {
-    return m_session.keys().isKeyFresh(KEY_ENTER) || m_session.mouse().isMouseClickL();
-}
+bool GameFlow::isEnterOrClick() { return m_session.keys().isKeyFresh(KEY_ENTER) || m_session.mouse().isMouseClickL(); }
 
-bool MainCanvas::isCancelOrRight() const {
+bool GameFlow::isCancelOrRight() const {
     return m_session.keys().isKeyFresh(KEY_CANCEL) || m_session.mouse().mouseR() == 1;
 }
 
-void MainCanvas::holdClock() { m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU)); }
+void GameFlow::holdClock() {
+    m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU));
+}
 
-void MainCanvas::releaseClock() { m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU)); }
+void GameFlow::releaseClock() {
+    m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
+}
 
 // ---- train list --------------------------------------------------------------------------
 
-void MainCanvas::openTrainList() {
+void GameFlow::openTrainList() {
     m_session.showTrainList();
     if (windows().isWnd(wnd().m_iWndTrainList)) {
         wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndTrainList)] = m_session.trainCursors().trainC();
@@ -46,13 +50,13 @@ void MainCanvas::openTrainList() {
     repaint();
 }
 
-void MainCanvas::closeTrainList() {
+void GameFlow::closeTrainList() {
     if (windows().isWnd(wnd().m_iWndTrainList)) wkw().endCmd(wnd().m_iWndTrainList);
     m_session.hideTrainList();
     repaint();
 }
 
-void MainCanvas::selectTrainRow(int32_t s, int32_t c) {
+void GameFlow::selectTrainRow(int32_t s, int32_t c) {
     if (!m_session.trainCursors().selectTrainRow(s, c)) return;
     if (!windows().isWnd(wnd().m_iWndTrainList)) return;
     wkw().endCmd(wnd().m_iWndTrainList);
@@ -61,7 +65,7 @@ void MainCanvas::selectTrainRow(int32_t s, int32_t c) {
     putTrainList();
 }
 
-int32_t MainCanvas::checkTrainListKey() {
+int32_t GameFlow::checkTrainListKey() {
     const Keys& keys = m_session.keys();
     const TrainCursors& list = m_session.trainCursors();
     int32_t s = list.trainS(), c = list.trainC();
@@ -96,7 +100,7 @@ int32_t MainCanvas::checkTrainListKey() {
     return 0;
 }
 
-void MainCanvas::stepTrainList() {
+void GameFlow::stepTrainList() {
     if (m_session.trainListCmd()) {
         stepCTrain_main(checkWndKey(wnd().m_iWndCTrain));
         return;
@@ -104,7 +108,7 @@ void MainCanvas::stepTrainList() {
     stepTrainList_main(checkTrainListKey());
 }
 
-void MainCanvas::stepTrainList_main(int32_t k) {
+void GameFlow::stepTrainList_main(int32_t k) {
     if (k < 0) {
         closeTrainList();
         m_session.backToCommandMenu();
@@ -126,13 +130,13 @@ void MainCanvas::stepTrainList_main(int32_t k) {
     }
 }
 
-void MainCanvas::stepCTrain_main(int32_t k) {
+void GameFlow::stepCTrain_main(int32_t k) {
     if (k == 0) return;
     if (windows().isWnd(wnd().m_iWndCTrain)) wkw().endCmd(wnd().m_iWndCTrain);
     m_session.closeTrainChoice();
     repaint();
     if (k == 2) {
-        TrainApply(m_world, *m_accounts)
+        TrainApply(m_world, m_accounts)
             .sellTrain(TrainEstimate(m_world).estimateSellTrain(
                 m_world.trains.toIndex(m_session.trainCursors().getSelectedTrainNo())));
         putTrainList();
@@ -144,7 +148,7 @@ void MainCanvas::stepCTrain_main(int32_t k) {
 
 // ---- purchase window ---------------------------------------------------------------------
 
-void MainCanvas::openBuyTrain() {
+void GameFlow::openBuyTrain() {
     m_session.openPurchase();
     m_session.trainCursors().dropChannel();
     startWndYesNo();
@@ -152,14 +156,14 @@ void MainCanvas::openBuyTrain() {
     repaint();
 }
 
-void MainCanvas::closeBuyTrain() {
+void GameFlow::closeBuyTrain() {
     m_session.closePurchase();
     m_session.trainCursors().dropChannel();
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() & ~4));
     repaint();
 }
 
-void MainCanvas::stepBuyTrain() {
+void GameFlow::stepBuyTrain() {
     // While the refusal is shown, Enter and Cancel only take it away.
     if (m_session.msgWait() != 0 && (isEnterOrClick() || isCancelOrRight())) {
         m_session.useClick();
@@ -170,7 +174,7 @@ void MainCanvas::stepBuyTrain() {
     stepBuyTrain_main(checkYesNoKey(wnd().m_iWndBuyTrain, 1));
 }
 
-void MainCanvas::stepBuyTrain_main(int32_t a) {
+void GameFlow::stepBuyTrain_main(int32_t a) {
     if (a == 0) return;
     if (a != 1) {
         closeBuyTrain();
@@ -178,7 +182,7 @@ void MainCanvas::stepBuyTrain_main(int32_t a) {
     }
     const int32_t type = m_session.trainCursors().buyTrain();
     const CommandResult plan = TrainEstimate(m_world).estimateBuyTrain(type);
-    if (!TrainApply(m_world, *m_accounts).buyTrain(plan, type, m_session.trainCursors().getSelectedTrainNo())) {
+    if (!TrainApply(m_world, m_accounts).buyTrain(plan, type, m_session.trainCursors().getSelectedTrainNo())) {
         putMsg(sj(plan.refusal), REFUSAL_MS);
         // The answer closed the yes/no window; it stays open with "はい" for another try.
         startWndYesNo();
@@ -191,7 +195,7 @@ void MainCanvas::stepBuyTrain_main(int32_t a) {
 
 // ---- placement and the arrow -------------------------------------------------------------
 
-void MainCanvas::stepPlace_main(int32_t k) {
+void GameFlow::stepPlace_main(int32_t k) {
     if (k < 0) {
         m_session.leavePlacement();
         openTrainList();
@@ -207,7 +211,7 @@ void MainCanvas::stepPlace_main(int32_t k) {
     repaint();
 }
 
-int32_t MainCanvas::checkArrowKey() {
+int32_t GameFlow::checkArrowKey() {
     const int32_t bits = m_world.getMapPrm(m_world.cursorY(), m_world.cursorX()) & 0xFF;
     for (Key key : {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT}) {
         if (!m_session.keys().isKeyFresh(key)) continue;
@@ -223,9 +227,9 @@ int32_t MainCanvas::checkArrowKey() {
     return 0;
 }
 
-void MainCanvas::stepArrow() { stepArrow_main(checkArrowKey()); }
+void GameFlow::stepArrow() { stepArrow_main(checkArrowKey()); }
 
-void MainCanvas::stepArrow_main(int32_t k) {
+void GameFlow::stepArrow_main(int32_t k) {
     if (k == 0) return;
     const int32_t d = m_session.arrow();
     m_session.dropArrow();
@@ -237,7 +241,7 @@ void MainCanvas::stepArrow_main(int32_t k) {
         }
         const int32_t index = m_world.trains.toIndex(m_session.trainCursors().getSelectedTrainNo());
         // Only a train that finds its track is placed and charged; else nothing is said.
-        TrainApply(m_world, *m_accounts)
+        TrainApply(m_world, m_accounts)
             .placeTrain(track(), index,
                         TrainEstimate(m_world).estimatePlaceTrain(m_world.cursorY(), m_world.cursorX(), d));
         m_session.endPlacement();
@@ -246,23 +250,23 @@ void MainCanvas::stepArrow_main(int32_t k) {
     }
     // A train that finds no segment that way stays as it is; nothing is said.
     if (k > 0)
-        TrainApply(m_world, *m_accounts)
+        TrainApply(m_world, m_accounts)
             .setTrainArrow(track(), TrainEstimate(m_world).estimateTrainArrow(m_session.trainCursors().trainNo(), d));
     m_session.showTrainWindow();
 }
 
 // ---- train command window and follow mode ------------------------------------------------
 
-void MainCanvas::openTrainCmd(int32_t index) {
+void GameFlow::openTrainCmd(int32_t index) {
     m_session.trainCursors().openTrain(index);
     m_session.openTrainWindow();
     holdClock();
     repaint();
 }
 
-void MainCanvas::stepTrainCmd() { stepTrainCmd_main(checkWndKey(wnd().m_iWndTrainCmd)); }
+void GameFlow::stepTrainCmd() { stepTrainCmd_main(checkWndKey(wnd().m_iWndTrainCmd)); }
 
-void MainCanvas::stepTrainCmd_main(int32_t k) {
+void GameFlow::stepTrainCmd_main(int32_t k) {
     if (k == 0) return;
     m_session.hideTrainWindow();
     repaint();
@@ -277,13 +281,13 @@ void MainCanvas::stepTrainCmd_main(int32_t k) {
         m_session.pointArrow(m_world.trains.getAngle8(track(), t));
         return;
     }
-    if (k == 3) TrainApply(m_world, *m_accounts).removeTrain(TrainEstimate(m_world).estimateRemoveTrain(t));
+    if (k == 3) TrainApply(m_world, m_accounts).removeTrain(TrainEstimate(m_world).estimateRemoveTrain(t));
     releaseClock();
     m_session.backToMapCursor();
     m_session.trainCursors().closeTrain();
 }
 
-void MainCanvas::stepTrainLock() {
+void GameFlow::stepTrainLock() {
     if (isEnterOrClick() || isCancelOrRight()) {
         m_session.useClick();
         m_session.stopFollowing();
@@ -296,7 +300,7 @@ void MainCanvas::stepTrainLock() {
 
 // ---- timetables --------------------------------------------------------------------------
 
-void MainCanvas::openAtCursor() {
+void GameFlow::openAtCursor() {
     const int32_t y = m_world.cursorY(), x = m_world.cursorX();
     const int32_t t = m_world.trains.searchMYX(y, x);
     if (t >= 0 && m_world.trains.isArrange(t)) {
@@ -313,14 +317,14 @@ void MainCanvas::openAtCursor() {
     repaint();
 }
 
-void MainCanvas::closeDia() {
+void GameFlow::closeDia() {
     m_session.closeTimetable();
     m_session.trainCursors().unmark();
     releaseClock();
     repaint();
 }
 
-int32_t MainCanvas::checkDiaKey(int32_t wnd) {
+int32_t GameFlow::checkDiaKey(int32_t wnd) {
     if (m_session.keys().isKeyPulse(KEY_LEFT)) {
         m_session.trainCursors().moveDiaPos(-1);
         repaint();
@@ -332,9 +336,9 @@ int32_t MainCanvas::checkDiaKey(int32_t wnd) {
     return checkWndKey(wnd);
 }
 
-void MainCanvas::stepPointDia() { stepPointDia_main(checkDiaKey(wnd().m_iWndPointCmd)); }
+void GameFlow::stepPointDia() { stepPointDia_main(checkDiaKey(wnd().m_iWndPointCmd)); }
 
-void MainCanvas::stepPointDia_main(int32_t k) {
+void GameFlow::stepPointDia_main(int32_t k) {
     if (k > 0) {
         editPointDia(k);
         repaint();
@@ -346,9 +350,9 @@ void MainCanvas::stepPointDia_main(int32_t k) {
     }
 }
 
-void MainCanvas::stepFormDia() { stepFormDia_main(checkDiaKey(wnd().m_iWndFormCmd)); }
+void GameFlow::stepFormDia() { stepFormDia_main(checkDiaKey(wnd().m_iWndFormCmd)); }
 
-void MainCanvas::stepFormDia_main(int32_t k) {
+void GameFlow::stepFormDia_main(int32_t k) {
     if (k > 0) {
         editFormDia(k);
         repaint();

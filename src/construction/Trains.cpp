@@ -1,12 +1,14 @@
 // The timetable commands as the timetable windows' cursor and marked range give them, and
 // the colours a new game proposes for train purchases.
 #include "construction/TrainCommands.h"
+#include "flow/GameFlow.h"
+#include "flow/Session.h"
 #include "simulation/Accounts.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
-void MainCanvas::initBuyTrainClr() {
+void GameFlow::initBuyTrainClr() {
     for (int32_t i = 0; i < WorldState::TRAIN_COLOURS; ++i)
         m_world.setBuyTrainColour(i, 0xFFFFFF - (i % 3) * 0x222200 - ((i / 3) % 3) * 0x220022 - (i / 9) * 0x2222);
 }
@@ -25,23 +27,23 @@ int32_t TrainEstimate::getMapTrain(int32_t y, int32_t x) const {
     return -1;
 }
 
-void MainCanvas::editPointDia(int32_t item) {
+void GameFlow::editPointDia(int32_t item) {
     TrainCursors& dia = m_session.trainCursors();
     if (!dia.marking()) return dia.markPointRange();
     // Without a junction at the cursor the range is dropped and nothing is written.
     const TrainEstimate estimate(m_world);
-    TrainApply(m_world, *m_accounts)
+    TrainApply(m_world, m_accounts)
         .writePointDia(estimate.estimatePointDia(estimate.searchPointIndex(), dia.diaPF(), dia.rangeEnd(), item));
     dia.dropPointRange();
 }
 
-void MainCanvas::editFormDia(int32_t item) {
+void GameFlow::editFormDia(int32_t item) {
     TrainCursors& dia = m_session.trainCursors();
     if (!dia.marking()) return dia.markFormRange();
     const int32_t from = dia.diaPF(), to = dia.rangeEnd();
     dia.fixFormBlock();
     const TrainEstimate estimate(m_world);
-    TrainApply(m_world, *m_accounts)
+    TrainApply(m_world, m_accounts)
         .writeFormDia(estimate.estimateFormDia(estimate.searchFormIndex(), from, to, dia.diaPS(), item));
     dia.nextFormBlock();
 }

@@ -3,16 +3,18 @@
 // colours and places of the windows), in the order the frame shows it, so that drawing
 // changes no game state and no window.
 #include "construction/TrainCommands.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/PanelTexts.h"
+#include "flow/Session.h"
 #include "persistence/LoginAccount.h"
 #include "presentation/GameView.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
-#include "world/MainCanvas.h"
 #include "world/Train.h"
+#include "world/WorldState.h"
 
-void MainCanvas::prepareFrame(const Graphics& g) {
+void GameFlow::prepareFrame(const Graphics& g) {
     const int32_t h = m_iSizeY;
     switch (m_session.state()) {
     case GameState::Title:
@@ -20,8 +22,8 @@ void MainCanvas::prepareFrame(const Graphics& g) {
         if (m_session.msgWait() != 0) fillMsgWnd();
         break;
     case GameState::Login:
-        windows().setWndString(wnd().m_iWndTitleLogin, 4, toString(m_login->LoginID));
-        windows().setWndString(wnd().m_iWndTitleLogin, 5, toAsterString(m_login->LoginPass));
+        windows().setWndString(wnd().m_iWndTitleLogin, 4, toString(m_login.LoginID));
+        windows().setWndString(wnd().m_iWndTitleLogin, 5, toAsterString(m_login.LoginPass));
         windows().setWndY(wnd().m_iWndYesNo, 3 * h / 5);
         if (m_session.msgWait() != 0) fillMsgWnd();
         break;
@@ -45,9 +47,9 @@ void MainCanvas::prepareFrame(const Graphics& g) {
     }
 }
 
-void MainCanvas::prepareGame(const Graphics& g) {
+void GameFlow::prepareGame(const Graphics& g) {
     const int32_t h = m_iSizeY;
-    if (m_gameView->drawsGameMap(g)) prepareMap(m_gameView->isMap3D(g));
+    if (m_gameView.drawsGameMap(g)) prepareMap(m_gameView.isMap3D(g));
     fillDTWnd();
     if (m_world.fundPanel() != 0) {
         int32_t n = m_world.fundPanel() & 3;
@@ -67,30 +69,30 @@ void MainCanvas::prepareGame(const Graphics& g) {
     if (m_session.yesNo() != 0) windows().setWndY(wnd().m_iWndYesNo, 3 * h / 5);
 }
 
-void MainCanvas::prepareMap(bool map3D) {
+void GameFlow::prepareMap(bool map3D) {
     if (m_session.trainLock() != 0) setCursorTrain(m_session.trainCursors().trainNo());
     if (!map3D) return;
     // The 3D view shows each train in its range where it is now, and its snapshot keeps
     // that point.
     for (int n = 0; n < m_world.trains.size(); ++n)
         if (m_world.trains.isArrange(n) &&
-            m_gameView->isInRange3D(m_world.trains.getMY(n, 0), m_world.trains.getMX(n, 0)))
+            m_gameView.isInRange3D(m_world.trains.getMY(n, 0), m_world.trains.getMX(n, 0)))
             m_world.trains.renewRYX(track(), n);
 }
 
-void MainCanvas::putMsg(const J_String& text, int32_t t) {
+void GameFlow::putMsg(const J_String& text, int32_t t) {
     m_session.showMessage(text, t);
     windows().setWndString(wnd().m_iWndMsg, 0, text);
 }
 
-void MainCanvas::fillMsgWnd() { windows().setWndString(wnd().m_iWndMsg, 0, m_session.msgText()); }
+void GameFlow::fillMsgWnd() { windows().setWndString(wnd().m_iWndMsg, 0, m_session.msgText()); }
 
-void MainCanvas::fillDTWnd() {
+void GameFlow::fillDTWnd() {
     windows().setWndString(wnd().m_iWndDate, 0, getDateText());
     windows().setWndString(wnd().m_iWndTime, 0, getTimeText());
 }
 
-void MainCanvas::fillFundWnd(int32_t y) {
+void GameFlow::fillFundWnd(int32_t y) {
     if (!windows().isWnd(wnd().m_iWndFund)) return;
     for (int i = 0; i < PanelTexts::FUND_ITEMS; ++i) {
         wkw().setString(wnd().m_iWndFund, i, fundText(i));
@@ -99,7 +101,7 @@ void MainCanvas::fillFundWnd(int32_t y) {
     wkw().setY(wnd().m_iWndFund, y);
 }
 
-void MainCanvas::fillCoordinate() {
+void GameFlow::fillCoordinate() {
     if (!windows().isWnd(wnd().m_iWndCoordinate)) return;
     const J_String s = getCursorText();
     const int32_t f = getFontSize();
@@ -109,7 +111,7 @@ void MainCanvas::fillCoordinate() {
     wkw().setString(wnd().m_iWndCoordinate, 0, s);
 }
 
-void MainCanvas::fillDiaTime() {
+void GameFlow::fillDiaTime() {
     if (!windows().isWnd(wnd().m_iWndDiaM) || !windows().isWnd(wnd().m_iWndDiaTime)) return;
     const int32_t p = m_session.trainCursors().diaPos(), q = m_session.trainCursors().diaPF();
     J_String t;

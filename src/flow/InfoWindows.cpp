@@ -3,15 +3,17 @@
 // as under any open window.
 #include <algorithm>
 
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/Keys.h"
 #include "flow/Mouse.h"
+#include "flow/Session.h"
 #include "presentation/GameView.h"
 #include "presentation/GraphView.h"
 #include "presentation/HelpView.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
 namespace {
 
@@ -23,13 +25,13 @@ constexpr int HIDDEN_Y = -100000;
 
 }  // namespace
 
-void MainCanvas::openInfo(int32_t which) {
+void GameFlow::openInfo(int32_t which) {
     m_session.windows().openInfo(which, (m_world.pauseBits() & WorldState::PAUSED_BY_MENU) == 0);
     m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU));
     repaint();
 }
 
-void MainCanvas::closeInfo() {
+void GameFlow::closeInfo() {
     if (m_session.windows().closeInfo())
         m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
     // The map under it is drawn again.
@@ -37,7 +39,7 @@ void MainCanvas::closeInfo() {
     repaint();
 }
 
-void MainCanvas::stepInfo() {
+void GameFlow::stepInfo() {
     const Keys& keys = m_session.keys();
     const Mouse& mouse = m_session.mouse();
     WindowCursors& windows = m_session.windows();
@@ -58,7 +60,7 @@ void MainCanvas::stepInfo() {
         if (windows.turnGraphPage(step, GraphView::PAGES)) repaint();
         return;
     }
-    DJFont* text = m_gameView->getInfoFont();
+    DJFont* text = m_gameView.getInfoFont();
     DJFont* title = getDJFont();
     if (!text || !title) return;
     const int rows = HelpView::rows(m_iSizeY, title->getHeight(), text->getHeight());
@@ -72,7 +74,7 @@ void MainCanvas::stepInfo() {
     if (windows.scrollHelp(std::clamp(windows.helpTop() + step, 0, last))) repaint();
 }
 
-void MainCanvas::fitFuncMenu() {
+void GameFlow::fitFuncMenu() {
     const int32_t w = wnd().m_iWndCFunc;
     if (!windows().isWnd(w)) return;
     const size_t wi = static_cast<size_t>(w);

@@ -1,11 +1,13 @@
 // The map cursor in the 2D and 3D views, dragging the map, and the function keys.
 #include <algorithm>
 
+#include "flow/GameFlow.h"
 #include "flow/Keys.h"
 #include "flow/Mouse.h"
+#include "flow/Session.h"
 #include "presentation/ViewState.h"
 #include "support/Text.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
 namespace {
 
@@ -13,7 +15,7 @@ int16_t toShort(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 3
 
 }  // namespace
 
-void MainCanvas::moveCursor2D() {
+void GameFlow::moveCursor2D() {
     const Keys& keys = m_session.keys();
     const int32_t b = view().m_iBlockSize, h = m_iSizeY, w = m_iSizeX, f = getFontSize();
     if (keys.isKeyPulse(KEY_UP)) {
@@ -57,7 +59,7 @@ void MainCanvas::moveCursor2D() {
     }
 }
 
-void MainCanvas::moveCursor3D(int32_t ms) {
+void GameFlow::moveCursor3D(int32_t ms) {
     const int32_t s = m_world.zoom() * ms * 2;
     struct Move {
         Key key;
@@ -80,7 +82,7 @@ void MainCanvas::moveCursor3D(int32_t ms) {
     m_world.setCursorX(static_cast<int16_t>(m_world.focusX() / 1600));
 }
 
-int32_t MainCanvas::checkCursorKey(int32_t ms) {
+int32_t GameFlow::checkCursorKey(int32_t ms) {
     if (m_world.view3D() == 0)
         moveCursor2D();
     else
@@ -111,7 +113,7 @@ int32_t MainCanvas::checkCursorKey(int32_t ms) {
     return 0;
 }
 
-void MainCanvas::checkFunctionKey() {
+void GameFlow::checkFunctionKey() {
     const Keys& keys = m_session.keys();
     if (keys.isKeyFresh(KEY_PAUSE)) {
         if (m_world.pauseBits() == 0) {
@@ -148,7 +150,7 @@ void MainCanvas::checkFunctionKey() {
     if (keys.isKeyFresh(KEY_VIEW)) change3D();
 }
 
-void MainCanvas::putSpeedMsg() {
+void GameFlow::putSpeedMsg() {
     J_String s = sj("ゲームスピード:");
     s += static_cast<int32_t>(m_world.speed());
     putMsg(s, 500);

@@ -1,69 +1,67 @@
 // The in-game command menu: the main window and its sub-menus, with the option settings.
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/Keys.h"
 #include "flow/Mouse.h"
+#include "flow/Session.h"
 #include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
 #include "simulation/Accounts.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
-#include "world/MainCanvas.h"
-
-namespace {
+#include "world/WorldState.h"
 
 // Reads a sub-menu; choosing an item or cancelling closes it.
-int32_t checkSubMenu(MainCanvas& mc, int32_t wnd, SubMenu menu) {
-    const int32_t r = mc.checkWndKey(wnd);
+int32_t GameFlow::checkSubMenu(int32_t wnd, SubMenu menu) {
+    const int32_t r = checkWndKey(wnd);
     if (r != 0) {
-        mc.wkw().endCmd(wnd);
-        mc.m_session.closeSubMenu(menu);
-        mc.repaint();
+        wkw().endCmd(wnd);
+        m_session.closeSubMenu(menu);
+        repaint();
     }
     return r;
 }
 
-void openSubMenu(MainCanvas& mc, int32_t wnd, SubMenu menu) {
-    mc.m_session.openSubMenu(menu);
-    mc.wkw().startCmd(wnd);
-    mc.repaint();
+void GameFlow::openSubMenu(int32_t wnd, SubMenu menu) {
+    m_session.openSubMenu(menu);
+    wkw().startCmd(wnd);
+    repaint();
 }
 
-}  // namespace
+void GameFlow::startCmdStep(CommandStep step) { m_session.startCommand(step); }
 
-void MainCanvas::startCmdStep(CommandStep step) { m_session.startCommand(step); }
+void GameFlow::layoutWindows() { windows().layoutWindows(getHeight(), getWidth(), getFontSize()); }
 
-void MainCanvas::layoutWindows() { windows().layoutWindows(getHeight(), getWidth(), getFontSize()); }
-
-int32_t MainCanvas::checkCmdMenu() {
+int32_t GameFlow::checkCmdMenu() {
     if (m_session.railMenu()) {
-        const int32_t r = checkSubMenu(*this, wnd().m_iWndCRail, SubMenu::Rail);
+        const int32_t r = checkSubMenu(wnd().m_iWndCRail, SubMenu::Rail);
         if (r == 1) startCmdStep(CommandStep::TrackStart);
         if (r == 2) startCmdStep(CommandStep::TrackRemove);
         return 0;
     }
     if (m_session.stationMenu()) {
-        const int32_t r = checkSubMenu(*this, wnd().m_iWndCStation, SubMenu::Station);
+        const int32_t r = checkSubMenu(wnd().m_iWndCStation, SubMenu::Station);
         if (r == 1) startCmdStep(CommandStep::StationBuild);
         if (r == 2) startCmdStep(CommandStep::StationRemove);
         return 0;
     }
     if (m_session.landMenu()) {
-        const int32_t r = checkSubMenu(*this, wnd().m_iWndCTochi, SubMenu::Land);
+        const int32_t r = checkSubMenu(wnd().m_iWndCTochi, SubMenu::Land);
         if (r == 1) startCmdStep(CommandStep::LandBuyFirst);
         if (r == 2) startCmdStep(CommandStep::LandSellFirst);
         return 0;
     }
     if (m_session.balanceMenu()) {
-        const int32_t r = checkSubMenu(*this, wnd().m_iWndCFCBalance, SubMenu::Balance);
+        const int32_t r = checkSubMenu(wnd().m_iWndCFCBalance, SubMenu::Balance);
         if (r > 0) {
             m_world.setBalancePeriod(static_cast<int8_t>(r - 1));
             putBalanceName();
-            m_accounts->setFund(m_world);
+            m_accounts.setFund(m_world);
         }
         return 0;
     }
     if (m_session.refreshMenu()) {
-        const int32_t r = checkSubMenu(*this, wnd().m_iWndCFCRRate, SubMenu::Refresh);
+        const int32_t r = checkSubMenu(wnd().m_iWndCFCRRate, SubMenu::Refresh);
         if (r > 0) {
             m_world.setRefreshSetting(static_cast<int8_t>(r - 1));
             layoutWindows();
@@ -71,7 +69,7 @@ int32_t MainCanvas::checkCmdMenu() {
         return 0;
     }
     if (m_session.fontMenu()) {
-        const int32_t r = checkSubMenu(*this, wnd().m_iWndCFCFont, SubMenu::Font);
+        const int32_t r = checkSubMenu(wnd().m_iWndCFCFont, SubMenu::Font);
         if (r > 0) {
             m_world.setFontSize(static_cast<int8_t>(r - 1));
             layoutWindows();
@@ -86,7 +84,7 @@ int32_t MainCanvas::checkCmdMenu() {
     return 1;
 }
 
-void MainCanvas::checkFuncMenu() {
+void GameFlow::checkFuncMenu() {
     // A message over the function menu is taken away first; the click that does it is used up.
     const Keys& keys = m_session.keys();
     const Mouse& mouse = m_session.mouse();
@@ -101,9 +99,9 @@ void MainCanvas::checkFuncMenu() {
     const int32_t r = checkWndKey(wnd().m_iWndCFunc);
     fitFuncMenu();
     switch (r) {
-    case 5: openSubMenu(*this, wnd().m_iWndCFCBalance, SubMenu::Balance); return;
-    case 6: openSubMenu(*this, wnd().m_iWndCFCRRate, SubMenu::Refresh); return;
-    case 7: openSubMenu(*this, wnd().m_iWndCFCFont, SubMenu::Font); return;
+    case 5: openSubMenu(wnd().m_iWndCFCBalance, SubMenu::Balance); return;
+    case 6: openSubMenu(wnd().m_iWndCFCRRate, SubMenu::Refresh); return;
+    case 7: openSubMenu(wnd().m_iWndCFCFont, SubMenu::Font); return;
     case 0: return;
     default: break;
     }
@@ -125,7 +123,7 @@ void MainCanvas::checkFuncMenu() {
         case 4: m_world.setBoardingLabels(m_world.boardingLabels() ^ 1); break;
         case 8:
             // A free game with changes the save does not hold asks first, as closing does.
-            if (m_world.gameMode() == 0 && m_gameHistory->hasUnsavedChanges()) {
+            if (m_world.gameMode() == 0 && m_gameHistory.hasUnsavedChanges()) {
                 putMsg(sj(" 保存しますか？"), -1);
                 startWndYesNo();
                 m_session.askSave();
@@ -140,8 +138,8 @@ void MainCanvas::checkFuncMenu() {
     }
 }
 
-void MainCanvas::leaveToTitle() {
-    if (m_world.gameMode() == 1) m_saves->saveGame(2, 0);
+void GameFlow::leaveToTitle() {
+    if (m_world.gameMode() == 1) m_saves.saveGame(2, 0);
     // Leaving play closes the command menu, and with it the menu's hold on the clock, so
     // that the next game does not start with a stopped clock.
     m_session.closeCommandMenu();
@@ -149,19 +147,19 @@ void MainCanvas::leaveToTitle() {
     goTitle();
 }
 
-void MainCanvas::checkMainMenu() {
+void GameFlow::checkMainMenu() {
     // A right double click in this tick may switch the view.
     m_session.allowDblClk();
     const int32_t r = checkWndKey(wnd().m_iWndCmd);
     switch (r) {
-    case 1: openSubMenu(*this, wnd().m_iWndCRail, SubMenu::Rail); break;
-    case 2: openSubMenu(*this, wnd().m_iWndCStation, SubMenu::Station); break;
+    case 1: openSubMenu(wnd().m_iWndCRail, SubMenu::Rail); break;
+    case 2: openSubMenu(wnd().m_iWndCStation, SubMenu::Station); break;
     case 3:
         m_session.closeCommandMenu();
         openTrainList();
         break;
-    case 4: openSubMenu(*this, wnd().m_iWndCTochi, SubMenu::Land); break;
-    case 5: openSubMenu(*this, wnd().m_iWndCFunc, SubMenu::Func); break;
+    case 4: openSubMenu(wnd().m_iWndCTochi, SubMenu::Land); break;
+    case 5: openSubMenu(wnd().m_iWndCFunc, SubMenu::Func); break;
     default:
         if (r < 0) {
             m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));

@@ -1,11 +1,13 @@
 // The generic handlers of command windows and of the yes/no dialog.
 #include <algorithm>
 
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/Keys.h"
 #include "flow/Mouse.h"
+#include "flow/Session.h"
 #include "toolkit/WkWnd.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ bool inWindow(const WkWnd& k, int n, int y, int x) {
 
 }  // namespace
 
-int32_t MainCanvas::checkWndKey(int32_t wnd) {
+int32_t GameFlow::checkWndKey(int32_t wnd) {
     const Keys& keys = m_session.keys();
     const Mouse& mouse = m_session.mouse();
     if (keys.isKeyFresh(KEY_DOWN)) {
@@ -53,7 +55,7 @@ int32_t MainCanvas::checkWndKey(int32_t wnd) {
     return 0;
 }
 
-void MainCanvas::startWndYesNo() {
+void GameFlow::startWndYesNo() {
     // Whatever the dialog showed when it last closed, both answers start plain.
     for (int i = 0; i < 2; ++i) {
         wkw().setTextFC(wnd().m_iWndYesNo, i, WHITE);
@@ -68,7 +70,7 @@ void MainCanvas::startWndYesNo() {
 // Puts the input on row `row` (0 the answers, -1 / -2 the sub-window's second / first row)
 // with `answer` chosen. On the answer row the chosen answer is highlighted; on a sub-window
 // row that row's item is, and the other answer is greyed. False when nothing changes.
-bool MainCanvas::moveYesNo(int32_t sub, int32_t row, int32_t answer) {
+bool GameFlow::moveYesNo(int32_t sub, int32_t row, int32_t answer) {
     WindowCursors& windows = m_session.windows();
     int32_t& pos = wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndYesNo)];
     if (row == windows.yesNoY() && answer == pos) return false;
@@ -89,7 +91,7 @@ bool MainCanvas::moveYesNo(int32_t sub, int32_t row, int32_t answer) {
     return true;
 }
 
-int32_t MainCanvas::checkYesNoKey(int32_t sub, int32_t bSub) {
+int32_t GameFlow::checkYesNoKey(int32_t sub, int32_t bSub) {
     const Keys& keys = m_session.keys();
     const Mouse& mouse = m_session.mouse();
     WindowCursors& windows = m_session.windows();

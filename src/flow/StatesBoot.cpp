@@ -1,19 +1,22 @@
 // Start-up, the start of a game and the title menus' highlight.
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
+#include "flow/Session.h"
 #include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
 #include "presentation/GameView.h"
 #include "simulation/Accounts.h"
 #include "simulation/Simulation.h"
+#include "support/Host.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
-#include "world/MainCanvas.h"
 #include "world/Station.h"
 #include "world/Train.h"
+#include "world/WorldState.h"
 
-void MainCanvas::lightCmd(int32_t wnd, bool on) {
+void GameFlow::lightCmd(int32_t wnd, bool on) {
     if (wnd < 0) return;
     const int t = wkw().getText(wnd, wkw().m_ia2Pos[static_cast<size_t>(wnd)]);
     if (t < 0) return;
@@ -22,7 +25,7 @@ void MainCanvas::lightCmd(int32_t wnd, bool on) {
     if (lit != on) wkw().startCmd(wnd);
 }
 
-void MainCanvas::boot() {
+void GameFlow::boot() {
     if (!initFont()) {
         // The window has no size yet: try again on the next tick.
         m_session.setState(GameState::None);
@@ -30,26 +33,26 @@ void MainCanvas::boot() {
     }
     m_session.initKey();
     windows().setScreen();
-    m_gameView->setDiaCell(getHeight() / 60, getWidth() / 60);
+    m_gameView.setDiaCell(getHeight() / 60, getWidth() / 60);
     wkw()._wm_size(getHeight(), getWidth(), getFontSize());
-    m_sim->initRandom(m_settings, m_host);
-    m_gameView->init3D();
-    m_saves->loadGame(0, 0);
+    m_sim.initRandom(m_settings, m_host);
+    m_gameView.init3D();
+    m_saves.loadGame(0, 0);
     m_session.setState(GameState::Title);
     lightCmd(wnd().m_iWndTitleMenu, true);
     m_session.requestRepaint();
     m_session.bootTick(m_host.timeGetTime());
 }
 
-void MainCanvas::startGame(int32_t bNet) {
+void GameFlow::startGame(int32_t bNet) {
     m_world.setRankingSent(0);
     m_session.beginPlay();
     m_session.trainCursors().selectTrainRow(0, 0);
     // The dates last seen belong to the game played before, if any: the first date update of
     // this one only notes its date, so a continued game's books are not rolled over.
-    m_sim->m_iBeforeDay = 0;
-    m_sim->m_iBeforeMonth = 0;
-    m_sim->m_iBeforeYear = 0;
+    m_sim.m_iBeforeDay = 0;
+    m_sim.m_iBeforeMonth = 0;
+    m_sim.m_iBeforeYear = 0;
     m_session.command().clear();
     m_session.trainCursors().closeTrain();
     m_world.setBalancePeriod(1);
@@ -64,7 +67,7 @@ void MainCanvas::startGame(int32_t bNet) {
             repaint();
             return;
         }
-        if (!m_saves->loadGame(1, bNet)) {
+        if (!m_saves.loadGame(1, bNet)) {
             // The status promised a game but the record could not be read: say so rather
             // than leave the player on an unchanged title.
             putMsg(sj("データが壊れています"), -1);
@@ -74,8 +77,8 @@ void MainCanvas::startGame(int32_t bNet) {
             repaint();
             return;
         }
-        if (m_world.gameMode() == 1) m_saves->saveGame(1, bNet);
-        m_accounts->setFund(m_world);
+        if (m_world.gameMode() == 1) m_saves.saveGame(1, bNet);
+        m_accounts.setFund(m_world);
     } else {
         m_world.setSpeed(9);
         m_world.setClock(WorldState::START_DATE);
@@ -87,17 +90,17 @@ void MainCanvas::startGame(int32_t bNet) {
         m_world.setViewX(static_cast<int16_t>(8 * 64));
         m_world.setFocusY(12000);
         m_world.setFocusX(12000);
-        m_accounts->setFund(m_world, 100000);
+        m_accounts.setFund(m_world, 100000);
         m_world.setGrowthCursor(0);
         m_world.setRunningCost(0);
-        m_sim->createMap();
+        m_sim.createMap();
         for (int n = 0; n < m_world.trains.size(); ++n) m_world.trains.m_aRN[static_cast<size_t>(2 * n)] = -2;
         m_world.junctions.freeAll();
         m_world.stations.freeAll();
         m_world.forms.resize(0);
         initBuyTrainClr();
-        m_gameHistory->m_history.clear();
-        m_gameHistory->m_lSavedContent = 0;
+        m_gameHistory.m_history.clear();
+        m_gameHistory.m_lSavedContent = 0;
     }
     // No menu is open when play begins; a menu stop left over from the previous game (or
     // saved with the game) would hold the clock with nothing on screen to release it.
@@ -116,8 +119,8 @@ void MainCanvas::startGame(int32_t bNet) {
     repaint();
 }
 
-void MainCanvas::endScoreAttack() {
-    m_saves->saveGame(2, 0);
+void GameFlow::endScoreAttack() {
+    m_saves.saveGame(2, 0);
     drawRank();
     m_session.setState(GameState::End);
 }

@@ -1,12 +1,14 @@
 // The in-game frame: saving rule, fund-panel key, one input mode by precedence, the clock.
+#include "flow/GameFlow.h"
 #include "flow/Keys.h"
+#include "flow/Session.h"
 #include "persistence/GameSaves.h"
 #include "simulation/SimEvents.h"
 #include "simulation/Simulation.h"
 #include "support/Text.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
-void MainCanvas::runGame(int32_t e) {
+void GameFlow::runGame(int32_t e) {
     runGameSave();
     if (m_session.keys().isKeyFresh(KEY_FUND)) {
         // The rows count in the two low bits; the bit of value 4 belongs to an open yes/no
@@ -63,7 +65,7 @@ void MainCanvas::runGame(int32_t e) {
     runClock(e);
 }
 
-void MainCanvas::runCursorNoCommand(int32_t k) {
+void GameFlow::runCursorNoCommand(int32_t k) {
     if (int32_t wheel = m_session.takeWheel(); wheel != 0) {
         for (; wheel > 0; --wheel) renewBlockSize(-1);
         for (; wheel < 0; ++wheel) renewBlockSize(1);
@@ -78,17 +80,17 @@ void MainCanvas::runCursorNoCommand(int32_t k) {
     }
 }
 
-void MainCanvas::runGameSave() {
+void GameFlow::runGameSave() {
     if ((m_world.pauseBits() & WorldState::PAUSED_BY_MENU) != 0) {
-        m_saves->saveAuto();
-    } else if (m_world.clock() != m_saves->m_lSaveDT && m_world.saveStatus() == 2 && m_world.gameMode() == 1) {
+        m_saves.saveAuto();
+    } else if (m_world.clock() != m_saves.m_lSaveDT && m_world.saveStatus() == 2 && m_world.gameMode() == 1) {
         // While the clock runs the stored game is not resumable, so a score-attack game
         // cannot be taken back to an earlier point.
-        m_saves->saveGame(1, 0);
+        m_saves.saveGame(1, 0);
     }
 }
 
-void MainCanvas::runClock(int32_t e) {
+void GameFlow::runClock(int32_t e) {
     if (m_world.pauseBits() > 0) m_session.dropOwedTime();
     if (e == 0) return;
     const int32_t n = m_session.oweTime(e, m_world.getRRate());
@@ -102,22 +104,22 @@ void MainCanvas::runClock(int32_t e) {
     if (events.endDate && m_world.gameMode() == 1) endScoreAttack();
 }
 
-void MainCanvas::runConfirmLoadSave() {
+void GameFlow::runConfirmLoadSave() {
     const int32_t k = checkYesNoKey(0, 0);
     if (k == 0) return;
     bool loaded = true;
     bool saved = false;
     if (k == 1) {
         if (m_session.step() == CommandStep::LoadConfirm) {
-            loaded = m_saves->loadGame(1, 0);
+            loaded = m_saves.loadGame(1, 0);
             // The date last seen belongs to the game that was running: the loaded one's
             // first date update must not take the difference for a rollover of its books.
-            if (loaded) m_sim->m_iBeforeDay = m_sim->m_iBeforeMonth = m_sim->m_iBeforeYear = 0;
+            if (loaded) m_sim.m_iBeforeDay = m_sim.m_iBeforeMonth = m_sim.m_iBeforeYear = 0;
             updateDate();
             m_session.wantMap();
             m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU));
         } else {
-            saved = m_saves->saveGame(2, 0);
+            saved = m_saves.saveGame(2, 0);
         }
     }
     m_session.clearMessage();

@@ -1,12 +1,15 @@
 // The tick: text entry, start-up, elapsed time, key scan, message time, the state's handler
 // and the mouse bookkeeping. Nothing here draws; frames are asked for with repaint().
+#include "flow/GameFlow.h"
 #include "flow/Keys.h"
+#include "flow/Session.h"
 #include "flow/TickClock.h"
 #include "persistence/GameSaves.h"
+#include "support/Host.h"
 #include "support/Text.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
-void MainCanvas::wm_timer() {
+void GameFlow::wm_timer() {
     if (m_session.textEntry() == EntryState::Requested) {
         // The Enter that asked for the entry must be up before the box opens, or the box
         // would take it as the end of the entry.
@@ -41,10 +44,10 @@ void MainCanvas::wm_timer() {
     if (m_session.repaintWanted() == 1 && m_session.tick().paint() == 0) repaint();
 }
 
-bool MainCanvas::wm_destroy() {
+bool GameFlow::wm_destroy() {
     if (m_session.state() < GameState::Game) return true;
     if (m_world.gameMode() == 1) {
-        m_saves->saveGame(2, 0);
+        m_saves.saveGame(2, 0);
         return true;
     }
     putMsg(sj(" 保存しますか？"), -1);
@@ -54,11 +57,11 @@ bool MainCanvas::wm_destroy() {
     return false;
 }
 
-bool MainCanvas::isQuestionPending() const {
+bool GameFlow::isQuestionPending() const {
     return m_session.step() == CommandStep::LoadConfirm || m_session.step() == CommandStep::SaveConfirm ||
            isConfirmStep(m_session.step());
 }
 
-void MainCanvas::requestIME(const J_String& initial, bool password) { m_session.requestEntry(initial, password); }
+void GameFlow::requestIME(const J_String& initial, bool password) { m_session.requestEntry(initial, password); }
 
-void MainCanvas::processIMEEvent(const J_String& text) { m_session.deliverEntry(text); }
+void GameFlow::processIMEEvent(const J_String& text) { m_session.deliverEntry(text); }

@@ -1,15 +1,17 @@
 // The title states: the title menu, the mode choice, the online menus with the login form,
 // sending and receiving the saved game; and the end of a score-attack game with its ranking.
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/Keys.h"
+#include "flow/Session.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "persistence/OnlineServices.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
-void MainCanvas::runState(int32_t e) {
+void GameFlow::runState(int32_t e) {
     switch (m_session.state()) {
     case GameState::Title: stateTitle(); break;
     case GameState::Mode: stateMode(); break;
@@ -29,7 +31,7 @@ void MainCanvas::runState(int32_t e) {
     }
 }
 
-void MainCanvas::goTitle() {
+void GameFlow::goTitle() {
     m_session.setState(GameState::Title);
     // The title screens always use the large font, whatever the game chose: their windows
     // were last laid out for the game's font.
@@ -38,7 +40,7 @@ void MainCanvas::goTitle() {
     repaint();
 }
 
-void MainCanvas::stateTitle() {
+void GameFlow::stateTitle() {
     if (m_session.msgWait() != 0) {
         if (m_session.keys().isKeyFresh(KEY_ENTER)) {
             m_session.clearMessage();
@@ -56,12 +58,12 @@ void MainCanvas::stateTitle() {
     } else if (k == 2) {
         m_session.setState(GameState::Start);
     } else {
-        m_session.setState(m_online->m_bLogin == 0 ? GameState::Other : GameState::OtherIn);
+        m_session.setState(m_online.m_bLogin == 0 ? GameState::Other : GameState::OtherIn);
     }
     repaint();
 }
 
-void MainCanvas::stateMode() {
+void GameFlow::stateMode() {
     const int32_t k = checkWndKey(wnd().m_iWndTitleHajime);
     if (k == 0) return;
     lightCmd(wnd().m_iWndTitleHajime, false);
@@ -74,23 +76,23 @@ void MainCanvas::stateMode() {
     }
 }
 
-void MainCanvas::stateOther() {
+void GameFlow::stateOther() {
     const int32_t k = checkWndKey(wnd().m_iWndTitleSonotaA);
     if (k == 1) {
-        m_saves->loadGame(1, 0);
+        m_saves.loadGame(1, 0);
         startWndYesNo();
         m_session.setState(GameState::Login);
         repaint();
     } else if (k == 2) {
-        m_online->openServerPage(OnlineServices::PAGE_ENTRY);
+        m_online.openServerPage(OnlineServices::PAGE_ENTRY);
     } else if (k == 3) {
-        m_online->openServerPage(OnlineServices::PAGE_SITE);
+        m_online.openServerPage(OnlineServices::PAGE_SITE);
     } else if (k < 0) {
         goTitle();
     }
 }
 
-void MainCanvas::stateLogin() {
+void GameFlow::stateLogin() {
     if (m_session.textEntry() == EntryState::Delivered) {
         takeLoginText(m_session.takeEntry(), m_session.windows().yesNoY() == -1);
         repaint();
@@ -100,7 +102,7 @@ void MainCanvas::stateLogin() {
         if (m_session.keys().isKeyFresh(KEY_ENTER)) {
             m_session.clearMessage();
             // Back on the answers with "はい" highlighted, or on to the transfer menu.
-            if (m_online->m_bLogin == 1) {
+            if (m_online.m_bLogin == 1) {
                 m_session.closeYesNo();
                 m_session.setState(GameState::OtherIn);
             } else {
@@ -114,9 +116,9 @@ void MainCanvas::stateLogin() {
     if (k == 0) return;
     if (k == 1) {
         if (m_session.windows().yesNoY() == -2) {
-            requestIME(toString(m_login->LoginID), false);
+            requestIME(toString(m_login.LoginID), false);
         } else if (m_session.windows().yesNoY() == -1) {
-            requestIME(toString(m_login->LoginPass), true);
+            requestIME(toString(m_login.LoginPass), true);
         } else {
             putMsg(sj("ログイン中……"), -1);
             m_session.setState(GameState::LoggingIn);
@@ -129,15 +131,15 @@ void MainCanvas::stateLogin() {
     repaint();
 }
 
-void MainCanvas::stateLoggingIn() {
-    const bool ok = m_online->auth();
-    putMsg(ok ? sj("ログインしました") : m_online->authFailureText(), -1);
-    m_saves->saveGame(-1, 0);
+void GameFlow::stateLoggingIn() {
+    const bool ok = m_online.auth();
+    putMsg(ok ? sj("ログインしました") : m_online.authFailureText(), -1);
+    m_saves.saveGame(-1, 0);
     m_session.setState(GameState::Login);
     repaint();
 }
 
-void MainCanvas::stateOtherIn() {
+void GameFlow::stateOtherIn() {
     if (m_session.msgWait() != 0) {
         if (m_session.keys().isKeyFresh(KEY_ENTER) || m_session.keys().isKeyFresh(KEY_CANCEL)) {
             m_session.clearMessage();
@@ -155,22 +157,22 @@ void MainCanvas::stateOtherIn() {
         m_session.setState(GameState::Receiving);
         repaint();
     } else if (k == 3) {
-        m_online->openServerPage(OnlineServices::PAGE_SITE);
+        m_online.openServerPage(OnlineServices::PAGE_SITE);
     } else if (k < 0) {
         goTitle();
     }
 }
 
-void MainCanvas::stateSending() {
+void GameFlow::stateSending() {
     // On failure the online services leave their own untimed message.
     if (sendSavedGame()) putMsg(sj("送信しました"), -1);
     m_session.setState(GameState::OtherIn);
     repaint();
 }
 
-void MainCanvas::stateReceiving() {
-    if (m_saves->loadGame(1, 1)) {
-        m_saves->saveGame(2, 0);
+void GameFlow::stateReceiving() {
+    if (m_saves.loadGame(1, 1)) {
+        m_saves.saveGame(2, 0);
         putMsg(sj("受信しました"), -1);
     } else {
         putMsg(sj("受信できませんでした"), -1);
@@ -179,7 +181,7 @@ void MainCanvas::stateReceiving() {
     repaint();
 }
 
-void MainCanvas::stateEnd() {
+void GameFlow::stateEnd() {
     if (m_world.funds() + m_world.assets() <= m_world.highScore()) {
         if (m_session.keys().isKeyFresh(KEY_ENTER) || m_session.keys().isKeyFresh(KEY_CANCEL)) goTitle();
         return;
@@ -191,10 +193,10 @@ void MainCanvas::stateEnd() {
         startWndYesNo();
         m_session.closeYesNo();
         lightCmd(wnd().m_iWndEntryCmd, true);
-        if (m_online->m_sNickName.byteLength() > 0) {
-            wkw().setString(wnd().m_iWndEntryMain, 0, m_online->m_sNickName);
-        } else if (toString(m_login->LoginID).byteLength() > 0 && m_online->auth()) {
-            wkw().setString(wnd().m_iWndEntryMain, 0, m_online->m_sNickName);
+        if (m_online.m_sNickName.byteLength() > 0) {
+            wkw().setString(wnd().m_iWndEntryMain, 0, m_online.m_sNickName);
+        } else if (toString(m_login.LoginID).byteLength() > 0 && m_online.auth()) {
+            wkw().setString(wnd().m_iWndEntryMain, 0, m_online.m_sNickName);
         }
         m_session.clearEntryText();
         m_session.setState(GameState::Entry);
@@ -208,7 +210,7 @@ void MainCanvas::stateEnd() {
     }
 }
 
-void MainCanvas::stateEntry() {
+void GameFlow::stateEntry() {
     if (m_session.textEntry() == EntryState::Delivered) {
         wkw().setString(wnd().m_iWndEntryMain, 1, m_session.takeEntry());
         repaint();
@@ -228,14 +230,14 @@ void MainCanvas::stateEntry() {
     }
 }
 
-void MainCanvas::stateResult() {
+void GameFlow::stateResult() {
     const int32_t k = checkWndKey(wnd().m_iWndRankResultCmd);
     if (k == 1) {
         lightCmd(wnd().m_iWndRankResultCmd, false);
         m_session.setState(GameState::Game);
         repaint();
     } else if (k == 2) {
-        m_online->openServerPage(OnlineServices::PAGE_RANKING);
+        m_online.openServerPage(OnlineServices::PAGE_RANKING);
     } else if (k == 3) {
         lightCmd(wnd().m_iWndRankResultCmd, false);
         goTitle();

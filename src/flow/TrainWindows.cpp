@@ -3,16 +3,18 @@
 // timetable. The flow fills them (the list when it changes, the rest before each frame that
 // shows them); drawing only shows them.
 #include "construction/TrainCommands.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
+#include "flow/Session.h"
 #include "simulation/Accounts.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/Form.h"
-#include "world/MainCanvas.h"
 #include "world/Station.h"
 #include "world/Train.h"
+#include "world/WorldState.h"
 
-void MainCanvas::putTrainList() {
+void GameFlow::putTrainList() {
     if (!windows().isWnd(wnd().m_iWndTrainList)) return;
     for (int32_t i = 0; i < 6; ++i) {
         const int32_t n = m_session.trainCursors().trainS() + i;
@@ -30,7 +32,7 @@ void MainCanvas::putTrainList() {
     }
 }
 
-void MainCanvas::putBuyTrain() {
+void GameFlow::putBuyTrain() {
     const int32_t b = m_session.trainCursors().buyTrain();
     const int32_t w = wnd().m_iWndBuyTrain;
     if (!windows().isWnd(w)) return;
@@ -56,7 +58,7 @@ void MainCanvas::putBuyTrain() {
     wkw().setString(w, 12, LongToFundString(Accounts::getCostTrain(b), 9));
 }
 
-void MainCanvas::putStationState() {
+void GameFlow::putStationState() {
     const int32_t f = TrainEstimate(m_world).searchFormIndex();
     if (f < 0 || !windows().isWnd(wnd().m_iWndStationState)) return;
     const int32_t s = m_world.forms.station(f);
@@ -65,7 +67,7 @@ void MainCanvas::putStationState() {
     wkw().setString(wnd().m_iWndStationState, 3, LongToFundString(m_world.stations.m_PTM[static_cast<size_t>(s)], 9));
 }
 
-void MainCanvas::putTrainState() {
+void GameFlow::putTrainState() {
     const int32_t t = m_session.trainCursors().trainNo();
     if (!m_world.trains.isValid(t) || !windows().isWnd(wnd().m_iWndTrainState) ||
         !windows().isWnd(wnd().m_iWndTrainStateB))
@@ -93,4 +95,4 @@ void MainCanvas::putTrainState() {
 }
 
 // With no range marked.
-void MainCanvas::renewDiaPos() { m_session.trainCursors().placeDia(m_world.getDiaTime()); }
+void GameFlow::renewDiaPos() { m_session.trainCursors().placeDia(m_world.getDiaTime()); }

@@ -2,18 +2,17 @@
 // switch between the 2D and the 3D view, and the message line's amounts.
 #include <algorithm>
 
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
+#include "flow/Session.h"
 #include "presentation/GameView.h"
+#include "support/Canvas.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
-void MainCanvas::_wm_size(int h, int w) {
-    Canvas::_wm_size(std::max(h, static_cast<int>(MIN_CANVAS)), std::max(w, static_cast<int>(MIN_CANVAS)));
-}
-
-void MainCanvas::wm_size(int h, int w) {
-    _wm_size(h, w);
+void GameFlow::wm_size(int h, int w) {
+    m_canvas._wm_size(h, w);
     if (initFont()) {
         renewBlockSize(0);
         wkw()._wm_size(getHeight(), getWidth(), getFontSize());
@@ -22,7 +21,7 @@ void MainCanvas::wm_size(int h, int w) {
     repaint();
 }
 
-J_String MainCanvas::amountMessage(const char* label, const J_String& amount) {
+J_String GameFlow::amountMessage(const char* label, const J_String& amount) {
     J_String l = sj(label);
     auto fits = [&] { return textByteCount(l) + textByteCount(amount) <= MSG_BYTES; };
     if (!fits() && l.byteLength() > 0 && l.bytes()[0] == ' ') l = J_String::fromBytes(l.bytes().substr(1));
@@ -34,38 +33,38 @@ J_String MainCanvas::amountMessage(const char* label, const J_String& amount) {
     return l + amount;
 }
 
-void MainCanvas::to3D() {
+void GameFlow::to3D() {
     m_world.setView3D(1);
     m_world.setFocusY(m_world.cursorY() * 1600 + 800);
     m_world.setFocusX(m_world.cursorX() * 1600 + 800);
 }
 
-void MainCanvas::to2D() {
+void GameFlow::to2D() {
     if (m_world.view3D() == 0) return;
     m_world.setView3D(0);
     m_world.setViewY(static_cast<int16_t>(m_world.cursorY() * 64));
     m_world.setViewX(static_cast<int16_t>(m_world.cursorX() * 64));
 }
 
-void MainCanvas::change3D() {
+void GameFlow::change3D() {
     if (m_world.view3D() == 0) to3D();
     else to2D();
     repaint();
 }
 
-bool MainCanvas::initFont() { return m_gameView->initFont(); }
-DJFont* MainCanvas::getDJFont() const { return m_gameView->getDJFont(); }
-int32_t MainCanvas::getFontSize() const { return m_gameView->getFontSize(); }
-int32_t MainCanvas::getTextWidth() const { return m_gameView->getTextWidth(); }
-void MainCanvas::paint(Graphics& g) { m_gameView->paint(g); }
+bool GameFlow::initFont() { return m_gameView.initFont(); }
+DJFont* GameFlow::getDJFont() const { return m_gameView.getDJFont(); }
+int32_t GameFlow::getFontSize() const { return m_gameView.getFontSize(); }
+int32_t GameFlow::getTextWidth() const { return m_gameView.getTextWidth(); }
+void GameFlow::paint(Graphics& g) { m_gameView.paint(g); }
 
-bool MainCanvas::renewBlockSize(int32_t a) {
+bool GameFlow::renewBlockSize(int32_t a) {
     const int32_t h = m_iSizeY, w = m_iSizeX;
     const int32_t old = view().m_iBlockSize;
     int32_t zoom = m_world.zoom() + a;
     if (zoom < 1) zoom = 7;
     m_world.setZoom(static_cast<int16_t>(zoom));
-    m_gameView->renewCellSizes(h, w, zoom);
+    m_gameView.renewCellSizes(h, w, zoom);
     const int32_t bs = view().m_iBlockSize;
     const int32_t f = getFontSize();
     // One tile at a time, as far as the map reaches: a cursor already at the map's edge

@@ -1,4 +1,5 @@
 #include "shell/Window.h"
+#include "flow/GameFlow.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
@@ -379,7 +380,7 @@ void GameWindow::handle(const SDL_Event& e) {
             if (down) m_mouseL.press(mc.m_session);
             else m_mouseL.release(mc.m_session);
         } else if (e.button.button == SDL_BUTTON_RIGHT) {
-            if (down && e.button.clicks == 2 && mc.m_session.mouse().dblClk() == 1) mc.change3D();
+            if (down && e.button.clicks == 2 && mc.m_session.mouse().dblClk() == 1) mc.flow().change3D();
             if (down) m_mouseR.press(mc.m_session);
             else m_mouseR.release(mc.m_session);
         }
@@ -421,7 +422,7 @@ void GameWindow::paintFrame() {
     if (m_entry.isOpen()) {
         // The game does not paint during an entry: its last picture stays, under the line.
         presentSurface(m_g, m_h);
-        m_editLine.draw(m_entry, m_g.m_font ? m_g.m_font : mc.getDJFont(), m_w, m_h);
+        m_editLine.draw(m_entry, m_g.m_font ? m_g.m_font : mc.flow().getDJFont(), m_w, m_h);
         presentPixels(m_editLine.pixels(), m_editLine.width(), m_editLine.height(), 0, 0, m_h);
     } else if (mc.m_session.state() == GameState::Game && mc.m_world.view3D() != 0) {
         mc.wm_paint(m_gl);
@@ -434,7 +435,7 @@ void GameWindow::paintFrame() {
     }
     if (m_notice.visible()) {
         // The game's small font: the message is a footnote to the picture.
-        m_notice.draw(mc.view().m_fontS ? mc.view().m_fontS.get() : mc.getDJFont(), m_w, m_h);
+        m_notice.draw(mc.view().m_fontS ? mc.view().m_fontS.get() : mc.flow().getDJFont(), m_w, m_h);
         const Graphics& n = m_notice.surface();
         presentPixels(n.pixels(), n.bufferWidth(), n.bufferHeight(), m_notice.x(), m_notice.y(), m_h);
     }

@@ -1,24 +1,23 @@
 #include "world/MainCanvas.h"
-#include "persistence/GameSaves.h"
-#include "persistence/OnlineServices.h"
 
-#include "persistence/GameHistory.h"
-#include "persistence/LoginAccount.h"
-#include "simulation/Accounts.h"
-#include "simulation/Simulation.h"
+#include <algorithm>
 
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/PanelTexts.h"
+#include "persistence/GameHistory.h"
+#include "persistence/GameSaves.h"
+#include "persistence/LoginAccount.h"
+#include "persistence/OnlineServices.h"
 #include "presentation/GameView.h"
-#include "toolkit/WkWnd.h"
+#include "simulation/Accounts.h"
+#include "simulation/Simulation.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
 
-// Fields carry their initial values in the fragments; what needs more than a value is set
-// up by the subsystems' init calls below as they come.
 namespace {
 
 // Empties the track, station, route-point and junction tables with the junction limit
@@ -36,6 +35,9 @@ void emptyTables(WorldState& world) {
 
 }  // namespace
 
+// The parts are made in the order they depend on one another: the books and the history
+// over the world, the simulation over both, the persistence, the view, and last the flow
+// over all of them.
 MainCanvas::MainCanvas(Host& host, Settings settings)
     : Canvas(host),
       m_settings(std::move(settings)),
@@ -43,14 +45,17 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
       m_gameHistory(std::make_unique<GameHistory>(m_world, m_settings)),
       m_sim(std::make_unique<Simulation>(m_world, *m_accounts)),
       m_login(std::make_unique<LoginAccount>()),
-      m_saves(
-          std::make_unique<GameSaves>(m_world, *m_login, *m_gameHistory, m_settings, host,
-                                      GameSaves::Notices{[this](const J_String& text, int32_t ms) { putMsg(text, ms); },
-                                                         [this] { m_gameView->markGround3DStale(); }})),
+      m_saves(std::make_unique<GameSaves>(
+          m_world, *m_login, *m_gameHistory, m_settings, host,
+          GameSaves::Notices{[this](const J_String& text, int32_t ms) { m_flow->putMsg(text, ms); },
+                             [this] { m_gameView->markGround3DStale(); }})),
       m_online(std::make_unique<OnlineServices>(*m_login, m_world, m_settings, host)),
       m_windows(std::make_unique<GameWindows>()),
       m_gameView(std::make_unique<GameView>(m_world, m_session, *m_windows, *m_gameHistory, *this, *m_sim)),
-      m_panelTexts(std::make_unique<PanelTexts>()) {
+      m_panelTexts(std::make_unique<PanelTexts>()),
+      m_flow(std::make_unique<GameFlow>(GameFlow::Parts{*this, m_settings, m_world, *m_accounts, *m_gameHistory, *m_sim,
+                                                        *m_login, *m_saves, *m_online, m_session, *m_windows,
+                                                        *m_panelTexts, *m_gameView})) {
     m_sim->initRandom(m_settings, m_host);
     emptyTables(m_world);
     m_gameView->init3D();
@@ -60,6 +65,15 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
 }
 
 MainCanvas::~MainCanvas() = default;
+
+void MainCanvas::wm_timer() { m_flow->wm_timer(); }
+void MainCanvas::wm_paint(Graphics& g) { m_flow->wm_paint(g); }
+void MainCanvas::_wm_size(int h, int w) {
+    Canvas::_wm_size(std::max(h, static_cast<int>(MIN_CANVAS)), std::max(w, static_cast<int>(MIN_CANVAS)));
+}
+void MainCanvas::wm_size(int h, int w) { m_flow->wm_size(h, w); }
+bool MainCanvas::wm_destroy() { return m_flow->wm_destroy(); }
+void MainCanvas::processIMEEvent(const J_String& text) { m_flow->processIMEEvent(text); }
 
 TrainTrack MainCanvas::track() const { return m_sim->track(); }
 

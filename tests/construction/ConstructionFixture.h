@@ -8,6 +8,7 @@
 #include "construction/LandCommands.h"
 #include "construction/TrackCommands.h"
 #include "construction/TrainCommands.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "simulation/Accounts.h"
 #include "support/Host.h"
@@ -59,7 +60,7 @@ protected:
     int64_t plan(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
         mc.m_session.command().start(fy, fx, PendingCommand::TRACK);
         cursor(ty, tx);
-        mc.renewCost();
+        mc.flow().renewCost();
         return mc.m_session.command().cost();
     }
     // Lays the run from (fy, fx) toward (ty, tx) as the confirmation does; what it charged,
@@ -67,7 +68,7 @@ protected:
     int64_t lay(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
         const int64_t offered = plan(fy, fx, ty, tx);
         const int64_t funds = mc.m_world.funds();
-        mc.layPlannedRail();
+        mc.flow().layPlannedRail();
         const int64_t charged = funds - mc.m_world.funds();
         EXPECT_EQ(charged, offered);
         return charged;

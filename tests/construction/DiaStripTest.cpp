@@ -1,4 +1,5 @@
 #include "ConstructionFixture.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 
 #include "graphics/Graphics.h"
@@ -18,13 +19,13 @@ protected:
         Construction::SetUp();
         mc._wm_size(480, 480);
         g._wm_size(480, 480);
-        mc.initFont();
+        mc.flow().initFont();
         g.lock();
         mc.viewForTest().m_wkg.m_g = &g;
         mc.wkw().m_wkg = &mc.viewForTest().m_wkg;
         mc.wkw().m_text.m_wkg = &mc.viewForTest().m_wkg;
-        mc.viewForTest().m_wkg.setFont(mc.getDJFont());
-        mc.renewBlockSize(0);
+        mc.viewForTest().m_wkg.setFont(mc.flow().getDJFont());
+        mc.flow().renewBlockSize(0);
         ASSERT_EQ(mc.view().m_iDiaSizeX, 6);
         ASSERT_EQ(mc.view().m_iDiaSizeY, 6);
         x0 = TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).getDiaX0();
@@ -44,7 +45,7 @@ protected:
 TEST_F(DiaStrip, OriginFollowsTheHourWindowAndTheFont) {
     const size_t w = static_cast<size_t>(mc.wnd().m_iWndDiaM);
     EXPECT_EQ(x0, mc.wkw().m_iaX[w] + 18);
-    EXPECT_EQ(y0, mc.wkw().m_iaY[w] + mc.getFontSize() + 12);
+    EXPECT_EQ(y0, mc.wkw().m_iaY[w] + mc.flow().getFontSize() + 12);
     TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).putDiaMain();
     // Graduation: hour lines every 3 slots, a double line every fourth hour.
     EXPECT_EQ(px(x0 + 5, y0), 0xFFFFFFu);
@@ -64,7 +65,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     ASSERT_GE(n, 0);
     for (int k : {70, 71, 0, 1, 2}) MainCanvas::setABit(mc.m_world.junctions.m_sbaDia, n * 72 + k, 1);
     mc.m_session.trainCursors().placeDia(9);
-    mc.fillDiaTime();
+    mc.flow().fillDiaTime();
     TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).putPointDia();
     for (int i = 0; i < 72; ++i) EXPECT_EQ(cell(i), (i >= 70 || i <= 2) ? 0xFF00FFu : 0x00FFFFu) << i;
     // The cursor is a black frame inside its slot; the time of its start is read out.
@@ -75,7 +76,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     EXPECT_EQ(timeText(2), "");
     // A range from 70 run on to 73 (slot 1 of the next day) blacks out 70, 71, 0 and 1.
     mc.m_session.trainCursors().placeDia(73, 70);
-    mc.fillDiaTime();
+    mc.flow().fillDiaTime();
     TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).putPointDia();
     for (int i : {70, 71, 0, 1}) EXPECT_EQ(cell(i), 0x000000u) << i;
     EXPECT_EQ(cell(2), 0xFF00FFu);
@@ -84,7 +85,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     EXPECT_EQ(timeText(2), "00:39");
     // The same range with the cursor taken modulo a day reads the same.
     mc.m_session.trainCursors().placeDia(1, 70);
-    mc.fillDiaTime();
+    mc.flow().fillDiaTime();
     TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).putPointDia();
     EXPECT_EQ(cell(0), 0x000000u);
     EXPECT_EQ(timeText(2), "00:39");
@@ -99,7 +100,7 @@ TEST_F(DiaStrip, RoutePointCodesAndDepartureSeparators) {
     const int8_t codes[] = {0, 1, 2, 3, 4, 8, 9, 10, 12, 5};
     for (int i = 0; i < 10; ++i) mc.m_world.forms.setDD(f, 20 + i, codes[i]);
     mc.m_session.trainCursors().placeDia(60);
-    mc.fillDiaTime();
+    mc.flow().fillDiaTime();
     TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).putFormDia();
     const uint32_t colour[] = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFF9900, 0x00FF00, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x00FF00};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(cell(20 + i), colour[i]) << i;

@@ -1,4 +1,5 @@
 #include "ConstructionFixture.h"
+#include "flow/GameFlow.h"
 
 #include <vector>
 
@@ -18,14 +19,14 @@ protected:
         Construction::SetUp();
         mc._wm_size(480, 480);
         g._wm_size(480, 480);
-        mc.initFont();
+        mc.flow().initFont();
         g.lock();
         mc.viewForTest().m_wkg.m_g = &g;
         mc.m_world.setZoom(7);
         mc.m_world.setViewY(96 * 64);
         mc.m_world.setViewX(96 * 64);
         cursor(96, 96);
-        mc.renewBlockSize(0);
+        mc.flow().renewBlockSize(0);
         clear();
     }
     void clear() {
@@ -35,8 +36,8 @@ protected:
     uint32_t px(int x, int y) const { return g.getPixel(x, y) & 0xFFFFFF; }
     int bs() const { return mc.view().m_iBlockSize; }
     // Top-left pixel of tile (y, x).
-    int left(int x) const { return mc.getSXfromMX(x); }
-    int top(int y) const { return mc.getPYfromMY(y) - bs(); }
+    int left(int x) const { return mc.flow().getSXfromMX(x); }
+    int top(int y) const { return mc.flow().getPYfromMY(y) - bs(); }
     // Centre pixel of tile (y, x).
     uint32_t mid(int y, int x) const { return px(left(x) + bs() / 2, top(y) + bs() / 2); }
 };
@@ -45,7 +46,7 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     ASSERT_EQ(bs(), 27);
     mc.m_session.command().start(96, 96, PendingCommand::TRACK);
     cursor(96, 99);
-    mc.renewCost();
+    mc.flow().renewCost();
     Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     const int q = left(96), p = top(96);
     EXPECT_EQ(px(q - 1, p - 1), 0x000000u);
@@ -54,7 +55,7 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     EXPECT_EQ(px(q + bs() - 1, p + bs() - 1), 0xFFFF00u);
     // The run from the start tile to the cursor: a yellow band with a black core.
     EXPECT_EQ(mc.m_session.command().cost(), 4 * (36 + lv()));
-    const int band = mc.getPYfromRY(96 * 64 + 32);
+    const int band = mc.flow().getPYfromRY(96 * 64 + 32);
     for (int x = 96; x <= 98; ++x) EXPECT_EQ(px(left(x) + bs() / 2, band), 0x000000u) << x;
     EXPECT_EQ(px(left(98) + bs() / 2, band - 3), 0xFFFF00u);
     EXPECT_EQ(px(left(98) + bs() / 2, band - 6), 0x123456u);
@@ -73,7 +74,7 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     mc.m_world.recordVectors().m_sbaMapTyp[96 * 192 + 97] = 0;  // company land is not offered for purchase
     mc.m_session.command().start(97, 98, PendingCommand::LAND_BUY);
     cursor(96, 96);
-    mc.renewCost();
+    mc.flow().renewCost();
     Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     EXPECT_EQ(mc.m_session.command().cost(), 5 * lv());
     for (int y = 96; y <= 97; ++y) {
@@ -87,7 +88,7 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     // confirmation too, where the cursor is hidden.
     clear();
     mc.m_session.command().start(97, 98, PendingCommand::LAND_SELL);
-    mc.renewCost();
+    mc.flow().renewCost();
     Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putPlan();
     EXPECT_EQ(mc.m_session.command().cost(), lv());
     EXPECT_EQ(px(left(97) + bs() / 2, top(96)), 0x666666u);
@@ -98,13 +99,13 @@ TEST_F(PlanDraw, TheThreeDViewLeavesThePlanToTheScene) {
     mc.m_world.setView3D(1);
     mc.m_session.command().start(10, 10, PendingCommand::LAND_BUY);
     cursor(11, 12);
-    mc.renewCost();
+    mc.flow().renewCost();
     Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     EXPECT_EQ(mc.m_session.command().landPlan().cells.size(), 6u);
     EXPECT_EQ(px(240, 240), 0x123456u);
     mc.m_session.command().start(10, 10, PendingCommand::TRACK);
     cursor(10, 14);
-    mc.renewCost();
+    mc.flow().renewCost();
     Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     EXPECT_TRUE(mc.m_session.command().railPlan().segment);
     EXPECT_EQ(px(240, 240), 0x123456u);
@@ -119,13 +120,13 @@ TEST_F(PlanDraw, PaintingTheSameEstimateTwiceDrawsTheSameAndChangesNothing) {
     lay(100, 90, 100, 102);
     mc.m_session.command().start(96, 95, PendingCommand::TRACK);
     cursor(101, 100);
-    mc.renewCost();
+    mc.flow().renewCost();
     ASSERT_EQ(msg(), "線路数上限です");
     ASSERT_TRUE(mc.m_session.command().railPlan().segment);
     EXPECT_EQ(mc.m_session.command().railPlan().toY, 99);
     EXPECT_EQ(mc.m_session.command().railPlan().toX, 98);
     // The step offers the price: the prompt replaces the notice and must stay.
-    mc.putMsg(sj(" 敷設費用:1"), -1);
+    mc.flow().putMsg(sj(" 敷設費用:1"), -1);
     const int64_t cost = mc.m_session.command().cost();
     const RailPlan plan = mc.m_session.command().railPlan();
     auto picture = [&] {
@@ -146,7 +147,7 @@ TEST_F(PlanDraw, PaintingTheSameEstimateTwiceDrawsTheSameAndChangesNothing) {
 
 TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
     // r = 14: the tip lies two r from the tile centre in the arrow's direction.
-    const int cy = mc.getPYfromMY(96) - 14, cx = left(96) + 14;
+    const int cy = mc.flow().getPYfromMY(96) - 14, cx = left(96) + 14;
     struct Case {
         int32_t d;
         int tipY, tipX;

@@ -1,4 +1,5 @@
 #include "ConstructionFixture.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 
 #include "toolkit/WkWnd.h"
@@ -15,7 +16,7 @@ protected:
 };
 
 TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
-    mc.initBuyTrainClr();
+    mc.flow().initBuyTrainClr();
     const int32_t w = mc.wnd().m_iWndBuyTrain;
     struct Case {
         int32_t type;
@@ -33,7 +34,7 @@ TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
     };
     for (const Case& k : cases) {
         mc.m_session.trainCursors().showBuyTrain(k.type);
-        mc.putBuyTrain();
+        mc.flow().putBuyTrain();
         EXPECT_EQ(fc(w, 3), k.left ? 0xFFFFFF : 0x000066) << k.type;
         EXPECT_EQ(fc(w, 7), k.right ? 0xFFFFFF : 0x000066) << k.type;
         for (int32_t i = 0; i < 3; ++i) {
@@ -49,7 +50,7 @@ TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
     mc.m_world.recordVectors().BuyTrainClr[5] = 0x0AFF3C;
     mc.m_session.trainCursors().chooseChannel(2);
     mc.m_session.windows().putYesNoRow(0);
-    mc.putBuyTrain();
+    mc.flow().putBuyTrain();
     EXPECT_EQ(text(w, 9), "0A");
     EXPECT_EQ(text(w, 10), "FF");
     EXPECT_EQ(text(w, 11), "3C");
@@ -59,7 +60,7 @@ TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
     }
     mc.m_session.windows().putYesNoRow(-1);
     for (int32_t twice = 0; twice < 2; ++twice) {
-        mc.putBuyTrain();
+        mc.flow().putBuyTrain();
         EXPECT_EQ(fc(w, 10), 0x000000) << twice;
         EXPECT_EQ(bc(w, 10), 0x0AFF3C) << twice;
         EXPECT_EQ(fc(w, 9), 0x0AFF3C) << twice;
@@ -74,7 +75,7 @@ TEST_F(TrainPanels, StationFiguresOfTheRoutePointUnderTheCursor) {
     mc.m_world.stations.m_PTM[static_cast<size_t>(s)] = 89;
     cursor(20, 15);
     ASSERT_GE(TrainEstimate(mc.m_world).searchFormIndex(), 0);
-    mc.putStationState();
+    mc.flow().putStationState();
     EXPECT_EQ(text(mc.wnd().m_iWndStationState, 1), "1,234,567");
     EXPECT_EQ(text(mc.wnd().m_iWndStationState, 3), "       89");
     EXPECT_EQ(text(mc.wnd().m_iWndStationState, 0), "先月乗降");
@@ -86,7 +87,7 @@ namespace {
 
 TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     mc._wm_size(480, 480);
-    mc.initFont();
+    mc.flow().initFont();
     mc.m_world.resizeTrains(1);
     mc.m_world.trains.m_n[0] = 7;
     mc.m_world.trains.m_aRN[0] = 0;
@@ -98,7 +99,7 @@ TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     mc.m_world.trains.m_IncomeM[0] = -3 * 300000LL - 5;
     // Standing with 95 s left: departs 10:06.
     mc.m_world.trains.m_SP[0] = -95000;
-    mc.putTrainState();
+    mc.flow().putTrainState();
     const int32_t s = mc.wnd().m_iWndTrainState, b = mc.wnd().m_iWndTrainStateB;
     EXPECT_EQ(mc.wkw().m_iaC[static_cast<size_t>(s)], 0x4336699);
     EXPECT_EQ(mc.wkw().m_iaC[static_cast<size_t>(b)], 0x4336699);
@@ -112,14 +113,14 @@ TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     mc.m_world.trains.m_SP[0] = 800000;
     mc.m_world.setBalancePeriod(0);
     mc.m_world.trains.m_IncomeD[0] = 1234 * 300000LL;
-    mc.putTrainState();
+    mc.flow().putTrainState();
     EXPECT_EQ(text(s, 1), "   0名");
     EXPECT_EQ(text(s, 2), "    1,234");
     EXPECT_EQ(fc(s, 2), 0xFFFFFF);
     EXPECT_EQ(text(b, 1), " 40");
     EXPECT_EQ(text(b, 3), "0");
     mc.m_world.trains.m_SP[0] = 812345;
-    mc.putTrainState();
+    mc.flow().putTrainState();
     EXPECT_EQ(text(b, 1), " 40");
     EXPECT_EQ(text(b, 3), "6");
 }

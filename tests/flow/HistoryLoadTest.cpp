@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "FlowFixture.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
@@ -119,8 +120,8 @@ TEST_F(FlowTest, LoadingASaveOfAnotherDateKeepsItsBooks) {
         run(100);
         if (inPlay) {
             mc->m_session.setStep(CommandStep::LoadConfirm);
-            mc->putMsg(J_String("?"), -1);
-            mc->startWndYesNo();
+            mc->flow().putMsg(J_String("?"), -1);
+            mc->flow().startWndYesNo();
             press(SC_ENTER);
             ASSERT_EQ(mc->m_session.step(), CommandStep::None);
         } else {

@@ -2,6 +2,7 @@
 // items open them over the menu, the clock stands meanwhile; and the function menu, taller than
 // the canvas with the large font, keeps its highlighted item in view.
 #include "FlowFixture.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 
 namespace flowtest {
@@ -83,7 +84,7 @@ TEST_F(InfoWindows, TheFunctionMenuKeepsItsHighlightInViewWithEveryFont) {
     for (int size : {0, 1, 2}) {
         SCOPED_TRACE(size);
         mc->m_world.setFontSize(static_cast<int8_t>(size));
-        mc->layoutWindows();
+        mc->flow().layoutWindows();
         openFunctions();
         const int w = mc->wnd().m_iWndCFunc;
         const int n = mc->wkw().getTextCount(w);
@@ -92,7 +93,7 @@ TEST_F(InfoWindows, TheFunctionMenuKeepsItsHighlightInViewWithEveryFont) {
             const int t = mc->wkw().getText(w, pos);
             const int top = mc->wkw().m_iaY[static_cast<size_t>(w)] + mc->wkw().m_text.m_iaY[static_cast<size_t>(t)];
             EXPECT_GE(top, mc->wkw().m_iaY[static_cast<size_t>(w)]) << pos;
-            EXPECT_LE(top + mc->getFontSize(), mc->getHeight()) << "item " << pos << " below the canvas";
+            EXPECT_LE(top + mc->flow().getFontSize(), mc->getHeight()) << "item " << pos << " below the canvas";
             EXPECT_FALSE(mc->wkw().m_text.m_sa[static_cast<size_t>(t)].byteLength() == 0) << pos;
             EXPECT_LE(mc->wkw().m_iaY[static_cast<size_t>(w)] + mc->wkw().m_iaW[static_cast<size_t>(w)],
                       mc->getHeight());

@@ -1,5 +1,6 @@
 // The map cursor in both views, dragging, clicks on the map and the in-game keys.
 #include "FlowFixture.h"
+#include "flow/GameFlow.h"
 #include "presentation/ViewState.h"
 
 namespace flowtest {
@@ -41,9 +42,9 @@ TEST_F(InputTest, ArrowKeysAtTheMapEdgeOnlyRemoveTheMessage) {
     for (const Case& c : cases) {
         mc->m_world.setCursorY(static_cast<int16_t>(c.row));
         mc->m_world.setCursorX(static_cast<int16_t>(c.col));
-        mc->putMsg(J_String("m"), c.wait);
+        mc->flow().putMsg(J_String("m"), c.wait);
         input().key(c.key) = 1;
-        EXPECT_EQ(mc->checkCursorKey(1), 0);
+        EXPECT_EQ(mc->flow().checkCursorKey(1), 0);
         input().key(c.key) = 0;
         EXPECT_EQ(mc->m_world.cursorY(), c.row) << c.key;
         EXPECT_EQ(mc->m_world.cursorX(), c.col) << c.key;
@@ -53,7 +54,7 @@ TEST_F(InputTest, ArrowKeysAtTheMapEdgeOnlyRemoveTheMessage) {
 
 TEST_F(InputTest, UntimedMessageOnTheMapTakesOnlyEnterOrCancel) {
     mc->m_world.setCursorY(10);
-    mc->putMsg(J_String("m"), -1);
+    mc->flow().putMsg(J_String("m"), -1);
     press(SC_UP);
     EXPECT_EQ(mc->m_world.cursorY(), 10);
     EXPECT_EQ(mc->m_session.msgWait(), -1);
@@ -65,14 +66,14 @@ TEST_F(InputTest, UntimedMessageOnTheMapTakesOnlyEnterOrCancel) {
 }
 
 TEST_F(InputTest, TheViewFollowsTheCursorNearTheEdgesOfTheWindow) {
-    const int b = mc->view().m_iBlockSize, f = mc->getFontSize();
+    const int b = mc->view().m_iBlockSize, f = mc->flow().getFontSize();
     // Up until the cursor row reaches the top band: the view moves one cell with it.
     mc->m_world.setCursorY(8);
     mc->m_world.setViewY(8 * 64);
     int moves = 0;
     for (int i = 0; i < 20; ++i) {
         const int16_t before = mc->m_world.viewY();
-        const bool due = mc->getCursorY(mc->m_world.cursorY() + 1) >= mc->getHeight() - f - b;
+        const bool due = mc->flow().getCursorY(mc->m_world.cursorY() + 1) >= mc->getHeight() - f - b;
         press(SC_UP);
         EXPECT_EQ(mc->m_world.viewY(), due ? before + 64 : before) << i;
         moves += due ? 1 : 0;
@@ -81,7 +82,7 @@ TEST_F(InputTest, TheViewFollowsTheCursorNearTheEdgesOfTheWindow) {
     mc->m_world.setFundPanel(2);
     for (int i = 0; i < 30; ++i) {
         const int16_t before = mc->m_world.viewY();
-        const bool due = mc->m_world.cursorY() > 0 && mc->getCursorY(mc->m_world.cursorY() - 1) < 2 * 2 * f + f;
+        const bool due = mc->m_world.cursorY() > 0 && mc->flow().getCursorY(mc->m_world.cursorY() - 1) < 2 * 2 * f + f;
         press(SC_DOWN);
         EXPECT_EQ(mc->m_world.viewY(), due ? before - 64 : before) << i;
         moves += due ? 1 : 0;
@@ -131,7 +132,7 @@ TEST_F(InputTest, ClickIsEnterButAMovedPointerDragsTheMapInstead) {
     tick();
     input().mouseL() = -1;
     EXPECT_TRUE(mc->m_session.mouse().isMouseClickL());
-    EXPECT_EQ(mc->checkCursorKey(1), 1);
+    EXPECT_EQ(mc->flow().checkCursorKey(1), 1);
 
     // Moving 2 cells down while held: the map follows the pointer, no click.
     const int b = mc->view().m_iBlockSize;
@@ -164,7 +165,7 @@ TEST_F(InputTest, KeyPressedDuringAClickTurnsItIntoADrag) {
 }
 
 TEST_F(InputTest, CursorIn3DMovesTheFocusAlongTheDiagonals) {
-    mc->to3D();
+    mc->flow().to3D();
     ASSERT_EQ(mc->m_world.zoom(), 7);
     struct Case { int sc; int dy; int dx; };
     const Case cases[] = {{SC_UP, 224, 224}, {SC_DOWN, -224, -224}, {SC_LEFT, 224, -224}, {SC_RIGHT, -224, 224}};
@@ -227,7 +228,7 @@ TEST_F(InputTest, ZoomKeysStopAtTheirLimits) {
     const Case cases[] = {{7, SC_F4, true}, {3, SC_F4, false}, {7, SC_F5, true}, {49, SC_F5, false}};
     for (const Case& c : cases) {
         mc->m_world.setZoom(static_cast<int16_t>(c.start));
-        mc->renewBlockSize(0);
+        mc->flow().renewBlockSize(0);
         const int bs = mc->view().m_iBlockSize;
         press(c.sc);
         EXPECT_EQ(mc->m_world.zoom() != c.start, c.changes) << c.start;

@@ -1,6 +1,7 @@
 // The tick and the game states: timing, messages, the clock, pausing, the end of a
 // score-attack game, continuing, a new game after a played one, the quit key.
 #include "FlowFixture.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/TickClock.h"
 #include "persistence/GameSaves.h"
@@ -33,7 +34,7 @@ TEST_F(FlowTest, ADelayedTickCountsSixteenMs) {
 }
 
 TEST_F(FlowTest, TimedMessageEndsWithOneFullFrame) {
-    mc->putMsg(J_String("x"), 2000);
+    mc->flow().putMsg(J_String("x"), 2000);
     const int before = frames;
     run(1999);
     EXPECT_EQ(mc->m_session.msgWait(), 1);
@@ -122,10 +123,10 @@ TEST_F(FlowTest, ACollisionInPlayIsShownUntilDismissedAndPausesTheGame) {
 TEST_F(FlowTest, PauseKeyLeavesAMenuStopAlone) {
     newGame(0);
     mc->m_world.setPauseBits(2);
-    mc->checkFunctionKey();
+    mc->flow().checkFunctionKey();
     mc->keyDown(SC_F1);
     mc->m_session.m_scanKey(mc->getKeypadState(), 1);
-    mc->checkFunctionKey();
+    mc->flow().checkFunctionKey();
     EXPECT_EQ(mc->m_world.pauseBits(), 2);
     EXPECT_EQ(msg(), "");
 }
@@ -329,7 +330,7 @@ TEST_F(FlowTest, TextEntryOpensOnceEnterIsUpAndTheTickWaitsMeanwhile) {
     newGame(0);
     mc->keyDown(SC_ENTER);
     tick();
-    mc->requestIME(J_String(), true);
+    mc->flow().requestIME(J_String(), true);
     const int64_t at = mc->m_world.clock();
     run(300);
     EXPECT_EQ(host.imeRequests, 0);
@@ -400,8 +401,8 @@ class ConfirmTest : public FlowTest {
 protected:
     void ask(CommandStep cmd) {
         mc->m_session.setStep(cmd);
-        mc->putMsg(J_String("?"), -1);
-        mc->startWndYesNo();
+        mc->flow().putMsg(J_String("?"), -1);
+        mc->flow().startWndYesNo();
     }
 };
 

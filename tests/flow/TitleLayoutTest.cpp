@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "FlowFixture.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "persistence/GameSaves.h"
 
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
     const Geometry title = geometry(mc->wkw());
-    const int titleFont = mc->getFontSize();
+    const int titleFont = mc->flow().getFontSize();
     const Case cases[] = {
         {"large, function menu", 0, Exit::FunctionMenu},
         {"medium, function menu", 1, Exit::FunctionMenu},
@@ -92,7 +93,7 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
             press(SC_ENTER);
         }
         ASSERT_EQ(mc->m_session.state(), GameState::Title);
-        EXPECT_EQ(mc->getFontSize(), titleFont);
+        EXPECT_EQ(mc->flow().getFontSize(), titleFont);
         EXPECT_TRUE(geometry(mc->wkw()) == title) << "laid out as at start-up";
         // The menus of "その他" are there in full: "データ送信" is five characters wide.
         const int t = mc->wkw().getText(mc->wnd().m_iWndTitleSonotaB, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FlowFixture.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "presentation/ViewState.h"
 
@@ -108,7 +109,7 @@ TEST_F(TwoGames, AResizeLaysOutOnlyTheResizedGamesWindows) {
     EXPECT_EQ(a->mc->view().m_iScr, 720);
     EXPECT_EQ(b2->mc->view().m_iScr, 480);
     // The other game's window kept its size, so it keeps the fonts it has.
-    ASSERT_TRUE(b2->mc->initFont());
+    ASSERT_TRUE(b2->mc->flow().initFont());
     EXPECT_EQ(b2->mc->view().m_fontM.get(), fontM);
     EXPECT_EQ(b2->mc->view().m_fontM->getHeight(), heightM);
     EXPECT_NE(windowsOf(*a->mc).y, before.y);
@@ -153,7 +154,7 @@ TEST_F(TwoGames, AKeyHeldInOneIsNotSeenByTheOther) {
 }
 
 TEST_F(TwoGames, TextEntryInOneLeavesTheOtherPlaying) {
-    a->mc->requestIME(sj("abc"), true);
+    a->mc->flow().requestIME(sj("abc"), true);
     a->tick();
     ASSERT_EQ(a->mc->m_session.textEntry(), EntryState::Open);
     EXPECT_EQ(a->host.imeRequests, 1);

@@ -1,4 +1,5 @@
 #include "MenusFixture.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 
 #include "graphics/DJFont.h"
@@ -31,7 +32,7 @@ protected:
     // One tick of the command menu with one key.
     int32_t tick(int k, int8_t st = 1) {
         press(k, st);
-        const int32_t r = mc.checkCmdMenu();
+        const int32_t r = mc.flow().checkCmdMenu();
         clearKeys();
         return r;
     }
@@ -68,7 +69,7 @@ TEST_F(Command, UpOnTrackHighlightsFunctionsAndTheWheelDoesTheSame) {
     EXPECT_EQ(lit(mc.wnd().m_iWndCmd), std::vector<int>{4});
     tick(DOWN);
     input().mouseWheel() = 1;
-    mc.checkCmdMenu();
+    mc.flow().checkCmdMenu();
     EXPECT_EQ(pos(mc.wnd().m_iWndCmd), 4);
 }
 
@@ -143,7 +144,7 @@ TEST_F(Command, SubMenusHaveTheInputBeforeTheMainWindow) {
     EXPECT_EQ(pos(mc.wnd().m_iWndCmd), 0);
     // A click chooses the highlighted item of the sub-menu, wherever it happened.
     click(470, 470);
-    mc.checkCmdMenu();
+    mc.flow().checkCmdMenu();
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackRemove);
 }
 
@@ -196,7 +197,7 @@ TEST_F(Functions, TheBalancePeriodRenamesTheRowsAndTheFunctionMenuStays) {
         ASSERT_EQ(mc.m_session.balanceMenu(), 1);
         EXPECT_EQ(choose(mc.wnd().m_iWndCFCBalance, c.item), 0);
         EXPECT_EQ(mc.m_world.balancePeriod(), c.item);
-        EXPECT_EQ(cp932ToUtf8(mc.fundText(4)), c.label);
+        EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(4)), c.label);
         EXPECT_EQ(mc.m_session.balanceMenu(), 0);
         EXPECT_EQ(mc.m_session.funcMenu(), 1);
         EXPECT_EQ(lit(mc.wnd().m_iWndCFunc), std::vector<int>{4});
@@ -206,7 +207,7 @@ TEST_F(Functions, TheBalancePeriodRenamesTheRowsAndTheFunctionMenuStays) {
 TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
     mc.m_iSizeY = 720;
     mc.m_iSizeX = 960;
-    ASSERT_TRUE(mc.initFont());
+    ASSERT_TRUE(mc.flow().initFont());
     for (int k = 0; k < 7; ++k) {
         choose(mc.wnd().m_iWndCFunc, 5);
         ASSERT_EQ(mc.m_session.refreshMenu(), 1);
@@ -221,10 +222,10 @@ TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
         ASSERT_EQ(mc.m_session.fontMenu(), 1);
         choose(mc.wnd().m_iWndCFCFont, k);
         EXPECT_EQ(mc.m_world.fontSize(), k);
-        EXPECT_EQ(mc.wkw().m_iaW[mc.wnd().m_iWndTitleMenu], 3 * mc.getFontSize()) << "laid out for the new font";
+        EXPECT_EQ(mc.wkw().m_iaW[mc.wnd().m_iWndTitleMenu], 3 * mc.flow().getFontSize()) << "laid out for the new font";
     }
     EXPECT_EQ(mc.m_session.funcMenu(), 1);
-    EXPECT_EQ(mc.getFontSize(), mc.view().m_fontM->getHeight());
+    EXPECT_EQ(mc.flow().getFontSize(), mc.view().m_fontM->getHeight());
     EXPECT_NE(mc.view().m_fontS->getHeight(), mc.view().m_fontM->getHeight())
         << "the font sizes differ, so the layout shows it";
 }
@@ -243,11 +244,11 @@ TEST_F(Functions, CancelInAnOptionWindowClosesOnlyIt) {
 }
 
 TEST_F(Functions, AMessageOverTheFunctionMenuIsTakenAwayFirst) {
-    mc.putMsg(sj("停止"), 500);
+    mc.flow().putMsg(sj("停止"), 500);
     EXPECT_EQ(tick(CANCEL), 0);
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     EXPECT_EQ(mc.m_session.funcMenu(), 1) << "the Cancel only removed the message";
-    mc.putMsg(sj("停止"), -1);
+    mc.flow().putMsg(sj("停止"), -1);
     tick(ENTER);
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     EXPECT_EQ(mc.m_session.step(), CommandStep::None) << "the Enter chose nothing";

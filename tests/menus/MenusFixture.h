@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../flow/InputAccess.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "support/Host.h"
 #include "support/Text.h"
@@ -38,13 +39,13 @@ protected:
     // The handlers with one key in one tick.
     int32_t wndKey(int wnd, int k, int8_t st = 1) {
         press(k, st);
-        const int32_t r = mc.checkWndKey(wnd);
+        const int32_t r = mc.flow().checkWndKey(wnd);
         clearKeys();
         return r;
     }
     int32_t yesNoKey(int sub, int bSub, int k, int8_t st = 1) {
         press(k, st);
-        const int32_t r = mc.checkYesNoKey(sub, bSub);
+        const int32_t r = mc.flow().checkYesNoKey(sub, bSub);
         clearKeys();
         return r;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "OnlineFixture.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "persistence/GameSaves.h"
 #include "persistence/OnlineServices.h"
@@ -39,7 +40,7 @@ TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
     ASSERT_TRUE(enroll("ranker", "rankpass9", "走者"));
     MainCanvas mc(host, settings());
     atEntry(mc, "ranker", "rankpass9", 50000, "がんばった");
-    mc.sendRank();
+    mc.flow().sendRank();
     ASSERT_EQ(wire->requests.size(), 1u);
     EXPECT_EQ(wire->requests[0].body, "ap=kvl7r3&re=0&sc=51000&id=ranker&pa=rankpass9&v0=" + sj("がんばった").bytes());
     EXPECT_EQ(textOf(mc, mc.wnd().m_iWndRankResultMain, 0), "1 人中 1 位");
@@ -62,7 +63,7 @@ TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
 TEST_F(RankTest, AFailedSubmissionStillEndsTheGame) {
     MainCanvas mc(host, settings());
     atEntry(mc, "nobody9", "nopass99", -300000, "");
-    mc.sendRank();
+    mc.flow().sendRank();
     EXPECT_EQ(textOf(mc, mc.wnd().m_iWndRankResultMain, 0), "通信に失敗しました");
     EXPECT_EQ(mc.m_session.state(), GameState::Result);
     EXPECT_EQ(mc.m_world.rankingSent(), 1);
@@ -74,7 +75,7 @@ TEST_F(RankTest, NothingWhileASubmissionRuns) {
     MainCanvas mc(host, settings());
     atEntry(mc, "ranker", "rankpass9", 1, "");
     mc.m_online->m_bSend = 1;
-    mc.sendRank();
+    mc.flow().sendRank();
     EXPECT_TRUE(wire->requests.empty());
     EXPECT_EQ(mc.m_session.state(), GameState::Ranking);
     EXPECT_EQ(mc.m_world.rankingSent(), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OnlineFixture.h"
+#include "flow/GameFlow.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "support/Text.h"
@@ -35,7 +36,7 @@ TEST_F(SendTest, TypedLoginTexts) {
         MainCanvas mc(host, settings());
         setLogin(mc, "old", "old");
         mc.m_session.clearMessage();
-        EXPECT_EQ(mc.takeLoginText(J_String::fromBytes(c.typed), c.pass), c.taken) << c.typed;
+        EXPECT_EQ(mc.flow().takeLoginText(J_String::fromBytes(c.typed), c.pass), c.taken) << c.typed;
         EXPECT_EQ(MainCanvas::toString(c.pass ? mc.m_login->LoginPass : mc.m_login->LoginID).bytes(), c.stored)
             << c.typed;
         EXPECT_EQ(MainCanvas::toString(c.pass ? mc.m_login->LoginID : mc.m_login->LoginPass).bytes(), "old") << c.typed;
@@ -55,7 +56,7 @@ TEST_F(SendTest, SendingMovesTheLocalGame) {
     std::vector<std::string> saved = chunksOf(mc);
     fillPlayableWorld(mc, 9, {1, 1, 1, 1, 1});  // the title's world differs from the saved one
 
-    ASSERT_TRUE(mc.sendSavedGame());
+    ASSERT_TRUE(mc.flow().sendSavedGame());
     // The saved game went, not the running one; locally it now holds no data.
     std::string whole;
     for (const std::string& c : saved) whole += c;
@@ -75,7 +76,7 @@ TEST_F(SendTest, NoLocalGameSendsNothing) {
     MainCanvas mc(host, settings());
     setLogin(mc, "nolocal", "nolocal12");
     ASSERT_TRUE(mc.m_saves->saveGame(0, 0));  // a save marked as holding no data
-    EXPECT_FALSE(mc.sendSavedGame());
+    EXPECT_FALSE(mc.flow().sendSavedGame());
     EXPECT_TRUE(wire->requests.empty());
     EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), "データがありません");
     EXPECT_EQ(mc.m_session.msgWait(), -1);
@@ -95,7 +96,7 @@ TEST_F(SendTest, AFailedSendKeepsTheLocalSave) {
         std::string record = readFile(recordPath());
         wire->requests.clear();
         wire->failAt = c.failAt;
-        EXPECT_FALSE(mc.sendSavedGame()) << c.failAt;
+        EXPECT_FALSE(mc.flow().sendSavedGame()) << c.failAt;
         wire->failAt = -1;
         EXPECT_EQ(readFile(recordPath()), record) << c.failAt;
         EXPECT_EQ(mc.m_world.saveStatus(), c.status) << c.failAt;

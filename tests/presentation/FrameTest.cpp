@@ -1,4 +1,5 @@
 #include "PresentationFixture.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "simulation/Accounts.h"
 
@@ -18,7 +19,7 @@ protected:
     void SetUp() override {
         Presentation::SetUp();
         mc.windows().setScreen();
-        mc.wkw()._wm_size(480, 480, mc.getFontSize());
+        mc.wkw()._wm_size(480, 480, mc.flow().getFontSize());
         mc.m_world.setRefreshSetting(4);  // refresh every 100 ms
     }
     std::string item(int wnd, int i) const {
@@ -35,9 +36,9 @@ protected:
         mc.m_session.setState(GameState::Game);
         mc.m_session.setCursor(true);
         mc.m_world.setClock(WorldState::START_DATE);
-        mc.updateDate();
+        mc.flow().updateDate();
         mc.m_world.setBalancePeriod(1);  // monthly balance, as a new game starts
-        mc.putBalanceName();
+        mc.flow().putBalanceName();
         mc.m_accounts->setFund(mc.m_world, 1234567);
     }
 };
@@ -76,7 +77,7 @@ TEST_F(Frame, TitleScreenShowsTheTitleAndTheMenuOnBlack) {
     // A message is drawn only while one is shown.
     const int greyBefore = count(0, 208, 480, 64, 0x666666);
     EXPECT_LT(greyBefore, 10);
-    mc.putMsg(sj("データがありません"), -1);
+    mc.flow().putMsg(sj("データがありません"), -1);
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), "データがありません");
     EXPECT_GT(count(0, 208, 480, 64, 0x666666), greyBefore + 50);  // its grey shadow
@@ -91,7 +92,7 @@ TEST_F(Frame, StartStateIsBlackAndTransferStatesDrawOnlyTheMessage) {
     mc.wm_paint(g);
     ASSERT_EQ(px(10, 100), 0x66EE33u);
     mc.m_session.setState(GameState::Sending);
-    mc.putMsg(sj("データ送信中……"), -1);
+    mc.flow().putMsg(sj("データ送信中……"), -1);
     mc.wm_paint(g);
     EXPECT_EQ(px(10, 100), 0x66EE33u);   // the previous picture stays
     EXPECT_EQ(px(10, 230), 0x000000u);   // the message window is black
@@ -109,7 +110,7 @@ TEST_F(Frame, LoginFormShowsTheIdAndAMaskedPassword) {
     // Its first line says how to reach the ID and PASS rows, drawn whole above the form.
     EXPECT_EQ(item(mc.wnd().m_iWndLoginHint, 0), "↑↓でID/PASSを選択");
     const int hintY = mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndLoginHint)];
-    const int f = mc.getFontSize();
+    const int f = mc.flow().getFontSize();
     EXPECT_LE(hintY + f, mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndTitleLogin)]);
     EXPECT_LE(19 * f / 2, 480) << "the hint fits across";
     EXPECT_GT(count(0, hintY, 480, f, 0xFFFF99), 0);
@@ -139,7 +140,7 @@ TEST_F(Frame, UnderAnOpenMenuAFullRefreshKeepsTheMapAndAKeyFrameRedrawsIt) {
 
 TEST_F(Frame, FundPanelShowsItsRowPairsAtTheBottom) {
     inGame();
-    const int f = mc.getFontSize();
+    const int f = mc.flow().getFontSize();
     struct Case {
         int8_t setting;
         int pairs;  // 0: hidden
@@ -172,7 +173,7 @@ TEST_F(Frame, CommandMenuAndTheTrainSubMenuOnTop) {
 
 TEST_F(Frame, MessageAndYesNoWindowsInGame) {
     inGame();
-    mc.putMsg(sj(" 敷設費用:1,000"), -1);
+    mc.flow().putMsg(sj(" 敷設費用:1,000"), -1);
     mc.m_session.setYesNo(true);
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), " 敷設費用:1,000");
@@ -197,7 +198,7 @@ TEST_F(Frame, RefreshBookkeepingConsumesAtMostOneInterval) {
         mc.m_session.restartPacer(c.last);
         host.now = c.now;
         // Painting alone leaves the pacing alone; the frame the shell shows steps it.
-        mc.paint(g);
+        mc.flow().paint(g);
         EXPECT_EQ(mc.m_session.tick().pacer().lastRefresh(), c.last) << c.last << " " << c.now;
         mc.wm_paint(g);
         EXPECT_EQ(mc.m_session.tick().pacer().lastRefresh(), c.want) << c.last << " " << c.now;
@@ -244,9 +245,9 @@ TEST_F(Frame, TitleScreensUseTheMediumFontWhateverTheSetting) {
     for (int8_t s : {int8_t{0}, int8_t{1}, int8_t{2}}) {
         mc.m_world.setFontSize(s);
         mc.m_session.setState(GameState::Title);
-        EXPECT_EQ(mc.getDJFont(), mc.view().m_fontM.get());
+        EXPECT_EQ(mc.flow().getDJFont(), mc.view().m_fontM.get());
         mc.m_session.setState(GameState::Game);
-        EXPECT_EQ(mc.getDJFont(),
+        EXPECT_EQ(mc.flow().getDJFont(),
                   s == 0 ? mc.view().m_fontM.get() : (s == 1 ? mc.view().m_fontS.get() : mc.view().m_fontT.get()));
     }
     EXPECT_EQ(mc.view().m_fontM->getHeight(), 48);
@@ -256,7 +257,7 @@ TEST_F(Frame, TitleScreensUseTheMediumFontWhateverTheSetting) {
 
 TEST_F(Frame, InitFontKeepsTheFontsForAnUnchangedSize) {
     DJFont* m = mc.view().m_fontM.get();
-    EXPECT_TRUE(mc.initFont());
+    EXPECT_TRUE(mc.flow().initFont());
     EXPECT_EQ(mc.view().m_fontM.get(), m);
     resize(600, 900);
     EXPECT_NE(mc.view().m_fontM.get(), nullptr);
@@ -270,16 +271,16 @@ TEST_F(Frame, SmallWindowsAreLaidOutAsEightyByEighty) {
     EXPECT_EQ(mc.getWidth(), 80);
     EXPECT_EQ(mc.view().m_iScr, 80);
     EXPECT_GT(mc.view().m_fontT->getHeight(), 0);
-    mc.renewBlockSize(0);
+    mc.flow().renewBlockSize(0);
     EXPECT_EQ(mc.view().m_iDiaSizeY, 1);
     EXPECT_EQ(mc.view().m_iDiaSizeX, 1);
     EXPECT_GE(mc.view().m_iBlockSize, 2);
     mc.m_session.setState(GameState::Game);
     mc.m_world.setFontSize(2);
-    EXPECT_EQ(mc.getTextWidth(), 80 * 2 / mc.view().m_fontT->getHeight());
+    EXPECT_EQ(mc.flow().getTextWidth(), 80 * 2 / mc.view().m_fontT->getHeight());
     // A frame on a surface smaller than the canvas draws its top-left part.
     Graphics tiny(30, 10);
-    mc.wkw()._wm_size(80, 80, mc.getFontSize());
+    mc.wkw()._wm_size(80, 80, mc.flow().getFontSize());
     mc.m_session.setCursor(true);
     mc.wm_paint(tiny);
     EXPECT_EQ(tiny.bufferHeight(), 30);
@@ -290,21 +291,21 @@ TEST_F(Frame, ViewSwitch) {
     centre(40, 50);
     mc.m_world.setCursorY(42);
     mc.m_world.setCursorX(51);
-    mc.to2D();  // already 2D: nothing moves
+    mc.flow().to2D();  // already 2D: nothing moves
     EXPECT_EQ(mc.m_world.viewY(), 40 * 64);
     EXPECT_EQ(mc.m_world.viewX(), 50 * 64);
-    mc.to3D();
+    mc.flow().to3D();
     EXPECT_EQ(mc.m_world.view3D(), 1);
     EXPECT_EQ(mc.m_world.focusY(), 42 * 1600 + 800);
     EXPECT_EQ(mc.m_world.focusX(), 51 * 1600 + 800);
-    mc.to2D();
+    mc.flow().to2D();
     EXPECT_EQ(mc.m_world.view3D(), 0);
     EXPECT_EQ(mc.m_world.viewY(), 42 * 64);
     EXPECT_EQ(mc.m_world.viewX(), 51 * 64);
     const int before = host.repaints;
-    mc.change3D();
+    mc.flow().change3D();
     EXPECT_EQ(mc.m_world.view3D(), 1);
-    mc.change3D();
+    mc.flow().change3D();
     EXPECT_EQ(mc.m_world.view3D(), 0);
     EXPECT_EQ(host.repaints, before + 2);
 }
@@ -325,7 +326,7 @@ TEST_F(Frame, CursorFramesAndReadOut) {
     EXPECT_EQ(px(u + bs - 1, v + 5), 0x000000u);
     EXPECT_EQ(item(mc.wnd().m_iWndCoordinate, 0), "(95,97)");
     const size_t w = static_cast<size_t>(mc.wnd().m_iWndCoordinate);
-    const int f = mc.getFontSize();
+    const int f = mc.flow().getFontSize();
     EXPECT_EQ(mc.wkw().m_iaX[w], 480 - f * 7 / 2);
     EXPECT_EQ(mc.wkw().m_iaY[w], 480 - f * 6 / 6);
     mc.m_world.setFundPanel(2);
@@ -340,7 +341,7 @@ TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
     g.fillRect(0, 0, 480, 480);
     mc.m_world.setCursorY(97);
     mc.m_world.setCursorX(98);
-    mc.fillCoordinate();
+    mc.flow().fillCoordinate();
     Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursor(g);
     EXPECT_EQ(item(mc.wnd().m_iWndCoordinate, 0), "(98,97)");
     const int bs = mc.view().m_iBlockSize;
@@ -353,11 +354,11 @@ TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
 }
 
 TEST_F(Frame, PutMsgFillsTheMessageLineAndItsTime) {
-    mc.putMsg(sj("停止"), 500);
+    mc.flow().putMsg(sj("停止"), 500);
     EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), "停止");
     EXPECT_EQ(mc.m_session.msgWait(), 500);
     const std::string bytes = sj("再開").bytes();
-    mc.putMsg(std::vector<int8_t>(bytes.begin(), bytes.end()), -1);
+    mc.flow().putMsg(std::vector<int8_t>(bytes.begin(), bytes.end()), -1);
     EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), "再開");
     EXPECT_EQ(mc.m_session.msgWait(), -1);
 }
@@ -413,7 +414,7 @@ TEST_F(Frame, DrawingAFrameChangesNoWindow) {
                       mc.wnd().m_iWndTitleLogin})
             for (int i = 0; i < mc.wkw().getTextCount(n); ++i) mc.wkw().setString(n, i, sj("?"));
         const Windows before(mc.wkw());
-        mc.paint(g);
+        mc.flow().paint(g);
         EXPECT_TRUE(Windows(mc.wkw()) == before) << c.name;
         // The frame shown fills them.
         mc.wm_paint(g);

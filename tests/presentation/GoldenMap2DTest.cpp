@@ -4,6 +4,7 @@
 #include "flow/GameWindows.h"
 
 #include "../golden/Golden.h"
+#include "flow/GameFlow.h"
 #include "presentation/ViewState.h"
 #include "toolkit/WkWnd.h"
 
@@ -18,11 +19,11 @@ protected:
         mc.m_session.setState(GameState::Game);
         mc.m_session.setCursor(true);
         mc.m_world.setFontSize(1);
-        mc.wkw()._wm_size(320, 320, mc.getFontSize());
+        mc.wkw()._wm_size(320, 320, mc.flow().getFontSize());
         centre(96, 96);
         mc.m_world.setViewY(96 * 64 + 20);  // off the tile corner: tiles near the centre meet unevenly
         mc.m_world.setViewX(96 * 64 - 11);
-        mc.renewBlockSize(0);
+        mc.flow().renewBlockSize(0);
         // Rows of ground kinds: every cell type from 0 to 30 and one unknown.
         for (int t = 0; t <= 31; ++t) {
             const int y = 101 - t / 8, x = 90 + t % 8 + (t / 8) % 2;
@@ -40,7 +41,7 @@ protected:
         mc.m_world.trains.m_n[1] = 1;
         mc.m_world.trains.m_aPaH[16] = 40;
         mc.m_world.setClock(WorldState::START_DATE);
-        mc.updateDate();
+        mc.flow().updateDate();
         mc.m_world.setCursorY(95);
         mc.m_world.setCursorX(99);
     }
@@ -57,7 +58,7 @@ TEST_F(GoldenMap2D, TownTrackAndTrainsAtStartUpZoom) {
 TEST_F(GoldenMap2D, SmallTilesWithTrainNumbers) {
     mc.m_world.setTrainLabels(1);
     mc.m_world.setZoom(30);
-    mc.renewBlockSize(0);
+    mc.flow().renewBlockSize(0);
     ASSERT_LE(mc.view().m_iBlockSize, 6);
     mc.wm_paint(g);
     EXPECT_TRUE(matchesGolden(g, "map2d_small"));

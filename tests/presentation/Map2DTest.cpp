@@ -1,4 +1,5 @@
 #include "PresentationFixture.h"
+#include "flow/GameFlow.h"
 
 #include "presentation/GameView.h"
 #include "presentation/Map2D.h"
@@ -54,7 +55,7 @@ TEST_F(Presentation, LargeTilesHaveAGridAlongTheirBottomAndLeft) {
 
 TEST_F(Presentation, SmallTilesHaveNoGridAndAreShiftedOnePixel) {
     mc.m_world.setZoom(40);
-    mc.renewBlockSize(0);
+    mc.flow().renewBlockSize(0);
     const int bs = mc.view().m_iBlockSize;
     ASSERT_LE(bs, 6);
     mc.m_world.recordVectors().m_sbaMapTyp[96 * 192 + 96] = 6;  // a white tile among fields
@@ -84,8 +85,8 @@ TEST_F(Presentation, TrackIsAWhiteBandWithABlackCoreAndStopBlocksAtItsEnds) {
     track(96, 94, 96, 99);
     mc.gameView().putMap(g);
     const int bs = mc.view().m_iBlockSize;
-    const int cy = mc.getPYfromRY(96 * 64 + 32);
-    const int cx = mc.getSXfromRX(97 * 64 + 32);
+    const int cy = mc.flow().getPYfromRY(96 * 64 + 32);
+    const int cx = mc.flow().getSXfromRX(97 * 64 + 32);
     // Band of width bs / 3 = 9, core of width 4: the centre line is black, 3 rows off it white.
     EXPECT_EQ(px(cx, cy), 0x000000u);
     EXPECT_EQ(px(cx, cy - 3), 0xFFFFFFu);
@@ -112,8 +113,8 @@ TEST_F(Presentation, AnEndWithTwoConnectionsGetsNoStopBlock) {
 TEST_F(Presentation, TrackCrossingTheWindowWithBothEndsOutsideIsDrawn) {
     track(96, 50, 96, 150);
     mc.gameView().putMap(g);
-    EXPECT_EQ(px(100, mc.getPYfromRY(96 * 64 + 32)), 0x000000u);
-    EXPECT_EQ(px(100, mc.getPYfromRY(96 * 64 + 32) - 3), 0xFFFFFFu);
+    EXPECT_EQ(px(100, mc.flow().getPYfromRY(96 * 64 + 32)), 0x000000u);
+    EXPECT_EQ(px(100, mc.flow().getPYfromRY(96 * 64 + 32) - 3), 0xFFFFFFu);
 }
 
 TEST_F(Presentation, TrainBarInItsColourWithTheNumberLabel) {
@@ -121,7 +122,7 @@ TEST_F(Presentation, TrainBarInItsColourWithTheNumberLabel) {
     train(r, 3 * 64 * Train::UM_PER_RAIL, 0xFF00FF);
     mc.gameView().putMap(g);
     const std::vector<int32_t> c = mc.m_world.trains.getRCYX(mc.track(), 0);
-    const int cy = mc.getPYfromRY(c[0]) + 1, cx = mc.getSXfromRX(c[1]) + 1;
+    const int cy = mc.flow().getPYfromRY(c[0]) + 1, cx = mc.flow().getSXfromRX(c[1]) + 1;
     // Left of the label, on the bar: the train's colour.
     EXPECT_EQ(px(cx - 4, cy), 0xFF00FFu);
     EXPECT_EQ(px(cx - 10, cy + 3), 0xFF00FFu);
@@ -129,7 +130,7 @@ TEST_F(Presentation, TrainBarInItsColourWithTheNumberLabel) {
     mc.gameView().putMap(g);
     // The label "01" in black with a white shadow starts at the bar's centre.
     int black = 0, white = 0;
-    const int f = mc.getFontSize();
+    const int f = mc.flow().getFontSize();
     for (int y = cy; y < cy + f; ++y)
         for (int x = cx; x < cx + f; ++x) {
             black += px(x, y) == 0x000000 ? 1 : 0;
@@ -145,16 +146,16 @@ TEST_F(Presentation, TrainJustOutsideTheWindowIsNotDrawn) {
     train(r, 5 * 64 * Train::UM_PER_RAIL, 0xFF00FF);
     const std::vector<int32_t> c = mc.m_world.trains.getRCYX(mc.track(), 0);
     mc.m_world.setViewX(static_cast<int16_t>(c[1] + 240 * 64 / mc.view().m_iBlockSize));
-    for (int k = 0; k < 64 && mc.getSXfromRX(c[1]) + 1 >= 0; ++k) mc.m_world.setViewX(mc.m_world.viewX() + 1);
-    while (mc.getSXfromRX(c[1]) + 1 < -1) mc.m_world.setViewX(mc.m_world.viewX() - 1);
-    ASSERT_EQ(mc.getSXfromRX(c[1]) + 1, -1);
+    for (int k = 0; k < 64 && mc.flow().getSXfromRX(c[1]) + 1 >= 0; ++k) mc.m_world.setViewX(mc.m_world.viewX() + 1);
+    while (mc.flow().getSXfromRX(c[1]) + 1 < -1) mc.m_world.setViewX(mc.m_world.viewX() - 1);
+    ASSERT_EQ(mc.flow().getSXfromRX(c[1]) + 1, -1);
     mc.gameView().putMap(g);
     int coloured = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 20; ++x) coloured += px(x, y) == 0xFF00FF ? 1 : 0;
     EXPECT_EQ(coloured, 0);
     mc.m_world.setViewX(mc.m_world.viewX() - 1);
-    while (mc.getSXfromRX(c[1]) + 1 < 0) mc.m_world.setViewX(mc.m_world.viewX() - 1);
+    while (mc.flow().getSXfromRX(c[1]) + 1 < 0) mc.m_world.setViewX(mc.m_world.viewX() - 1);
     mc.gameView().putMap(g);
     coloured = 0;
     for (int y = 0; y < 480; ++y)
@@ -180,27 +181,27 @@ TEST_F(Presentation, ZoomLimitsOfTheCellSize) {
     };
     // 480 x 480: bs = (480 * 8 / zoom) / 20, at least max(2, 480 / 192) = 2.
     mc.m_world.setZoom(7);
-    EXPECT_FALSE(mc.renewBlockSize(0));
+    EXPECT_FALSE(mc.flow().renewBlockSize(0));
     EXPECT_EQ(mc.view().m_iBlockSize, 27);
     mc.m_world.setZoom(48);
-    EXPECT_TRUE(mc.renewBlockSize(1));
+    EXPECT_TRUE(mc.flow().renewBlockSize(1));
     EXPECT_EQ(mc.m_world.zoom(), 49);
     EXPECT_EQ(mc.view().m_iBlockSize, 3);
     // Zoom 0 or below starts again at 7.
     mc.m_world.setZoom(0);
-    EXPECT_TRUE(mc.renewBlockSize(0));
+    EXPECT_TRUE(mc.flow().renewBlockSize(0));
     EXPECT_EQ(mc.m_world.zoom(), 7);
     EXPECT_EQ(mc.view().m_iBlockSize, 27);
     mc.m_world.setZoom(1);
-    mc.renewBlockSize(-1);
+    mc.flow().renewBlockSize(-1);
     EXPECT_EQ(mc.m_world.zoom(), 7);
     // At the smallest size a zoom-out step reports a change without one.
     mc.m_world.setZoom(96);
-    mc.renewBlockSize(0);
+    mc.flow().renewBlockSize(0);
     ASSERT_EQ(mc.view().m_iBlockSize, 2);
-    EXPECT_TRUE(mc.renewBlockSize(1));
+    EXPECT_TRUE(mc.flow().renewBlockSize(1));
     EXPECT_EQ(mc.view().m_iBlockSize, 2);
-    EXPECT_FALSE(mc.renewBlockSize(-1));
+    EXPECT_FALSE(mc.flow().renewBlockSize(-1));
     // Timetable cell units.
     EXPECT_EQ(mc.view().m_iDiaSizeY, 6);
     EXPECT_EQ(mc.view().m_iDiaSizeX, 6);
@@ -210,12 +211,12 @@ TEST_F(Presentation, ZoomPullsTheCursorBackIntoView) {
     centre(96, 96);
     mc.m_world.setCursorY(110);  // far above the middle: 14 rows of 27 pixels is off the top
     mc.m_world.setCursorX(80);   // far left
-    mc.renewBlockSize(0);
-    const int f = mc.getFontSize(), bs = mc.view().m_iBlockSize;
-    EXPECT_GE(mc.getPYfromMY(mc.m_world.cursorY()), f + bs);
-    EXPECT_LT(mc.getPYfromMY(mc.m_world.cursorY() + 1), f + bs);
-    EXPECT_GE(mc.getSXfromMX(mc.m_world.cursorX()), bs);
-    EXPECT_LT(mc.getSXfromMX(mc.m_world.cursorX() - 1), bs);
+    mc.flow().renewBlockSize(0);
+    const int f = mc.flow().getFontSize(), bs = mc.view().m_iBlockSize;
+    EXPECT_GE(mc.flow().getPYfromMY(mc.m_world.cursorY()), f + bs);
+    EXPECT_LT(mc.flow().getPYfromMY(mc.m_world.cursorY() + 1), f + bs);
+    EXPECT_GE(mc.flow().getSXfromMX(mc.m_world.cursorX()), bs);
+    EXPECT_LT(mc.flow().getSXfromMX(mc.m_world.cursorX() - 1), bs);
     // The view centre stays.
     EXPECT_EQ(mc.m_world.viewY(), 96 * 64);
     EXPECT_EQ(mc.m_world.viewX(), 96 * 64);
@@ -224,9 +225,9 @@ TEST_F(Presentation, ZoomPullsTheCursorBackIntoView) {
 TEST_F(Presentation, CursorDistancesFromTheCentreTile) {
     centre(96, 96);
     mc.m_world.setViewY(96 * 64 + 40);  // inside tile 96
-    EXPECT_EQ(mc.getCursorY(96), 240);
-    EXPECT_EQ(mc.getCursorY(98), 240 + 2 * 27);
-    EXPECT_EQ(mc.getCursorX(95), 240 - 27);
+    EXPECT_EQ(mc.flow().getCursorY(96), 240);
+    EXPECT_EQ(mc.flow().getCursorY(98), 240 + 2 * 27);
+    EXPECT_EQ(mc.flow().getCursorX(95), 240 - 27);
 }
 
 // The map drawn the plain way: the whole window in the background colour, then every
@@ -245,7 +246,7 @@ TEST_F(Presentation, TilesMatchAWholeBackgroundFillForAnyView) {
     for (const View& v : views) {
         resize(v.h, v.w);
         mc.m_world.setZoom(static_cast<int16_t>(v.zoom));
-        mc.renewBlockSize(0);
+        mc.flow().renewBlockSize(0);
         mc.m_world.setViewY(static_cast<int16_t>(v.cy));
         mc.m_world.setViewX(static_cast<int16_t>(v.cx));
         mc.gameView().putMap(g);
@@ -257,12 +258,12 @@ TEST_F(Presentation, TilesMatchAWholeBackgroundFillForAnyView) {
         wkg.setColor(0x000066);
         wkg.fillRect(0, 0, W, H);
         for (int my = 0; my < 192; ++my) {
-            if (mc.getSYfromMY(my) <= -bs) continue;
-            if (mc.getSYfromMY(my) >= H) break;
+            if (mc.flow().getSYfromMY(my) <= -bs) continue;
+            if (mc.flow().getSYfromMY(my) >= H) break;
             for (int mx = 0; mx < 192; ++mx) {
-                if (mc.getSXfromMX(mx) <= -bs) continue;
-                if (mc.getSXfromMX(mx) >= W) break;
-                const int x = mc.getSXfromMX(mx), y = mc.getPYfromMY(my);
+                if (mc.flow().getSXfromMX(mx) <= -bs) continue;
+                if (mc.flow().getSXfromMX(mx) >= W) break;
+                const int x = mc.flow().getSXfromMX(mx), y = mc.flow().getPYfromMY(my);
                 if (bs > 6) {
                     wkg.setColor(0xBBAA44);
                     wkg.drawLine(x, y, x + bs - 1, y);

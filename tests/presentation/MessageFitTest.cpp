@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PresentationFixture.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "presentation/GameView.h"
 #include "support/Text.h"
@@ -32,7 +33,7 @@ std::vector<J_String> withFigures() {
     std::vector<J_String> v;
     for (const char* label : {" 敷設費用:", " 撤去費用:", " 建設費用:", " 売却価格:", " 購入費用:"})
         for (int64_t amount : {int64_t{100}, int64_t{99999999}, int64_t{999999999999}})
-            v.push_back(MainCanvas::amountMessage(label, MainCanvas::LongToFundString(amount, 0)));
+            v.push_back(GameFlow::amountMessage(label, MainCanvas::LongToFundString(amount, 0)));
     v.push_back(sj("衝突事故(191,191)"));
     v.push_back(sj("ゲームスピード:22"));
     return v;
@@ -68,7 +69,7 @@ std::set<std::string> literalsInSources() {
                 continue;
             }
             const bool call = line.find("putMsg(") != std::string::npos || line.find("refuse(") != std::string::npos;
-            if (!call || line.find("void MainCanvas::") != std::string::npos) continue;
+            if (!call || line.find("void GameFlow::") != std::string::npos) continue;
             for (const std::string& lit : literalsOf(line)) found.insert(lit);
         }
     }
@@ -101,8 +102,8 @@ TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
     // 大, 中, 小 in the game; the title screens always use the large font, as 大 does.
     for (int size : {0, 1, 2}) {
         mc.m_world.setFontSize(static_cast<int8_t>(size));
-        mc.layoutWindows();
-        const int f = mc.getFontSize();
+        mc.flow().layoutWindows();
+        const int f = mc.flow().getFontSize();
         const size_t w = static_cast<size_t>(mc.wnd().m_iWndMsg);
         const int item = mc.wkw().getText(mc.wnd().m_iWndMsg, 0);
         ASSERT_GE(item, 0);
@@ -113,7 +114,7 @@ TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
             const int width = textByteCount(t) * f / 2;
             EXPECT_LE(width, room) << "font size " << size << ": \"" << cp932ToUtf8(t) << "\" is cut";
             // Drawn: its last character has ink on the message row.
-            mc.putMsg(t, -1);
+            mc.flow().putMsg(t, -1);
             g.lock();
             g.setColor(0);
             g.fillRect(0, 0, 480, 480);
@@ -146,7 +147,7 @@ TEST(AmountMessage, KeepsTheLabelWhileItFitsAndShortensItBeforeTheAmountIsCut) {
         {" 購入費用:", 1000000000, "購入:1,000,000,000"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(cp932ToUtf8(MainCanvas::amountMessage(c.label, MainCanvas::LongToFundString(c.amount, 0))), c.want);
+        EXPECT_EQ(cp932ToUtf8(GameFlow::amountMessage(c.label, MainCanvas::LongToFundString(c.amount, 0))), c.want);
 }
 
 }  // namespace

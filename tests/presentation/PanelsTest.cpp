@@ -1,4 +1,5 @@
 #include "PresentationFixture.h"
+#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/PanelTexts.h"
 #include "simulation/Accounts.h"
@@ -14,7 +15,7 @@ protected:
     void SetUp() override {
         Presentation::SetUp();
         mc.windows().setScreen();
-        mc.wkw()._wm_size(480, 480, mc.getFontSize());
+        mc.wkw()._wm_size(480, 480, mc.flow().getFontSize());
         mc.m_session.setState(GameState::Game);
         mc.m_session.setCursor(true);
     }
@@ -28,7 +29,7 @@ protected:
 TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
     // 23:59:59.9 on the first day.
     mc.m_world.setClock(WorldState::START_DATE + 86399900);
-    mc.updateDate();
+    mc.flow().updateDate();
     struct Case {
         int w;
         int8_t font;  // text-size setting
@@ -43,11 +44,11 @@ TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
     for (const Case& c : cases) {
         resize(480, c.w);
         mc.m_world.setFontSize(c.font);
-        mc.wkw()._wm_size(480, c.w, mc.getFontSize());
-        ASSERT_EQ(mc.getTextWidth(), c.across) << c.w;
-        EXPECT_EQ(cp932ToUtf8(mc.getTimeText()), c.time) << c.w;
+        mc.wkw()._wm_size(480, c.w, mc.flow().getFontSize());
+        ASSERT_EQ(mc.flow().getTextWidth(), c.across) << c.w;
+        EXPECT_EQ(cp932ToUtf8(mc.flow().getTimeText()), c.time) << c.w;
         J_String t;
-        mc.getTimeString(t, mc.m_world.clock());
+        mc.flow().getTimeString(t, mc.m_world.clock());
         EXPECT_EQ(cp932ToUtf8(t), c.time) << c.w;
         mc.wm_paint(g);
         EXPECT_EQ(item(mc.wnd().m_iWndTime, 0), c.time) << c.w;
@@ -83,7 +84,7 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
         mc.m_world.setFunds(c.funds);
         mc.m_world.setAssets(c.assets);
         mc.m_world.setHighScore(c.best);
-        mc.drawRank();
+        mc.flow().drawRank();
         EXPECT_EQ(item(mc.wnd().m_iWndRank, 5), c.line5);
         EXPECT_EQ(mc.m_session.yesNo(), c.yesNo);
         EXPECT_EQ(item(mc.wnd().m_iWndRank, 2), cp932ToUtf8(MainCanvas::LongToFundString(c.best, 14)));
@@ -93,7 +94,7 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
     // With a better score, "はい" is highlighted: its colours are exchanged.
     mc.m_world.setFunds(10);
     mc.m_world.setHighScore(0);
-    mc.drawRank();
+    mc.flow().drawRank();
     const int yes = mc.wkw().getText(mc.wnd().m_iWndYesNo, 0);
     EXPECT_EQ(mc.wkw().m_text.m_iaFC[static_cast<size_t>(yes)] & 0xFFFFFF, 0x000000);
     EXPECT_EQ(mc.wkw().m_text.m_iaBC[static_cast<size_t>(yes)] & 0xFFFFFF, 0xFFFFFF);
@@ -101,11 +102,11 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
 
 TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
     mc.m_world.setClock(WorldState::END_DATE);
-    mc.updateDate();
+    mc.flow().updateDate();
     mc.m_world.setFunds(500);
     mc.m_world.setHighScore(100);
     mc.m_session.setState(GameState::End);
-    mc.drawRank();
+    mc.flow().drawRank();
     mc.wm_paint(g);
     EXPECT_EQ(mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndYesNo)], 240 + 3 * 48);
     // The result window's blue fill over the map.
@@ -115,12 +116,12 @@ TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
 
 TEST_F(Panels, FundPanelShowsNegativeFundsInRed) {
     mc.m_world.setBalancePeriod(1);
-    mc.putBalanceName();
+    mc.flow().putBalanceName();
     mc.m_accounts->setFund(mc.m_world, -2500);
     mc.m_world.setFundPanel(1);
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.wnd().m_iWndFund, 1), "        -2,500");
     const int v = mc.wkw().getText(mc.wnd().m_iWndFund, 1);
-    EXPECT_EQ(mc.wkw().m_text.m_iaFC[static_cast<size_t>(v)], mc.fundColor(1));
-    EXPECT_NE(mc.fundColor(1) & 0xFFFFFF, 0xFFFFFF);
+    EXPECT_EQ(mc.wkw().m_text.m_iaFC[static_cast<size_t>(v)], mc.flow().fundColor(1));
+    EXPECT_NE(mc.flow().fundColor(1) & 0xFFFFFF, 0xFFFFFF);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "flow/GameFlow.h"
 #include "graphics/Graphics.h"
 #include "presentation/ViewState.h"
 #include "support/Host.h"
@@ -25,13 +26,13 @@ protected:
         resize(480, 480);
         mc.m_world.setZoom(7);
         centre(96, 96);
-        mc.renewBlockSize(0);
+        mc.flow().renewBlockSize(0);
     }
 
     void resize(int h, int w) {
         mc._wm_size(h, w);
         g._wm_size(mc.m_iSizeY, mc.m_iSizeX);
-        mc.initFont();
+        mc.flow().initFont();
         g.lock();
     }
     // The view centre on the lower-left corner of tile (y, x), the cursor on that tile.
@@ -44,8 +45,8 @@ protected:
     // Pixel colour as 0xRRGGBB.
     uint32_t px(int x, int y) const { return g.getPixel(x, y) & 0xFFFFFF; }
     // Left column and bottom row of tile (y, x) on the screen.
-    int sx(int x) const { return mc.getSXfromMX(x); }
-    int py(int y) const { return mc.getPYfromMY(y); }
+    int sx(int x) const { return mc.flow().getSXfromMX(x); }
+    int py(int y) const { return mc.flow().getPYfromMY(y); }
     // The middle pixel of tile (y, x).
     uint32_t mid(int y, int x) const {
         return px(sx(x) + mc.view().m_iBlockSize / 2, py(y) - mc.view().m_iBlockSize / 2);

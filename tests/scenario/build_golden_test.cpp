@@ -12,6 +12,7 @@
 #include "../golden/ScriptedGame.h"
 #include "Runner.h"
 #include "Script.h"
+#include "flow/GameFlow.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
@@ -137,11 +138,11 @@ TEST_F(BuildGolden, RunningRailwayLabelsAndMoney) {
     EXPECT_GT(mc.m_world.stations.m_PTM[0], 0);
     EXPECT_EQ(mc.m_world.funds(), 100000 + mc.m_world.sales(WorldState::MONTH) - mc.m_world.expenses(WorldState::MONTH));
     // The fund panel's figures follow them.
-    EXPECT_EQ(cp932ToUtf8(mc.fundText(1)), cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.funds(), 14)));
-    EXPECT_EQ(cp932ToUtf8(mc.fundText(3)), cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.assets(), 14)));
-    EXPECT_EQ(cp932ToUtf8(mc.fundText(9)),
+    EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(1)), cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.funds(), 14)));
+    EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(3)), cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.assets(), 14)));
+    EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(9)),
               cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.sales(WorldState::MONTH), 14)));
-    EXPECT_EQ(cp932ToUtf8(mc.fundText(11)),
+    EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(11)),
               cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.expenses(WorldState::MONTH), 14)));
     // Paused; the function menu's "列車番号表示" labels the train with its number, then
     // "乗車率表示" alone with the riders aboard.

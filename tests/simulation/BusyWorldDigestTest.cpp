@@ -10,6 +10,7 @@
 
 #include "NetworkFixture.h"
 #include "WorldDigest.h"
+#include "flow/GameFlow.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::vector<uint64_t> run(bool plain) {
     std::vector<uint64_t> days;
     const int64_t start = mc.m_world.clock();
     for (int i = 0; days.size() < 2; ++i) {
-        mc.runFrame(170000 + 7919 * (i % 13));
+        mc.flow().runFrame(170000 + 7919 * (i % 13));
         EXPECT_EQ(mc.m_world.pauseBits(), 0) << "no collision in the busy world";
         if (mc.m_world.clock() - start >= static_cast<int64_t>(days.size() + 1) * 86400000) days.push_back(digest(mc));
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "flow/GameFlow.h"
 #include "flow/PanelTexts.h"
 #include "simulation/Accounts.h"
 #include "simulation/SimEvents.h"
@@ -79,7 +80,7 @@ TEST_F(Clock, EmptyOrPausedRequestsDoNothing) {
     } cases[] = {{0, 0}, {1, 60000}, {2, 60000}, {3, 60000}, {0, -5}};
     for (const Case& c : cases) {
         mc.m_world.setPauseBits(c.pause);
-        EXPECT_EQ(mc.runFrame(c.ms), 0);
+        EXPECT_EQ(mc.flow().runFrame(c.ms), 0);
         EXPECT_EQ(mc.m_world.clock(), WorldState::START_DATE);
         EXPECT_EQ(mc.panelTexts().date().byteLength(), 0);  // putDT did not run
         EXPECT_EQ(mc.m_sim->m_iBeforeDay, 0);
@@ -91,11 +92,11 @@ TEST_F(Clock, AClockOutOfItsRangeStandsStill) {
     // with a negative slot.
     for (int64_t clock : {int64_t{-1}, int64_t{-7776000000LL}, WorldState::LAST_CLOCK + 1, INT64_MAX - 5}) {
         mc.m_world.setClock(clock);
-        EXPECT_EQ(mc.runFrame(600000), 0) << clock;
+        EXPECT_EQ(mc.flow().runFrame(600000), 0) << clock;
         EXPECT_EQ(mc.m_world.clock(), clock);
     }
     mc.m_world.setClock(WorldState::LAST_CLOCK - 600000);
-    EXPECT_EQ(mc.runFrame(600000), 600000);
+    EXPECT_EQ(mc.flow().runFrame(600000), 600000);
 }
 
 TEST_F(Clock, StepsEndOnTheHour) {
@@ -104,17 +105,17 @@ TEST_F(Clock, StepsEndOnTheHour) {
     // stopped at 08:00 itself.
     mc.m_world.setClock(at(0, 7, 59, 30));
     host.spendAt = at(0, 8, 0, 0);
-    EXPECT_EQ(mc.runFrame(60000), 40000);
+    EXPECT_EQ(mc.flow().runFrame(60000), 40000);
     EXPECT_EQ(mc.m_world.clock(), at(0, 8, 0, 10));
     EXPECT_EQ(mc.m_sim->m_iBeforeHour, 8);
     EXPECT_EQ(mc.m_session.repaintWanted(), 1);
 }
 
 TEST_F(Clock, TenHoursAreTenOneHourSteps) {
-    mc.runFrame(1);  // sets the memory
+    mc.flow().runFrame(1);  // sets the memory
     mc.m_world.setClock(at(0, 0, 0, 0));
     host.checks.clear();
-    EXPECT_EQ(mc.runFrame(static_cast<int32_t>(10 * kHour)), 10 * kHour);
+    EXPECT_EQ(mc.flow().runFrame(static_cast<int32_t>(10 * kHour)), 10 * kHour);
     EXPECT_EQ(mc.m_world.clock(), at(0, 10, 0, 0));
     // The budget is checked between the runs of a step, at every 10-second mark except the
     // step's end: 359 per hour, and never on an hour mark.
@@ -137,7 +138,7 @@ TEST_F(Clock, TheFrameEndsExactlyAtTheEndDate) {
     };
     for (const Case& c : cases) {
         mc.m_world.setClock(c.clock);
-        EXPECT_EQ(mc.runFrame(c.request), c.simulated) << c.clock;
+        EXPECT_EQ(mc.flow().runFrame(c.request), c.simulated) << c.clock;
         EXPECT_EQ(mc.m_world.clock(), c.after);
     }
 }
@@ -169,7 +170,7 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
         SCOPED_TRACE(c.what);
         mc.m_world.setClock(c.clock);
         mc.m_world.setPauseBits(0);
-        mc.updateDate();  // the hour memory is the clock's hour
+        mc.flow().updateDate();  // the hour memory is the clock's hour
         mc.m_world.setPauseBits(c.pause);
         mc.m_session.repaintDone();
         host.spendAt = c.spendAt;
@@ -192,14 +193,14 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
 
 TEST_F(Clock, TheFlowShowsTheDateOnlyAfterADateUpdate) {
     mc.m_world.setClock(at(0, 7, 5, 3));
-    mc.updateDate();
+    mc.flow().updateDate();
     mc.m_world.setClock(at(3, 9, 30, 0));
     SimEvents events;
-    mc.takeSimEvents(events);
+    mc.flow().takeSimEvents(events);
     EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), " 1年 4月 1日");
     EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), "07:05:03.0");
     events.dateUpdated = true;
-    mc.takeSimEvents(events);
+    mc.flow().takeSimEvents(events);
     EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), " 1年 4月 4日");
     EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), "09:30:00.0");
 }
@@ -215,7 +216,7 @@ TEST_F(Clock, TheFlowAsksForAFrameForANewHourOrASpentBudget) {
         events.newHour = c.newHour;
         events.budgetSpent = c.budgetSpent;
         events.hoursPassed = 3;
-        mc.takeSimEvents(events);
+        mc.flow().takeSimEvents(events);
         EXPECT_EQ(mc.m_session.repaintWanted(), c.repaint) << c.newHour << c.budgetSpent;
         EXPECT_EQ(mc.m_world.pauseBits(), 0);
         EXPECT_EQ(mc.m_session.msgWait(), 0);
@@ -237,7 +238,7 @@ TEST_F(Clock, DateAndTimeTexts) {
     };
     for (const Case& c : cases) {
         mc.m_world.setClock(c.clock);
-        mc.updateDate();
+        mc.flow().updateDate();
         EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), c.date) << c.clock;
         EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), c.time) << c.clock;
     }
@@ -263,31 +264,31 @@ TEST_F(Clock, DateTextFollowsTheClockBackAndForth) {
     };
     for (const Case& c : cases) {
         mc.m_world.setClock(c.clock);
-        mc.updateDate();
+        mc.flow().updateDate();
         EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), c.date) << c.clock;
         EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), c.time) << c.clock;
     }
 }
 
 TEST_F(Clock, HourChangeAsksForARepaint) {
-    mc.updateDate();
+    mc.flow().updateDate();
     mc.m_session.repaintDone();
     mc.m_world.setClock(mc.m_world.clock() + (59 * 60000));
-    mc.updateDate();
+    mc.flow().updateDate();
     EXPECT_EQ(mc.m_session.repaintWanted(), 0);
     mc.m_world.setClock(mc.m_world.clock() + 60000);
-    mc.updateDate();
+    mc.flow().updateDate();
     EXPECT_EQ(mc.m_session.repaintWanted(), 1);
 }
 
 TEST_F(Clock, FirstOfJanuaryRollsDayMonthAndYearWithInterest) {
     mc.m_world.setBalancePeriod(1);
     mc.m_world.setClock(kYear2 - kHour);  // 31 December of year 1, 23:00
-    mc.updateDate();
+    mc.flow().updateDate();
     // sales day, month, year 10, 20, 30; expenses 4, 8, 12; the previous slots 1 to 6.
     mc.m_world.recordVectors().m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
     mc.m_accounts->setFund(mc.m_world, -12345);
-    EXPECT_EQ(mc.runFrame(static_cast<int32_t>(kHour)), kHour);
+    EXPECT_EQ(mc.flow().runFrame(static_cast<int32_t>(kHour)), kHour);
     EXPECT_EQ(mc.m_world.funds(), -12345 - 123);
     // Element 14 is the growth cursor: the hour's growth visited 16 cells.
     const std::vector<int32_t> expect = {0, 0, 0, 10, 20, 30, 123, 123, 0, 4, 8, 12 + 123, 0, 0, 16};
@@ -303,10 +304,10 @@ TEST_F(Clock, InterestOnlyOnDebtAndTruncatedTowardZero) {
     } cases[] = {{-12345, -12468, 123}, {-99, -99, 0}, {-100, -101, 1}, {0, 0, 0}, {5000, 5000, 0}};
     for (const Case& c : cases) {
         mc.m_world.setClock(at(29, 23, 0, 0));  // 30 April, 23:00
-        mc.updateDate();
+        mc.flow().updateDate();
         mc.m_world.recordVectors().m_sdwa.assign(15, 0);
         mc.m_accounts->setFund(mc.m_world, c.funds);
-        mc.runFrame(static_cast<int32_t>(kHour));
+        mc.flow().runFrame(static_cast<int32_t>(kHour));
         EXPECT_EQ(mc.m_sim->m_iBeforeMonth, 5);
         EXPECT_EQ(mc.m_world.funds(), c.after) << c.funds;
         EXPECT_EQ(mc.m_world.expenses(WorldState::MONTH), c.expense) << c.funds;
@@ -331,7 +332,7 @@ TEST_F(Clock, ClearedMemorySuppressesItsRollover) {
         mc.m_sim->m_iBeforeDay = c.day;
         mc.m_sim->m_iBeforeMonth = c.month;
         mc.m_sim->m_iBeforeYear = c.year;
-        mc.updateDate();
+        mc.flow().updateDate();
         SCOPED_TRACE(::testing::Message() << c.day << "/" << c.month << "/" << c.year);
         EXPECT_EQ(mc.m_world.previousSales(WorldState::DAY), c.dayRolls ? 10 : 1);
         EXPECT_EQ(mc.m_world.sales(WorldState::DAY), c.dayRolls ? 0 : 10);
@@ -354,13 +355,13 @@ TEST_F(Clock, MonthRolloverMovesEveryStationSlotsPassengers) {
     mc.m_world.stations.m_PLM[0] = 5;
     mc.m_world.stations.m_PTM[1] = 9;
     mc.m_world.setClock(at(0, 23, 0, 0));  // 1 April, 23:00: the day rolls, the month does not
-    mc.updateDate();
-    mc.runFrame(static_cast<int32_t>(kHour));
+    mc.flow().updateDate();
+    mc.flow().runFrame(static_cast<int32_t>(kHour));
     EXPECT_EQ(mc.m_world.stations.m_PLM[0], 5);
     EXPECT_EQ(mc.m_world.stations.m_PTM[0], 77);
     mc.m_world.setClock(at(29, 23, 0, 0));  // 30 April, 23:00
-    mc.updateDate();
-    mc.runFrame(static_cast<int32_t>(kHour));
+    mc.flow().updateDate();
+    mc.flow().runFrame(static_cast<int32_t>(kHour));
     EXPECT_EQ(mc.m_world.stations.m_PLM[0], 77);
     EXPECT_EQ(mc.m_world.stations.m_PTM[0], 0);
     EXPECT_EQ(mc.m_world.stations.m_PLM[1], 9);
@@ -385,8 +386,8 @@ TEST_F(Clock, RolloversClearTheTrainIncomeOfTheirPeriod) {
             mc.m_world.trains.m_IncomeY[n] = -33 - n;
         }
         mc.m_world.setClock(c.before);
-        mc.updateDate();
-        mc.runFrame(static_cast<int32_t>(kHour));
+        mc.flow().updateDate();
+        mc.flow().runFrame(static_cast<int32_t>(kHour));
         for (int n = 0; n < 2; ++n) {
             SCOPED_TRACE(::testing::Message() << c.before << " train " << n);
             EXPECT_EQ(mc.m_world.trains.m_IncomeD[n], c.day ? 0 : 11 + n);

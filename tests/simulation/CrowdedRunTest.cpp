@@ -10,6 +10,7 @@
 
 #include "NetworkFixture.h"
 #include "WorldDigest.h"
+#include "flow/GameFlow.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ std::vector<uint64_t> play(const Pattern& p, bool plain, int& collisions) {
         if (frame % 29 == 11 && mc.m_world.trains.isArrange(n)) mc.m_world.trains.setArrow(mc.track(), n, 0, -1);
         // A rail far from the loops: the track tables change under the trains.
         if (frame % 61 == 23) mc.m_world.rails.add(c(185), c(10 + frame % 50), c(185), c(20 + frame % 50));
-        mc.runFrame(frameLength(frames));
+        mc.flow().runFrame(frameLength(frames));
         // A collision pauses the game; play on as the player would.
         if (mc.m_world.pauseBits() != 0) {
             ++collisions;
@@ -120,7 +121,7 @@ Pending passEveryPoint(bool plain) {
             const int64_t d = std::min(trains.m_aRP[2 * n], trains.m_NP[n]);
             next = std::min(next, v < 0 ? -v / 2 : d / (2 * int64_t{trains.getMaxSP_um(n)}));
         }
-        mc.runFrame(static_cast<int32_t>(std::max<int64_t>(1, next)));
+        mc.flow().runFrame(static_cast<int32_t>(std::max<int64_t>(1, next)));
         worlddigest::Digest d;
         d.add(trains.m_aRN), d.add(trains.m_aRP), d.add(trains.m_NF), d.add(trains.m_NP), d.add(trains.m_SP);
         d.add(mc.m_world.clock());
@@ -165,9 +166,9 @@ std::vector<uint64_t> leftThenRead(const Between& b, bool plain) {
     mc.m_sim->m_bTrainRunPlain = plain;
     std::vector<uint64_t> digests;
     for (int frame = 0; frame < 120; ++frame) {
-        mc.runFrame(25600);  // the start-up speed's frame
+        mc.flow().runFrame(25600);  // the start-up speed's frame
         digests.push_back(b.act(mc, frame));
-        mc.runFrame(100);  // most end before the next mark
+        mc.flow().runFrame(100);  // most end before the next mark
         digests.push_back(worlddigest::digest(mc));
     }
     clearTables(mc);

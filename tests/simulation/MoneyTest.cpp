@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "flow/GameFlow.h"
 #include "flow/PanelTexts.h"
 #include "simulation/Accounts.h"
 #include "support/Text.h"
@@ -15,7 +16,7 @@ protected:
         mc.m_world.setBalancePeriod(1);  // month
         mc.m_accounts->setFund(mc.m_world, 100000);
     }
-    std::string text(int item) const { return mc.fundText(item).bytes(); }
+    std::string text(int item) const { return mc.flow().fundText(item).bytes(); }
 };
 
 TEST_F(Money, ZeroIsIncomeThatChangesNothingButThePanel) {
@@ -38,15 +39,15 @@ TEST_F(Money, ThePanelKeepsTheFiguresOfTheLastBooking) {
     mc.m_world.setPreviousExpenses(WorldState::MONTH, 300);
     mc.m_world.setExpenses(WorldState::MONTH, 0);
     EXPECT_EQ((std::vector<std::string>{text(1), text(3), text(5), text(7), text(9), text(11)}), shown);
-    EXPECT_EQ(mc.fundColor(7), PanelTexts::FUND_RED);
+    EXPECT_EQ(mc.flow().fundColor(7), PanelTexts::FUND_RED);
     // Taking them afresh (a load, another period) shows them as they are.
     mc.m_accounts->setFund(mc.m_world);
     EXPECT_EQ(text(1), "             1");
     EXPECT_EQ(text(3), "         5,000");
     EXPECT_EQ(text(5), "          -300");
     EXPECT_EQ(text(7), "             0");
-    EXPECT_EQ(mc.fundColor(7), PanelTexts::FUND_WHITE);
-    EXPECT_EQ(mc.fundColor(5), PanelTexts::FUND_RED);
+    EXPECT_EQ(mc.flow().fundColor(7), PanelTexts::FUND_WHITE);
+    EXPECT_EQ(mc.flow().fundColor(5), PanelTexts::FUND_RED);
 }
 
 // Booking needs only the world: the books and the figures come out the same without a game.
@@ -79,8 +80,8 @@ TEST(MoneyPanel, TextsFollowEveryChangeOfTheFigures) {
                  {-7, "            -7"}, {-7, "            -7"}, {1000, "         1,000"}};
     for (const Step& s : steps) {
         mc.m_accounts->setFund(mc.m_world, s.funds);
-        EXPECT_EQ(mc.fundText(1).bytes(), s.text) << s.funds;
-        EXPECT_EQ(mc.fundColor(1), s.funds < 0 ? PanelTexts::FUND_RED : PanelTexts::FUND_WHITE) << s.funds;
+        EXPECT_EQ(mc.flow().fundText(1).bytes(), s.text) << s.funds;
+        EXPECT_EQ(mc.flow().fundColor(1), s.funds < 0 ? PanelTexts::FUND_RED : PanelTexts::FUND_WHITE) << s.funds;
     }
 }
 
@@ -91,10 +92,10 @@ TEST_F(Money, ExpenseGoesToTheThreeExpenseCountersAndTurnsTheBalanceRed) {
     EXPECT_EQ(mc.m_world.funds(), 99750);
     EXPECT_EQ(text(1), "        99,750");
     EXPECT_EQ(text(7), "          -250");
-    EXPECT_EQ(mc.fundColor(7), 0x2FF3333);
+    EXPECT_EQ(mc.flow().fundColor(7), 0x2FF3333);
     EXPECT_EQ(text(11), "           250");
-    EXPECT_EQ(mc.fundColor(11), 0x2FFFFFF);
-    EXPECT_EQ(mc.fundColor(1), 0x2FFFFFF);
+    EXPECT_EQ(mc.flow().fundColor(11), 0x2FFFFFF);
+    EXPECT_EQ(mc.flow().fundColor(1), 0x2FFFFFF);
 }
 
 TEST_F(Money, IncomeGoesToTheThreeSalesCounters) {
@@ -113,7 +114,7 @@ TEST_F(Money, CountersKeepTheLowThirtyTwoBits) {
     mc.m_accounts->addFund(mc.m_world, -5000000000LL);
     EXPECT_EQ(mc.m_world.expenses(WorldState::DAY), static_cast<int32_t>(5000000000LL - 4294967296LL));
     EXPECT_EQ(mc.m_world.funds(), 101000 - 5000000000LL);
-    EXPECT_EQ(mc.fundColor(1), 0x2FF3333);
+    EXPECT_EQ(mc.flow().fundColor(1), 0x2FF3333);
 }
 
 TEST_F(Money, PanelShowsTheChosenPeriod) {
@@ -133,8 +134,8 @@ TEST_F(Money, PanelShowsTheChosenPeriod) {
         EXPECT_EQ(text(7), MainCanvas::LongToFundString(c.cur, 14).bytes());
         EXPECT_EQ(text(9), MainCanvas::LongToFundString(c.sales, 14).bytes());
         EXPECT_EQ(text(11), MainCanvas::LongToFundString(c.costs, 14).bytes());
-        EXPECT_EQ(mc.fundColor(5), 0x2FF3333);
-        EXPECT_EQ(mc.fundColor(7), 0x2FFFFFF);
+        EXPECT_EQ(mc.flow().fundColor(5), 0x2FF3333);
+        EXPECT_EQ(mc.flow().fundColor(7), 0x2FFFFFF);
     }
 }
 
@@ -144,7 +145,7 @@ TEST_F(Money, BalancesAreThirtyTwoBitDifferences) {
     mc.m_world.setExpenses(WorldState::DAY, 1);
     mc.m_accounts->setFund(mc.m_world);
     EXPECT_EQ(text(7), MainCanvas::LongToFundString(2147483647, 14).bytes());
-    EXPECT_EQ(mc.fundColor(7), 0x2FFFFFF);
+    EXPECT_EQ(mc.flow().fundColor(7), 0x2FFFFFF);
 }
 
 TEST_F(Money, BalanceLabelsFollowThePeriod) {
@@ -159,11 +160,11 @@ TEST_F(Money, BalanceLabelsFollowThePeriod) {
     };
     for (const Case& c : cases) {
         mc.m_world.setBalancePeriod(c.period);
-        mc.putBalanceName();
-        EXPECT_EQ(cp932ToUtf8(mc.fundText(0)), "資金               ");
-        EXPECT_EQ(cp932ToUtf8(mc.fundText(2)), "資産               ");
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(cp932ToUtf8(mc.fundText(4 + 2 * k)), c.labels[k]);
-        EXPECT_EQ(mc.fundText(4).length(), 15);
+        mc.flow().putBalanceName();
+        EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(0)), "資金               ");
+        EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(2)), "資産               ");
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(4 + 2 * k)), c.labels[k]);
+        EXPECT_EQ(mc.flow().fundText(4).length(), 15);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "flow/GameFlow.h"
 #include "simulation/Accounts.h"
 #include "simulation/Simulation.h"
 #include "support/WkJLib.h"
@@ -156,7 +157,7 @@ inline void loopWorld(MainCanvas& mc, int rows, int trains = -1) {
     }
     for (int j = 0; j < mc.m_world.junctions.size(); ++j)
         for (int s = j % 3; s < 72; s += 3) curve(mc, j, s, true);
-    mc.updateDate();
+    mc.flow().updateDate();
 }
 
 }  // namespace netfix

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NetworkFixture.h"
+#include "flow/GameFlow.h"
 #include "simulation/Accounts.h"
 
 namespace {
@@ -77,7 +78,7 @@ void start(MainCanvas& mc) {
     mc.m_world.setRefreshSetting(4);
     mc.m_world.setClock(WorldState::START_DATE);
     mc.m_accounts->setFund(mc.m_world, 100000);
-    mc.updateDate();
+    mc.flow().updateDate();
 }
 
 int64_t trainIncome(const std::vector<int64_t>& counters) {
@@ -101,7 +102,7 @@ TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
     int64_t sales = 0;
     for (int h = 0; h < 24 * 40; ++h) {
         SCOPED_TRACE(h);
-        ASSERT_EQ(mc.runFrame(HOUR), HOUR);
+        ASSERT_EQ(mc.flow().runFrame(HOUR), HOUR);
         ASSERT_EQ(mc.m_world.pauseBits(), 0) << "no collision on this network";
         ASSERT_EQ(mc.m_world.trains.isArrange(0) && mc.m_world.trains.isArrange(1), true);
         // A rollover happened at the end of this frame; anything booked after it (the
@@ -165,7 +166,7 @@ TEST(NetworkScenario, OneSeedGivesTheSameWorldTwice) {
         MainCanvas mc(host, Settings{{}, {}, {}, 777u});
         build(mc);
         start(mc);
-        for (int h = 0; h < 24 * 3; ++h) mc.runFrame(HOUR);
+        for (int h = 0; h < 24 * 3; ++h) mc.flow().runFrame(HOUR);
         run = state(mc);
     }
     EXPECT_TRUE(runs[0] == runs[1]);
@@ -184,7 +185,7 @@ TEST(NetworkScenario, FastRunsMatchPlainSteps) {
         loopWorld(mc, 2);
         mc.m_sim->m_bTrainRunPlain = plain;
         // Frames of odd lengths, so runs end at every kind of moment.
-        for (int i = 0; i < 800; ++i) mc.runFrame(170000 + 7919 * (i % 13));
+        for (int i = 0; i < 800; ++i) mc.flow().runFrame(170000 + 7919 * (i % 13));
         runs[plain] = state(mc);
         EXPECT_EQ(mc.m_world.pauseBits(), 0);
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flow/GameFlow.h"
 #include "simulation/Accounts.h"
 #include "simulation/SimEvents.h"
 #include "simulation/Simulation.h"
@@ -298,7 +299,7 @@ TEST_F(TrainMotion, ATrainWithNoRoomToRunBetweenDeadEndsStandsAndTurns) {
             // It stands (as long as the shortest stop), then turns and stands again.
             EXPECT_LT(mc.m_world.trains.m_SP[n], 0);
             EXPECT_GE(mc.m_world.trains.m_SP[n], -30000);
-            EXPECT_EQ(mc.runFrame(600000), 600000);
+            EXPECT_EQ(mc.flow().runFrame(600000), 600000);
             EXPECT_TRUE(mc.m_world.trains.isArrange(n));
             EXPECT_EQ(mc.m_world.clock(), WorldState::START_DATE + 1200000);
         }
@@ -422,12 +423,12 @@ TEST_F(TrainMotion, HeadOnTrainsCollideAtATenSecondMark) {
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     // The game flow shows it until dismissed, pauses the game and asks for a frame; the
     // message names the cell, column first.
-    mc.takeSimEvents(events);
+    mc.flow().takeSimEvents(events);
     EXPECT_EQ(mc.m_world.pauseBits(), 1);
     EXPECT_EQ(mc.m_session.repaintWanted(), 1);
     EXPECT_EQ(mc.m_session.msgWait(), -1);
     EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), "衝突事故(" + std::to_string(c.x) + ",3)");
-    EXPECT_EQ(cp932ToUtf8(MainCanvas::collisionMessage(40, 12)), "衝突事故(40,12)");
+    EXPECT_EQ(cp932ToUtf8(GameFlow::collisionMessage(40, 12)), "衝突事故(40,12)");
     // Both are off the track now: the rest of the frame moves nothing.
     EXPECT_EQ(mc.m_world.trains.checkCollision(a), -1);
 }

@@ -8,6 +8,7 @@
 
 #include "NetworkFixture.h"
 #include "WorldDigest.h"
+#include "flow/GameFlow.h"
 #include "support/Host.h"
 #include "support/Settings.h"
 
@@ -35,7 +36,7 @@ struct Game {
         loopWorld(*mc, l.rows);
     }
     void play() {
-        mc->runFrame(static_cast<int32_t>(frameLength(frame++)));
+        mc->flow().runFrame(static_cast<int32_t>(frameLength(frame++)));
         digests.push_back(worlddigest::digest(*mc));
     }
 };

@@ -13,6 +13,7 @@
 
 #include "construction/LandCommands.h"
 #include "construction/TrackCommands.h"
+#include "flow/GameFlow.h"
 #include "persistence/GameSaves.h"
 #include "presentation/GameView.h"
 #include "simulation/Simulation.h"
@@ -101,16 +102,16 @@ TEST(Frame3D, ResultScreensShowThe2DMap) {
         MainCanvas mc{host};
         mc.m_sim->createMap();
         mc._wm_size(480, 480);
-        mc.initFont();
+        mc.flow().initFont();
         mc.windows().setScreen();
         mc.m_world.setZoom(7);
         mc.m_world.setCursorY(40);
         mc.m_world.setCursorX(40);
         mc.m_world.setViewY(40 * 64);
         mc.m_world.setViewX(40 * 64);
-        mc.renewBlockSize(0);
+        mc.flow().renewBlockSize(0);
         mc.m_world.setClock(WorldState::START_DATE);
-        mc.updateDate();
+        mc.flow().updateDate();
         mc.m_world.setView3D(view3d);
         mc.m_session.setState(state);
         Graphics g(480, 480);
@@ -141,7 +142,7 @@ TEST(Frame3D, MenuRefreshRedrawsTheScene) {
     ASSERT_TRUE(w.open(480, 480, 12));
     MainCanvas& mc = *w.mc;
     mc._wm_size(480, 480);
-    mc.initFont();
+    mc.flow().initFont();
     mc.windows().setScreen();
     mc.m_session.setState(GameState::Game);
     mc.m_world.setView3D(1);
@@ -239,7 +240,7 @@ TEST(Frame3D, PaintingLeavesTheWorldAndTheFlowPreparesIt) {
     EXPECT_EQ(w.mc->m_world.cursorY(), 96);
     EXPECT_EQ(w.mc->m_world.cursorX(), 96);
 
-    w.mc->prepareFrame(*w.gl);
+    w.mc->flow().prepareFrame(*w.gl);
     EXPECT_EQ(trains.getRCY(1), now[0]);
     EXPECT_EQ(trains.getRCX(1), now[1]);
     EXPECT_EQ(w.mc->m_world.viewY(), now[0]);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "flow/GameFlow.h"
 #include "presentation/ViewState.h"
 #include "world/MainCanvas.h"
 
@@ -184,28 +185,28 @@ TEST_F(World, ScreenAndPixelConversions) {
     mc.m_world.setViewY(512);
     mc.m_world.setViewX(512);
     mc.viewForTest().m_iBlockSize = 27;
-    EXPECT_EQ(mc.getSYfromRY(512), 240);
-    EXPECT_EQ(mc.getSYfromRY(576), 267);
-    EXPECT_EQ(mc.getSYfromRY(511), 240);  // (-1 * 27) / 64 truncates to 0
-    EXPECT_EQ(mc.getSYfromRY(0), 240 - 216);
-    EXPECT_EQ(mc.getRYfromSY(240), 512);
-    EXPECT_EQ(mc.getRYfromSY(267), 576);
-    EXPECT_EQ(mc.getRYfromSY(239), 510);  // -64 / 27 truncates to -2
-    EXPECT_EQ(mc.getSYfromMY(9), 267);
-    EXPECT_EQ(mc.getMYfromSY(267), 9);
-    EXPECT_EQ(mc.getPYfromRY(576), 480 - 267);
-    EXPECT_EQ(mc.getPYfromMY(9), 480 - 267 - 1);
+    EXPECT_EQ(mc.flow().getSYfromRY(512), 240);
+    EXPECT_EQ(mc.flow().getSYfromRY(576), 267);
+    EXPECT_EQ(mc.flow().getSYfromRY(511), 240);  // (-1 * 27) / 64 truncates to 0
+    EXPECT_EQ(mc.flow().getSYfromRY(0), 240 - 216);
+    EXPECT_EQ(mc.flow().getRYfromSY(240), 512);
+    EXPECT_EQ(mc.flow().getRYfromSY(267), 576);
+    EXPECT_EQ(mc.flow().getRYfromSY(239), 510);  // -64 / 27 truncates to -2
+    EXPECT_EQ(mc.flow().getSYfromMY(9), 267);
+    EXPECT_EQ(mc.flow().getMYfromSY(267), 9);
+    EXPECT_EQ(mc.flow().getPYfromRY(576), 480 - 267);
+    EXPECT_EQ(mc.flow().getPYfromMY(9), 480 - 267 - 1);
     mc.m_iSizeX = 640;
     mc.m_world.setViewX(640);
-    EXPECT_EQ(mc.getSXfromRX(640), 320);
-    EXPECT_EQ(mc.getSXfromRX(704), 347);
-    EXPECT_EQ(mc.getRXfromSX(347), 704);
-    EXPECT_EQ(mc.getSXfromMX(11), 347);
-    EXPECT_EQ(mc.getMXfromSX(347), 11);
+    EXPECT_EQ(mc.flow().getSXfromRX(640), 320);
+    EXPECT_EQ(mc.flow().getSXfromRX(704), 347);
+    EXPECT_EQ(mc.flow().getRXfromSX(347), 704);
+    EXPECT_EQ(mc.flow().getSXfromMX(11), 347);
+    EXPECT_EQ(mc.flow().getMXfromSX(347), 11);
     mc.m_world.setCursorY(9);
     mc.m_world.setCursorX(11);
-    EXPECT_EQ(mc.getPYfromMY_AY(), 480 - 267 - 1);
-    EXPECT_EQ(mc.getSXfromMX_AX(), 347);
+    EXPECT_EQ(mc.flow().getPYfromMY_AY(), 480 - 267 - 1);
+    EXPECT_EQ(mc.flow().getSXfromMX_AX(), 347);
 }
 
 TEST(Directions, StepsOfTheEightDirectionsAndOutsideValues) {

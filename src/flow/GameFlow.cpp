@@ -1,0 +1,36 @@
+#include "flow/GameFlow.h"
+
+#include "flow/GameWindows.h"
+#include "presentation/GameView.h"
+#include "simulation/Simulation.h"
+#include "support/Canvas.h"
+
+GameFlow::GameFlow(const Parts& parts)
+    : m_canvas(parts.canvas),
+      m_host(parts.canvas.m_host),
+      m_iSizeY(parts.canvas.m_iSizeY),
+      m_iSizeX(parts.canvas.m_iSizeX),
+      m_settings(parts.settings),
+      m_world(parts.world),
+      m_accounts(parts.accounts),
+      m_gameHistory(parts.gameHistory),
+      m_sim(parts.sim),
+      m_login(parts.login),
+      m_saves(parts.saves),
+      m_online(parts.online),
+      m_session(parts.session),
+      m_windows(parts.windows),
+      m_panelTexts(parts.panelTexts),
+      m_gameView(parts.gameView) {}
+
+int GameFlow::getWidth() const { return m_canvas.getWidth(); }
+int GameFlow::getHeight() const { return m_canvas.getHeight(); }
+int GameFlow::getKeypadState() const { return m_canvas.getKeypadState(); }
+void GameFlow::repaint() { m_canvas.repaint(); }
+
+TrainTrack GameFlow::track() const { return m_sim.track(); }
+const ViewState& GameFlow::view() const { return m_gameView.state(); }
+
+const WindowSlots& GameFlow::wnd() const { return m_windows.slots(); }
+WkWnd2& GameFlow::wkw() { return m_windows.table(); }
+const WkWnd2& GameFlow::wkw() const { return m_windows.table(); }
