@@ -1,20 +1,20 @@
 // The command steps of track, stations and land, as the in-game frame runs them: the cursor
 // steps choose cells, the confirmation steps read the yes/no window.
+#include "construction/CommandSteps.h"
 #include "construction/CommandTexts.h"
 #include "construction/LandCommands.h"
 #include "construction/TrackCommands.h"
-#include "flow/GameFlow.h"
 #include "flow/Session.h"
 #include "persistence/GameSaves.h"
 #include "simulation/Accounts.h"
 #include "support/Text.h"
 #include "world/WorldState.h"
 
-void GameFlow::renewCost() {
+void CommandSteps::renewCost() {
     if (m_session.command().renew(m_world)) tellPlanNotice();
 }
 
-void GameFlow::followCursor() {
+void CommandSteps::followCursor() {
     if (!m_session.command().pending()) return;
     // A rectangle over the whole map takes most of a tick to estimate; the clock stands
     // while a command is pending, so only the cursor and the start cell change the plan.
@@ -22,13 +22,13 @@ void GameFlow::followCursor() {
     tellPlanNotice();
 }
 
-void GameFlow::tellPlanNotice() {
+void CommandSteps::tellPlanNotice() {
     // Told for as long as the plan stays cut short, as every frame shows it.
     const CommandResult& plan = m_session.command().pendingPlan();
     if (plan.notice != nullptr) putMsg(sj(plan.notice), REFUSAL_MS);
 }
 
-void GameFlow::openConfirm(const char* label, int64_t amount, CommandStep next) {
+void CommandSteps::openConfirm(const char* label, int64_t amount, CommandStep next) {
     putMsg(amountMessage(label, LongToFundString(amount, 0)), -1);
     startWndYesNo();
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() | 4));
@@ -36,25 +36,25 @@ void GameFlow::openConfirm(const char* label, int64_t amount, CommandStep next) 
     repaint();
 }
 
-void GameFlow::refuse(const char* why) {
+void CommandSteps::refuse(const char* why) {
     putMsg(sj(why), REFUSAL_MS);
     repaint();
 }
 
-void GameFlow::closeConfirm(CommandStep back) {
+void CommandSteps::closeConfirm(CommandStep back) {
     m_session.clearMessage();
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() & ~4));
     m_session.endConfirmation(back);
     repaint();
 }
 
-void GameFlow::leaveCommand() {
+void CommandSteps::leaveCommand() {
     m_session.leaveCommand();
     m_session.command().clear();
     repaint();
 }
 
-void GameFlow::stepCursor(int32_t k) {
+void CommandSteps::stepCursor(int32_t k) {
     // The pending plan follows the cursor cell of this tick, and is estimated afresh before
     // it is offered.
     if (k == 1) renewCost();
@@ -136,7 +136,7 @@ void GameFlow::stepCursor(int32_t k) {
     }
 }
 
-bool GameFlow::layPlannedRail() {
+bool CommandSteps::layPlannedRail() {
     PendingCommand& command = m_session.command();
     const RailPlan& plan = command.railPlan();
     if (!TrackApply(m_world, m_accounts).constructRail(plan)) return false;
@@ -145,7 +145,7 @@ bool GameFlow::layPlannedRail() {
     return true;
 }
 
-void GameFlow::stepConfirm() {
+void CommandSteps::stepConfirm() {
     if (m_session.step() == CommandStep::TrainPurchase) {
         stepBuyTrain();
         return;
@@ -153,7 +153,7 @@ void GameFlow::stepConfirm() {
     stepConfirm_main(checkYesNoKey(0, 0));
 }
 
-void GameFlow::stepConfirm_main(int32_t a) {
+void CommandSteps::stepConfirm_main(int32_t a) {
     if (a == 0) return;
     const bool yes = a == 1;
     PendingCommand& command = m_session.command();

@@ -1,7 +1,7 @@
 // The train list, the purchase window, placement, the train command window, the follow mode,
 // the direction arrow, and opening the timetables from the map.
+#include "construction/CommandSteps.h"
 #include "construction/TrainCommands.h"
-#include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/Keys.h"
 #include "flow/Mouse.h"
@@ -12,7 +12,7 @@
 #include "world/Train.h"
 #include "world/WorldState.h"
 
-void GameFlow::setCursorTrain(int32_t index) {
+void CommandSteps::setCursorTrain(int32_t index) {
     if (!m_world.trains.isArrange(index)) return;
     m_world.trains.renewRYX(track(), index);
     const int32_t cy = m_world.trains.getRCY(index), cx = m_world.trains.getRCX(index);
@@ -24,23 +24,25 @@ void GameFlow::setCursorTrain(int32_t index) {
     m_world.setCursorX(static_cast<int16_t>(cx * 25 / 1600));
 }
 
-bool GameFlow::isEnterOrClick() { return m_session.keys().isKeyFresh(KEY_ENTER) || m_session.mouse().isMouseClickL(); }
+bool CommandSteps::isEnterOrClick() {
+    return m_session.keys().isKeyFresh(KEY_ENTER) || m_session.mouse().isMouseClickL();
+}
 
-bool GameFlow::isCancelOrRight() const {
+bool CommandSteps::isCancelOrRight() const {
     return m_session.keys().isKeyFresh(KEY_CANCEL) || m_session.mouse().mouseR() == 1;
 }
 
-void GameFlow::holdClock() {
+void CommandSteps::holdClock() {
     m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU));
 }
 
-void GameFlow::releaseClock() {
+void CommandSteps::releaseClock() {
     m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() & ~WorldState::PAUSED_BY_MENU));
 }
 
 // ---- train list --------------------------------------------------------------------------
 
-void GameFlow::openTrainList() {
+void CommandSteps::openTrainList() {
     m_session.showTrainList();
     if (windows().isWnd(wnd().m_iWndTrainList)) {
         wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndTrainList)] = m_session.trainCursors().trainC();
@@ -50,13 +52,13 @@ void GameFlow::openTrainList() {
     repaint();
 }
 
-void GameFlow::closeTrainList() {
+void CommandSteps::closeTrainList() {
     if (windows().isWnd(wnd().m_iWndTrainList)) wkw().endCmd(wnd().m_iWndTrainList);
     m_session.hideTrainList();
     repaint();
 }
 
-void GameFlow::selectTrainRow(int32_t s, int32_t c) {
+void CommandSteps::selectTrainRow(int32_t s, int32_t c) {
     if (!m_session.trainCursors().selectTrainRow(s, c)) return;
     if (!windows().isWnd(wnd().m_iWndTrainList)) return;
     wkw().endCmd(wnd().m_iWndTrainList);
@@ -65,7 +67,7 @@ void GameFlow::selectTrainRow(int32_t s, int32_t c) {
     putTrainList();
 }
 
-int32_t GameFlow::checkTrainListKey() {
+int32_t CommandSteps::checkTrainListKey() {
     const Keys& keys = m_session.keys();
     const TrainCursors& list = m_session.trainCursors();
     int32_t s = list.trainS(), c = list.trainC();
@@ -100,7 +102,7 @@ int32_t GameFlow::checkTrainListKey() {
     return 0;
 }
 
-void GameFlow::stepTrainList() {
+void CommandSteps::stepTrainList() {
     if (m_session.trainListCmd()) {
         stepCTrain_main(checkWndKey(wnd().m_iWndCTrain));
         return;
@@ -108,7 +110,7 @@ void GameFlow::stepTrainList() {
     stepTrainList_main(checkTrainListKey());
 }
 
-void GameFlow::stepTrainList_main(int32_t k) {
+void CommandSteps::stepTrainList_main(int32_t k) {
     if (k < 0) {
         closeTrainList();
         m_session.backToCommandMenu();
@@ -130,7 +132,7 @@ void GameFlow::stepTrainList_main(int32_t k) {
     }
 }
 
-void GameFlow::stepCTrain_main(int32_t k) {
+void CommandSteps::stepCTrain_main(int32_t k) {
     if (k == 0) return;
     if (windows().isWnd(wnd().m_iWndCTrain)) wkw().endCmd(wnd().m_iWndCTrain);
     m_session.closeTrainChoice();
@@ -148,7 +150,7 @@ void GameFlow::stepCTrain_main(int32_t k) {
 
 // ---- purchase window ---------------------------------------------------------------------
 
-void GameFlow::openBuyTrain() {
+void CommandSteps::openBuyTrain() {
     m_session.openPurchase();
     m_session.trainCursors().dropChannel();
     startWndYesNo();
@@ -156,14 +158,14 @@ void GameFlow::openBuyTrain() {
     repaint();
 }
 
-void GameFlow::closeBuyTrain() {
+void CommandSteps::closeBuyTrain() {
     m_session.closePurchase();
     m_session.trainCursors().dropChannel();
     m_world.setFundPanel(static_cast<int8_t>(m_world.fundPanel() & ~4));
     repaint();
 }
 
-void GameFlow::stepBuyTrain() {
+void CommandSteps::stepBuyTrain() {
     // While the refusal is shown, Enter and Cancel only take it away.
     if (m_session.msgWait() != 0 && (isEnterOrClick() || isCancelOrRight())) {
         m_session.useClick();
@@ -174,7 +176,7 @@ void GameFlow::stepBuyTrain() {
     stepBuyTrain_main(checkYesNoKey(wnd().m_iWndBuyTrain, 1));
 }
 
-void GameFlow::stepBuyTrain_main(int32_t a) {
+void CommandSteps::stepBuyTrain_main(int32_t a) {
     if (a == 0) return;
     if (a != 1) {
         closeBuyTrain();
@@ -195,7 +197,7 @@ void GameFlow::stepBuyTrain_main(int32_t a) {
 
 // ---- placement and the arrow -------------------------------------------------------------
 
-void GameFlow::stepPlace_main(int32_t k) {
+void CommandSteps::stepPlace_main(int32_t k) {
     if (k < 0) {
         m_session.leavePlacement();
         openTrainList();
@@ -211,7 +213,7 @@ void GameFlow::stepPlace_main(int32_t k) {
     repaint();
 }
 
-int32_t GameFlow::checkArrowKey() {
+int32_t CommandSteps::checkArrowKey() {
     const int32_t bits = m_world.getMapPrm(m_world.cursorY(), m_world.cursorX()) & 0xFF;
     for (Key key : {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT}) {
         if (!m_session.keys().isKeyFresh(key)) continue;
@@ -227,9 +229,9 @@ int32_t GameFlow::checkArrowKey() {
     return 0;
 }
 
-void GameFlow::stepArrow() { stepArrow_main(checkArrowKey()); }
+void CommandSteps::stepArrow() { stepArrow_main(checkArrowKey()); }
 
-void GameFlow::stepArrow_main(int32_t k) {
+void CommandSteps::stepArrow_main(int32_t k) {
     if (k == 0) return;
     const int32_t d = m_session.arrow();
     m_session.dropArrow();
@@ -257,16 +259,16 @@ void GameFlow::stepArrow_main(int32_t k) {
 
 // ---- train command window and follow mode ------------------------------------------------
 
-void GameFlow::openTrainCmd(int32_t index) {
+void CommandSteps::openTrainCmd(int32_t index) {
     m_session.trainCursors().openTrain(index);
     m_session.openTrainWindow();
     holdClock();
     repaint();
 }
 
-void GameFlow::stepTrainCmd() { stepTrainCmd_main(checkWndKey(wnd().m_iWndTrainCmd)); }
+void CommandSteps::stepTrainCmd() { stepTrainCmd_main(checkWndKey(wnd().m_iWndTrainCmd)); }
 
-void GameFlow::stepTrainCmd_main(int32_t k) {
+void CommandSteps::stepTrainCmd_main(int32_t k) {
     if (k == 0) return;
     m_session.hideTrainWindow();
     repaint();
@@ -287,7 +289,7 @@ void GameFlow::stepTrainCmd_main(int32_t k) {
     m_session.trainCursors().closeTrain();
 }
 
-void GameFlow::stepTrainLock() {
+void CommandSteps::stepTrainLock() {
     if (isEnterOrClick() || isCancelOrRight()) {
         m_session.useClick();
         m_session.stopFollowing();
@@ -300,7 +302,7 @@ void GameFlow::stepTrainLock() {
 
 // ---- timetables --------------------------------------------------------------------------
 
-void GameFlow::openAtCursor() {
+void CommandSteps::openAtCursor() {
     const int32_t y = m_world.cursorY(), x = m_world.cursorX();
     const int32_t t = m_world.trains.searchMYX(y, x);
     if (t >= 0 && m_world.trains.isArrange(t)) {
@@ -317,14 +319,14 @@ void GameFlow::openAtCursor() {
     repaint();
 }
 
-void GameFlow::closeDia() {
+void CommandSteps::closeDia() {
     m_session.closeTimetable();
     m_session.trainCursors().unmark();
     releaseClock();
     repaint();
 }
 
-int32_t GameFlow::checkDiaKey(int32_t wnd) {
+int32_t CommandSteps::checkDiaKey(int32_t wnd) {
     if (m_session.keys().isKeyPulse(KEY_LEFT)) {
         m_session.trainCursors().moveDiaPos(-1);
         repaint();
@@ -336,9 +338,9 @@ int32_t GameFlow::checkDiaKey(int32_t wnd) {
     return checkWndKey(wnd);
 }
 
-void GameFlow::stepPointDia() { stepPointDia_main(checkDiaKey(wnd().m_iWndPointCmd)); }
+void CommandSteps::stepPointDia() { stepPointDia_main(checkDiaKey(wnd().m_iWndPointCmd)); }
 
-void GameFlow::stepPointDia_main(int32_t k) {
+void CommandSteps::stepPointDia_main(int32_t k) {
     if (k > 0) {
         editPointDia(k);
         repaint();
@@ -350,9 +352,9 @@ void GameFlow::stepPointDia_main(int32_t k) {
     }
 }
 
-void GameFlow::stepFormDia() { stepFormDia_main(checkDiaKey(wnd().m_iWndFormCmd)); }
+void CommandSteps::stepFormDia() { stepFormDia_main(checkDiaKey(wnd().m_iWndFormCmd)); }
 
-void GameFlow::stepFormDia_main(int32_t k) {
+void CommandSteps::stepFormDia_main(int32_t k) {
     if (k > 0) {
         editFormDia(k);
         repaint();

@@ -1,14 +1,14 @@
 // The timetable commands as the timetable windows' cursor and marked range give them, and
 // the colours a new game proposes for train purchases.
+#include "construction/CommandSteps.h"
 #include "construction/TrainCommands.h"
-#include "flow/GameFlow.h"
 #include "flow/Session.h"
 #include "simulation/Accounts.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
 #include "world/WorldState.h"
 
-void GameFlow::initBuyTrainClr() {
+void CommandSteps::initBuyTrainClr() {
     for (int32_t i = 0; i < WorldState::TRAIN_COLOURS; ++i)
         m_world.setBuyTrainColour(i, 0xFFFFFF - (i % 3) * 0x222200 - ((i / 3) % 3) * 0x220022 - (i / 9) * 0x2222);
 }
@@ -27,7 +27,7 @@ int32_t TrainEstimate::getMapTrain(int32_t y, int32_t x) const {
     return -1;
 }
 
-void GameFlow::editPointDia(int32_t item) {
+void CommandSteps::editPointDia(int32_t item) {
     TrainCursors& dia = m_session.trainCursors();
     if (!dia.marking()) return dia.markPointRange();
     // Without a junction at the cursor the range is dropped and nothing is written.
@@ -37,7 +37,7 @@ void GameFlow::editPointDia(int32_t item) {
     dia.dropPointRange();
 }
 
-void GameFlow::editFormDia(int32_t item) {
+void CommandSteps::editFormDia(int32_t item) {
     TrainCursors& dia = m_session.trainCursors();
     if (!dia.marking()) return dia.markFormRange();
     const int32_t from = dia.diaPF(), to = dia.rangeEnd();

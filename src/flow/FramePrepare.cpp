@@ -2,6 +2,7 @@
 // here (the view that follows a train, the trains' snapshot points at the 3D view, the texts,
 // colours and places of the windows), in the order the frame shows it, so that drawing
 // changes no game state and no window.
+#include "construction/CommandSteps.h"
 #include "construction/TrainCommands.h"
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
@@ -70,7 +71,7 @@ void GameFlow::prepareGame(const Graphics& g) {
 }
 
 void GameFlow::prepareMap(bool map3D) {
-    if (m_session.trainLock() != 0) setCursorTrain(m_session.trainCursors().trainNo());
+    if (m_session.trainLock() != 0) m_steps->setCursorTrain(m_session.trainCursors().trainNo());
     if (!map3D) return;
     // The 3D view shows each train in its range where it is now, and its snapshot keeps
     // that point.

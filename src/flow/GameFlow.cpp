@@ -1,4 +1,5 @@
 #include "flow/GameFlow.h"
+#include "construction/CommandSteps.h"
 
 #include "flow/GameWindows.h"
 #include "presentation/GameView.h"
@@ -21,7 +22,10 @@ GameFlow::GameFlow(const Parts& parts)
       m_session(parts.session),
       m_windows(parts.windows),
       m_panelTexts(parts.panelTexts),
-      m_gameView(parts.gameView) {}
+      m_gameView(parts.gameView),
+      m_steps(std::make_unique<CommandSteps>(*this, m_world, m_accounts, m_saves, m_session, m_windows)) {}
+
+GameFlow::~GameFlow() = default;
 
 int GameFlow::getWidth() const { return m_canvas.getWidth(); }
 int GameFlow::getHeight() const { return m_canvas.getHeight(); }

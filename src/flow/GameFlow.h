@@ -5,6 +5,7 @@
 // owns (the world, the books, the simulation, the persistence, the session, the windows,
 // the panel texts and the view) and holds a reference to each under the name it has there.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "flow/GameStates.h"
@@ -14,6 +15,7 @@
 
 class Accounts;
 class Canvas;
+class CommandSteps;
 class DJFont;
 class GameHistory;
 class GameSaves;
@@ -56,6 +58,7 @@ public:
         GameView& gameView;
     };
     explicit GameFlow(const Parts& parts);
+    ~GameFlow();
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
 
@@ -317,97 +320,11 @@ public:
     // Lays the windows out again for the client size and the current font.
     void layoutWindows();
 
-    // ---- the command steps (src/construction/Steps.cpp) ----
+    // ---- the command steps and the train windows (construction/CommandSteps.h) ----
 
-    // The pending command, its estimates and the one-cell command being confirmed are the
-    // session's (m_session.command(), construction/PendingCommand.h).
-
-    // The player's command steps, run by the in-game frame:
-    //  - stepConfirm: a pending confirmation (isConfirmStep in flow/GameStates.h)
-    //    (reads the yes/no window; stepConfirm_main takes its answer);
-    //  - stepCursor(k): the cursor step (isCursorStep), given what checkCursorKey returned;
-    //  - openAtCursor: Enter on the map cursor with no command (train window or a timetable);
-    //  - the timetables, the train command window, the follow mode, the train list and the
-    //    direction arrow, each reading its own keys (the _main workers take the key result).
-    // Estimates the pending command for the cursor cell of this tick and tells its notice;
-    // followCursor does so only when the start cell, the command or the cursor moved since,
-    // else it tells the notice again.
-    void renewCost();
-    void followCursor();
-    void tellPlanNotice();
-    // Lays the run estimated in the pending command and moves the start cell to its end; false
-    // (nothing changed) when the estimate refused.
-    bool layPlannedRail();
-    void stepConfirm();
-    void stepConfirm_main(int32_t a);
-    void stepCursor(int32_t k);
-    // A prompt with its amount over the yes/no window, leading to step next; the end of a
-    // confirmation, back to step back with the cursor; Cancel in a first step: the command
-    // menu again.
-    void openConfirm(const char* label, int64_t amount, CommandStep next);
-    void closeConfirm(CommandStep back);
-    // A command refused: the reason on the message line for a while.
-    static constexpr int32_t REFUSAL_MS = 2000;
-    void refuse(const char* why);
-    void leaveCommand();
-    void openAtCursor();
-    void stepPointDia();
-    void stepPointDia_main(int32_t k);
-    void stepFormDia();
-    void stepFormDia_main(int32_t k);
-    void stepTrainCmd();
-    void stepTrainCmd_main(int32_t k);
-    void stepTrainLock();
-    void stepTrainList();
-    void stepTrainList_main(int32_t k);
-    void stepCTrain_main(int32_t k);
-    void stepArrow();
-    void stepArrow_main(int32_t k);
-
-    // ---- the train and timetable windows (src/construction/TrainModes.cpp, Trains.cpp) ----
-
-    // The cursors of the purchase window, the train list, the timetables and the train
-    // command window are the session's (m_session.trainCursors(), construction/TrainCursors.h).
-    // The 28 colours a new game proposes.
-    void initBuyTrainClr();
-
-    // The junction and the route point at the cursor cell are TrainEstimate's queries
-    // (searchPointIndex, searchFormIndex), the selected train number the session's.
-
-    // Item chosen in the junction timetable (1 straight, 2 curve) or the route-point
-    // timetable (1 to 5: stop, turn back, 30 s, 10 min, pass): the first marks the range,
-    // the second writes it.
-    void editPointDia(int32_t item);
-    void editFormDia(int32_t item);
-    // The modes of the train and timetable windows are the session's too
-    // (m_session.trainList() and the others).
-
-    // Moves the view and the cursor onto the train in slot index.
-    void setCursorTrain(int32_t index);
-    // Key handlers: the train list (1 Enter, -1 Cancel, 0 otherwise), a timetable with its
-    // item window (the item chosen, negative on Cancel, 0 otherwise) and the arrow (1, -1, 0).
-    int32_t checkTrainListKey();
-    int32_t checkDiaKey(int32_t wnd);
-    int32_t checkArrowKey();
-
-    // Pieces of the train steps: a fresh Enter or click, a fresh Cancel or right press; the
-    // clock held or released for a train or timetable window (the player's pause stays).
-    bool isEnterOrClick();
-    bool isCancelOrRight() const;
-    void holdClock();
-    void releaseClock();
-    // The train list opened with its selected row highlighted, closed, or moved to first
-    // number s and row c.
-    void openTrainList();
-    void closeTrainList();
-    void selectTrainRow(int32_t s, int32_t c);
-    void openBuyTrain();
-    void closeBuyTrain();
-    void stepBuyTrain();
-    void stepBuyTrain_main(int32_t a);
-    void stepPlace_main(int32_t k);
-    void openTrainCmd(int32_t index);
-    void closeDia();
+    // The player's command steps of track, stations and land, and the train and timetable
+    // windows, which the in-game frame runs.
+    CommandSteps& steps() { return *m_steps; }
 
 private:
     // A sub-menu of the command menu read (choosing an item or cancelling closes it), or
@@ -436,4 +353,5 @@ private:
     GameWindows& m_windows;
     PanelTexts& m_panelTexts;
     GameView& m_gameView;
+    std::unique_ptr<CommandSteps> m_steps;
 };

@@ -1,4 +1,5 @@
 // The in-game command menu: the main window and its sub-menus, with the option settings.
+#include "construction/CommandSteps.h"
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/Keys.h"
@@ -156,7 +157,7 @@ void GameFlow::checkMainMenu() {
     case 2: openSubMenu(wnd().m_iWndCStation, SubMenu::Station); break;
     case 3:
         m_session.closeCommandMenu();
-        openTrainList();
+        m_steps->openTrainList();
         break;
     case 4: openSubMenu(wnd().m_iWndCTochi, SubMenu::Land); break;
     case 5: openSubMenu(wnd().m_iWndCFunc, SubMenu::Func); break;

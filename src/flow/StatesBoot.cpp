@@ -1,4 +1,5 @@
 // Start-up, the start of a game and the title menus' highlight.
+#include "construction/CommandSteps.h"
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/Session.h"
@@ -98,7 +99,7 @@ void GameFlow::startGame(int32_t bNet) {
         m_world.junctions.freeAll();
         m_world.stations.freeAll();
         m_world.forms.resize(0);
-        initBuyTrainClr();
+        m_steps->initBuyTrainClr();
         m_gameHistory.m_history.clear();
         m_gameHistory.m_lSavedContent = 0;
     }

@@ -1,4 +1,5 @@
 // The in-game frame: saving rule, fund-panel key, one input mode by precedence, the clock.
+#include "construction/CommandSteps.h"
 #include "flow/GameFlow.h"
 #include "flow/Keys.h"
 #include "flow/Session.h"
@@ -29,14 +30,14 @@ void GameFlow::runGame(int32_t e) {
     }
     switch (m_session.inputMode()) {
     case InputMode::Question: runConfirmLoadSave(); return;
-    case InputMode::Confirmation: stepConfirm(); return;
+    case InputMode::Confirmation: m_steps->stepConfirm(); return;
     case InputMode::CommandMenu:
         if (checkCmdMenu() == 0) return;  // a sub-menu had the input
         break;
-    case InputMode::JunctionTimetable: stepPointDia(); break;
-    case InputMode::RoutePointTimetable: stepFormDia(); break;
-    case InputMode::TrainWindow: stepTrainCmd(); break;
-    case InputMode::FollowTrain: stepTrainLock(); break;
+    case InputMode::JunctionTimetable: m_steps->stepPointDia(); break;
+    case InputMode::RoutePointTimetable: m_steps->stepFormDia(); break;
+    case InputMode::TrainWindow: m_steps->stepTrainCmd(); break;
+    case InputMode::FollowTrain: m_steps->stepTrainLock(); break;
     case InputMode::MapCursor: {
         if (m_session.msgWait() == -1) {
             if (m_session.keys().isKeyFresh(KEY_ENTER) || m_session.keys().isKeyFresh(KEY_CANCEL)) {
@@ -47,7 +48,7 @@ void GameFlow::runGame(int32_t e) {
         }
         const int32_t k = checkCursorKey(e);
         if (isCursorStep(m_session.step())) {
-            stepCursor(k);
+            m_steps->stepCursor(k);
         } else if (m_session.step() == CommandStep::None) {
             runCursorNoCommand(k);
         }
@@ -55,11 +56,11 @@ void GameFlow::runGame(int32_t e) {
     }
     case InputMode::TrainList: {
         const bool small = m_session.trainListCmd() != 0;
-        stepTrainList();
+        m_steps->stepTrainList();
         if (small) return;  // the small "配置" / "売却" window had the input
         break;
     }
-    case InputMode::Arrow: stepArrow(); break;
+    case InputMode::Arrow: m_steps->stepArrow(); break;
     case InputMode::None: break;
     }
     runClock(e);
@@ -76,7 +77,7 @@ void GameFlow::runCursorNoCommand(int32_t k) {
         m_world.setPauseBits(static_cast<int8_t>(m_world.pauseBits() | WorldState::PAUSED_BY_MENU));
         repaint();
     } else if (k == 1) {
-        openAtCursor();
+        m_steps->openAtCursor();
     }
 }
 

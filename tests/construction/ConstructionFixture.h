@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "construction/CommandSteps.h"
 #include "construction/LandCommands.h"
 #include "construction/TrackCommands.h"
 #include "construction/TrainCommands.h"
@@ -60,7 +61,7 @@ protected:
     int64_t plan(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
         mc.m_session.command().start(fy, fx, PendingCommand::TRACK);
         cursor(ty, tx);
-        mc.flow().renewCost();
+        mc.flow().steps().renewCost();
         return mc.m_session.command().cost();
     }
     // Lays the run from (fy, fx) toward (ty, tx) as the confirmation does; what it charged,
@@ -68,7 +69,7 @@ protected:
     int64_t lay(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
         const int64_t offered = plan(fy, fx, ty, tx);
         const int64_t funds = mc.m_world.funds();
-        mc.flow().layPlannedRail();
+        mc.flow().steps().layPlannedRail();
         const int64_t charged = funds - mc.m_world.funds();
         EXPECT_EQ(charged, offered);
         return charged;

@@ -1,4 +1,5 @@
 #include "ConstructionFixture.h"
+#include "construction/CommandSteps.h"
 #include "flow/GameFlow.h"
 
 #include <vector>
@@ -46,7 +47,7 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     ASSERT_EQ(bs(), 27);
     mc.m_session.command().start(96, 96, PendingCommand::TRACK);
     cursor(96, 99);
-    mc.flow().renewCost();
+    mc.flow().steps().renewCost();
     Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     const int q = left(96), p = top(96);
     EXPECT_EQ(px(q - 1, p - 1), 0x000000u);
@@ -74,7 +75,7 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     mc.m_world.recordVectors().m_sbaMapTyp[96 * 192 + 97] = 0;  // company land is not offered for purchase
     mc.m_session.command().start(97, 98, PendingCommand::LAND_BUY);
     cursor(96, 96);
-    mc.flow().renewCost();
+    mc.flow().steps().renewCost();
     Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     EXPECT_EQ(mc.m_session.command().cost(), 5 * lv());
     for (int y = 96; y <= 97; ++y) {
@@ -88,7 +89,7 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     // confirmation too, where the cursor is hidden.
     clear();
     mc.m_session.command().start(97, 98, PendingCommand::LAND_SELL);
-    mc.flow().renewCost();
+    mc.flow().steps().renewCost();
     Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putPlan();
     EXPECT_EQ(mc.m_session.command().cost(), lv());
     EXPECT_EQ(px(left(97) + bs() / 2, top(96)), 0x666666u);
@@ -99,13 +100,13 @@ TEST_F(PlanDraw, TheThreeDViewLeavesThePlanToTheScene) {
     mc.m_world.setView3D(1);
     mc.m_session.command().start(10, 10, PendingCommand::LAND_BUY);
     cursor(11, 12);
-    mc.flow().renewCost();
+    mc.flow().steps().renewCost();
     Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     EXPECT_EQ(mc.m_session.command().landPlan().cells.size(), 6u);
     EXPECT_EQ(px(240, 240), 0x123456u);
     mc.m_session.command().start(10, 10, PendingCommand::TRACK);
     cursor(10, 14);
-    mc.flow().renewCost();
+    mc.flow().steps().renewCost();
     Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     EXPECT_TRUE(mc.m_session.command().railPlan().segment);
     EXPECT_EQ(px(240, 240), 0x123456u);
@@ -120,7 +121,7 @@ TEST_F(PlanDraw, PaintingTheSameEstimateTwiceDrawsTheSameAndChangesNothing) {
     lay(100, 90, 100, 102);
     mc.m_session.command().start(96, 95, PendingCommand::TRACK);
     cursor(101, 100);
-    mc.flow().renewCost();
+    mc.flow().steps().renewCost();
     ASSERT_EQ(msg(), "線路数上限です");
     ASSERT_TRUE(mc.m_session.command().railPlan().segment);
     EXPECT_EQ(mc.m_session.command().railPlan().toY, 99);

@@ -1,4 +1,5 @@
 #include "ConstructionFixture.h"
+#include "construction/CommandSteps.h"
 #include "flow/GameFlow.h"
 
 namespace {
@@ -19,7 +20,7 @@ protected:
     // Enter on cell (y, x) in the current cursor step.
     void enterAt(int32_t y, int32_t x) {
         cursor(y, x);
-        mc.flow().stepCursor(1);
+        mc.flow().steps().stepCursor(1);
     }
     bool confirming() const { return mc.m_session.yesNo() == 1 && (mc.m_world.fundPanel() & 4) != 0 && mc.m_session.cursor() == 0; }
 };
@@ -41,7 +42,7 @@ TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     EXPECT_EQ(msg(), " 敷設費用:" + cp932ToUtf8(MainCanvas::LongToFundString(cost, 0)));
     EXPECT_EQ(mc.m_session.msgWait(), -1);
     EXPECT_EQ(mc.m_world.getMapTyp(10, 12), 2);  // nothing laid before yes
-    mc.flow().stepConfirm_main(1);
+    mc.flow().steps().stepConfirm_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackEnd);
     EXPECT_EQ(mc.m_session.cursor(), 1);
     EXPECT_EQ(mc.m_session.msgWait(), 0);
@@ -52,14 +53,14 @@ TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     EXPECT_EQ(mc.m_session.command().fx(), 14);
     enterAt(10, 16);
     ASSERT_EQ(mc.m_session.step(), CommandStep::TrackConfirm);
-    mc.flow().stepConfirm_main(2);
+    mc.flow().steps().stepConfirm_main(2);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackEnd);
     EXPECT_EQ(mc.m_world.getMapTyp(10, 16), 2);
     // Cancel drops the start cell, Cancel again goes back to the command menu.
-    mc.flow().stepCursor(-1);
+    mc.flow().steps().stepCursor(-1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackStart);
     EXPECT_EQ(mc.m_session.command().fy(), -1);
-    mc.flow().stepCursor(-1);
+    mc.flow().steps().stepCursor(-1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::None);
     EXPECT_EQ(mc.m_session.cmdMenu(), 1);
     EXPECT_EQ(mc.m_session.cursor(), 0);
@@ -84,10 +85,10 @@ TEST_F(Steps, ThePlanFollowsTheCursorFromTickToTick) {
         start(k.first);
         enterAt(10, 10);
         cursor(k.ty, k.tx);
-        mc.flow().stepCursor(0);
+        mc.flow().steps().stepCursor(0);
         EXPECT_EQ(mc.m_session.command().cost(), k.cost) << k.ty << "," << k.tx;
         EXPECT_EQ(mc.m_session.command().pendingPlan().cells.size(), k.cells) << k.ty << "," << k.tx;
-        mc.flow().stepCursor(-1);
+        mc.flow().steps().stepCursor(-1);
     }
     // A plan cut short by the junction table says so on every tick, and only while it is.
     lay(20, 10, 20, 30);
@@ -96,14 +97,14 @@ TEST_F(Steps, ThePlanFollowsTheCursorFromTickToTick) {
     start(CommandStep::TrackStart);
     enterAt(15, 15);
     cursor(25, 25);
-    mc.flow().stepCursor(0);
+    mc.flow().steps().stepCursor(0);
     EXPECT_EQ(msg(), "ポイント数上限です");
     mc.m_session.clearMessage();
-    mc.flow().stepCursor(0);
+    mc.flow().steps().stepCursor(0);
     EXPECT_EQ(msg(), "ポイント数上限です");
     mc.m_session.clearMessage();
     cursor(15, 18);
-    mc.flow().stepCursor(0);
+    mc.flow().steps().stepCursor(0);
     EXPECT_EQ(msg(), "");
     EXPECT_EQ(mc.m_session.command().cost(), 4 * (36 + lv()));
 }
@@ -146,16 +147,16 @@ TEST_F(Steps, RemovingTrack) {
     enterAt(10, 12);
     ASSERT_EQ(mc.m_session.step(), CommandStep::TrackRemoveConfirm);
     EXPECT_EQ(msg(), " 撤去費用:100");
-    mc.flow().stepConfirm_main(-1);
+    mc.flow().steps().stepConfirm_main(-1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackRemove);
     EXPECT_EQ(typ(10, 12), 4);
-    mc.flow().stepCursor(1);
-    mc.flow().stepConfirm_main(1);
+    mc.flow().steps().stepCursor(1);
+    mc.flow().steps().stepConfirm_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrackRemove);
     EXPECT_EQ(mc.m_session.cursor(), 1);
     EXPECT_EQ(typ(10, 12), 0);
     EXPECT_EQ(mc.m_world.funds(), funds - 100);
-    mc.flow().stepCursor(-1);
+    mc.flow().steps().stepCursor(-1);
     EXPECT_EQ(mc.m_session.cmdMenu(), 1);
 }
 
@@ -181,7 +182,7 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     enterAt(12, 12);
     ASSERT_EQ(mc.m_session.step(), CommandStep::StationBuildConfirm);
     EXPECT_EQ(msg(), " 建設費用:" + cp932ToUtf8(MainCanvas::LongToFundString(price, 0)));
-    mc.flow().stepConfirm_main(1);
+    mc.flow().steps().stepConfirm_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::StationBuild);
     EXPECT_EQ(typ(12, 12), 6);
     EXPECT_EQ(mc.m_world.funds(), 0);
@@ -191,7 +192,7 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     mc.m_world.recordVectors().m_sbaMapTyp[14 * 192 + 14] = 0;
     enterAt(14, 14);
     EXPECT_EQ(msg(), " 建設費用:20,000");
-    mc.flow().stepConfirm_main(2);
+    mc.flow().steps().stepConfirm_main(2);
     EXPECT_EQ(typ(14, 14), 0);
     // Removal.
     start(CommandStep::StationRemove);
@@ -200,7 +201,7 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     enterAt(12, 12);
     ASSERT_EQ(mc.m_session.step(), CommandStep::StationRemoveConfirm);
     EXPECT_EQ(msg(), " 撤去費用:1,000");
-    mc.flow().stepConfirm_main(1);
+    mc.flow().steps().stepConfirm_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::StationRemove);
     EXPECT_EQ(typ(12, 12), 0);
     EXPECT_EQ(mc.m_world.funds(), 99000);
@@ -215,7 +216,7 @@ TEST_F(Steps, TheFortyFirstStationIsRefusedAfterTheConfirmation) {
     start(CommandStep::StationBuild);
     enterAt(60, 60);
     ASSERT_EQ(mc.m_session.step(), CommandStep::StationBuildConfirm);
-    mc.flow().stepConfirm_main(1);
+    mc.flow().steps().stepConfirm_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::StationBuild);
     EXPECT_EQ(msg(), "駅数の上限です");
     EXPECT_EQ(mc.m_session.msgWait(), 2000);
@@ -236,17 +237,17 @@ TEST_F(Steps, BuyingLandByRectangle) {
     EXPECT_EQ(mc.m_session.command().cost(), 9 * lv());
     EXPECT_EQ(msg(), " 購入費用:" + cp932ToUtf8(MainCanvas::LongToFundString(9 * lv(), 0)));
     // "No" goes back to the second corner, Cancel in it back to the first corner.
-    mc.flow().stepConfirm_main(2);
+    mc.flow().steps().stepConfirm_main(2);
     EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuySecond);
     EXPECT_EQ(mc.m_session.command().fy(), 10);
-    mc.flow().stepCursor(-1);
+    mc.flow().steps().stepCursor(-1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuyFirst);
     EXPECT_EQ(mc.m_session.command().fy(), -1);
     EXPECT_EQ(mc.m_world.cursorY(), 10);
     EXPECT_EQ(mc.m_world.cursorX(), 10);
     enterAt(10, 10);
     enterAt(8, 12);
-    mc.flow().stepConfirm_main(1);
+    mc.flow().steps().stepConfirm_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuyFirst);
     EXPECT_EQ(mc.m_session.command().fy(), -1);
     for (int32_t y = 8; y <= 10; ++y)
@@ -258,7 +259,7 @@ TEST_F(Steps, BuyingLandByRectangle) {
     EXPECT_EQ(mc.m_session.step(), CommandStep::LandBuySecond);
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     // Not enough money.
-    mc.flow().stepCursor(-1);
+    mc.flow().steps().stepCursor(-1);
     mc.m_accounts->setFund(mc.m_world, 2 * lv() - 1);
     mc.m_world.setAssets(0);
     enterAt(20, 20);
@@ -274,7 +275,7 @@ TEST_F(Steps, SellingLandIsOfferedEvenForNothing) {
     enterAt(11, 11);
     ASSERT_EQ(mc.m_session.step(), CommandStep::LandSellConfirm);
     EXPECT_EQ(msg(), " 売却価格:0");
-    mc.flow().stepConfirm_main(1);
+    mc.flow().steps().stepConfirm_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::LandSellFirst);
     EXPECT_EQ(typ(10, 10), 2);
     // Company land sells for 95 % of its value.
@@ -284,10 +285,10 @@ TEST_F(Steps, SellingLandIsOfferedEvenForNothing) {
     enterAt(10, 10);
     enterAt(10, 13);
     EXPECT_EQ(msg(), " 売却価格:" + cp932ToUtf8(MainCanvas::LongToFundString(4 * lv() * 95 / 100, 0)));
-    mc.flow().stepConfirm_main(-2);
+    mc.flow().steps().stepConfirm_main(-2);
     EXPECT_EQ(mc.m_session.step(), CommandStep::LandSellSecond);
-    mc.flow().stepCursor(1);
-    mc.flow().stepConfirm_main(1);
+    mc.flow().steps().stepCursor(1);
+    mc.flow().steps().stepConfirm_main(1);
     EXPECT_EQ(typ(10, 12), 1);
     EXPECT_EQ(mc.m_world.assets(), 0);
     EXPECT_EQ(mc.m_world.funds(), funds + 4 * lv() * 95 / 100);

@@ -1,4 +1,5 @@
 #include "ConstructionFixture.h"
+#include "construction/CommandSteps.h"
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 
@@ -16,7 +17,7 @@ protected:
 };
 
 TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
-    mc.flow().initBuyTrainClr();
+    mc.flow().steps().initBuyTrainClr();
     const int32_t w = mc.wnd().m_iWndBuyTrain;
     struct Case {
         int32_t type;

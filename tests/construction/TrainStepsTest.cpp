@@ -2,6 +2,7 @@
 #include "flow/GameWindows.h"
 
 #include "../flow/InputAccess.h"
+#include "construction/CommandSteps.h"
 #include "flow/GameFlow.h"
 #include "toolkit/WkWnd.h"
 
@@ -12,24 +13,24 @@ class TrainSteps : public Construction {
 protected:
     void SetUp() override {
         Construction::SetUp();
-        mc.flow().initBuyTrainClr();
+        mc.flow().steps().initBuyTrainClr();
         lay(20, 10, 20, 30);  // a straight line along x
         mc.m_world.setPauseBits(2);      // the command menu held the clock
         mc.m_session.setCursor(false);
-        mc.flow().openTrainList();
+        mc.flow().steps().openTrainList();
     }
     // The keys and the mouse of mc, to be set up directly.
     InputAccess input() { return {mc.m_session}; }
     // One tick of the list with key k in state s.
     int32_t listKey(int32_t k, int8_t s = 1) {
         input().key(k) = s;
-        const int32_t r = mc.flow().checkTrainListKey();
+        const int32_t r = mc.flow().steps().checkTrainListKey();
         input().key(k) = 0;
         return r;
     }
     int32_t arrowKey(int32_t k) {
         input().key(k) = 1;
-        const int32_t r = mc.flow().checkArrowKey();
+        const int32_t r = mc.flow().steps().checkArrowKey();
         input().key(k) = 0;
         return r;
     }
@@ -44,9 +45,9 @@ protected:
     // Buys type 0 under number no through the list and the purchase window.
     void buy(int32_t no) {
         select(no);
-        mc.flow().stepTrainList_main(1);
+        mc.flow().steps().stepTrainList_main(1);
         ASSERT_EQ(mc.m_session.step(), CommandStep::TrainPurchase);
-        mc.flow().stepBuyTrain_main(1);
+        mc.flow().steps().stepBuyTrain_main(1);
         ASSERT_EQ(mc.m_session.step(), CommandStep::None);
     }
 };
@@ -70,14 +71,14 @@ TEST_F(TrainSteps, TheListScrollsOverFortyNumbers) {
     EXPECT_EQ(mc.m_session.trainCursors().trainS(), 33);
     EXPECT_EQ(listKey(KEY_ENTER), 1);
     EXPECT_EQ(listKey(KEY_CANCEL), -1);
-    mc.flow().stepTrainList_main(-1);
+    mc.flow().steps().stepTrainList_main(-1);
     EXPECT_EQ(mc.m_session.trainList(), 0);
     EXPECT_EQ(mc.m_session.cmdMenu(), 1);
 }
 
 TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     select(5);
-    mc.flow().stepTrainList_main(1);
+    mc.flow().steps().stepTrainList_main(1);
     ASSERT_EQ(mc.m_session.step(), CommandStep::TrainPurchase);
     EXPECT_EQ(mc.m_session.buyTrain(), 1);
     EXPECT_EQ(mc.m_session.yesNo(), 1);
@@ -86,7 +87,7 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     mc.m_session.trainCursors().showBuyTrain(3);
     mc.m_accounts->setFund(mc.m_world, 55999);
     mc.m_world.setAssets(0);
-    mc.flow().stepBuyTrain_main(1);
+    mc.flow().steps().stepBuyTrain_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPurchase);
     EXPECT_EQ(mc.m_session.buyTrain(), 1);
     EXPECT_EQ(mc.m_session.yesNo(), 1);
@@ -95,12 +96,12 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     EXPECT_TRUE(mc.m_world.trains.isNonPurchaseFromNo(5));
     // While it shows, Enter only takes it away.
     input().key(KEY_ENTER) = 1;
-    mc.flow().stepBuyTrain();
+    mc.flow().steps().stepBuyTrain();
     input().key(KEY_ENTER) = 0;
     EXPECT_EQ(mc.m_session.msgWait(), 0);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPurchase);
     mc.m_accounts->setFund(mc.m_world, 56000);
-    mc.flow().stepBuyTrain_main(1);
+    mc.flow().steps().stepBuyTrain_main(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::None);
     EXPECT_EQ(mc.m_session.buyTrain(), 0);
     EXPECT_EQ(mc.m_world.fundPanel() & 4, 0);
@@ -113,8 +114,8 @@ TEST_F(TrainSteps, BuyingThroughThePurchaseWindow) {
     // "No" and Cancel buy nothing and go back to the list.
     for (int32_t answer : {2, -1, -2}) {
         select(6);
-        mc.flow().stepTrainList_main(1);
-        mc.flow().stepBuyTrain_main(answer);
+        mc.flow().steps().stepTrainList_main(1);
+        mc.flow().steps().stepBuyTrain_main(answer);
         EXPECT_EQ(mc.m_session.step(), CommandStep::None);
         EXPECT_EQ(mc.m_session.buyTrain(), 0);
         EXPECT_EQ(mc.m_session.trainList(), 1);
@@ -127,22 +128,22 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     const int64_t funds = mc.m_world.funds();
     // Enter on an unplaced train opens "place / sell"; Cancel closes it.
     select(5);
-    mc.flow().stepTrainList_main(1);
+    mc.flow().steps().stepTrainList_main(1);
     EXPECT_EQ(mc.m_session.trainListCmd(), 1);
-    mc.flow().stepCTrain_main(-1);
+    mc.flow().steps().stepCTrain_main(-1);
     EXPECT_EQ(mc.m_session.trainListCmd(), 0);
     EXPECT_EQ(mc.m_session.trainList(), 1);
-    mc.flow().stepTrainList_main(1);
-    mc.flow().stepCTrain_main(1);  // "配置"
+    mc.flow().steps().stepTrainList_main(1);
+    mc.flow().steps().stepCTrain_main(1);  // "配置"
     EXPECT_EQ(mc.m_session.trainList(), 0);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPlaceCell);
     EXPECT_EQ(mc.m_session.cursor(), 1);
     // Off the track nothing happens; on a straight cell along x the arrow starts on 4.
     cursor(21, 15);
-    mc.flow().stepCursor(1);
+    mc.flow().steps().stepCursor(1);
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPlaceCell);
     cursor(20, 15);
-    mc.flow().stepCursor(1);
+    mc.flow().steps().stepCursor(1);
     ASSERT_EQ(mc.m_session.step(), CommandStep::TrainPlaceDirection);
     EXPECT_EQ(mc.m_session.arrow(), 4);
     EXPECT_EQ(mc.m_session.cursor(), 0);
@@ -151,13 +152,13 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     EXPECT_EQ(arrowKey(KEY_UP), 0);
     EXPECT_EQ(mc.m_session.arrow(), 4);
     // Cancel goes back to choosing the cell; Enter places the train and charges 500.
-    mc.flow().stepArrow_main(arrowKey(KEY_CANCEL));
+    mc.flow().steps().stepArrow_main(arrowKey(KEY_CANCEL));
     EXPECT_EQ(mc.m_session.step(), CommandStep::TrainPlaceCell);
     EXPECT_EQ(mc.m_session.arrow(), -1);
     EXPECT_EQ(mc.m_session.cursor(), 1);
-    mc.flow().stepCursor(1);
+    mc.flow().steps().stepCursor(1);
     arrowKey(KEY_RIGHT);  // direction 0
-    mc.flow().stepArrow_main(arrowKey(KEY_ENTER));
+    mc.flow().steps().stepArrow_main(arrowKey(KEY_ENTER));
     EXPECT_EQ(mc.m_session.step(), CommandStep::None);
     EXPECT_EQ(mc.m_session.arrow(), -1);
     EXPECT_EQ(mc.m_session.trainList(), 1);
@@ -170,7 +171,7 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
 
     // Enter on the placed train: the list closes, the view goes to it, its window opens.
     mc.m_world.setCursorY(0);
-    mc.flow().stepTrainList_main(1);
+    mc.flow().steps().stepTrainList_main(1);
     EXPECT_EQ(mc.m_session.trainList(), 0);
     EXPECT_EQ(mc.m_session.trainCmd(), 1);
     EXPECT_EQ(mc.m_session.trainCursors().trainNo(), 0);
@@ -178,28 +179,28 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     EXPECT_EQ(mc.m_world.pauseBits(), 2);
     // "方向": the arrow on the train's direction; Enter turns it round.
     const int32_t before = mc.m_world.trains.getAngle8(mc.track(), 0);
-    mc.flow().stepTrainCmd_main(2);
+    mc.flow().steps().stepTrainCmd_main(2);
     EXPECT_EQ(mc.m_session.trainCmd(), 0);
     EXPECT_EQ(mc.m_session.arrow(), before);
     arrowKey(KEY_DOWN);
     EXPECT_EQ(mc.m_session.arrow(), (before + 4) % 8);
-    mc.flow().stepArrow_main(arrowKey(KEY_ENTER));
+    mc.flow().steps().stepArrow_main(arrowKey(KEY_ENTER));
     EXPECT_EQ(mc.m_session.trainCmd(), 1);
     EXPECT_EQ(mc.m_session.arrow(), -1);
     EXPECT_EQ(mc.m_world.trains.getAngle8(mc.track(), 0), (before + 4) % 8);
     // "ロック": the clock runs and the view follows until Enter or Cancel.
-    mc.flow().stepTrainCmd_main(1);
+    mc.flow().steps().stepTrainCmd_main(1);
     EXPECT_EQ(mc.m_session.trainLock(), 1);
     EXPECT_EQ(mc.m_world.pauseBits(), 0);
     input().key(KEY_CANCEL) = 1;
-    mc.flow().stepTrainLock();
+    mc.flow().steps().stepTrainLock();
     input().key(KEY_CANCEL) = 0;
     EXPECT_EQ(mc.m_session.trainLock(), 0);
     EXPECT_EQ(mc.m_session.trainCmd(), 1);
     EXPECT_EQ(mc.m_world.pauseBits(), 2);
     // "撤去": off the map for 500; the clock runs and the cursor is back.
     const int64_t f2 = mc.m_world.funds();
-    mc.flow().stepTrainCmd_main(3);
+    mc.flow().steps().stepTrainCmd_main(3);
     EXPECT_TRUE(mc.m_world.trains.isNonPlacement(0));
     EXPECT_EQ(mc.m_world.funds(), f2 - 500);
     EXPECT_EQ(mc.m_world.pauseBits(), 0);
@@ -207,10 +208,10 @@ TEST_F(TrainSteps, PlacingTurningLockingTakingOffAndSelling) {
     EXPECT_EQ(mc.m_session.trainCursors().trainNo(), -1);
     // Sold from the list: 7/10 back, the number is free again.
     mc.m_session.setCursor(false);
-    mc.flow().openTrainList();
+    mc.flow().steps().openTrainList();
     select(5);
-    mc.flow().stepTrainList_main(1);
-    mc.flow().stepCTrain_main(2);
+    mc.flow().steps().stepTrainList_main(1);
+    mc.flow().steps().stepCTrain_main(2);
     EXPECT_EQ(mc.m_session.trainListCmd(), 0);
     EXPECT_EQ(mc.m_session.trainList(), 1);
     EXPECT_EQ(mc.m_world.funds(), f2 - 500 + 14000);
@@ -223,7 +224,7 @@ TEST_F(TrainSteps, EnterOnTheMapOpensTheTrainOrATimetable) {
     station();  // a route point at (20, 15)
     buy(0);
     mc.m_world.trains.setRail(mc.track(), 0, 64 * 20 + 32, 64 * 12 + 32, 0, 1);
-    mc.flow().closeTrainList();
+    mc.flow().steps().closeTrainList();
     mc.m_world.setPauseBits(0);
     mc.m_session.setCursor(true);
     mc.m_world.setClock(7776000000LL + 3 * 3600000);  // 03:00, slot 9
@@ -236,7 +237,7 @@ TEST_F(TrainSteps, EnterOnTheMapOpensTheTrainOrATimetable) {
         cursor(k.y, k.x);
         mc.m_session.setCursor(true);
         mc.m_world.setPauseBits(0);
-        mc.flow().openAtCursor();
+        mc.flow().steps().openAtCursor();
         EXPECT_EQ(mc.m_session.trainCmd(), k.trainCmd) << k.y << " " << k.x;
         EXPECT_EQ(mc.m_session.pointDia(), k.pointDia) << k.y << " " << k.x;
         EXPECT_EQ(mc.m_session.formDia(), k.formDia) << k.y << " " << k.x;
@@ -250,7 +251,7 @@ TEST_F(TrainSteps, EnterOnTheMapOpensTheTrainOrATimetable) {
         }
         mc.m_session.setTrainCmd(false);
         mc.m_session.trainCursors().closeTrain();
-        mc.flow().closeDia();
+        mc.flow().steps().closeDia();
     }
 }
 
@@ -258,23 +259,23 @@ TEST_F(TrainSteps, TimetableCancelStepsBackThenCloses) {
     lay(20, 20, 25, 25);
     cursor(20, 20);
     mc.m_session.setCursor(true);
-    mc.flow().openAtCursor();
+    mc.flow().steps().openAtCursor();
     ASSERT_EQ(mc.m_session.pointDia(), 1);
-    mc.flow().stepPointDia_main(2);  // marks the range start
+    mc.flow().steps().stepPointDia_main(2);  // marks the range start
     EXPECT_NE(mc.m_session.trainCursors().diaPF(), -1);
-    mc.flow().stepPointDia_main(-1);
+    mc.flow().steps().stepPointDia_main(-1);
     EXPECT_EQ(mc.m_session.trainCursors().diaPF(), -1);
     EXPECT_EQ(mc.m_session.pointDia(), 1);
-    mc.flow().stepPointDia_main(-2);
+    mc.flow().steps().stepPointDia_main(-2);
     EXPECT_EQ(mc.m_session.pointDia(), 0);
     EXPECT_EQ(mc.m_session.pointCmd(), 0);
     EXPECT_EQ(mc.m_session.cursor(), 1);
     EXPECT_EQ(mc.m_world.pauseBits(), 0);
     // Left and Right move the timetable cursor, with repeats.
-    mc.flow().openAtCursor();
+    mc.flow().steps().openAtCursor();
     const int32_t p = mc.m_session.trainCursors().diaPos();
     input().key(KEY_RIGHT) = 3;
-    mc.flow().checkDiaKey(mc.wnd().m_iWndPointCmd);
+    mc.flow().steps().checkDiaKey(mc.wnd().m_iWndPointCmd);
     input().key(KEY_RIGHT) = 0;
     EXPECT_EQ(mc.m_session.trainCursors().diaPos(), (p + 1) % 72);
 }

@@ -1,4 +1,5 @@
 #include "ConstructionFixture.h"
+#include "construction/CommandSteps.h"
 #include "flow/GameFlow.h"
 
 namespace {
@@ -6,7 +7,7 @@ namespace {
 using Trains = Construction;
 
 TEST_F(Trains, BuyingUnderANumberTakesTheFirstFreeSlot) {
-    mc.flow().initBuyTrainClr();
+    mc.flow().steps().initBuyTrainClr();
     mc.m_session.trainCursors().selectTrainRow(2, 3);  // number 5
     mc.m_session.trainCursors().showBuyTrain(4);
     const int64_t funds = mc.m_world.funds();
@@ -49,7 +50,7 @@ TEST_F(Trains, PurchaseTestsFundsPlusAssets) {
 }
 
 TEST_F(Trains, DefaultColours) {
-    mc.flow().initBuyTrainClr();
+    mc.flow().steps().initBuyTrainClr();
     EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[0], 0xFFFFFF);
     EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[1], 0xDDDDFF);
     EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[3], 0xDDFFDD);
@@ -74,19 +75,19 @@ protected:
 TEST_F(Dia, JunctionRangeAcrossMidnight) {
     ASSERT_GE(TrainEstimate(mc.m_world).searchPointIndex(), 0);
     mc.m_session.trainCursors().placeDia(70);
-    mc.flow().editPointDia(2);  // marks the start
+    mc.flow().steps().editPointDia(2);  // marks the start
     EXPECT_EQ(mc.m_session.trainCursors().diaPF(), 70);
     for (int i = 0; i < 4; ++i) mc.m_session.trainCursors().moveDiaPos(1);
     EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 74);
-    mc.flow().editPointDia(2);
+    mc.flow().steps().editPointDia(2);
     for (int k = 0; k < 72; ++k) EXPECT_EQ(pointSlot(k), (k >= 70 || k <= 2) ? 1 : 0) << k;
     EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 2);
     EXPECT_EQ(mc.m_session.trainCursors().diaPF(), -1);
     // Straight again over part of it.
     mc.m_session.trainCursors().placeDia(1);
-    mc.flow().editPointDia(1);
+    mc.flow().steps().editPointDia(1);
     mc.m_session.trainCursors().moveDiaPos(1);
-    mc.flow().editPointDia(1);
+    mc.flow().steps().editPointDia(1);
     EXPECT_EQ(pointSlot(0), 1);
     EXPECT_EQ(pointSlot(1), 0);
     EXPECT_EQ(pointSlot(2), 0);
@@ -131,17 +132,17 @@ TEST_F(FormDia, StopBlockWritesTheDepartureFlagAndPreselectsTheNext) {
     ASSERT_GE(f, 0);
     for (int k = 0; k < 72; ++k) ASSERT_EQ(dd(k), 2);
     mc.m_session.trainCursors().placeDia(9);
-    mc.flow().editFormDia(1);
+    mc.flow().steps().editFormDia(1);
     mc.m_session.trainCursors().moveDiaPos(1);
     mc.m_session.trainCursors().moveDiaPos(1);
-    mc.flow().editFormDia(1);
+    mc.flow().steps().editFormDia(1);
     EXPECT_EQ(dd(9), 0);
     EXPECT_EQ(dd(10), 0);
     EXPECT_EQ(dd(11), 8);
     EXPECT_EQ(mc.m_session.trainCursors().diaPF(), 12);
     EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 14);
     EXPECT_EQ(mc.m_session.trainCursors().diaPS(), 3);
-    mc.flow().editFormDia(2);  // turn back in the next block
+    mc.flow().steps().editFormDia(2);  // turn back in the next block
     EXPECT_EQ(dd(12), 1);
     EXPECT_EQ(dd(13), 1);
     EXPECT_EQ(dd(14), 9);
@@ -158,11 +159,11 @@ TEST_F(FormDia, StopBlockWritesTheDepartureFlagAndPreselectsTheNext) {
 TEST_F(FormDia, OtherCodesFillTheRangeWithoutFlags) {
     for (int item : {3, 4, 5}) {
         mc.m_session.trainCursors().placeDia(30);
-        mc.flow().editFormDia(item);
+        mc.flow().steps().editFormDia(item);
         mc.m_session.trainCursors().moveDiaPos(1);
         mc.m_session.trainCursors().moveDiaPos(1);
         mc.m_session.trainCursors().moveDiaPos(1);
-        mc.flow().editFormDia(item);
+        mc.flow().steps().editFormDia(item);
         for (int k = 30; k <= 33; ++k) EXPECT_EQ(dd(k), item - 1) << item << " " << k;
         EXPECT_EQ(dd(29), 2);
     }
@@ -170,11 +171,11 @@ TEST_F(FormDia, OtherCodesFillTheRangeWithoutFlags) {
 
 TEST_F(FormDia, BlockAcrossMidnight) {
     mc.m_session.trainCursors().placeDia(70);
-    mc.flow().editFormDia(1);
+    mc.flow().steps().editFormDia(1);
     mc.m_session.trainCursors().moveDiaPos(1);
     mc.m_session.trainCursors().moveDiaPos(1);
     EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 72);
-    mc.flow().editFormDia(1);
+    mc.flow().steps().editFormDia(1);
     EXPECT_EQ(dd(70), 0);
     EXPECT_EQ(dd(71), 0);
     EXPECT_EQ(dd(0), 8);
