@@ -139,8 +139,10 @@ void BM_Frame3D(benchmark::State& state) {
     int32_t sx = 0, sy = 0;
     GameView::getViewSpan3D(world.mc->m_world.zoom(), w, h, sx, sy);
     state.SetLabel("range " + std::to_string(std::max(sx, sy) / 64) + " tiles");
-    // Triangles of the last frame left out as hidden behind nearer ones.
+    // Triangles of the last frame left out as hidden behind nearer ones, by the search and
+    // as winning no pixel of the still part kept.
     state.counters["hidden"] = world.mc->view().m_g3d ? world.mc->view().m_g3d->hiddenTriangles() : 0;
+    state.counters["still_left_out"] = world.mc->view().m_g3d ? world.mc->view().m_g3d->stillLeftOut() : 0;
 }
 BENCHMARK(BM_Frame3D)
     ->Args({480, 480, 7})

@@ -486,7 +486,8 @@ void Graphics3D::dropHidden() {
         for (size_t b = static_cast<size_t>(k) * BLOCK; b < m_tris.size(); b += static_cast<size_t>(lanes) * BLOCK)
             for (size_t t = b; t < std::min(b + BLOCK, m_tris.size()); ++t) {
                 const size_t v = m_tris[t];
-                m_hide[t] = cells.isHidden(m_win[v], m_win[v + 1], m_win[v + 2]);
+                // A still part's triangles that each win a pixel of it are not looked at.
+                m_hide[t] = v >= m_exactVerts && cells.isHidden(m_win[v], m_win[v + 1], m_win[v + 2]);
             }
     });
 
@@ -546,14 +547,15 @@ void Graphics3D::drawRun(unsigned mode, size_t from, size_t to, size_t n) {
     }
 }
 
-void Graphics3D::drawLayer(int layer, size_t total) {
+void Graphics3D::drawLayer(int layer, size_t total, bool lit) {
     for (size_t i = 0; i < m_runKind.size(); ++i) {
         if (m_runLayer[i] != layer) continue;
         const size_t from = m_runStart[i];
         const size_t to = i + 1 < m_runKind.size() ? m_runStart[i + 1] : total;
         if (to <= from) continue;
         const Run r = m_runKind[i];
-        if (r == Run::LIT) {
+        const bool light = lit && r == Run::LIT;
+        if (light) {
             // The face colour is the material, ambient and diffuse, front and back.
             lightLevels();
             glEnable(GL_LIGHTING);
@@ -562,7 +564,7 @@ void Graphics3D::drawLayer(int layer, size_t total) {
             glEnableClientState(GL_NORMAL_ARRAY);
         }
         drawRun(r == Run::LINES ? GL_LINES : GL_TRIANGLES, from, to, r == Run::LINES ? 2 : 3);
-        if (r == Run::LIT) {
+        if (light) {
             glDisableClientState(GL_NORMAL_ARRAY);
             glDisable(GL_COLOR_MATERIAL);
             glDisable(GL_LIGHTING);
@@ -570,35 +572,47 @@ void Graphics3D::drawLayer(int layer, size_t total) {
     }
 }
 
+bool Graphics3D::underlaysLast() const {
+    GLint func = GL_LESS;
+    if (m_iLayers > 0) glGetIntegerv(GL_DEPTH_FUNC, &func);
+    return m_bUnderlayLast && func == GL_LESS;
+}
+
+void Graphics3D::drawRuns(size_t total, const float* colour, bool lit) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, m_pos.data());
+    glColorPointer(3, GL_FLOAT, 0, colour);
+    glNormalPointer(GL_FLOAT, 0, m_nrm.data());
+    drawLayer(0, total, lit);
+    if (m_iLayers > 0) {
+        // An underlay drawn after what was given later wins where both are equally near,
+        // as the earlier of the two does drawn in order under GL_LESS.
+        glDepthFunc(GL_LEQUAL);
+        for (int layer = m_iLayers; layer >= 1; --layer) drawLayer(layer, total, lit);
+        glDepthFunc(GL_LESS);
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void Graphics3D::flushBatch() {
     if (m_bStill) settleStill();
     dropHidden();
     const size_t total = m_pos.size() / 3;
     if (total > 0) {
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, m_pos.data());
-        glColorPointer(3, GL_FLOAT, 0, m_col.data());
-        glNormalPointer(GL_FLOAT, 0, m_nrm.data());
-        GLint func = GL_LESS;
-        if (m_iLayers > 0) glGetIntegerv(GL_DEPTH_FUNC, &func);
-        if (!m_bUnderlayLast || func != GL_LESS) {
-            // In the order given: each layer's runs where they were collected.
+        if (!underlaysLast()) {
+            // In the order given: each layer's runs where they were collected (then not kept
+            // for another batch, whose runs would be drawn in another order).
             std::fill(m_runLayer.begin(), m_runLayer.end(), 0);
             m_iLayers = 0;
+            m_stillVerts = SIZE_MAX;
         }
-        drawLayer(0, total);
-        if (m_iLayers > 0) {
-            // An underlay drawn after what was given later wins where both are equally near,
-            // as the earlier of the two does drawn in order under GL_LESS.
-            glDepthFunc(GL_LEQUAL);
-            for (int layer = m_iLayers; layer >= 1; --layer) drawLayer(layer, total);
-            glDepthFunc(GL_LESS);
-        }
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_VERTEX_ARRAY);
+        drawRuns(total, m_col.data(), true);
+        m_bCleared = false;
     }
     keepStill();
+    m_exactVerts = 0;
     m_bView = false;
     m_iModels = 0;
     m_bWin = true;

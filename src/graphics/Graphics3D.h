@@ -177,12 +177,19 @@ public:
     // the same view, as the last batch's did, the faces collected for that one are drawn
     // again instead of being collected anew: the picture is the same. Meant for what stays put
     // while the camera does (the ground, the buildings), not for what moves every frame.
+    // Clears colour (0xRRGGBB) and depth for a new frame. Until the next batch draws
+    // anything, the renderer may draw in the cleared buffers and clear them again, as long as
+    // nothing else draws there: a still part kept for a second frame is then drawn once more
+    // to find the triangles of it that win no pixel, which are left out from then on.
+    void clearFrame(int32_t colour);
     void beginStill();
     void endStill();
     // Whether a still part is kept for the next batch (on by default; the picture is the same).
     void setKeepStill(bool on) { m_bKeepStill = on; }
     // Whether the last batch drew the faces kept from the one before for its still part.
     bool stillReused() const { return m_bStillReused; }
+    // How many triangles of the last batch's still part were left out as winning no pixel.
+    int32_t stillLeftOut() const { return m_iStillLeftOut; }
     void renderObject3D(const Object3D* object, const Transform* transform);
     void renderObject3D_Primitive(const Primitive& p, const Transform* transform);
 
@@ -261,7 +268,26 @@ private:
     int m_iLayers = 0;                  // underlay layers begun in this batch
     bool m_bUnderlayLast = true;
     // Draws the runs of one layer in order, under its lights and states.
-    void drawLayer(int layer, size_t total);
+    // `lit` false draws every run unlit (the winners' pass, in colours of its own).
+    void drawLayer(int layer, size_t total, bool lit);
+    // Whether the underlay layers are drawn after the rest (else all in the order given).
+    bool underlaysLast() const;
+    // Draws every run of the batch (the underlays last when underlaysLast), in `colour`.
+    void drawRuns(size_t total, const float* colour, bool lit);
+    // Leaves out of the still part just collected the triangles that win no pixel among its
+    // faces: the part is drawn once with each triangle in a colour of its own, and what shows
+    // is read back. False when that cannot be done here (see clearFrame).
+    bool keepWinners();
+    bool m_bCleared = false;  // the buffers hold only clearFrame's clear
+    int32_t m_iClearColour = 0;
+    bool m_bStillExact = false;  // the still part holds only triangles that win a pixel
+    bool m_bKeptExact = false;
+    int32_t m_iStillLeftOut = 0, m_iKeptLeftOut = 0;
+    size_t m_exactVerts = 0;  // vertices before this are such triangles
+    UnsetVector<float> m_idCol;
+    UnsetVector<uint32_t> m_idPixels;
+    std::vector<uint8_t> m_wins;  // per triangle colour, whether it shows
+    std::vector<size_t> m_moved;  // per vertex, where the winners' pass moved it
     // The still part of this batch (recorded until endStill) and the one kept from the last,
     // with the view it was collected in and what it collected: the first vertices, runs and
     // solids of that batch, left as collected (no hidden triangle was taken out among them).

@@ -116,7 +116,12 @@ void Graphics3D::settleStill() {
         m_bWin = m_bKeptWin;
         std::swap(m_recipe, m_keptRecipe);  // the one whose contents were kept
         m_bStillReused = true;
+        // The second frame of a part: worth looking for what of it shows.
+        m_iStillLeftOut = m_iKeptLeftOut;
+        m_bStillExact = m_bKeptExact || keepWinners();
     } else {
+        m_bStillExact = false;
+        m_iStillLeftOut = 0;
         Transform t;
         bool moved = false;
         int layer = 0;
@@ -131,6 +136,7 @@ void Graphics3D::settleStill() {
     }
     m_bKept = false;
     m_stillVerts = view && m_bWin ? m_pos.size() / 3 : SIZE_MAX;
+    m_exactVerts = m_bStillExact ? m_pos.size() / 3 : 0;
     m_stillRuns = m_runKind.size();
     m_stillSolids = m_solids.size();
     m_bStillWin = m_bWin;
@@ -168,6 +174,8 @@ void Graphics3D::keepStill() {
         m_keptRunLayer.back() = m_stillLastLayer;
     }
     m_bKeptWin = m_bStillWin;
+    m_bKeptExact = m_bStillExact;
+    m_iKeptLeftOut = m_iStillLeftOut;
     std::swap(m_keptRecipe, m_recipe);
     m_keptView = m_stillView;
     m_bKept = true;

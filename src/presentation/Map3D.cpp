@@ -174,11 +174,7 @@ void GameView::drawMap3D(const Map3DMarks& k) {
     // Made before the clear, which may paint the sea: making it clears the buffers.
     if (!m_view.m_g3d) m_view.m_g3d = std::make_unique<Graphics3D>();
     glViewport(0, 0, W, H);
-    if (seaEverywhere) glClearColor(0, 0, static_cast<float>(SEA_COLOR & 0xFF) / 255.0f, 0);
-    else glClearColor(0, 0, 0, 0);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearColor(0, 0, 0, 0);
+    m_view.m_g3d->clearFrame(seaEverywhere ? SEA_COLOR & 0xFF : 0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     Graphics3D& g3 = *m_view.m_g3d;

@@ -129,6 +129,9 @@ TEST(HiddenFaces, FramesLookTheSameWithHiddenTrianglesLeftOut) {
         for (int drop = 0; drop < 2; ++drop) {
             w.draw(GameView::Map3DMarks{});  // makes the renderer
             w.finish();
+            // Every frame collected anew: a still part kept from the frame before is not
+            // searched again.
+            w.mc->viewForTest().m_g3d->setKeepStill(false);
             w.mc->viewForTest().m_g3d->setDropHidden(drop == 1);
             w.draw(GameView::Map3DMarks{});
             w.finish();

@@ -1,8 +1,10 @@
 // The still part of the 3D frame (sea, ground, buildings, platforms) drawn again from the
-// frame before: the same frames as collected anew every frame, through a run of frames in
-// which the clock, the trains, the map, the stations, the camera and the zoom change.
+// frame before, from its second frame on without the triangles that win no pixel of it: the
+// same frames as collected anew every frame, through a run of frames in which the clock, the
+// trains, the map, the stations, the camera and the zoom change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -84,9 +86,14 @@ TEST(StillPart3D, FramesLookTheSameAsCollectedAnew) {
         {"nothing after zooming", [](World3D&) {}, true},
     };
     struct Case {
-        int w, h, zoom, hour;
+        int w, h, zoom, hour, y, x;
     };
-    const Case cases[] = {{640, 360, 49, 12}, {480, 480, 28, 8}, {400, 300, 21, 15}, {480, 480, 7, 12}};
+    // By the map's edge too, where the sea shows.
+    const Case cases[] = {{640, 360, 49, 12, 96, 96},
+                          {480, 480, 28, 8, 96, 96},
+                          {400, 300, 21, 15, 96, 96},
+                          {640, 360, 49, 17, 60, 186},
+                          {480, 480, 7, 12, 96, 96}};
     for (const Case& c : cases) {
         // The same world twice: one renderer keeps its still part, the other makes it anew.
         World3D kept, anew;
@@ -95,13 +102,14 @@ TEST(StillPart3D, FramesLookTheSameAsCollectedAnew) {
         for (World3D* w : {&kept, &anew}) {
             buildTownship(*w);
             w->mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
+            w->setCursor(c.y, c.x);
             picture(*w, c.w, c.h);  // makes the renderer
         }
         anew.mc->viewForTest().m_g3d->setKeepStill(false);
         // At the closest zoom the hidden-triangle search takes faces out of the still part,
         // which is then not kept: the frames must still agree.
         const bool keeps = c.zoom >= 21;
-        int reused = 0;
+        int reused = 0, leftOut = 0;
         for (const Step& s : steps) {
             s.change(kept);
             s.change(anew);
@@ -114,8 +122,13 @@ TEST(StillPart3D, FramesLookTheSameAsCollectedAnew) {
                 EXPECT_EQ(kept.mc->view().m_g3d->stillReused(), s.still) << where;
             }
             reused += kept.mc->view().m_g3d->stillReused() ? 1 : 0;
+            leftOut = std::max(leftOut, kept.mc->view().m_g3d->stillLeftOut());
+            EXPECT_EQ(anew.mc->view().m_g3d->stillLeftOut(), 0) << where;
         }
-        if (!keeps) {
+        // A kept part's second frame leaves out what wins no pixel of it.
+        if (keeps) {
+            EXPECT_GT(leftOut, 0) << c.w << "x" << c.h << " zoom " << c.zoom;
+        } else {
             EXPECT_EQ(reused, 0);
         }
     }
