@@ -269,6 +269,34 @@ BENCHMARK(BM_Frame3DPlayed)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// Pairs of frames after a change to the still part (one cell of ground changes colour):
+// the first collects the part anew, the second draws it once more to find what of it shows.
+// The time is that of the pair.
+void BM_Frame3DChangedPair(benchmark::State& state) {
+    const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
+    if (!openContext(state, w, h)) return;
+    BusyWorld world(w, h);
+    WorldState& ws = world.mc->m_world;
+    ws.setZoom(static_cast<int16_t>(state.range(2)));
+    world.frame();
+    const int y = ws.cursorY(), x = ws.cursorX() + 4;  // a track cell, so no building comes or goes
+    int64_t pairs = 0;
+    const double from = threadMs();
+    for (auto _ : state) {
+        ws.setMapTyp(y, x, ++pairs % 2 == 0 ? 4 : 5);
+        world.frame();
+        world.frame();
+    }
+    state.counters["main_ms"] = (threadMs() - from) / static_cast<double>(std::max<int64_t>(1, pairs));
+    state.counters["still_left_out"] = world.mc->view().m_g3d->stillLeftOut();
+}
+BENCHMARK(BM_Frame3DChangedPair)
+    ->Args({1080, 1920, 7})
+    ->Args({1080, 1920, 49})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The frame while the camera moves every frame (a few map units to and fro), so nothing
 // collected for one frame can be drawn again in the next.
 void BM_Frame3DPanning(benchmark::State& state) {

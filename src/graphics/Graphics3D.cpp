@@ -142,6 +142,8 @@ void Graphics3D::addLight(const Light& light, const Transform*) {
 
 void Graphics3D::flushBuffer() {
     flushBatch();
+    // What is drawn after the 3D frame is drawn over its buffers.
+    m_bCleared = false;
     m_bBatch = false;
     m_bLightAMBIENT = 0;
     m_bLightDIRECTIONAL = 0;
