@@ -7,6 +7,13 @@ Simulation::Simulation(WorldState& world, Accounts& accounts)
     : m_world(world),
       m_accounts(accounts),
       m_simCache(std::make_unique<SimulationCache>()),
-      m_trainRails(m_simCache->trainRails) {}
+      m_trainRails(&m_simCache->trainRails) {}
+
+void Simulation::forgetCaches() {
+    // The trains' snapshots may be left to the runner that goes: they are worked out first.
+    m_world.trains.settleSnapshots();
+    m_simCache = std::make_unique<SimulationCache>();
+    m_trainRails = &m_simCache->trainRails;
+}
 
 Simulation::~Simulation() = default;

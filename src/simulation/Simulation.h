@@ -37,7 +37,10 @@ public:
     // run on (for the train table's motion functions).
     SimulationCache& cache() { return *m_simCache; }
     WorldState& world() { return m_world; }
-    TrainTrack track() const { return {m_world.rails, m_world.forms, m_trainRails}; }
+    TrainTrack track() const { return {m_world.rails, m_world.forms, *m_trainRails}; }
+    // Drops what it worked out from the world: the next frames work it out afresh, with the
+    // same results, only slower (how tests check that what is kept follows the world).
+    void forgetCaches();
 
     // --- the clock
 
@@ -172,5 +175,5 @@ private:
     WorldState& m_world;
     Accounts& m_accounts;
     std::unique_ptr<SimulationCache> m_simCache;
-    TrainRails& m_trainRails;  // m_simCache's, for track() inline: train motion asks at every event
+    TrainRails* m_trainRails;  // m_simCache's, for track() inline: train motion asks at every event
 };

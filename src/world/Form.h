@@ -57,8 +57,8 @@ public:
     void freeAll();
 
     // The columns as the save record holds them, for byte-exact reading and writing (and for
-    // tests and the harness, which compare or fill them whole). The writable view counts as
-    // a write.
+    // tests and the harness, which compare or fill them whole). Making the writable view counts
+    // as a write: write through it at once, never keep it.
     template <class Short, class Long, class Byte>
     struct Columns {
         Short& m_station;

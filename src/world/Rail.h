@@ -47,8 +47,8 @@ public:
     uint32_t version() const { return m_version.value(); }
 
     // The columns as the save record holds them, for byte-exact reading and writing (and for
-    // tests and the harness, which compare or fill them whole). The writable view counts as
-    // a write.
+    // tests and the harness, which compare or fill them whole). Making the writable view counts
+    // as a write: write through it at once, never keep it.
     template <class Short>
     struct Columns {
         Short& m_iFY;

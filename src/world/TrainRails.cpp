@@ -18,17 +18,10 @@ int64_t key(int32_t y, int32_t x) { return (static_cast<int64_t>(y) << 32) ^ sta
 }  // namespace
 
 void TrainRails::begin(const Rail& rails, const Form& forms) {
-    const Rail::ConstRecordVectors r = rails.recordVectors();
-    if (m_fy != r.m_iFY || m_fx != r.m_iFX || m_ty != r.m_iTY || m_tx != r.m_iTX ||
-        m_station != forms.recordVectors().m_station || m_rail != forms.recordVectors().m_rail ||
-        m_rp != forms.recordVectors().m_rp) {
-        m_fy = r.m_iFY;
-        m_fx = r.m_iFX;
-        m_ty = r.m_iTY;
-        m_tx = r.m_iTX;
-        m_station = forms.recordVectors().m_station;
-        m_rail = forms.recordVectors().m_rail;
-        m_rp = forms.recordVectors().m_rp;
+    // The tables count their writes: equal numbers of the same tables mean the answers hold.
+    const Kept now{&rails, &forms, rails.version(), forms.version()};
+    if (!(now == m_kept)) {
+        m_kept = now;
         ++m_tables;
         m_length.assign(static_cast<size_t>(rails.size()), -1);
         m_ends.clear();

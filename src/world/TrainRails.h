@@ -2,7 +2,8 @@
 // The track queries that train movement asks again and again (what ends at a point, segment
 // lengths, the route points of a segment), answered from tables built once per simulation
 // frame. The answers are those of Rail; they are used only between begin() and end(), and
-// begin() starts afresh whenever the track or the route points differ from the last frame.
+// begin() starts afresh whenever the track or the route points were written since the last
+// frame (their tables count their writes: Rail::version(), Form::version()).
 // Derived data: one per game, owned by the simulation's caches, never saved; the tables
 // it answers for are passed to every call.
 #include <cstddef>
@@ -108,10 +109,17 @@ private:
     uint32_t m_frame = 0;
     uint32_t m_tables = 0;
     std::vector<Step> m_steps;  // 2 per segment: plain, reversed
-    // The tables the answers were built from, and the answers so far.
-    std::vector<int16_t> m_fy, m_fx, m_ty, m_tx;
-    std::vector<int16_t> m_station, m_rail;
-    std::vector<int64_t> m_rp;
+    // The tables the answers were built from, at which of their versions; the answers so far.
+    struct Kept {
+        const Rail* rails = nullptr;
+        const Form* forms = nullptr;
+        uint32_t railsVersion = 0, formsVersion = 0;
+        bool operator==(const Kept& o) const {
+            return rails == o.rails && forms == o.forms && railsVersion == o.railsVersion &&
+                   formsVersion == o.formsVersion;
+        }
+    };
+    Kept m_kept;
     std::vector<int64_t> m_length;              // -1: not asked yet
     std::vector<std::vector<int32_t>> m_forms;  // route points of each segment, in table order
     std::unordered_map<int64_t, std::vector<int32_t>> m_ends;
