@@ -298,7 +298,8 @@ BENCHMARK(BM_Frame3DChangedPair)
     ->Unit(benchmark::kMillisecond);
 
 // The frame while the camera moves every frame (a few map units to and fro), so nothing
-// collected for one frame can be drawn again in the next.
+// collected for one frame can be drawn again in the next; the fourth argument 0 keeps no
+// still part at all, as before there was one.
 void BM_Frame3DPanning(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
@@ -306,6 +307,7 @@ void BM_Frame3DPanning(benchmark::State& state) {
     WorldState& ws = world.mc->m_world;
     ws.setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
+    world.mc->viewForTest().m_g3d->setKeepStill(state.range(3) != 0);
     const int32_t x = ws.focusX();
     int64_t frames = 0;
     const double from = threadMs();
@@ -316,8 +318,10 @@ void BM_Frame3DPanning(benchmark::State& state) {
     state.counters["main_ms"] = (threadMs() - from) / static_cast<double>(std::max<int64_t>(1, frames));
 }
 BENCHMARK(BM_Frame3DPanning)
-    ->Args({1080, 1920, 7})
-    ->Args({1080, 1920, 49})
+    ->Args({1080, 1920, 7, 1})
+    ->Args({1080, 1920, 49, 1})
+    ->Args({1080, 1920, 7, 0})
+    ->Args({1080, 1920, 49, 0})
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
@@ -350,9 +354,12 @@ SUISEN_RATIO("3D frame 1920x1080, zoom 49, still part drawn again / collected an
              "BM_Frame3DMadeAnew/1080/1920/49/process_time/real_time");
 SUISEN_RATIO("3D frame 1920x1080, zoom 49, played (clock and trains running) / still",
              "BM_Frame3DPlayed/1080/1920/49/process_time/real_time", "BM_Frame3D/1080/1920/49/process_time/real_time");
-SUISEN_RATIO("3D frame 1920x1080, zoom 49, camera moving / still part collected anew",
-             "BM_Frame3DPanning/1080/1920/49/process_time/real_time",
-             "BM_Frame3DMadeAnew/1080/1920/49/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 7, camera moving, still part kept / none kept",
+             "BM_Frame3DPanning/1080/1920/7/1/process_time/real_time",
+             "BM_Frame3DPanning/1080/1920/7/0/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 49, camera moving, still part kept / none kept",
+             "BM_Frame3DPanning/1080/1920/49/1/process_time/real_time",
+             "BM_Frame3DPanning/1080/1920/49/0/process_time/real_time");
 SUISEN_RATIO("3D frame 1920x1080, zoom 7, models shared / each copy on its own",
              "BM_Frame3D/1080/1920/7/process_time/real_time", "BM_Frame3DUnshared/1080/1920/7/process_time/real_time");
 SUISEN_RATIO("3D frame 1920x1080, zoom 49, models shared / each copy on its own",

@@ -28,9 +28,30 @@ void Graphics3D::clearFrame(int32_t colour) {
     m_iClearColour = colour;
 }
 
+namespace {
+
+// Whether the fragments that reach the buffers are those the depth test ranks (written
+// whole, depth and all colour channels, nothing else deciding or mixing).
+bool rankedByDepth() {
+    GLboolean colour[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE}, depth = GL_FALSE;
+    glGetBooleanv(GL_COLOR_WRITEMASK, colour);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depth);
+    GLint func = GL_NEVER;
+    glGetIntegerv(GL_DEPTH_FUNC, &func);
+    if (!colour[0] || !colour[1] || !colour[2] || !depth || func != GL_LESS || !glIsEnabled(GL_DEPTH_TEST))
+        return false;
+    for (const GLenum off : {GL_BLEND, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_COLOR_LOGIC_OP, GL_POLYGON_SMOOTH,
+                             GL_LINE_SMOOTH, GL_POLYGON_STIPPLE, GL_LINE_STIPPLE, GL_FOG, GL_TEXTURE_2D})
+        if (glIsEnabled(off)) return false;
+    return true;
+}
+
+}  // namespace
+
 bool Graphics3D::keepWinners() {
     const size_t total = m_pos.size() / 3;
-    if (!m_bCleared || total == 0 || !m_bWin || m_win.size() != total || !underlaysLast()) return false;
+    if (!m_bCleared || total == 0 || !m_bWin || m_win.size() != total || !underlaysLast() || !rankedByDepth())
+        return false;
     GLint red = 0, green = 0, blue = 0, samples = 0, vp[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_RED_BITS, &red);
     glGetIntegerv(GL_GREEN_BITS, &green);
