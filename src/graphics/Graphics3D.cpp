@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "graphics/GLContext.h"
+#include "graphics/Graphics3DStill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,12 +88,14 @@ void Transform::lookAt(const Vector3D& position, const Vector3D& look, const Vec
     glMultMatrixf(m.data());
 }
 
-Graphics3D::Graphics3D() {
+Graphics3D::Graphics3D() : m_recipe(std::make_unique<StillRecipe>()), m_keptRecipe(std::make_unique<StillRecipe>()) {
     setFixedState();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
 }
+
+Graphics3D::~Graphics3D() = default;
 
 void Graphics3D::setFixedState() {
     glEnable(GL_DEPTH_TEST);
@@ -161,7 +164,7 @@ void Graphics3D::renderObject3D(const Object3D* object, const Transform* transfo
 
 void Graphics3D::renderObject3D_Primitive(const Primitive& p, const Transform* t) {
     if (m_bStill) {
-        m_recipe.add(p, t, m_iLayer);
+        m_recipe->add(p, t, m_iLayer);
         return;
     }
     collect(p, t);

@@ -14,7 +14,6 @@
 
 #include "graphics/Graphics3DHidden.h"
 #include "graphics/Graphics3DLanes.h"
-#include "graphics/Graphics3DStill.h"
 #include "support/UninitAllocator.h"
 
 class Vector3D {
@@ -128,10 +127,15 @@ public:
 template <class T>
 using UnsetVector = std::vector<T, UninitAllocator<T>>;
 
+class StillRecipe;
+
 class Graphics3D {
 public:
     // Sets the fixed GL state of the context; the context must be current.
     Graphics3D();
+    ~Graphics3D();
+    Graphics3D(const Graphics3D&) = delete;
+    Graphics3D& operator=(const Graphics3D&) = delete;
 
     // Orthographic view of width x height map units around the camera axis, then the
     // model-view matrix at identity, ready for the camera.
@@ -308,7 +312,7 @@ private:
     bool m_bStillSettled = false;  // this batch has a still part, collected or taken
     bool m_bStillReused = false;
     bool m_bKept = false;  // m_kept* hold a still part
-    StillRecipe m_recipe, m_keptRecipe;
+    std::unique_ptr<StillRecipe> m_recipe, m_keptRecipe;
     StillView m_stillView{}, m_keptView{};
     int m_stillEndLayer = 0, m_stillEndLayers = 0;
     size_t m_stillVerts = 0, m_stillRuns = 0, m_stillSolids = 0;

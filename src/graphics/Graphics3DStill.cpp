@@ -81,7 +81,7 @@ Graphics3D::StillView Graphics3D::stillView() const {
 void Graphics3D::beginStill() {
     if (!m_bBatch || m_bStill || m_bStillSettled || !m_pos.empty() || !m_runKind.empty()) return;
     m_bStill = true;
-    m_recipe.clear();
+    m_recipe->clear();
     m_stillView.layer = m_iLayer;
     m_stillView.layers = m_iLayers;
 }
@@ -103,7 +103,7 @@ void Graphics3D::settleStill() {
         m_stillView.layer = layer;
         m_stillView.layers = layers;
     }
-    if (view && m_bKept && m_bKeepStill && m_keptView == m_stillView && m_keptRecipe.sameAs(m_recipe)) {
+    if (view && m_bKept && m_bKeepStill && m_keptView == m_stillView && m_keptRecipe->sameAs(*m_recipe)) {
         // The batch is empty so far: the kept faces become its first.
         m_pos.swap(m_keptPos);
         m_col.swap(m_keptCol);
@@ -125,14 +125,14 @@ void Graphics3D::settleStill() {
         Transform t;
         bool moved = false;
         int layer = 0;
-        for (size_t i = 0; i < m_recipe.size(); ++i) {
-            const Primitive& p = m_recipe.call(i, t, moved, layer);
+        for (size_t i = 0; i < m_recipe->size(); ++i) {
+            const Primitive& p = m_recipe->call(i, t, moved, layer);
             m_iLayer = layer;
             collect(p, moved ? &t : nullptr);
         }
         m_iLayer = m_stillEndLayer;
         m_iLayers = m_stillEndLayers;
-        if (view && m_bKeepStill) m_recipe.keepContents();
+        if (view && m_bKeepStill) m_recipe->keepContents();
     }
     m_bKept = false;
     m_stillVerts = view && m_bWin ? m_pos.size() / 3 : SIZE_MAX;
