@@ -6,7 +6,6 @@
 #include "flow/PanelTexts.h"
 #include "presentation/ViewState.h"
 #include "support/Text.h"
-#include "support/WkJLib.h"
 #include "toolkit/WkWnd.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
@@ -38,15 +37,14 @@ Json rails(const WorldState& w) {
 Json junctions(const WorldState& w) {
     Json a = Json::array();
     for (int32_t i = 0; i < w.junctions.size(); ++i) {
-        if (w.junctions.m_y[i] == -1) continue;
+        if (w.junctions.y(i) == -1) continue;
         Json b = Json::object();
         b.set("slot", i);
-        b.set("y", w.junctions.m_y[i]);
-        b.set("x", w.junctions.m_x[i]);
+        b.set("y", w.junctions.y(i));
+        b.set("x", w.junctions.x(i));
         // One character per timetable slot: 1 where the junction takes the curve.
         std::string dia;
-        for (int32_t t = 0; t < Bunki::SLOTS_PER_DAY; ++t)
-            dia += WkJLib::toBitFromASB(w.junctions.m_sbaDia, i * Bunki::SLOTS_PER_DAY + t) ? '1' : '0';
+        for (int32_t t = 0; t < Bunki::SLOTS_PER_DAY; ++t) dia += w.junctions.isStraight(i, t) ? '0' : '1';
         b.set("dia", dia);
         a.push(std::move(b));
     }

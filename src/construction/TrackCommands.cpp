@@ -68,9 +68,9 @@ bool TrackEstimate::hasPointSlot(int32_t y, int32_t x, int32_t taken) const {
     // A record left behind when the junction lost its branch is taken again, so that one
     // cell never holds two junctions.
     if (m_world.junctions.searchIndex(64 * y + 32, 64 * x + 32) >= 0) return true;
-    int32_t free = m_world.junctions.m_max - m_world.junctions.size();
+    int32_t free = m_world.junctions.max() - m_world.junctions.size();
     for (int32_t i = 0; i < m_world.junctions.size(); ++i)
-        if (m_world.junctions.m_y[i] == -1) ++free;
+        if (m_world.junctions.y(i) == -1) ++free;
     return free > taken;
 }
 

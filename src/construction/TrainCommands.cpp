@@ -133,7 +133,7 @@ DiaPlan TrainEstimate::estimatePointDia(int32_t n, int32_t from, int32_t to, int
         return plan;
     }
     plan.index = n;
-    plan.cells.push_back({getMYfromRY(m_world.junctions.m_y[n]), getMXfromRX(m_world.junctions.m_x[n]), 0});
+    plan.cells.push_back({getMYfromRY(m_world.junctions.y(n)), getMXfromRX(m_world.junctions.x(n)), 0});
     plan.from = from;
     plan.values.assign(static_cast<size_t>(to - from + 1), static_cast<int8_t>(item - 1));
     return plan;
@@ -142,8 +142,8 @@ DiaPlan TrainEstimate::estimatePointDia(int32_t n, int32_t from, int32_t to, int
 bool TrainApply::writePointDia(const DiaPlan& plan) {
     if (plan.refused()) return false;
     for (size_t k = 0; k < plan.values.size(); ++k)
-        setABit(m_world.junctions.m_sbaDia, plan.index * 72 + (plan.from + static_cast<int32_t>(k)) % 72,
-                plan.values[k]);
+        m_world.junctions.setDia(plan.index, (plan.from + static_cast<int32_t>(k)) % Bunki::SLOTS_PER_DAY,
+                                 plan.values[k] != 0);
     return true;
 }
 

@@ -91,7 +91,7 @@ void TrainPanels::putDiaData(const std::vector<int8_t>& values, int32_t start) c
 void TrainPanels::putPointDia() const {
     putDiaMain();
     const int32_t n = TrainEstimate(m_world).searchPointIndex();
-    if (n >= 0) putDiaData(toASBFromABit(m_world.junctions.m_sbaDia, n * 9, 9), 0);
+    if (n >= 0) putDiaData(toASBFromABit(m_world.junctions.recordVectors().m_sbaDia, n * 9, 9), 0);
     if (m_session.pointCmd()) table().put(wnd().m_iWndPointCmd, m_view.m_wkg);
 }
 

@@ -100,7 +100,7 @@ protected:
     }
     int32_t junctions() const {
         int32_t n = 0;
-        for (int32_t i = 0; i < mc.m_world.junctions.size(); ++i) n += mc.m_world.junctions.m_y[i] != -1 ? 1 : 0;
+        for (int32_t i = 0; i < mc.m_world.junctions.size(); ++i) n += mc.m_world.junctions.y(i) != -1 ? 1 : 0;
         return n;
     }
     std::string msg() const { return mc.m_session.msgWait() != 0 ? cp932ToUtf8(mc.m_session.msgText()) : std::string(); }

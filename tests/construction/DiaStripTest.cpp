@@ -63,7 +63,7 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     cursor(20, 20);
     const int32_t n = TrainEstimate(mc.m_world).searchPointIndex();
     ASSERT_GE(n, 0);
-    for (int k : {70, 71, 0, 1, 2}) MainCanvas::setABit(mc.m_world.junctions.m_sbaDia, n * 72 + k, 1);
+    for (int k : {70, 71, 0, 1, 2}) mc.m_world.junctions.setDia(n, k, true);
     mc.m_session.trainCursors().placeDia(9);
     mc.flow().fillDiaTime();
     TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).putPointDia();

@@ -25,7 +25,7 @@ public:
     // Fills the junction table up to `left` free slots.
     void fillJunctions(int32_t left) {
         Bunki& junctions = mc.m_world.junctions;
-        for (int32_t i = 0; i < junctions.m_max - left; ++i) junctions.add(64 * 190 + 32, 64 * i + 32);
+        for (int32_t i = 0; i < junctions.max() - left; ++i) junctions.add(64 * 190 + 32, 64 * i + 32);
     }
 };
 
@@ -371,7 +371,7 @@ TEST_F(Estimate, TheLastJunctionSlotIsCountedOnce) {
     const int64_t funds = mc.m_world.funds();
     trackApply(mc).constructRail(mc.m_session.command().railPlan());
     EXPECT_EQ(funds - mc.m_world.funds(), offered);
-    EXPECT_EQ(junctions(), mc.m_world.junctions.m_max);
+    EXPECT_EQ(junctions(), mc.m_world.junctions.max());
     EXPECT_EQ(bits(23, 23), 32);
     EXPECT_EQ(bits(24, 24), 4 | 64);
 }

@@ -68,7 +68,7 @@ protected:
     }
     int pointSlot(int k) const {
         const int n = TrainEstimate(mc.m_world).searchPointIndex();
-        return (mc.m_world.junctions.m_sbaDia[n * 9 + k / 8] >> (k % 8)) & 1;
+        return (mc.m_world.junctions.sbaDia(n * 9 + k / 8) >> (k % 8)) & 1;
     }
 };
 

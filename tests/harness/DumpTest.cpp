@@ -75,7 +75,7 @@ TEST(Dump, HoldsTheStateAndTheValidTableEntries) {
     mc.m_world.rails.setITX(gone, mc.m_world.rails.iFX(gone));
     const int32_t b = mc.m_world.junctions.add(10, 15);
     ASSERT_GE(b, 0);
-    mc.m_world.junctions.m_sbaDia[static_cast<size_t>(b) * Bunki::DIA_BYTES] = 0x05;  // slots 0 and 2 curve
+    mc.m_world.junctions.setSbaDia(static_cast<size_t>(b) * Bunki::DIA_BYTES, 0x05);  // slots 0 and 2 curve
     const int32_t st = mc.m_world.stations.add(30, 31);
     ASSERT_GE(st, 0);
     mc.m_world.stations.m_PTM[st] = 77;

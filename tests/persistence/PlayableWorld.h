@@ -84,14 +84,14 @@ inline void fillPlayableWorld(MainCanvas& mc, int seed, TableSizes n) {
         for (size_t i = 0; i < count; ++i) a[i] = v8(i * 3);
         return a;
     };
-    mc.m_world.junctions.m_sbaDia = s8(9 * b);
-    mc.m_world.junctions.m_y.assign(b, -1);
-    mc.m_world.junctions.m_x.assign(b, 0);
+    mc.m_world.junctions.recordVectors().m_sbaDia = s8(9 * b);
+    mc.m_world.junctions.recordVectors().m_y.assign(b, -1);
+    mc.m_world.junctions.recordVectors().m_x.assign(b, 0);
     for (size_t i = 0; i < b; ++i) {
-        mc.m_world.junctions.m_x[i] = static_cast<int16_t>(-1000 - static_cast<int>(i));  // a free slot's column is any
+        mc.m_world.junctions.setX(i, static_cast<int16_t>(-1000 - static_cast<int>(i)));  // a free slot's column is any
         if (i == 0) continue;
-        mc.m_world.junctions.m_y[i] = centre(static_cast<int>((i * 7 + static_cast<size_t>(seed)) % 192));
-        mc.m_world.junctions.m_x[i] = centre(static_cast<int>((i * 11) % 192));
+        mc.m_world.junctions.setY(i, centre(static_cast<int>((i * 7 + static_cast<size_t>(seed)) % 192)));
+        mc.m_world.junctions.setX(i, centre(static_cast<int>((i * 11) % 192)));
     }
 
     mc.m_world.stations.m_Y.assign(s, -1);

@@ -106,10 +106,10 @@ inline void fillWorld(MainCanvas& mc, int seed, TableSizes n) {
     };
     size_t b = static_cast<size_t>(n.nB), s = static_cast<size_t>(n.nS), t = static_cast<size_t>(n.nT),
            r = static_cast<size_t>(n.nR), f = static_cast<size_t>(n.nF);
-    mc.m_world.junctions.m_sbaDia = s8(9 * b);
-    mc.m_world.junctions.m_y = s16(b, 5000);
-    if (b > 0) mc.m_world.junctions.m_y[0] = -1;
-    mc.m_world.junctions.m_x = s16(b, 4000);
+    mc.m_world.junctions.recordVectors().m_sbaDia = s8(9 * b);
+    mc.m_world.junctions.recordVectors().m_y = s16(b, 5000);
+    if (b > 0) mc.m_world.junctions.setY(0, -1);
+    mc.m_world.junctions.recordVectors().m_x = s16(b, 4000);
     mc.m_world.stations.m_Y = s16(s, 100);
     if (s > 0) mc.m_world.stations.m_Y[s - 1] = -1;
     mc.m_world.stations.m_X = s16(s, 90);

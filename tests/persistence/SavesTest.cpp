@@ -70,7 +70,7 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
     EXPECT_EQ(b.m_world.trains.m_aRN, trainRN);
     EXPECT_EQ(b.m_world.trains.m_aRN[0], -2);
     EXPECT_EQ(b.m_world.trains.m_aRN[2], -1);
-    EXPECT_EQ(b.m_world.junctions.m_y[0], -1);
+    EXPECT_EQ(b.m_world.junctions.y(0), -1);
     EXPECT_EQ(b.m_world.forms.station(0), -1);
     EXPECT_EQ(b.m_world.rails.iTY(3), -9);  // a freed slot keeps its ends where they were
     EXPECT_EQ(b.m_world.trains.m_IncomeY[0], (1LL << 40) + 3);

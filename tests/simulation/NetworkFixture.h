@@ -94,11 +94,7 @@ inline int train(MainCanvas& mc, int type, int y, int x, int w, int v, int32_t c
 
 inline void code(MainCanvas& mc, int f, int slot, int value) { mc.m_world.forms.setDD(f, slot, value); }
 
-inline void curve(MainCanvas& mc, int j, int slot, bool on) {
-    const int bit = j * 72 + slot;
-    int8_t& b = mc.m_world.junctions.m_sbaDia[bit / 8];
-    b = static_cast<int8_t>(on ? (b | (1 << (bit % 8))) : (b & ~(1 << (bit % 8))));
-}
+inline void curve(MainCanvas& mc, int j, int slot, bool on) { mc.m_world.junctions.setDia(j, slot, on); }
 
 // A closed loop over rows r0..r1 and columns c0..c1 with its corners cut, and a junction on
 // the top side with a siding going up three cells.

@@ -381,8 +381,8 @@ TEST_F(TrainMotion, JunctionFollowsItsTimetable) {
         mc.m_world.resizeTrains(0);
         const int n = buy(0);
         mc.m_world.setClock(WorldState::START_DATE);
-        for (int i = 0; i < 9; ++i) mc.m_world.junctions.m_sbaDia[9 * j + i] = 0;
-        if (c.curve) mc.m_world.junctions.m_sbaDia[9 * j] = 1;  // slot 0
+        for (int i = 0; i < 9; ++i) mc.m_world.junctions.setSbaDia(9 * j + i, 0);
+        if (c.curve) mc.m_world.junctions.setSbaDia(9 * j, 1);  // slot 0
         mc.m_world.trains.setRail(mc.track(), n, c.y, c.x, c.w, c.v);
         const int from = mc.m_world.trains.m_aRN[0] & 4095;
         ASSERT_TRUE(runUntil([&] { return (mc.m_world.trains.m_aRN[0] & 4095) != from; }, 300000));

@@ -55,7 +55,8 @@ inline uint64_t digest(const MainCanvas& mc, bool snapshots = true) {
         d.add(mc.m_world.forms.recordVectors().m_my), d.add(mc.m_world.forms.recordVectors().m_mx);
     d.add(mc.m_world.rails.recordVectors().m_iFY), d.add(mc.m_world.rails.recordVectors().m_iFX),
         d.add(mc.m_world.rails.recordVectors().m_iTY), d.add(mc.m_world.rails.recordVectors().m_iTX);
-    d.add(mc.m_world.junctions.m_y), d.add(mc.m_world.junctions.m_x), d.add(mc.m_world.junctions.m_sbaDia);
+    d.add(mc.m_world.junctions.recordVectors().m_y), d.add(mc.m_world.junctions.recordVectors().m_x),
+        d.add(mc.m_world.junctions.recordVectors().m_sbaDia);
     return d.h;
 }
 

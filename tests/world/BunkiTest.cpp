@@ -9,10 +9,10 @@ using IA = std::vector<int32_t>;
 class BunkiTest : public TablesTest {};
 
 TEST_F(BunkiTest, StartsWithOneFreeSlot) {
-    EXPECT_EQ(world.junctions.m_max, 128);
+    EXPECT_EQ(world.junctions.max(), 128);
     EXPECT_EQ(world.junctions.size(), 1);
-    EXPECT_EQ(world.junctions.m_y[0], -1);
-    EXPECT_EQ(world.junctions.m_sbaDia.size(), 9u);
+    EXPECT_EQ(world.junctions.y(0), -1);
+    EXPECT_EQ(world.junctions.recordVectors().m_sbaDia.size(), 9u);
     EXPECT_EQ(world.junctions.addIndex(), 0);
     EXPECT_EQ(world.junctions.size(), 1);
 }
@@ -21,8 +21,8 @@ TEST_F(BunkiTest, AskingForASlotMayAppendAFreeOne) {
     EXPECT_EQ(world.junctions.add(32, 160), 0);
     EXPECT_EQ(world.junctions.addIndex(), 1);
     EXPECT_EQ(world.junctions.size(), 2);
-    EXPECT_EQ(world.junctions.m_y[1], -1);
-    EXPECT_EQ(world.junctions.m_sbaDia.size(), 18u);
+    EXPECT_EQ(world.junctions.y(1), -1);
+    EXPECT_EQ(world.junctions.recordVectors().m_sbaDia.size(), 18u);
     EXPECT_EQ(world.junctions.add(96, 224), 1);  // takes the appended slot
     EXPECT_EQ(world.junctions.size(), 2);
 }
@@ -46,7 +46,7 @@ TEST_F(BunkiTest, FindAndRemoveByPosition) {
     EXPECT_EQ(world.junctions.searchIndex(32, 224), -1);
     EXPECT_FALSE(world.junctions.remove(32, 224));
     EXPECT_TRUE(world.junctions.remove(32, 160));
-    EXPECT_EQ(world.junctions.m_y[0], -1);
+    EXPECT_EQ(world.junctions.y(0), -1);
     EXPECT_EQ(world.junctions.searchIndex(32, 160), -1);
     EXPECT_EQ(world.junctions.size(), 2);
 }
@@ -55,8 +55,8 @@ TEST_F(BunkiTest, TimetableBitsPerJunctionAndSlot) {
     world.junctions.add(32, 160);
     world.junctions.add(96, 224);
     // Junction 0, slot 3 and junction 1, slot 0 (bit 72: byte 9, bit 0) take the branch.
-    world.junctions.m_sbaDia[0] = 8;
-    world.junctions.m_sbaDia[9] = 1;
+    world.junctions.setSbaDia(0, 8);
+    world.junctions.setSbaDia(9, 1);
     struct Case {
         int32_t n, t;
         bool straight;
@@ -71,11 +71,11 @@ TEST_F(BunkiTest, TimetableBitsPerJunctionAndSlot) {
 
 TEST_F(BunkiTest, RemoveKeepsTheTimetableAndAddClearsIt) {
     world.junctions.add(32, 160);
-    world.junctions.m_sbaDia[4] = 0x7F;
+    world.junctions.setSbaDia(4, 0x7F);
     world.junctions.remove(32, 160);
-    EXPECT_EQ(world.junctions.m_sbaDia[4], 0x7F);
+    EXPECT_EQ(world.junctions.sbaDia(4), 0x7F);
     EXPECT_EQ(world.junctions.add(96, 96), 0);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(world.junctions.m_sbaDia[i], 0) << i;
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(world.junctions.sbaDia(i), 0) << i;
 }
 
 TEST_F(BunkiTest, FreeingAllKeepsTheSize) {
@@ -83,7 +83,7 @@ TEST_F(BunkiTest, FreeingAllKeepsTheSize) {
     world.junctions.add(96, 224);
     world.junctions.freeAll();
     EXPECT_EQ(world.junctions.size(), 2);
-    EXPECT_EQ(world.junctions.m_y, (std::vector<int16_t>{-1, -1}));
+    EXPECT_EQ(world.junctions.recordVectors().m_y, (std::vector<int16_t>{-1, -1}));
     EXPECT_EQ(world.junctions.add(160, 160), 0);
 }
 

@@ -109,8 +109,8 @@ TEST_F(StationTest, ANewGameObjectStartsWithEmptyTables) {
     EXPECT_EQ(w.trains.size(), 0);
     // The junction table starts with one free slot and its limit.
     EXPECT_EQ(w.junctions.size(), 1);
-    EXPECT_EQ(w.junctions.m_y[0], -1);
-    EXPECT_EQ(w.junctions.m_max, 128);
+    EXPECT_EQ(w.junctions.y(0), -1);
+    EXPECT_EQ(w.junctions.max(), 128);
 }
 
 }  // namespace
