@@ -67,7 +67,7 @@ void BM_BusyFrame(benchmark::State& state) {
     std::vector<int> windows;
     for (int k = 0; k < 20; ++k) {
         const int n = wk.add(k / 4 * 96, k % 4 * 120, 96, 120, -1);
-        if (k % 2) wk.m_iaF[n] = 0xFFFFFF;
+        if (k % 2) wk.setFrame(n, 0xFFFFFF);
         windows.push_back(n);
         for (int i = 0; i < 10; ++i) {
             char digits[8];

@@ -170,8 +170,8 @@ Json menuPositions(const MainCanvas& mc) {
     };
     Json p = Json::object();
     for (const auto& [name, w] : windows) {
-        const bool exists = w >= 0 && static_cast<size_t>(w) < mc.wkw().m_ia2Pos.size();
-        p.set(name, exists ? mc.wkw().m_ia2Pos[static_cast<size_t>(w)] : -1);
+        const bool exists = w >= 0 && w < WkWnd::SLOTS;
+        p.set(name, exists ? mc.wkw().getPos(w) : -1);
     }
     return p;
 }
@@ -225,7 +225,7 @@ Json dumpState(const MainCanvas& mc, bool layers) {
     // The ranking result as the result screen shows it (text 0 of its window).
     const int rankText = mc.wnd().m_iWndRankResultMain >= 0 ? mc.wkw().getText(mc.wnd().m_iWndRankResultMain, 0) : -1;
     d.set("rankResult",
-          rankText >= 0 ? cp932ToUtf8(mc.wkw().m_text.m_sa[static_cast<size_t>(rankText)]) : std::string());
+          rankText >= 0 ? cp932ToUtf8(mc.wkw().text().getString(rankText)) : std::string());
     d.set("funds", mc.m_world.funds());
     d.set("assets", mc.m_world.assets());
     d.set("zoom", mc.m_world.zoom());

@@ -45,7 +45,7 @@ void CommandSteps::releaseClock() {
 void CommandSteps::openTrainList() {
     m_session.showTrainList();
     if (windows().isWnd(wnd().m_iWndTrainList)) {
-        wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndTrainList)] = m_session.trainCursors().trainC();
+        wkw().setPos(wnd().m_iWndTrainList, m_session.trainCursors().trainC());
         putTrainList();
         wkw().startCmd(wnd().m_iWndTrainList);
     }
@@ -62,7 +62,7 @@ void CommandSteps::selectTrainRow(int32_t s, int32_t c) {
     if (!m_session.trainCursors().selectTrainRow(s, c)) return;
     if (!windows().isWnd(wnd().m_iWndTrainList)) return;
     wkw().endCmd(wnd().m_iWndTrainList);
-    wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndTrainList)] = c;
+    wkw().setPos(wnd().m_iWndTrainList, c);
     wkw().startCmd(wnd().m_iWndTrainList);
     putTrainList();
 }

@@ -106,9 +106,8 @@ void GameFlow::fillCoordinate() {
     if (!windows().isWnd(wnd().m_iWndCoordinate)) return;
     const J_String s = getCursorText();
     const int32_t f = getFontSize();
-    const size_t n = static_cast<size_t>(wnd().m_iWndCoordinate);
-    wkw().m_iaX[n] = m_iSizeX - f * s.length() / 2;
-    wkw().m_iaY[n] = m_iSizeY - f * ((m_world.fundPanel() & 3) * 13 + 6) / 6;
+    wkw().moveTo(wnd().m_iWndCoordinate, m_iSizeY - f * ((m_world.fundPanel() & 3) * 13 + 6) / 6,
+                 m_iSizeX - f * s.length() / 2);
     wkw().setString(wnd().m_iWndCoordinate, 0, s);
 }
 

@@ -22,7 +22,7 @@ struct WindowMaker {
 
     int wnd(int y, int x, int h, int w, int32_t fill, int32_t frame = NONE) {
         const int n = m_wkw.add(y, x, h, w, fill);
-        if (n >= 0) m_wkw.m_iaF[static_cast<size_t>(n)] = frame;
+        if (n >= 0) m_wkw.setFrame(n, frame);
         return n;
     }
 
@@ -36,13 +36,7 @@ struct WindowMaker {
     }
 
     // Gives item i of window n a box of its own in 480ths, so that its text wraps inside it.
-    void resizeItem(int n, int i, int h, int w) {
-        const int item = m_wkw.getText(n, i);
-        if (item < 0) return;
-        m_wkw.m_text.m_iaVW[static_cast<size_t>(item)] = h;
-        m_wkw.m_text.m_iaVV[static_cast<size_t>(item)] = w;
-        m_wkw.m_text._wm_size_main(item);
-    }
+    void resizeItem(int n, int i, int h, int w) { m_wkw.resizeText(n, i, h, w); }
 };
 
 }  // namespace

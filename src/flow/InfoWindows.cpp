@@ -77,24 +77,20 @@ void GameFlow::stepInfo() {
 void GameFlow::fitFuncMenu() {
     const int32_t w = wnd().m_iWndCFunc;
     if (!windows().isWnd(w)) return;
-    const size_t wi = static_cast<size_t>(w);
     const int n = wkw().getTextCount(w);
     const int f = getFontSize();
     if (n <= 0 || f <= 0) return;
     const int need = (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * n) * f / 12;
-    const int room = getHeight() - wkw().m_iaY[wi];
+    const int room = getHeight() - wkw().getY(w);
     int rows = n;
     if (need > room) rows = std::clamp((room * 12 / f - FIRST_ROW_TWELFTHS) / ROW_TWELFTHS, 1, n);
-    const int pos = wkw().m_ia2Pos[wi];
+    const int pos = wkw().getPos(w);
     int first = std::clamp(m_session.windows().funcFirst(), std::max(0, pos - rows + 1), std::min(pos, n - rows));
     if (rows == n) first = 0;
     m_session.windows().showFuncFrom(first);
     for (int k = 0; k < n; ++k) {
-        const int t = wkw().getText(w, k);
-        if (t < 0) continue;
         const bool shown = k >= first && k < first + rows;
-        wkw().m_text.m_iaY[static_cast<size_t>(t)] =
-            shown ? (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * (k - first)) * f / 12 : HIDDEN_Y;
+        wkw().setTextY(w, k, shown ? (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * (k - first)) * f / 12 : HIDDEN_Y);
     }
-    if (rows < n) wkw().m_iaW[wi] = (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * rows) * f / 12 + f / 12;
+    if (rows < n) wkw().setHeight(w, (FIRST_ROW_TWELFTHS + ROW_TWELFTHS * rows) * f / 12 + f / 12);
 }

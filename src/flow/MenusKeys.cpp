@@ -17,8 +17,7 @@ constexpr int32_t BLACK = 0x000000;
 constexpr int32_t GREY = 0x666666;
 
 bool inWindow(const WkWnd& k, int n, int y, int x) {
-    const size_t i = static_cast<size_t>(n);
-    return y >= k.m_iaY[i] && y < k.m_iaY[i] + k.m_iaW[i] && x >= k.m_iaX[i] && x < k.m_iaX[i] + k.m_iaV[i];
+    return y >= k.getY(n) && y < k.getY(n) + k.getW(n) && x >= k.getX(n) && x < k.getX(n) + k.getV(n);
 }
 
 }  // namespace
@@ -46,7 +45,7 @@ int32_t GameFlow::checkWndKey(int32_t wnd) {
         wkw().cmdDown(wnd);
         repaint();
     }
-    const int32_t p = wkw().m_ia2Pos[static_cast<size_t>(wnd)];
+    const int32_t p = wkw().getPos(wnd);
     if (keys.isKeyFresh(KEY_ENTER) || mouse.isMouseClickL()) {
         m_session.useClick();
         return p + 1;
@@ -61,7 +60,7 @@ void GameFlow::startWndYesNo() {
         wkw().setTextFC(wnd().m_iWndYesNo, i, WHITE);
         wkw().setTextBC(wnd().m_iWndYesNo, i, BLACK);
     }
-    wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndYesNo)] = 0;
+    wkw().setPos(wnd().m_iWndYesNo, 0);
     wkw().startCmd(wnd().m_iWndYesNo);
     m_session.windows().putYesNoRow(0);
     m_session.openYesNo();
@@ -72,7 +71,7 @@ void GameFlow::startWndYesNo() {
 // row that row's item is, and the other answer is greyed. False when nothing changes.
 bool GameFlow::moveYesNo(int32_t sub, int32_t row, int32_t answer) {
     WindowCursors& windows = m_session.windows();
-    int32_t& pos = wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndYesNo)];
+    const int32_t pos = wkw().getPos(wnd().m_iWndYesNo);
     if (row == windows.yesNoY() && answer == pos) return false;
     if (windows.yesNoY() == 0) {
         wkw().endCmd(wnd().m_iWndYesNo);
@@ -80,13 +79,13 @@ bool GameFlow::moveYesNo(int32_t sub, int32_t row, int32_t answer) {
         wkw().swapTextColor(sub, windows.yesNoY() + 2);
         wkw().setTextFC(wnd().m_iWndYesNo, 1 - pos, WHITE);
     }
-    pos = answer;
+    wkw().setPos(wnd().m_iWndYesNo, answer);
     windows.putYesNoRow(row);
     if (windows.yesNoY() == 0) {
         wkw().startCmd(wnd().m_iWndYesNo);
     } else {
         wkw().swapTextColor(sub, windows.yesNoY() + 2);
-        wkw().setTextFC(wnd().m_iWndYesNo, 1 - pos, GREY);
+        wkw().setTextFC(wnd().m_iWndYesNo, 1 - answer, GREY);
     }
     return true;
 }
@@ -96,7 +95,7 @@ int32_t GameFlow::checkYesNoKey(int32_t sub, int32_t bSub) {
     const Mouse& mouse = m_session.mouse();
     WindowCursors& windows = m_session.windows();
     TrainCursors& buy = m_session.trainCursors();
-    const int32_t p = wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndYesNo)];
+    const int32_t p = wkw().getPos(wnd().m_iWndYesNo);
     const bool up = sub != 0 && keys.isKeyPulse(KEY_UP);
     const bool down = keys.isKeyPulse(KEY_DOWN);
     if (up || down) {
@@ -129,7 +128,7 @@ int32_t GameFlow::checkYesNoKey(int32_t sub, int32_t bSub) {
         // The pointer on one of the two rows of the sub-window makes that row active; on an
         // answer it chooses that answer on the answer row.
         int32_t row = windows.yesNoY();
-        int32_t answer = wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndYesNo)];
+        int32_t answer = wkw().getPos(wnd().m_iWndYesNo);
         if (sub != 0 && inWindow(wkw(), sub, mouse.mouseY(), mouse.mouseX())) {
             const int i = wkw().searchTextIndex(sub, mouse.mouseY(), mouse.mouseX());
             if (i == 0 || i == 1) row = i - 2;
@@ -147,7 +146,7 @@ int32_t GameFlow::checkYesNoKey(int32_t sub, int32_t bSub) {
             repaint();
         }
     }
-    const int32_t q = wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndYesNo)];
+    const int32_t q = wkw().getPos(wnd().m_iWndYesNo);
     if (keys.isKeyFresh(KEY_ENTER) || mouse.isMouseClickL()) {
         m_session.useClick();
         buy.dropChannel();

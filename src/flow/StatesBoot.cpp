@@ -19,10 +19,10 @@
 
 void GameFlow::lightCmd(int32_t wnd, bool on) {
     if (wnd < 0) return;
-    const int t = wkw().getText(wnd, wkw().m_ia2Pos[static_cast<size_t>(wnd)]);
+    const int t = wkw().getText(wnd, wkw().getPos(wnd));
     if (t < 0) return;
     // These menus are created with white text; the highlight shows them exchanged.
-    const bool lit = (wkw().m_text.m_iaFC[static_cast<size_t>(t)] & 0xFFFFFF) != 0xFFFFFF;
+    const bool lit = (wkw().text().getFC(t) & 0xFFFFFF) != 0xFFFFFF;
     if (lit != on) wkw().startCmd(wnd);
 }
 
@@ -60,7 +60,7 @@ void GameFlow::startGame(int32_t bNet) {
     m_world.clearBooks();
     m_world.setRefreshSetting(4);
 
-    if (wnd().m_iWndTitleMenu >= 0 && wkw().m_ia2Pos[static_cast<size_t>(wnd().m_iWndTitleMenu)] == 1) {
+    if (wnd().m_iWndTitleMenu >= 0 && wkw().getPos(wnd().m_iWndTitleMenu) == 1) {
         // "続きから"
         if (m_world.saveStatus() == 0 || m_world.saveStatus() == 1) {
             putMsg(sj(m_world.saveStatus() == 0 ? "データがありません" : "データが壊れています"), -1);

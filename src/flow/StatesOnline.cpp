@@ -42,7 +42,7 @@ void GameFlow::sendRank() {
     m_online.m_bSend = 1;
     // The comment is text 1 of the entry window, as the entry screen left it.
     int slot = wnd().m_iWndEntryMain >= 0 ? wkw().getText(wnd().m_iWndEntryMain, 1) : -1;
-    J_String comment = slot >= 0 ? wkw().m_text.m_sa[static_cast<size_t>(slot)] : J_String();
+    J_String comment = slot >= 0 ? wkw().text().getString(slot) : J_String();
     int64_t score = m_world.funds() + m_world.assets();
     J_String text = m_online.sendRank_main(comment);
     if (wnd().m_iWndRankResultMain >= 0) wkw().setString(wnd().m_iWndRankResultMain, 0, text);

@@ -73,8 +73,8 @@ void GameFlow::putTrainState() {
         !windows().isWnd(wnd().m_iWndTrainStateB))
         return;
     const int32_t fill = m_world.trains.m_Clr[t] | 0x4000000;
-    wkw().m_iaC[static_cast<size_t>(wnd().m_iWndTrainState)] = fill;
-    wkw().m_iaC[static_cast<size_t>(wnd().m_iWndTrainStateB)] = fill;
+    wkw().setFill(wnd().m_iWndTrainState, fill);
+    wkw().setFill(wnd().m_iWndTrainStateB, fill);
     wkw().setString(wnd().m_iWndTrainState, 0, IntToString(m_world.trains.m_n[t], 3, '0'));
     if (m_world.trains.m_SP[t] < 0) {
         J_String time;

@@ -120,6 +120,14 @@ void WkW_Text2::_wm_size_main(int n) {
     m_iaV[i] = toPixels(m_iaVV[i], m_iRX);
 }
 
+void WkW_Text2::resizeItem(int n, int32_t h, int32_t w) {
+    const size_t i = slot(n);
+    assert(m_baUnits[i]);  // an item in pixels has no unit words for Y and X
+    m_iaVW[i] = h;
+    m_iaVV[i] = w;
+    _wm_size_main(n);
+}
+
 bool WkW_Text2::isRegion(int n, int y, int x) const {
     if (n < 0 || n >= static_cast<int>(m_iaY.size())) return false;
     const size_t i = static_cast<size_t>(n);

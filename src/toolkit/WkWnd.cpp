@@ -82,7 +82,7 @@ void WkWnd::put(int n, WkGrph& g) const {
 
 void WkWnd::setString(int n, int i, const J_String& s) {
     const int item = getText(n, i);
-    if (item >= 0) m_text.m_sa[static_cast<size_t>(item)] = s;
+    if (item >= 0) m_text.setString(item, s);
 }
 
 void WkWnd::setTextBC(int n, int i, int32_t c) {
@@ -100,6 +100,11 @@ void WkWnd::swapTextColor(int n, int i) {
     if (item >= 0) m_text.swapColor(item);
 }
 
+void WkWnd::setTextY(int n, int i, int32_t y) {
+    const int item = getText(n, i);
+    if (item >= 0) m_text.setY(item, y);
+}
+
 void WkWnd2::init() {
     WkWnd::init();
     const size_t n = SLOTS;
@@ -112,7 +117,7 @@ void WkWnd2::init() {
     m_baUnits.assign(n, 0);
     m_iRY = 480;
     m_iRX = 480;
-    m_text.m_iFont = 48;
+    m_text.setFont(48);
     m_text.init();
 }
 
@@ -144,6 +149,11 @@ void WkWnd2::addText(int n, int y, int x, int32_t fc, int32_t bc, const J_String
     const int width = (textByteCount(s) * 6) | 0x2000;
     const int item = m_text.add(y, x, 0x200C, width, fc, bc, s);
     if (item >= 0) m_iaT[static_cast<size_t>(n) * TEXTS + static_cast<size_t>(slot)] = item;
+}
+
+void WkWnd2::resizeText(int n, int i, int32_t h, int32_t w) {
+    const int item = getText(n, i);
+    if (item >= 0) m_text.resizeItem(item, h, w);
 }
 
 void WkWnd2::put(int n) {
@@ -203,7 +213,7 @@ bool WkWnd2::cmdSet(int n, int y, int x) {
 void WkWnd2::_wm_size(int y, int x, int f) {
     m_iRY = y;
     m_iRX = x;
-    m_text.m_iFont = f;
+    m_text.setFont(f);
     for (size_t i = 0; i < m_baUnits.size(); ++i)
         if (m_iaC[i] != -2 && m_baUnits[i]) _wm_size_main(static_cast<int>(i));
     m_text._wm_size(y, x);

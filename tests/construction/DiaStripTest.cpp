@@ -22,8 +22,7 @@ protected:
         mc.flow().initFont();
         g.lock();
         mc.viewForTest().m_wkg.m_g = &g;
-        mc.wkw().m_wkg = &mc.viewForTest().m_wkg;
-        mc.wkw().m_text.m_wkg = &mc.viewForTest().m_wkg;
+        mc.wkw().setWkGrph(&mc.viewForTest().m_wkg);
         mc.viewForTest().m_wkg.setFont(mc.flow().getDJFont());
         mc.flow().renewBlockSize(0);
         ASSERT_EQ(mc.view().m_iDiaSizeX, 6);
@@ -38,14 +37,14 @@ protected:
     uint32_t cell(int i) const { return px(x0 + 6 * i + 3, y0 + 9); }
     uint32_t rim(int i) const { return px(x0 + 6 * i + 1, y0 + 1); }
     std::string timeText(int i) const {
-        return cp932ToUtf8(mc.wkw().m_text.m_sa[static_cast<size_t>(mc.wkw().getText(mc.wnd().m_iWndDiaTime, i))]);
+        return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(mc.wnd().m_iWndDiaTime, i)));
     }
 };
 
 TEST_F(DiaStrip, OriginFollowsTheHourWindowAndTheFont) {
     const size_t w = static_cast<size_t>(mc.wnd().m_iWndDiaM);
-    EXPECT_EQ(x0, mc.wkw().m_iaX[w] + 18);
-    EXPECT_EQ(y0, mc.wkw().m_iaY[w] + mc.flow().getFontSize() + 12);
+    EXPECT_EQ(x0, mc.wkw().getX(w) + 18);
+    EXPECT_EQ(y0, mc.wkw().getY(w) + mc.flow().getFontSize() + 12);
     TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).putDiaMain();
     // Graduation: hour lines every 3 slots, a double line every fourth hour.
     EXPECT_EQ(px(x0 + 5, y0), 0xFFFFFFu);

@@ -10,9 +10,9 @@ namespace {
 // The texts and colours the train panels put into their windows.
 class TrainPanels : public Construction {
 protected:
-    std::string text(int32_t w, int32_t i) const { return cp932ToUtf8(mc.wkw().m_text.m_sa[item(w, i)]); }
-    int32_t fc(int32_t w, int32_t i) const { return mc.wkw().m_text.m_iaFC[item(w, i)]; }
-    int32_t bc(int32_t w, int32_t i) const { return mc.wkw().m_text.m_iaBC[item(w, i)]; }
+    std::string text(int32_t w, int32_t i) const { return cp932ToUtf8(mc.wkw().text().getString(item(w, i))); }
+    int32_t fc(int32_t w, int32_t i) const { return mc.wkw().text().getFC(item(w, i)); }
+    int32_t bc(int32_t w, int32_t i) const { return mc.wkw().text().getBC(item(w, i)); }
     size_t item(int32_t w, int32_t i) const { return static_cast<size_t>(mc.wkw().getText(w, i)); }
 };
 
@@ -102,8 +102,8 @@ TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     mc.m_world.trains.m_SP[0] = -95000;
     mc.flow().putTrainState();
     const int32_t s = mc.wnd().m_iWndTrainState, b = mc.wnd().m_iWndTrainStateB;
-    EXPECT_EQ(mc.wkw().m_iaC[static_cast<size_t>(s)], 0x4336699);
-    EXPECT_EQ(mc.wkw().m_iaC[static_cast<size_t>(b)], 0x4336699);
+    EXPECT_EQ(mc.wkw().getC(s), 0x4336699);
+    EXPECT_EQ(mc.wkw().getC(b), 0x4336699);
     EXPECT_EQ(text(s, 0), "007");
     EXPECT_EQ(text(s, 1), "10:06発");
     EXPECT_EQ(text(s, 2), "       -3");

@@ -35,7 +35,7 @@ protected:
         return r;
     }
     std::string row(int32_t i) const {
-        return cp932ToUtf8(mc.wkw().m_text.m_sa[static_cast<size_t>(mc.wkw().getText(mc.wnd().m_iWndTrainList, i))]);
+        return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(mc.wnd().m_iWndTrainList, i)));
     }
     // Selects number no in the list.
     void select(int32_t no) {

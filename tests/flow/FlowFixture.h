@@ -78,7 +78,7 @@ protected:
     }
     // A new game from the title: the mode, then state 10 with "始めから" selected.
     void newGame(int mode) {
-        mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndTitleMenu)] = 0;
+        mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 0);
         mc->m_world.setGameMode(static_cast<int8_t>(mode));
         mc->m_session.setState(GameState::Start);
         tick();

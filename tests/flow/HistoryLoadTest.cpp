@@ -31,7 +31,7 @@ protected:
     void continueGame() {
         mc->m_session.setState(GameState::Title);
         mc->m_gameHistory->m_history.clear();
-        mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndTitleMenu)] = 1;
+        mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
         mc->m_session.setState(GameState::Start);
         tick();
         ASSERT_EQ(mc->m_session.state(), GameState::Game);
@@ -126,7 +126,7 @@ TEST_F(FlowTest, LoadingASaveOfAnotherDateKeepsItsBooks) {
             ASSERT_EQ(mc->m_session.step(), CommandStep::None);
         } else {
             mc->m_session.setState(GameState::Title);
-            mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndTitleMenu)] = 1;
+            mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
             mc->m_session.setState(GameState::Start);
             tick();
             ASSERT_EQ(mc->m_session.state(), GameState::Game);

@@ -13,7 +13,7 @@ constexpr int SC_F8 = 0x42, SC_F9 = 0x43;
 class InfoWindows : public FlowTest {
 protected:
     void choose(int wnd, int i) {
-        for (int n = 0; mc->wkw().m_ia2Pos[static_cast<size_t>(wnd)] != i; ++n) {
+        for (int n = 0; mc->wkw().getPos(wnd) != i; ++n) {
             ASSERT_LT(n, 16) << "window " << wnd << " does not have the input";
             press(SC_DOWN);
         }
@@ -89,13 +89,13 @@ TEST_F(InfoWindows, TheFunctionMenuKeepsItsHighlightInViewWithEveryFont) {
         const int w = mc->wnd().m_iWndCFunc;
         const int n = mc->wkw().getTextCount(w);
         for (int k = 0; k < 2 * n; ++k) {
-            const int pos = mc->wkw().m_ia2Pos[static_cast<size_t>(w)];
+            const int pos = mc->wkw().getPos(w);
             const int t = mc->wkw().getText(w, pos);
-            const int top = mc->wkw().m_iaY[static_cast<size_t>(w)] + mc->wkw().m_text.m_iaY[static_cast<size_t>(t)];
-            EXPECT_GE(top, mc->wkw().m_iaY[static_cast<size_t>(w)]) << pos;
+            const int top = mc->wkw().getY(w) + mc->wkw().text().getY(t);
+            EXPECT_GE(top, mc->wkw().getY(w)) << pos;
             EXPECT_LE(top + mc->flow().getFontSize(), mc->getHeight()) << "item " << pos << " below the canvas";
-            EXPECT_FALSE(mc->wkw().m_text.m_sa[static_cast<size_t>(t)].byteLength() == 0) << pos;
-            EXPECT_LE(mc->wkw().m_iaY[static_cast<size_t>(w)] + mc->wkw().m_iaW[static_cast<size_t>(w)],
+            EXPECT_FALSE(mc->wkw().text().getString(t).byteLength() == 0) << pos;
+            EXPECT_LE(mc->wkw().getY(w) + mc->wkw().getW(w),
                       mc->getHeight());
             press(SC_DOWN);
         }

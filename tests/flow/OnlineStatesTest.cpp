@@ -138,7 +138,7 @@ TEST_F(OnlineStatesTest, NewRecordGoesThroughEntryRankingAndResultBackToPlay) {
     // No nickname yet but a stored ID: a silent login fetches it.
     EXPECT_EQ(mc->m_online->m_bLogin, 1);
     const int nick = mc->wkw().getText(mc->wnd().m_iWndEntryMain, 0);
-    EXPECT_EQ(cp932ToUtf8(mc->wkw().m_text.m_sa[static_cast<size_t>(nick)]), "Nick");
+    EXPECT_EQ(cp932ToUtf8(mc->wkw().text().getString(nick)), "Nick");
     press(SC_ENTER);  // "コメント"
     type("hello");
     press(SC_DOWN);

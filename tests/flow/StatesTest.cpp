@@ -199,7 +199,7 @@ TEST_F(FlowTest, FreeGameSavesOnlyWhenAsked) {
 TEST_F(FlowTest, ContinueWithoutASaveStaysOnTheTitle) {
     ASSERT_EQ(mc->m_world.saveStatus(), 0);
     press(SC_DOWN);
-    EXPECT_EQ(mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndTitleMenu)], 1);
+    EXPECT_EQ(mc->wkw().getPos(mc->wnd().m_iWndTitleMenu), 1);
     press(SC_ENTER);
     tick();  // state 10 runs the start
     EXPECT_EQ(mc->m_session.state(), GameState::Title);
@@ -221,7 +221,7 @@ TEST_F(FlowTest, ContinueLoadsTheSavedGame) {
     const int64_t clock = mc->m_world.clock();
     mc->m_session.setState(GameState::Title);
     mc->m_world.setCursorY(0);
-    mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndTitleMenu)] = 1;
+    mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
     mc->m_session.setState(GameState::Start);
     tick();
     EXPECT_EQ(mc->m_session.state(), GameState::Game);
@@ -241,7 +241,7 @@ TEST_F(FlowTest, ContinueFromAnUnreadableRecordSaysItIsDamaged) {
     }
     const int64_t at = mc->m_world.clock();
     mc->m_session.setState(GameState::Title);
-    mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndTitleMenu)] = 1;
+    mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
     mc->m_session.setState(GameState::Start);
     tick();
     EXPECT_EQ(mc->m_session.state(), GameState::Title);
@@ -354,8 +354,8 @@ namespace flowtest {
 namespace {
 
 bool lit(const WkWnd2& k, int wnd) {
-    const int t = k.getText(wnd, k.m_ia2Pos[static_cast<size_t>(wnd)]);
-    return (k.m_text.m_iaFC[static_cast<size_t>(t)] & 0xFFFFFF) != 0xFFFFFF;
+    const int t = k.getText(wnd, k.getPos(wnd));
+    return (k.text().getFC(t) & 0xFFFFFF) != 0xFFFFFF;
 }
 
 TEST_F(FlowTest, TitleAndModeMenusHandTheHighlightOver) {
@@ -381,7 +381,7 @@ TEST_F(FlowTest, TitleAndModeMenusHandTheHighlightOver) {
 
 TEST_F(FlowTest, ContinueWithADamagedSaveSaysSo) {
     mc->m_world.setSaveStatus(1);
-    mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndTitleMenu)] = 1;
+    mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
     mc->m_session.setState(GameState::Start);
     tick();
     EXPECT_EQ(mc->m_session.state(), GameState::Title);

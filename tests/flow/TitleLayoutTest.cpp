@@ -19,9 +19,9 @@ struct Geometry {
 
 Geometry geometry(const WkWnd2& k) {
     Geometry g;
-    for (size_t i = 0; i < k.m_iaY.size(); ++i) g.windows.push_back({k.m_iaY[i], k.m_iaX[i], k.m_iaW[i], k.m_iaV[i]});
-    const WkW_Text2& t = k.m_text;
-    for (size_t i = 0; i < t.m_iaY.size(); ++i) g.items.push_back({t.m_iaY[i], t.m_iaX[i], t.m_iaW[i], t.m_iaV[i]});
+    for (int i = 0; i < WkWnd::SLOTS; ++i) g.windows.push_back({k.getY(i), k.getX(i), k.getW(i), k.getV(i)});
+    const WkW_Text2& t = k.text();
+    for (int i = 0; i < WkW_Text::SLOTS; ++i) g.items.push_back({t.getY(i), t.getX(i), t.getW(i), t.getV(i)});
     return g;
 }
 
@@ -37,7 +37,7 @@ class TitleLayout : public FlowTest {
 protected:
     // Highlights item i of a command window with Down, then chooses it with Enter.
     void choose(int wnd, int i) {
-        for (int n = 0; mc->wkw().m_ia2Pos[static_cast<size_t>(wnd)] != i; ++n) {
+        for (int n = 0; mc->wkw().getPos(wnd) != i; ++n) {
             ASSERT_LT(n, 16) << "window " << wnd << " does not have the input";
             press(SC_DOWN);
         }
@@ -97,7 +97,7 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
         EXPECT_TRUE(geometry(mc->wkw()) == title) << "laid out as at start-up";
         // The menus of "その他" are there in full: "データ送信" is five characters wide.
         const int t = mc->wkw().getText(mc->wnd().m_iWndTitleSonotaB, 0);
-        EXPECT_EQ(mc->wkw().m_text.m_iaV[static_cast<size_t>(t)], 5 * titleFont);
+        EXPECT_EQ(mc->wkw().text().getV(t), 5 * titleFont);
     }
 }
 
@@ -113,10 +113,10 @@ class ToTitle : public FlowTest {
 protected:
     void chooseToTitle() {
         press(SC_KP0);
-        for (int n = 0; mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndCmd)] != 4 && n < 8; ++n) press(SC_DOWN);
+        for (int n = 0; mc->wkw().getPos(mc->wnd().m_iWndCmd) != 4 && n < 8; ++n) press(SC_DOWN);
         press(SC_ENTER);
         ASSERT_EQ(mc->m_session.funcMenu(), 1);
-        for (int n = 0; mc->wkw().m_ia2Pos[static_cast<size_t>(mc->wnd().m_iWndCFunc)] != 7 && n < 16; ++n)
+        for (int n = 0; mc->wkw().getPos(mc->wnd().m_iWndCFunc) != 7 && n < 16; ++n)
             press(SC_DOWN);
         press(SC_ENTER);
     }

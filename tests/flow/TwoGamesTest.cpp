@@ -54,10 +54,27 @@ struct Windows {
 
 Windows windowsOf(const MainCanvas& mc) {
     const WkWnd2& k = mc.wkw();
-    const WkW_Text2& t = k.m_text;
-    Windows r{k.m_iaY, k.m_iaX, k.m_iaW, k.m_iaV, k.m_iaC, k.m_iaT, k.m_ia2Pos, k.m_iaF,
-              t.m_iaY, t.m_iaX, t.m_iaW, t.m_iaV, t.m_iaFC, t.m_iaBC, {}};
-    for (const J_String& s : t.m_sa) r.texts.push_back(cp932ToUtf8(s));
+    const WkW_Text2& t = k.text();
+    Windows r;
+    for (int n = 0; n < WkWnd::SLOTS; ++n) {
+        r.y.push_back(k.getY(n));
+        r.x.push_back(k.getX(n));
+        r.h.push_back(k.getW(n));
+        r.w.push_back(k.getV(n));
+        r.fill.push_back(k.getC(n));
+        r.pos.push_back(k.getPos(n));
+        r.frame.push_back(k.getF(n));
+        for (int i = 0; i < WkWnd::TEXTS; ++i) r.items.push_back(k.getText(n, i));
+    }
+    for (int n = 0; n < WkW_Text::SLOTS; ++n) {
+        r.ty.push_back(t.getY(n));
+        r.tx.push_back(t.getX(n));
+        r.th.push_back(t.getW(n));
+        r.tw.push_back(t.getV(n));
+        r.fc.push_back(t.getFC(n));
+        r.bc.push_back(t.getBC(n));
+        r.texts.push_back(cp932ToUtf8(t.getString(n)));
+    }
     return r;
 }
 
@@ -95,13 +112,13 @@ TEST_F(TwoGames, AMenuOpenedInOneLeavesTheOthersWindowsAsTheyWere) {
     EXPECT_EQ(windowsOf(*b2->mc), before);
     // The other game's own menu still answers its own keys.
     b2->press(SC_DOWN);
-    EXPECT_EQ(b2->mc->wkw().m_ia2Pos[static_cast<size_t>(b2->mc->wnd().m_iWndTitleMenu)], 1);
-    EXPECT_EQ(a->mc->wkw().m_ia2Pos[static_cast<size_t>(a->mc->wnd().m_iWndTitleMenu)], 0);
+    EXPECT_EQ(b2->mc->wkw().getPos(b2->mc->wnd().m_iWndTitleMenu), 1);
+    EXPECT_EQ(a->mc->wkw().getPos(a->mc->wnd().m_iWndTitleMenu), 0);
 }
 
 TEST_F(TwoGames, AResizeLaysOutOnlyTheResizedGamesWindows) {
     const Windows before = windowsOf(*b2->mc);
-    const int font = b2->mc->wkw().m_text.m_iFont;
+    const int font = b2->mc->wkw().text().getFont();
     const DJFont* fontM = b2->mc->view().m_fontM.get();
     ASSERT_NE(fontM, nullptr);
     const int heightM = fontM->getHeight();
@@ -113,11 +130,11 @@ TEST_F(TwoGames, AResizeLaysOutOnlyTheResizedGamesWindows) {
     EXPECT_EQ(b2->mc->view().m_fontM.get(), fontM);
     EXPECT_EQ(b2->mc->view().m_fontM->getHeight(), heightM);
     EXPECT_NE(windowsOf(*a->mc).y, before.y);
-    EXPECT_NE(a->mc->wkw().m_text.m_iFont, font);
+    EXPECT_NE(a->mc->wkw().text().getFont(), font);
     EXPECT_EQ(windowsOf(*b2->mc), before);
-    EXPECT_EQ(b2->mc->wkw().m_iRY, 480);
-    EXPECT_EQ(b2->mc->wkw().m_iRX, 480);
-    EXPECT_EQ(b2->mc->wkw().m_text.m_iFont, font);
+    EXPECT_EQ(b2->mc->wkw().getRY(), 480);
+    EXPECT_EQ(b2->mc->wkw().getRX(), 480);
+    EXPECT_EQ(b2->mc->wkw().text().getFont(), font);
 }
 
 // The key tables of one game: bits, states and times.
@@ -164,7 +181,7 @@ TEST_F(TwoGames, TextEntryInOneLeavesTheOtherPlaying) {
     EXPECT_FALSE(b2->mc->m_session.entryMasked());
     // The other game is not held by the open entry line: its menu moves.
     b2->press(SC_DOWN);
-    EXPECT_EQ(b2->mc->wkw().m_ia2Pos[static_cast<size_t>(b2->mc->wnd().m_iWndTitleMenu)], 1);
+    EXPECT_EQ(b2->mc->wkw().getPos(b2->mc->wnd().m_iWndTitleMenu), 1);
     a->mc->processIMEEvent(sj("typed"));
     EXPECT_EQ(a->mc->m_session.textEntry(), EntryState::Delivered);
     EXPECT_EQ(cp932ToUtf8(a->mc->m_session.entryText()), "typed");

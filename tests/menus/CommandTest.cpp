@@ -216,13 +216,13 @@ TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
         EXPECT_EQ(mc.m_session.refreshMenu(), 0);
         EXPECT_EQ(mc.m_session.funcMenu(), 1);
     }
-    EXPECT_EQ(mc.wkw().m_iaV[mc.wnd().m_iWndYesNo], 864) << "laid out for the client size";
+    EXPECT_EQ(mc.wkw().getV(mc.wnd().m_iWndYesNo), 864) << "laid out for the client size";
     for (int k : {2, 1, 0}) {
         choose(mc.wnd().m_iWndCFunc, 6);
         ASSERT_EQ(mc.m_session.fontMenu(), 1);
         choose(mc.wnd().m_iWndCFCFont, k);
         EXPECT_EQ(mc.m_world.fontSize(), k);
-        EXPECT_EQ(mc.wkw().m_iaW[mc.wnd().m_iWndTitleMenu], 3 * mc.flow().getFontSize()) << "laid out for the new font";
+        EXPECT_EQ(mc.wkw().getW(mc.wnd().m_iWndTitleMenu), 3 * mc.flow().getFontSize()) << "laid out for the new font";
     }
     EXPECT_EQ(mc.m_session.funcMenu(), 1);
     EXPECT_EQ(mc.flow().getFontSize(), mc.view().m_fontM->getHeight());

@@ -25,7 +25,10 @@ const Slot SLOTS[] = {
 struct Snapshot {
     std::vector<int32_t> rows;
     std::vector<J_String> texts;
-    explicit Snapshot(const WkWnd2& t) : rows(t.m_iaY), texts(t.m_text.m_sa) {}
+    explicit Snapshot(const WkWnd2& t) {
+        for (int n = 0; n < WkWnd::SLOTS; ++n) rows.push_back(t.getY(n));
+        for (int n = 0; n < WkW_Text::SLOTS; ++n) texts.push_back(t.text().getString(n));
+    }
     bool operator==(const Snapshot& o) const { return rows == o.rows && texts == o.texts; }
 };
 
@@ -58,8 +61,8 @@ TEST(GameWindows, SetScreenMakesTheWindowsOfOneTableOnly) {
     const int32_t msg = made.slots().m_iWndMsg;
     made.setWndString(msg, 0, sj("ok"));
     made.setWndY(msg, 7);
-    EXPECT_EQ(made.table().m_text.m_sa[static_cast<size_t>(made.table().getText(msg, 0))], sj("ok"));
-    EXPECT_EQ(made.table().m_iaY[static_cast<size_t>(msg)], 7);
+    EXPECT_EQ(made.table().text().getString(made.table().getText(msg, 0)), sj("ok"));
+    EXPECT_EQ(made.table().getY(msg), 7);
 }
 
 }  // namespace

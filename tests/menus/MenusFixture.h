@@ -65,19 +65,19 @@ protected:
     // The centre of item i of window n, in canvas pixels.
     std::pair<int, int> centre(int n, int i) const {
         const int t = mc.wkw().getText(n, i);
-        return {mc.wkw().m_iaY[n] + mc.wkw().m_text.m_iaY[t] + mc.wkw().m_text.m_iaW[t] / 2,
-                mc.wkw().m_iaX[n] + mc.wkw().m_text.m_iaX[t] + mc.wkw().m_text.m_iaV[t] / 2};
+        return {mc.wkw().getY(n) + mc.wkw().text().getY(t) + mc.wkw().text().getW(t) / 2,
+                mc.wkw().getX(n) + mc.wkw().text().getX(t) + mc.wkw().text().getV(t) / 2};
     }
 
-    std::string textOf(int wnd, int i) const { return cp932ToUtf8(mc.wkw().m_text.m_sa[mc.wkw().getText(wnd, i)]); }
+    std::string textOf(int wnd, int i) const { return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(wnd, i))); }
     std::vector<std::string> texts(int wnd) const {
         std::vector<std::string> v;
         for (int i = 0; i < mc.wkw().getTextCount(wnd); ++i) v.push_back(textOf(wnd, i));
         return v;
     }
-    int32_t fc(int wnd, int i) const { return mc.wkw().m_text.m_iaFC[mc.wkw().getText(wnd, i)]; }
-    int32_t bc(int wnd, int i) const { return mc.wkw().m_text.m_iaBC[mc.wkw().getText(wnd, i)]; }
-    int pos(int wnd) const { return mc.wkw().m_ia2Pos[wnd]; }
+    int32_t fc(int wnd, int i) const { return mc.wkw().text().getFC(mc.wkw().getText(wnd, i)); }
+    int32_t bc(int wnd, int i) const { return mc.wkw().text().getBC(mc.wkw().getText(wnd, i)); }
+    int pos(int wnd) const { return mc.wkw().getPos(wnd); }
     // Items of a window shown highlighted, judged against their colours at creation: the
     // caller gives the normal text colour of each item.
     std::vector<int> lit(int wnd, int32_t normalFc = 0xFFFFFF) const {

@@ -6,7 +6,7 @@ namespace {
 using S = std::vector<std::string>;
 
 struct Rect { int y, x, h, w; };
-Rect rect(const WkWnd& k, int n) { return {k.m_iaY[n], k.m_iaX[n], k.m_iaW[n], k.m_iaV[n]}; }
+Rect rect(const WkWnd& k, int n) { return {k.getY(n), k.getX(n), k.getW(n), k.getV(n)}; }
 bool operator==(const Rect& a, const Rect& b) { return a.y == b.y && a.x == b.x && a.h == b.h && a.w == b.w; }
 std::ostream& operator<<(std::ostream& o, const Rect& r) { return o << r.y << "," << r.x << " " << r.h << "x" << r.w; }
 
@@ -60,10 +60,10 @@ TEST_F(Menus, WindowsAreCreatedInOrderWithTheirFillsAndFrames) {
     int slot = 0;
     for (const Case& c : cases) {
         EXPECT_EQ(mc.wnd().*c.field, slot++) << c.name;
-        EXPECT_EQ(mc.wkw().m_iaC[mc.wnd().*c.field], c.fill) << c.name;
-        EXPECT_EQ(mc.wkw().m_iaF[mc.wnd().*c.field], c.frame) << c.name;
+        EXPECT_EQ(mc.wkw().getC(mc.wnd().*c.field), c.fill) << c.name;
+        EXPECT_EQ(mc.wkw().getF(mc.wnd().*c.field), c.frame) << c.name;
     }
-    EXPECT_EQ(mc.wkw().m_iaC[slot], -2) << "nothing beyond the 38 windows";
+    EXPECT_EQ(mc.wkw().getC(slot), -2) << "nothing beyond the 38 windows";
     int items = 0;
     for (int n = 0; n < slot; ++n) items += mc.wkw().getTextCount(n);
     EXPECT_EQ(items, 140);
@@ -109,10 +109,10 @@ TEST_F(Menus, ResizingKeepsTheUnitsOfWindowsAndItems) {
     // "いいえ" at (8, 201) in 480ths: 12 rows down and 402 pixels across; one font line high
     // and 6 bytes = 3 font heights wide.
     const int item = mc.wkw().getText(mc.wnd().m_iWndYesNo, 1);
-    EXPECT_EQ(mc.wkw().m_text.m_iaY[item], 12);
-    EXPECT_EQ(mc.wkw().m_text.m_iaX[item], 402);
-    EXPECT_EQ(mc.wkw().m_text.m_iaW[item], 36);
-    EXPECT_EQ(mc.wkw().m_text.m_iaV[item], 108);
+    EXPECT_EQ(mc.wkw().text().getY(item), 12);
+    EXPECT_EQ(mc.wkw().text().getX(item), 402);
+    EXPECT_EQ(mc.wkw().text().getW(item), 36);
+    EXPECT_EQ(mc.wkw().text().getV(item), 108);
 }
 
 TEST_F(Menus, EveryWindowCarriesItsTexts) {
@@ -229,34 +229,34 @@ TEST_F(Menus, ItemPositionsAndColours) {
     };
     for (const Case& c : cases) {
         const int item = mc.wkw().getText(mc.wnd().*c.field, c.i);
-        EXPECT_EQ(mc.wkw().m_text.m_iaY[item], c.y) << c.name;
-        EXPECT_EQ(mc.wkw().m_text.m_iaX[item], c.x) << c.name;
-        EXPECT_EQ(mc.wkw().m_text.m_iaFC[item], c.fc) << c.name;
-        EXPECT_EQ(mc.wkw().m_text.m_iaBC[item], c.bc) << c.name;
+        EXPECT_EQ(mc.wkw().text().getY(item), c.y) << c.name;
+        EXPECT_EQ(mc.wkw().text().getX(item), c.x) << c.name;
+        EXPECT_EQ(mc.wkw().text().getFC(item), c.fc) << c.name;
+        EXPECT_EQ(mc.wkw().text().getBC(item), c.bc) << c.name;
     }
 }
 
 TEST_F(Menus, ItemsAreOneLineAndAsWideAsTheirFirstText) {
     // "ﾀｲﾄﾙ画面へ": 4 half-width and 3 full-width characters, 10 bytes at 12 pixels each.
     const int item = mc.wkw().getText(mc.wnd().m_iWndCFunc, 7);
-    EXPECT_EQ(mc.wkw().m_text.m_iaW[item], 24);
-    EXPECT_EQ(mc.wkw().m_text.m_iaV[item], 120);
+    EXPECT_EQ(mc.wkw().text().getW(item), 24);
+    EXPECT_EQ(mc.wkw().text().getV(item), 120);
     // Placeholder rows reserve their room: "000 (999,999)" is 13 bytes.
-    EXPECT_EQ(mc.wkw().m_text.m_iaV[mc.wkw().getText(mc.wnd().m_iWndTrainList, 0)], 156);
+    EXPECT_EQ(mc.wkw().text().getV(mc.wkw().getText(mc.wnd().m_iWndTrainList, 0)), 156);
 }
 
 TEST_F(Menus, TheCommentHasRoomToWrapAndTheOtherEmptyItemsDoNotLimitTheirText) {
     const int comment = mc.wkw().getText(mc.wnd().m_iWndEntryMain, 1);
-    EXPECT_EQ(mc.wkw().m_text.m_iaY[comment], 160);
-    EXPECT_EQ(mc.wkw().m_text.m_iaX[comment], 48);
-    EXPECT_EQ(mc.wkw().m_text.m_iaW[comment], 192);
-    EXPECT_EQ(mc.wkw().m_text.m_iaV[comment], 432);
+    EXPECT_EQ(mc.wkw().text().getY(comment), 160);
+    EXPECT_EQ(mc.wkw().text().getX(comment), 48);
+    EXPECT_EQ(mc.wkw().text().getW(comment), 192);
+    EXPECT_EQ(mc.wkw().text().getV(comment), 432);
     mc.wkw()._wm_size(960, 720, 24);
-    EXPECT_EQ(mc.wkw().m_text.m_iaW[comment], 384);
-    EXPECT_EQ(mc.wkw().m_text.m_iaV[comment], 648);
+    EXPECT_EQ(mc.wkw().text().getW(comment), 384);
+    EXPECT_EQ(mc.wkw().text().getV(comment), 648);
     // A width of 0 draws the whole text on one line.
-    EXPECT_EQ(mc.wkw().m_text.m_iaV[mc.wkw().getText(mc.wnd().m_iWndRankResultMain, 0)], 0);
-    EXPECT_EQ(mc.wkw().m_text.m_iaV[mc.wkw().getText(mc.wnd().m_iWndFund, 1)], 0);
+    EXPECT_EQ(mc.wkw().text().getV(mc.wkw().getText(mc.wnd().m_iWndRankResultMain, 0)), 0);
+    EXPECT_EQ(mc.wkw().text().getV(mc.wkw().getText(mc.wnd().m_iWndFund, 1)), 0);
 }
 
 TEST_F(Menus, OnlyTheWindowsCreatedBlackOnWhiteShowAHighlightAtStartUp) {

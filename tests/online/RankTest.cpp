@@ -18,7 +18,7 @@ using savetest::FULL;
 class RankTest : public OnlineTest {
 protected:
     static std::string textOf(const MainCanvas& mc, int wnd, int item) {
-        return cp932ToUtf8(mc.wkw().m_text.m_sa[static_cast<size_t>(mc.wkw().getText(wnd, item))]);
+        return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(wnd, item)));
     }
     // A finished score-attack game on the ranking entry screen with the comment typed.
     void atEntry(MainCanvas& mc, const std::string& id, const std::string& pass, int64_t funds,

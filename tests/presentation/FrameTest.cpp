@@ -23,7 +23,7 @@ protected:
         mc.m_world.setRefreshSetting(4);  // refresh every 100 ms
     }
     std::string item(int wnd, int i) const {
-        return cp932ToUtf8(mc.wkw().m_text.m_sa[static_cast<size_t>(mc.wkw().getText(wnd, i))]);
+        return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(wnd, i)));
     }
     // Pixels of colour c in the rectangle.
     int count(int x, int y, int w, int h, uint32_t c) const {
@@ -106,12 +106,12 @@ TEST_F(Frame, LoginFormShowsTheIdAndAMaskedPassword) {
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.wnd().m_iWndTitleLogin, 4), "player1");
     EXPECT_EQ(item(mc.wnd().m_iWndTitleLogin, 5), "******");
-    EXPECT_EQ(mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndYesNo)], 3 * 480 / 5);
+    EXPECT_EQ(mc.wkw().getY(mc.wnd().m_iWndYesNo), 3 * 480 / 5);
     // Its first line says how to reach the ID and PASS rows, drawn whole above the form.
     EXPECT_EQ(item(mc.wnd().m_iWndLoginHint, 0), "↑↓でID/PASSを選択");
-    const int hintY = mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndLoginHint)];
+    const int hintY = mc.wkw().getY(mc.wnd().m_iWndLoginHint);
     const int f = mc.flow().getFontSize();
-    EXPECT_LE(hintY + f, mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndTitleLogin)]);
+    EXPECT_LE(hintY + f, mc.wkw().getY(mc.wnd().m_iWndTitleLogin));
     EXPECT_LE(19 * f / 2, 480) << "the hint fits across";
     EXPECT_GT(count(0, hintY, 480, f, 0xFFFF99), 0);
 }
@@ -149,7 +149,7 @@ TEST_F(Frame, FundPanelShowsItsRowPairsAtTheBottom) {
         mc.m_world.setFundPanel(c.setting);
         mc.wkw().setY(mc.wnd().m_iWndFund, -999);
         mc.wm_paint(g);
-        const int y = mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndFund)];
+        const int y = mc.wkw().getY(mc.wnd().m_iWndFund);
         if (c.pairs == 0)
             EXPECT_EQ(y, -999) << int(c.setting);
         else
@@ -166,7 +166,7 @@ TEST_F(Frame, CommandMenuAndTheTrainSubMenuOnTop) {
     mc.m_session.setTrainListCmd(true);  // drawn also with the command menu closed
     mc.wm_paint(g);
     const size_t w = static_cast<size_t>(mc.wnd().m_iWndCTrain);
-    const int x = mc.wkw().m_iaX[w], y = mc.wkw().m_iaY[w];
+    const int x = mc.wkw().getX(w), y = mc.wkw().getY(w);
     EXPECT_EQ(px(x + 4, y + 4), 0x000000u);  // its black fill
     EXPECT_EQ(px(x + 1, y + 3), 0xFFFFFFu);  // its white frame
 }
@@ -177,7 +177,7 @@ TEST_F(Frame, MessageAndYesNoWindowsInGame) {
     mc.m_session.setYesNo(true);
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), " 敷設費用:1,000");
-    EXPECT_EQ(mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndYesNo)], 288);
+    EXPECT_EQ(mc.wkw().getY(mc.wnd().m_iWndYesNo), 288);
     EXPECT_EQ(px(240, 300), 0x000000u);
 }
 
@@ -327,11 +327,11 @@ TEST_F(Frame, CursorFramesAndReadOut) {
     EXPECT_EQ(item(mc.wnd().m_iWndCoordinate, 0), "(95,97)");
     const size_t w = static_cast<size_t>(mc.wnd().m_iWndCoordinate);
     const int f = mc.flow().getFontSize();
-    EXPECT_EQ(mc.wkw().m_iaX[w], 480 - f * 7 / 2);
-    EXPECT_EQ(mc.wkw().m_iaY[w], 480 - f * 6 / 6);
+    EXPECT_EQ(mc.wkw().getX(w), 480 - f * 7 / 2);
+    EXPECT_EQ(mc.wkw().getY(w), 480 - f * 6 / 6);
     mc.m_world.setFundPanel(2);
     mc.wm_paint(g);
-    EXPECT_EQ(mc.wkw().m_iaY[w], 480 - f * (2 * 13 + 6) / 6);
+    EXPECT_EQ(mc.wkw().getY(w), 480 - f * (2 * 13 + 6) / 6);
 }
 
 TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
@@ -370,9 +370,20 @@ namespace {
 struct Windows {
     std::vector<int32_t> y, x, w, c, ty, fc, bc;
     std::vector<std::string> texts;
-    explicit Windows(const WkWnd2& k)
-        : y(k.m_iaY), x(k.m_iaX), w(k.m_iaW), c(k.m_iaC), ty(k.m_text.m_iaY), fc(k.m_text.m_iaFC), bc(k.m_text.m_iaBC) {
-        for (const J_String& s : k.m_text.m_sa) texts.push_back(s.bytes());
+    explicit Windows(const WkWnd2& k) {
+        for (int n = 0; n < WkWnd::SLOTS; ++n) {
+            y.push_back(k.getY(n));
+            x.push_back(k.getX(n));
+            w.push_back(k.getW(n));
+            c.push_back(k.getC(n));
+        }
+        const WkW_Text2& t = k.text();
+        for (int n = 0; n < WkW_Text::SLOTS; ++n) {
+            ty.push_back(t.getY(n));
+            fc.push_back(t.getFC(n));
+            bc.push_back(t.getBC(n));
+            texts.push_back(t.getString(n).bytes());
+        }
     }
     bool operator==(const Windows&) const = default;
 };

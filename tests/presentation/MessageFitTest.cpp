@@ -107,9 +107,9 @@ TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
         const size_t w = static_cast<size_t>(mc.wnd().m_iWndMsg);
         const int item = mc.wkw().getText(mc.wnd().m_iWndMsg, 0);
         ASSERT_GE(item, 0);
-        const int room = std::min(mc.wkw().m_text.m_iaV[static_cast<size_t>(item)],
-                                  std::min(mc.wkw().m_iaV[w], mc.getWidth() - mc.wkw().m_iaX[w]) -
-                                      mc.wkw().m_text.m_iaX[static_cast<size_t>(item)]);
+        const int room = std::min(mc.wkw().text().getV(item),
+                                  std::min(mc.wkw().getV(w), mc.getWidth() - mc.wkw().getX(w)) -
+                                      mc.wkw().text().getX(item));
         for (const J_String& t : texts) {
             const int width = textByteCount(t) * f / 2;
             EXPECT_LE(width, room) << "font size " << size << ": \"" << cp932ToUtf8(t) << "\" is cut";
@@ -120,8 +120,8 @@ TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
             g.fillRect(0, 0, 480, 480);
             mc.gameView().bindSurface(g);
             mc.gameView().putMsgWnd();
-            const int x0 = mc.wkw().m_iaX[w] + mc.wkw().m_text.m_iaX[static_cast<size_t>(item)];
-            const int y0 = mc.wkw().m_iaY[w] + mc.wkw().m_text.m_iaY[static_cast<size_t>(item)];
+            const int x0 = mc.wkw().getX(w) + mc.wkw().text().getX(item);
+            const int y0 = mc.wkw().getY(w) + mc.wkw().text().getY(item);
             const int last = t.charAt(t.length() - 1) >= 256 ? 2 : 1;
             int ink = 0;
             for (int y = y0; y < y0 + f; ++y)

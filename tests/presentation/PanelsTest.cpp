@@ -20,7 +20,7 @@ protected:
         mc.m_session.setCursor(true);
     }
     std::string item(int wnd, int i) const {
-        return cp932ToUtf8(mc.wkw().m_text.m_sa[static_cast<size_t>(mc.wkw().getText(wnd, i))]);
+        return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(wnd, i)));
     }
 };
 
@@ -96,8 +96,8 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
     mc.m_world.setHighScore(0);
     mc.flow().drawRank();
     const int yes = mc.wkw().getText(mc.wnd().m_iWndYesNo, 0);
-    EXPECT_EQ(mc.wkw().m_text.m_iaFC[static_cast<size_t>(yes)] & 0xFFFFFF, 0x000000);
-    EXPECT_EQ(mc.wkw().m_text.m_iaBC[static_cast<size_t>(yes)] & 0xFFFFFF, 0xFFFFFF);
+    EXPECT_EQ(mc.wkw().text().getFC(yes) & 0xFFFFFF, 0x000000);
+    EXPECT_EQ(mc.wkw().text().getBC(yes) & 0xFFFFFF, 0xFFFFFF);
 }
 
 TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
@@ -108,7 +108,7 @@ TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
     mc.m_session.setState(GameState::End);
     mc.flow().drawRank();
     mc.wm_paint(g);
-    EXPECT_EQ(mc.wkw().m_iaY[static_cast<size_t>(mc.wnd().m_iWndYesNo)], 240 + 3 * 48);
+    EXPECT_EQ(mc.wkw().getY(mc.wnd().m_iWndYesNo), 240 + 3 * 48);
     // The result window's blue fill over the map.
     EXPECT_EQ(px(60, 100), 0x000099u);
     EXPECT_EQ(item(mc.wnd().m_iWndDate, 0), " 6年 4月 1日");
@@ -122,6 +122,6 @@ TEST_F(Panels, FundPanelShowsNegativeFundsInRed) {
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.wnd().m_iWndFund, 1), "        -2,500");
     const int v = mc.wkw().getText(mc.wnd().m_iWndFund, 1);
-    EXPECT_EQ(mc.wkw().m_text.m_iaFC[static_cast<size_t>(v)], mc.flow().fundColor(1));
+    EXPECT_EQ(mc.wkw().text().getFC(v), mc.flow().fundColor(1));
     EXPECT_NE(mc.flow().fundColor(1) & 0xFFFFFF, 0xFFFFFF);
 }

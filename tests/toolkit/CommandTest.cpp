@@ -22,7 +22,7 @@ struct Menu : Toolkit {
     std::vector<int> lit() const {
         std::vector<int> v;
         for (int i = 0; i < wk.getTextCount(n); ++i)
-            if (wk.m_text.m_iaFC[wk.getText(n, i)] == BG) v.push_back(i);
+            if (wk.text().getFC(wk.getText(n, i)) == BG) v.push_back(i);
         return v;
     }
 };
@@ -40,7 +40,7 @@ TEST(Command, DownAndUpMoveTheHighlightAndWrap) {
             else
                 m.wk.cmdUp(m.n);
         }
-        EXPECT_EQ(m.wk.m_ia2Pos[m.n], c.pos) << c.keys;
+        EXPECT_EQ(m.wk.getPos(m.n), c.pos) << c.keys;
         EXPECT_EQ(m.lit(), std::vector<int>{c.pos}) << c.keys;
     }
 }
@@ -50,12 +50,12 @@ TEST(Command, EndHidesTheHighlightAndSwappingTwiceRestores) {
     m.wk.endCmd(m.n);
     EXPECT_TRUE(m.lit().empty());
     const int item = m.wk.getText(m.n, 1);
-    m.wk.m_text.swapColor(item);
-    EXPECT_EQ(m.wk.m_text.m_iaFC[item], BG);
-    EXPECT_EQ(m.wk.m_text.m_iaBC[item], FG);
-    m.wk.m_text.swapColor(item);
-    EXPECT_EQ(m.wk.m_text.m_iaFC[item], FG);
-    EXPECT_EQ(m.wk.m_text.m_iaBC[item], BG);
+    m.wk.textForTest().swapColor(item);
+    EXPECT_EQ(m.wk.text().getFC(item), BG);
+    EXPECT_EQ(m.wk.text().getBC(item), FG);
+    m.wk.textForTest().swapColor(item);
+    EXPECT_EQ(m.wk.text().getFC(item), FG);
+    EXPECT_EQ(m.wk.text().getBC(item), BG);
 }
 
 TEST(Command, PointerMovesTheHighlightOnlyOntoAnotherItem) {
@@ -74,7 +74,7 @@ TEST(Command, PointerMovesTheHighlightOnlyOntoAnotherItem) {
         Menu m;
         EXPECT_EQ(m.wk.searchTextIndex(m.n, c.y, c.x), c.index) << c.name;
         EXPECT_EQ(m.wk.cmdSet(m.n, c.y, c.x), c.moved) << c.name;
-        EXPECT_EQ(m.wk.m_ia2Pos[m.n], c.pos) << c.name;
+        EXPECT_EQ(m.wk.getPos(m.n), c.pos) << c.name;
         EXPECT_EQ(m.lit(), std::vector<int>{c.pos}) << c.name;
     }
 }
@@ -86,8 +86,8 @@ TEST(Command, HitTestFindsTheFirstOfOverlappingItems) {
     wk.WkWnd::addText(n, 0, 0, FG, BG, "wide");      // reaches the window's right and bottom
     wk.WkWnd::addText(n, 100, 100, FG, BG, "inner");
     EXPECT_EQ(wk.searchTextIndex(n, 150, 150), 0);
-    EXPECT_TRUE(wk.m_text.isRegion(wk.getText(n, 1), 150, 150));
-    EXPECT_FALSE(wk.m_text.isRegion(wk.getText(n, 1), 99, 150));
+    EXPECT_TRUE(wk.text().isRegion(wk.getText(n, 1), 150, 150));
+    EXPECT_FALSE(wk.text().isRegion(wk.getText(n, 1), 99, 150));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(Draw, WindowFillBarAndFrameWithOpenCorners) {
         WkWnd2& wk = tk.wk;
         // 200 x 300 pixels at (100, 40) on the 480 canvas.
         const int n = wk.add(100, 40, 200, 300, c.fill);
-        wk.m_iaF[n] = c.frame;
+        wk.setFrame(n, c.frame);
         wk.put(n);
         EXPECT_EQ(tk.g.calls, c.want) << c.name;
     }
@@ -105,7 +105,7 @@ TEST(Draw, ReplacedTextIsCutToTheFirstTextsWidthOnOneLine) {
     const int n = wk.add(0, 0, 480, 480, -1);
     wk.addText(n, 0, 0, 0xFFFFFF, "abcdef");
     const int item = wk.getText(n, 0);
-    EXPECT_EQ(wk.m_text.m_iaV[item], 3 * 48);
+    EXPECT_EQ(wk.text().getV(item), 3 * 48);
     wk.setString(n, 0, "ABCDEFGH");
     wk.put(n);
     EXPECT_EQ(tk.g.calls, (Calls{"text 0,0 FFFFFF ABCDEF"}));
@@ -116,11 +116,10 @@ TEST(Draw, NothingIsDrawnWithoutADrawingObject) {
     WkWnd2& wk = tk.wk;
     const int n = wk.add(0, 0, 100, 100, 0xFFFFFF);
     wk.addText(n, 0, 0, 0, "abc");
-    wk.m_wkg = nullptr;
-    wk.m_text.m_wkg = nullptr;
+    wk.setWkGrph(nullptr);
     wk.put(n);
-    wk.m_text.put(wk.getText(n, 0), 0, 0);
-    wk.m_text.put(-1, 0, 0);
+    wk.textForTest().put(wk.getText(n, 0), 0, 0);
+    wk.textForTest().put(-1, 0, 0);
     EXPECT_TRUE(tk.g.calls.empty());
 }
 

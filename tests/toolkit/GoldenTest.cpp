@@ -21,7 +21,7 @@ TEST(Golden, ToolkitWindowsWithEveryColourFlag) {
 
     // A command menu with a frame; the second item is highlighted.
     const int menu = wk.add(16, 16, 0x2000 | (5 * 12 + 12), 0x2000 | (7 * 12), 0x000080);
-    wk.m_iaF[menu] = 0xFFFFFF;
+    wk.setFrame(menu, 0xFFFFFF);
     wk.addText(menu, 0x2006, 0x200C, 0xFFFFFF, 0x000080, sj("敷設    "));
     wk.addText(menu, 0x2012, 0x200C, 0xFFFFFF, 0x000080, sj("撤去    "));
     wk.addText(menu, 0x201E, 0x200C, 0xFFFFFF, 0x000080, sj("駅を建設"));
@@ -42,17 +42,17 @@ TEST(Golden, ToolkitWindowsWithEveryColourFlag) {
 
     // A message window whose text wraps at the item's width without splitting a character.
     const int msg = wk.WkWnd::add(200, 16, 150, 170, 0x225522);
-    wk.m_iaF[msg] = 0xFFFF00;
+    wk.setFrame(msg, 0xFFFF00);
     wk.WkWnd::addText(msg, 10, 10, 0xFFFFFF, sj("長い文章は枠の幅で折り返される。abc123あいうえおかきくけこ"));
 
     // A window placed from the canvas centre, with a frame and no fill.
     const int centre = wk.add(0x700C, 0x7018, 0x2000 | (2 * 12), 0x2000 | (4 * 12), -1);
-    wk.m_iaF[centre] = 0xFF8800;
+    wk.setFrame(centre, 0xFF8800);
     wk.addText(centre, 0x2006, 0x2006, 0xFF8800, sj("中央"));
 
     // A yes/no window with the first choice highlighted and a replaced, cut text.
     const int yn = wk.add(380, 40, 0x2000 | (3 * 12), 400, 0xEEEEEE);
-    wk.m_iaF[yn] = 0x000000;
+    wk.setFrame(yn, 0x000000);
     wk.addText(yn, 0x2006, 0x2006, 0x000000, 0xEEEEEE, sj("はい"));
     wk.addText(yn, 0x2006, 0x2000 | (5 * 12), 0x000000, 0xEEEEEE, sj("いいえ"));
     wk.addText(yn, 0x2018, 0x2006, 0xCC0000, -1, sj("000 (999,999)"));

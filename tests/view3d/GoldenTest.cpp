@@ -87,7 +87,7 @@ TEST(Golden3D, WindowsOverTheScene) {
     wk.init();
     wk._wm_size(480, 480, 24);
     const int menu = wk.add(16, 16, 0x2000 | (5 * 12 + 12), 0x2000 | (7 * 12), 0x000080);
-    wk.m_iaF[menu] = 0xFFFFFF;
+    wk.setFrame(menu, 0xFFFFFF);
     wk.addText(menu, 0x2006, 0x200C, 0xFFFFFF, 0x000080, sj("敷設    "));
     wk.addText(menu, 0x2012, 0x200C, 0xFFFFFF, 0x000080, sj("撤去    "));
     wk.addText(menu, 0x201E, 0x200C, 0xFFFFFF, 0x000080, sj("駅を建設"));
@@ -99,7 +99,7 @@ TEST(Golden3D, WindowsOverTheScene) {
     wk.addText(panel, 0x200C, 0x2006, 0x000000, 0x1FFFFFF, sj("4月1日 (1年目)"));
     wk.addText(panel, 0x2018, 0x2006, 0x2FFFF00, -1, sj("下線 underline"));
     const int msg = wk.WkWnd::add(200, 300, 150, 170, 0x225522);
-    wk.m_iaF[msg] = 0xFFFF00;
+    wk.setFrame(msg, 0xFFFF00);
     wk.WkWnd::addText(msg, 10, 10, 0xFFFFFF, sj("長い文章は枠の幅で折り返される。abc123"));
     for (int n : {menu, panel, msg}) wk.put(n);
     w.finish();
