@@ -224,8 +224,7 @@ Json dumpState(const MainCanvas& mc, bool layers) {
     d.set("time", cp932ToUtf8(mc.panelTexts().time()));
     // The ranking result as the result screen shows it (text 0 of its window).
     const int rankText = mc.wnd().m_iWndRankResultMain >= 0 ? mc.wkw().getText(mc.wnd().m_iWndRankResultMain, 0) : -1;
-    d.set("rankResult",
-          rankText >= 0 ? cp932ToUtf8(mc.wkw().text().getString(rankText)) : std::string());
+    d.set("rankResult", rankText >= 0 ? cp932ToUtf8(mc.wkw().text().getString(rankText)) : std::string());
     d.set("funds", mc.m_world.funds());
     d.set("assets", mc.m_world.assets());
     d.set("zoom", mc.m_world.zoom());

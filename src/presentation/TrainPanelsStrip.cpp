@@ -26,9 +26,7 @@ TrainPanels::TrainPanels(const WorldState& world, const Session& session, ViewSt
 const WkWnd2& TrainPanels::table() const { return m_frame.windows.table(); }
 const WindowSlots& TrainPanels::wnd() const { return m_frame.windows.slots(); }
 
-int32_t TrainPanels::getDiaX0() const {
-    return table().getX(wnd().m_iWndDiaM) + 3 * m_view.m_iDiaSizeX;
-}
+int32_t TrainPanels::getDiaX0() const { return table().getX(wnd().m_iWndDiaM) + 3 * m_view.m_iDiaSizeX; }
 
 int32_t TrainPanels::getDiaY0() const {
     return table().getY(wnd().m_iWndDiaM) + m_frame.fontSize + 2 * m_view.m_iDiaSizeY;

@@ -68,7 +68,7 @@ private:
         return static_cast<size_t>(n);
     }
 
-    std::vector<int32_t> m_iaY;   // position, relative to the window
+    std::vector<int32_t> m_iaY;  // position, relative to the window
     std::vector<int32_t> m_iaX;
     std::vector<int32_t> m_iaW;   // height the text may fill
     std::vector<int32_t> m_iaV;   // width the text is wrapped or cut to

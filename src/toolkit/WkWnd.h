@@ -159,7 +159,7 @@ private:
     std::vector<int32_t> m_iaVX;
     std::vector<int32_t> m_iaVW;
     std::vector<int32_t> m_iaVV;
-    std::vector<int32_t> m_iaF;     // frame colour 0xRRGGBB, -1 none
+    std::vector<int32_t> m_iaF;  // frame colour 0xRRGGBB, -1 none
     int32_t m_iRY = 480;
     int32_t m_iRX = 480;
     std::vector<uint8_t> m_baUnits;  // windows made through this layer

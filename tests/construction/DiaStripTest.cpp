@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(DiaStrip, OriginFollowsTheHourWindowAndTheFont) {
-    const size_t w = static_cast<size_t>(mc.wnd().m_iWndDiaM);
+    const int w = mc.wnd().m_iWndDiaM;
     EXPECT_EQ(x0, mc.wkw().getX(w) + 18);
     EXPECT_EQ(y0, mc.wkw().getY(w) + mc.flow().getFontSize() + 12);
     TrainPanels(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().diaFrame()).putDiaMain();

@@ -95,8 +95,7 @@ TEST_F(InfoWindows, TheFunctionMenuKeepsItsHighlightInViewWithEveryFont) {
             EXPECT_GE(top, mc->wkw().getY(w)) << pos;
             EXPECT_LE(top + mc->flow().getFontSize(), mc->getHeight()) << "item " << pos << " below the canvas";
             EXPECT_FALSE(mc->wkw().text().getString(t).byteLength() == 0) << pos;
-            EXPECT_LE(mc->wkw().getY(w) + mc->wkw().getW(w),
-                      mc->getHeight());
+            EXPECT_LE(mc->wkw().getY(w) + mc->wkw().getW(w), mc->getHeight());
             press(SC_DOWN);
         }
         press(SC_KP0);

@@ -116,8 +116,7 @@ protected:
         for (int n = 0; mc->wkw().getPos(mc->wnd().m_iWndCmd) != 4 && n < 8; ++n) press(SC_DOWN);
         press(SC_ENTER);
         ASSERT_EQ(mc->m_session.funcMenu(), 1);
-        for (int n = 0; mc->wkw().getPos(mc->wnd().m_iWndCFunc) != 7 && n < 16; ++n)
-            press(SC_DOWN);
+        for (int n = 0; mc->wkw().getPos(mc->wnd().m_iWndCFunc) != 7 && n < 16; ++n) press(SC_DOWN);
         press(SC_ENTER);
     }
     std::string record() const {

@@ -69,7 +69,9 @@ protected:
                 mc.wkw().getX(n) + mc.wkw().text().getX(t) + mc.wkw().text().getV(t) / 2};
     }
 
-    std::string textOf(int wnd, int i) const { return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(wnd, i))); }
+    std::string textOf(int wnd, int i) const {
+        return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(wnd, i)));
+    }
     std::vector<std::string> texts(int wnd) const {
         std::vector<std::string> v;
         for (int i = 0; i < mc.wkw().getTextCount(wnd); ++i) v.push_back(textOf(wnd, i));

@@ -22,9 +22,7 @@ protected:
         mc.wkw()._wm_size(480, 480, mc.flow().getFontSize());
         mc.m_world.setRefreshSetting(4);  // refresh every 100 ms
     }
-    std::string item(int wnd, int i) const {
-        return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(wnd, i)));
-    }
+    std::string item(int wnd, int i) const { return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(wnd, i))); }
     // Pixels of colour c in the rectangle.
     int count(int x, int y, int w, int h, uint32_t c) const {
         int n = 0;
@@ -165,7 +163,7 @@ TEST_F(Frame, CommandMenuAndTheTrainSubMenuOnTop) {
     mc.m_session.setCmdMenu(false);
     mc.m_session.setTrainListCmd(true);  // drawn also with the command menu closed
     mc.wm_paint(g);
-    const size_t w = static_cast<size_t>(mc.wnd().m_iWndCTrain);
+    const int w = mc.wnd().m_iWndCTrain;
     const int x = mc.wkw().getX(w), y = mc.wkw().getY(w);
     EXPECT_EQ(px(x + 4, y + 4), 0x000000u);  // its black fill
     EXPECT_EQ(px(x + 1, y + 3), 0xFFFFFFu);  // its white frame
@@ -325,7 +323,7 @@ TEST_F(Frame, CursorFramesAndReadOut) {
     EXPECT_EQ(px(u + bs, v + bs), 0xFFFFFFu);
     EXPECT_EQ(px(u + bs - 1, v + 5), 0x000000u);
     EXPECT_EQ(item(mc.wnd().m_iWndCoordinate, 0), "(95,97)");
-    const size_t w = static_cast<size_t>(mc.wnd().m_iWndCoordinate);
+    const int w = mc.wnd().m_iWndCoordinate;
     const int f = mc.flow().getFontSize();
     EXPECT_EQ(mc.wkw().getX(w), 480 - f * 7 / 2);
     EXPECT_EQ(mc.wkw().getY(w), 480 - f * 6 / 6);

@@ -104,12 +104,12 @@ TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
         mc.m_world.setFontSize(static_cast<int8_t>(size));
         mc.flow().layoutWindows();
         const int f = mc.flow().getFontSize();
-        const size_t w = static_cast<size_t>(mc.wnd().m_iWndMsg);
+        const int w = mc.wnd().m_iWndMsg;
         const int item = mc.wkw().getText(mc.wnd().m_iWndMsg, 0);
         ASSERT_GE(item, 0);
-        const int room = std::min(mc.wkw().text().getV(item),
-                                  std::min(mc.wkw().getV(w), mc.getWidth() - mc.wkw().getX(w)) -
-                                      mc.wkw().text().getX(item));
+        const int room =
+            std::min(mc.wkw().text().getV(item),
+                     std::min(mc.wkw().getV(w), mc.getWidth() - mc.wkw().getX(w)) - mc.wkw().text().getX(item));
         for (const J_String& t : texts) {
             const int width = textByteCount(t) * f / 2;
             EXPECT_LE(width, room) << "font size " << size << ": \"" << cp932ToUtf8(t) << "\" is cut";

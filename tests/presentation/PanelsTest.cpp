@@ -19,9 +19,7 @@ protected:
         mc.m_session.setState(GameState::Game);
         mc.m_session.setCursor(true);
     }
-    std::string item(int wnd, int i) const {
-        return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(wnd, i)));
-    }
+    std::string item(int wnd, int i) const { return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(wnd, i))); }
 };
 
 }  // namespace
