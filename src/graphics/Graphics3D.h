@@ -300,6 +300,10 @@ private:
         double w, h, cullArea;
         int layer, layers;  // the underlay layer state the part began in
         bool share;
+        // The context and the depth buffer's bits: which faces win a pixel is worked out in
+        // one, and another may break ties otherwise.
+        uint64_t context;
+        int depthBits;
         bool operator==(const StillView& o) const;
     };
     StillView stillView() const;

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <iterator>
 
+#include <GL/gl.h>
+
+#include "graphics/GLContext.h"
 #include "graphics/Graphics3D.h"
 
 void StillRecipe::clear() {
@@ -65,7 +68,8 @@ bool StillRecipe::sameAs(const StillRecipe& now) const {
 
 bool Graphics3D::StillView::operator==(const StillView& o) const {
     return std::equal(std::begin(view), std::end(view), std::begin(o.view)) && w == o.w && h == o.h &&
-           cullArea == o.cullArea && layer == o.layer && layers == o.layers && share == o.share;
+           cullArea == o.cullArea && layer == o.layer && layers == o.layers && share == o.share &&
+           context == o.context && depthBits == o.depthBits;
 }
 
 Graphics3D::StillView Graphics3D::stillView() const {
@@ -75,6 +79,10 @@ Graphics3D::StillView Graphics3D::stillView() const {
     v.h = m_dViewH;
     v.cullArea = m_dCullArea;
     v.share = m_bShareModels;
+    v.context = GLContext::current();
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    v.depthBits = bits;
     return v;
 }
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "GLContext.h"
 #include "World3D.h"
+#include "graphics/HeadlessGL.h"
 #include "presentation/GameView.h"
 #include "simulation/Simulation.h"
 
@@ -132,6 +134,30 @@ TEST(StillPart3D, FramesLookTheSameAsCollectedAnew) {
             EXPECT_EQ(reused, 0);
         }
     }
+}
+
+// Which faces win a pixel is found in one context; another (a new window, another depth
+// buffer) makes its part anew.
+TEST(StillPart3D, AnotherContextMakesThePartAnew) {
+    World3D w;
+    ASSERT_TRUE(w.open(320, 240, 12));
+    buildTownship(w);
+    w.mc->m_world.setZoom(49);
+    picture(w, 320, 240);
+    picture(w, 320, 240);
+    ASSERT_TRUE(w.mc->view().m_g3d->stillReused());
+    {
+        HeadlessGL other;
+        std::string error;
+        ASSERT_TRUE(other.open(320, 240, error)) << error;
+        const std::vector<uint32_t> there = picture(w, 320, 240);
+        EXPECT_FALSE(w.mc->view().m_g3d->stillReused());
+        ASSERT_TRUE(testGL().makeCurrent());
+        EXPECT_EQ(differ(picture(w, 320, 240), there), 0);
+        EXPECT_FALSE(w.mc->view().m_g3d->stillReused());
+    }
+    picture(w, 320, 240);
+    EXPECT_TRUE(w.mc->view().m_g3d->stillReused());
 }
 
 }  // namespace
