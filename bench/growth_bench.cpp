@@ -61,12 +61,12 @@ void BM_Develop(benchmark::State& state) {
     mc.m_world.stations.resize(0);
     for (int i = 0; i < 40; ++i) {
         const int s = mc.m_world.stations.add(20 + (i / 8) * 36, 20 + (i % 8) * 21);
-        mc.m_world.setMapTyp(mc.m_world.stations.m_Y[s], mc.m_world.stations.m_X[s], 6, s);
+        mc.m_world.setMapTyp(mc.m_world.stations.y(s), mc.m_world.stations.x(s), 6, s);
     }
     for (auto _ : state) {
         for (int s = 0; s < 40; ++s) {
-            mc.m_world.stations.m_PDH[s] = (s % 2) ? 5000 : 0;
-            mc.m_world.stations.m_PDO[s] = (s % 2) ? 0 : 5000;
+            mc.m_world.stations.setPDH(s, (s % 2) ? 5000 : 0);
+            mc.m_world.stations.setPDO(s, (s % 2) ? 0 : 5000);
         }
         mc.m_sim->develop();
         benchmark::DoNotOptimize(mc.m_world.recordVectors().m_sbaMapTyp.data());

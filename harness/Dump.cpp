@@ -54,15 +54,15 @@ Json junctions(const WorldState& w) {
 Json stations(const WorldState& w) {
     Json a = Json::array();
     for (int32_t i = 0; i < w.stations.size(); ++i) {
-        if (w.stations.m_Y[i] == -1) continue;
+        if (w.stations.y(i) == -1) continue;
         Json s = Json::object();
         s.set("slot", i);
-        s.set("y", w.stations.m_Y[i]);
-        s.set("x", w.stations.m_X[i]);
-        s.set("PDH", w.stations.m_PDH[i]);
-        s.set("PDO", w.stations.m_PDO[i]);
-        s.set("PLM", w.stations.m_PLM[i]);
-        s.set("PTM", w.stations.m_PTM[i]);
+        s.set("y", w.stations.y(i));
+        s.set("x", w.stations.x(i));
+        s.set("PDH", w.stations.pDH(i));
+        s.set("PDO", w.stations.pDO(i));
+        s.set("PLM", w.stations.pLM(i));
+        s.set("PTM", w.stations.pTM(i));
         a.push(std::move(s));
     }
     return a;

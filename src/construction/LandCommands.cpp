@@ -32,7 +32,7 @@ CommandResult LandEstimate::estimateStation(int32_t y, int32_t x) const {
     plan.cells.push_back({y, x, 0});
     // The slot m_world.stations.add would take.
     int32_t n = 0;
-    while (n < m_world.stations.size() && m_world.stations.m_Y[n] != -1) ++n;
+    while (n < m_world.stations.size() && m_world.stations.y(n) != -1) ++n;
     // Funds and assets together must reach the price; a full table is told after the
     // question, once the price has been seen.
     if (m_world.funds() + m_world.assets() < plan.cost) plan.refusal = command_text::kNoFunds;

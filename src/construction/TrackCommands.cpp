@@ -301,8 +301,8 @@ void TrackApply::setRailForm_main(int32_t n, int32_t y, int32_t x, int32_t w, in
 }
 
 void TrackApply::setRailForm(int32_t n) {
-    if (n < 0 || n >= m_world.stations.size() || m_world.stations.m_Y[n] == -1) return;
-    const int32_t y = m_world.stations.m_Y[n], x = m_world.stations.m_X[n];
+    if (n < 0 || n >= m_world.stations.size() || m_world.stations.y(n) == -1) return;
+    const int32_t y = m_world.stations.y(n), x = m_world.stations.x(n);
     setRailForm_main(n, y - 1, x, 0, 1);
     setRailForm_main(n, y + 1, x, 0, 1);
     setRailForm_main(n, y, x - 1, 1, 0);

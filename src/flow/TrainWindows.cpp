@@ -63,8 +63,8 @@ void GameFlow::putStationState() {
     if (f < 0 || !windows().isWnd(wnd().m_iWndStationState)) return;
     const int32_t s = m_world.forms.station(f);
     if (s < 0 || s >= m_world.stations.size()) return;
-    wkw().setString(wnd().m_iWndStationState, 1, LongToFundString(m_world.stations.m_PLM[static_cast<size_t>(s)], 9));
-    wkw().setString(wnd().m_iWndStationState, 3, LongToFundString(m_world.stations.m_PTM[static_cast<size_t>(s)], 9));
+    wkw().setString(wnd().m_iWndStationState, 1, LongToFundString(m_world.stations.pLM(s), 9));
+    wkw().setString(wnd().m_iWndStationState, 3, LongToFundString(m_world.stations.pTM(s), 9));
 }
 
 void GameFlow::putTrainState() {

@@ -19,9 +19,9 @@ MonthEntry monthEntryOf(const WorldState& world) {
     int64_t both = 0;
     for (int32_t i = 0; i < world.stations.size(); ++i) {
         const size_t s = static_cast<size_t>(i);
-        both += world.stations.m_PTM[s];
-        if (world.stations.m_Y[s] != -1)
-            e.stations.push_back({world.stations.m_Y[s], world.stations.m_X[s], world.stations.m_PTM[s]});
+        both += world.stations.pTM(s);
+        if (world.stations.y(s) != -1)
+            e.stations.push_back({world.stations.y(s), world.stations.x(s), world.stations.pTM(s)});
     }
     e.passengers = both / 2;
     return e;

@@ -248,7 +248,7 @@ void GameView::drawMap3D(const Map3DMarks& k) {
     }
 
     for (int i = 0; i < m_world.stations.size(); ++i) {
-        const int32_t sy = m_world.stations.m_Y[static_cast<size_t>(i)], sx = m_world.stations.m_X[static_cast<size_t>(i)];
+        const int32_t sy = m_world.stations.y(i), sx = m_world.stations.x(i);
         if (sy < 0 || !inRange(sy, sx)) continue;
         Transform s;
         s.translate(static_cast<float>(sx * 64 + 32), static_cast<float>(sy * 64 + 32), 0);

@@ -109,7 +109,7 @@ void Simulation::putDT_clearTrainIncome(int32_t period) {
 // Every slot, free or not: this month's passengers become last month's.
 void Simulation::putDT_rollStationPassengers() {
     for (int32_t i = 0; i < m_world.stations.size(); ++i) {
-        m_world.stations.m_PLM[static_cast<size_t>(i)] = m_world.stations.m_PTM[static_cast<size_t>(i)];
-        m_world.stations.m_PTM[static_cast<size_t>(i)] = 0;
+        m_world.stations.setPLM(i, m_world.stations.pTM(i));
+        m_world.stations.setPTM(i, 0);
     }
 }

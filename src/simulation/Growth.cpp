@@ -19,9 +19,9 @@ constexpr int64_t kDemandCap = 2863311;
 }  // namespace
 
 void Simulation::develop_building(int32_t s) {
-    const bool residential = m_world.stations.m_PDH[s] >= m_world.stations.m_PDO[s];
+    const bool residential = m_world.stations.pDH(s) >= m_world.stations.pDO(s);
     // 64 bits: doubling beside large shops must not wrap before the cap below.
-    int64_t d = residential ? m_world.stations.m_PDH[s] : m_world.stations.m_PDO[s] / 2;
+    int64_t d = residential ? m_world.stations.pDH(s) : m_world.stations.pDO(s) / 2;
     const int32_t spread = residential ? 256 : 128;
     int64_t bonus = residential ? 0 : -1;
     if (d < 5) return;
@@ -32,8 +32,8 @@ void Simulation::develop_building(int32_t s) {
     a = RND_get(spread);
     b = RND_get(spread);
     const int32_t dx = (a * b / 4096) * (2 * RND_get(2) - 1);
-    const int32_t y = m_world.stations.m_Y[s] + dy;
-    const int32_t x = m_world.stations.m_X[s] + dx;
+    const int32_t y = m_world.stations.y(s) + dy;
+    const int32_t x = m_world.stations.x(s) + dx;
 
     const int64_t e = eviction(y, x);
     if (!residential) {
@@ -53,10 +53,10 @@ void Simulation::develop_building(int32_t s) {
     if (level < e && !m_world.isCellType(y, x, CellType::Forest)) return;
     level = std::min<int64_t>(level, 12);
     if (residential) {
-        m_world.stations.m_PDH[s] = 0;
+        m_world.stations.setPDH(s, 0);
         m_world.setMapTyp(y, x, WorldState::houseOfLevel(static_cast<int32_t>(level)), 0);
     } else {
-        m_world.stations.m_PDO[s] = 0;
+        m_world.stations.setPDO(s, 0);
         m_world.setMapTyp(y, x, WorldState::shopOfLevel(static_cast<int32_t>(level)), 0);
     }
 }
@@ -70,7 +70,7 @@ void Simulation::develop_landValue(int32_t p) {
         // A station follows the square root of last month's passengers, swinging by one
         // around it. The bounds keep the level a signed byte: it never wraps round.
         const int32_t s = m_world.getMapPrm(y, x);
-        const int32_t plm = s >= 0 && s < m_world.stations.size() ? m_world.stations.m_PLM[s] : 0;
+        const int32_t plm = s >= 0 && s < m_world.stations.size() ? m_world.stations.pLM(s) : 0;
         if (level < Math::sqrt(plm) && level < 127) m_world.addMapVal(p, 1);
         else if (level > -128) m_world.addMapVal(p, -1);
         return;
@@ -84,7 +84,7 @@ void Simulation::develop_landValue(int32_t p) {
 
 void Simulation::develop() {
     for (int32_t s = 0; s < m_world.stations.size(); ++s)
-        if (m_world.stations.m_Y[s] != -1) develop_building(s);
+        if (m_world.stations.y(s) != -1) develop_building(s);
 
     for (int i = 0; i < 16; ++i) {
         // A cursor or order entry out of range (a damaged save) restarts the sweep instead

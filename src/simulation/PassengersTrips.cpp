@@ -36,11 +36,11 @@ void removeGroup(WorldState& world, int32_t n, int32_t k) {
     for (int32_t i = k; i < kGroups - 1; ++i) {
         world.trains.m_aPaH[base + i] = world.trains.m_aPaH[base + i + 1];
         world.trains.m_aPaO[base + i] = world.trains.m_aPaO[base + i + 1];
-        world.stations.m_aSS[base + i] = world.stations.m_aSS[base + i + 1];
+        world.stations.setASS(base + i, world.stations.aSS(base + i + 1));
     }
     world.trains.m_aPaH[base + kGroups - 1] = 0;
     world.trains.m_aPaO[base + kGroups - 1] = 0;
-    world.stations.m_aSS[base + kGroups - 1] = 0;
+    world.stations.setASS(base + kGroups - 1, 0);
 }
 
 // The cells of the rings around a station in the order boarding walks them: ring l from its
@@ -111,7 +111,7 @@ uint32_t ringsWith(const std::vector<int8_t>& typ, int32_t sy, int32_t sx, bool 
 // ringsWith for station st, kept while the map types stay the same: at speed 9 a simulation
 // frame covers only seconds of game time, and the map changes only now and then.
 uint32_t stationRings(const WorldState& world, SimulationCache& cache, int32_t st, bool roads) {
-    const int32_t sy = world.stations.m_Y[static_cast<size_t>(st)], sx = world.stations.m_X[static_cast<size_t>(st)];
+    const int32_t sy = world.stations.y(st), sx = world.stations.x(st);
     std::vector<SimulationCache::StationRings>& kept = cache.stationRings;
     const size_t k = 2 * static_cast<size_t>(st) + (roads ? 1 : 0);
     if (k >= kept.size()) kept.resize(k + 1);
@@ -125,7 +125,7 @@ uint32_t stationRings(const WorldState& world, SimulationCache& cache, int32_t s
 // The places in the ring walk of the cells around inland station st that hold a building, in
 // walk order, kept while the map types stay the same.
 const std::vector<int16_t>& buildingCells(const WorldState& world, SimulationCache& cache, int32_t st) {
-    const int32_t sy = world.stations.m_Y[static_cast<size_t>(st)], sx = world.stations.m_X[static_cast<size_t>(st)];
+    const int32_t sy = world.stations.y(st), sx = world.stations.x(st);
     std::vector<SimulationCache::StationBuildings>& kept = cache.stationBuildings;
     if (static_cast<size_t>(st) >= kept.size()) kept.resize(static_cast<size_t>(st) + 1);
     SimulationCache::StationBuildings& e = kept[static_cast<size_t>(st)];
@@ -186,7 +186,7 @@ void Simulation::takeTrain(int32_t n) {
     const int32_t cap = (255 - m_world.trains.getTakeP(n)) * 16;
     const int32_t s = searchStopStation(n);
     if (s == -1) return;
-    m_world.stations.m_aSS[n * kGroups + g] = static_cast<int8_t>(s);
+    m_world.stations.setASS(n * kGroups + g, static_cast<int8_t>(s));
 
     int32_t h = 0;
     int32_t o = 0;
@@ -206,8 +206,8 @@ void Simulation::takeTrain(int32_t n) {
     auto want = [&](int32_t y, int32_t x, int32_t l, int32_t pt, int32_t t) {
         return buildingKind(t) == pt ? takeTrain_building(y, x, l, pt, t, hour) : 0;
     };
-    const int32_t sy = m_world.stations.m_Y[s];
-    const int32_t sx = m_world.stations.m_X[s];
+    const int32_t sy = m_world.stations.y(s);
+    const int32_t sx = m_world.stations.x(s);
     const bool inland = sy >= kRings && sy < MAP_SIZE - kRings && sx >= kRings && sx < MAP_SIZE - kRings;
     if (inland && cap >= 0 && m_bTrainRunPlain == 0) {
         // With room at the start (and a ring that ends leaves none, never less), a cell of no
@@ -288,8 +288,8 @@ int32_t Simulation::trainGetOff_main(int32_t s, int32_t t, int32_t p) { return t
 
 int32_t Simulation::trainGetOff_rings(int32_t s, int32_t t, int32_t p, uint32_t rings) {
     int32_t r = p;
-    const int32_t sy = m_world.stations.m_Y[s];
-    const int32_t sx = m_world.stations.m_X[s];
+    const int32_t sy = m_world.stations.y(s);
+    const int32_t sx = m_world.stations.x(s);
     for (int32_t l = 1; l <= kRings; ++l) {
         // Nobody gets off in a ring of no buildings (and no roads, for shoppers), and nothing
         // is drawn there; once everybody is off the answer is p whichever ring it ends in.
@@ -314,7 +314,7 @@ void Simulation::trainGetOff(int32_t n, int32_t st) {
         const int32_t ph = m_world.trains.m_aPaH[base + k];
         const int32_t po = m_world.trains.m_aPaO[base + k];
         if (ph == 0 && po == 0) return;
-        const int32_t b = m_world.stations.m_aSS[base + k];
+        const int32_t b = m_world.stations.aSS(base + k);
         // A boarding station outside the table (a damaged save) cannot be matched or paid
         // for: such a group just stays on board.
         if (b < 0 || b >= m_world.stations.size()) {
@@ -324,8 +324,8 @@ void Simulation::trainGetOff(int32_t n, int32_t st) {
         const int32_t dist = m_world.stations.distance(b, st);
         if (b == st) {
             // Back where they boarded: they leave without paying and the trip is undone.
-            m_world.stations.m_PDH[b] = std::max(0, m_world.stations.m_PDH[b] - ph);
-            m_world.stations.m_PDO[b] = std::max(0, m_world.stations.m_PDO[b] - po);
+            m_world.stations.setPDH(b, std::max(0, m_world.stations.pDH(b) - ph));
+            m_world.stations.setPDO(b, std::max(0, m_world.stations.pDO(b) - po));
             removeGroup(m_world, n, k);
             continue;
         }
@@ -342,12 +342,12 @@ void Simulation::trainGetOff(int32_t n, int32_t st) {
         const int32_t o = trainGetOff_rings(st, 1, po, shops);
         m_world.trains.m_aPaH[base + k] = static_cast<int16_t>(ph - h);
         m_world.trains.m_aPaO[base + k] = static_cast<int16_t>(po - o);
-        m_world.stations.m_PTM[b] += h + o;
-        m_world.stations.m_PTM[st] += h + o;
-        m_world.stations.m_PDH[b] += h;
-        m_world.stations.m_PDO[b] += o;
-        m_world.stations.m_PDH[st] += o;
-        m_world.stations.m_PDO[st] += h;
+        m_world.stations.setPTM(b, m_world.stations.pTM(b) + (h + o));
+        m_world.stations.setPTM(st, m_world.stations.pTM(st) + (h + o));
+        m_world.stations.setPDH(b, m_world.stations.pDH(b) + h);
+        m_world.stations.setPDO(b, m_world.stations.pDO(b) + o);
+        m_world.stations.setPDH(st, m_world.stations.pDH(st) + o);
+        m_world.stations.setPDO(st, m_world.stations.pDO(st) + h);
         const int64_t fare = static_cast<int64_t>(dist) * (h + o) / 5;
         m_accounts.addFund(m_world, fare);
         m_world.trains.m_IncomeD[n] += fare * 300000;

@@ -30,7 +30,7 @@ void emptyTables(WorldState& world) {
     world.junctions.resize(0);
     world.junctions.init(128);
     world.resizeTrains(0);
-    world.stations.m_aSS.clear();
+    world.stations.resizeASS(0);
 }
 
 }  // namespace

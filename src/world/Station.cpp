@@ -7,6 +7,7 @@
 #include "world/MainCanvas.h"
 
 void Station::resize(int32_t i) {
+    m_version.bump();
     m_Y = WkJLib::arrayresize(m_Y, i);
     m_X = WkJLib::arrayresize(m_X, i);
     m_PDH = WkJLib::arrayresize(m_PDH, i);
@@ -20,6 +21,7 @@ int32_t Station::add(int32_t y, int32_t x) {
     while (n < size() && m_Y[n] != -1) ++n;
     if (n >= MAX_STATIONS) return -1;
     if (n == size()) resize(size() + 1);
+    m_version.bump();
     m_Y[n] = static_cast<int16_t>(y);
     m_X[n] = static_cast<int16_t>(x);
     m_PLM[n] = 0;
@@ -29,7 +31,7 @@ int32_t Station::add(int32_t y, int32_t x) {
 
 bool Station::remove(int32_t i) {
     if (i < 0 || i >= size()) return false;
-    m_Y[i] = -1;
+    setY(i, -1);
     return true;
 }
 
@@ -55,7 +57,15 @@ int32_t Station::searchIndexNeighbor(int32_t y, int32_t x) const {
     return -1;
 }
 
-void Station::freeAll() { std::fill(m_Y.begin(), m_Y.end(), int16_t{-1}); }
+void Station::freeAll() {
+    m_version.bump();
+    std::fill(m_Y.begin(), m_Y.end(), int16_t{-1});
+}
+
+void Station::resizeASS(size_t n) {
+    m_version.bump();
+    m_aSS = WkJLib::arrayresize(m_aSS, static_cast<int32_t>(n));
+}
 
 int32_t Station::distance(int32_t a, int32_t b) const {
     const int32_t dy = m_Y[a] - m_Y[b], dx = m_X[a] - m_X[b];

@@ -30,12 +30,12 @@ void Train::resize(int i, Station& stations) {
     m_aMX = WkJLib::arrayresize(m_aMX, 2 * i);
     m_aRY = WkJLib::arrayresize(m_aRY, 2 * i);
     m_aRX = WkJLib::arrayresize(m_aRX, 2 * i);
-    stations.m_aSS = WkJLib::arrayresize(stations.m_aSS, GROUPS * i);
+    stations.resizeASS(static_cast<size_t>(GROUPS * i));
 }
 
 void Train::fitPassengerStations(Station& stations) const {
-    if (static_cast<int>(stations.m_aSS.size()) < GROUPS * size())
-        stations.m_aSS = WkJLib::arrayresize(stations.m_aSS, GROUPS * size());
+    if (stations.sizeASS() < static_cast<size_t>(GROUPS * size()))
+        stations.resizeASS(static_cast<size_t>(GROUPS * size()));
 }
 
 int Train::toIndex(int no) const {

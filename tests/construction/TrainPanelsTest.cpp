@@ -72,8 +72,8 @@ TEST_F(TrainPanels, StationFiguresOfTheRoutePointUnderTheCursor) {
     lay(20, 10, 20, 20);
     cursor(21, 15);
     const int32_t s = station();
-    mc.m_world.stations.m_PLM[static_cast<size_t>(s)] = 1234567;
-    mc.m_world.stations.m_PTM[static_cast<size_t>(s)] = 89;
+    mc.m_world.stations.setPLM(s, 1234567);
+    mc.m_world.stations.setPTM(s, 89);
     cursor(20, 15);
     ASSERT_GE(TrainEstimate(mc.m_world).searchFormIndex(), 0);
     mc.flow().putStationState();

@@ -268,7 +268,7 @@ TEST_F(FlowTest, NewGameAfterAPlayedOneStartsWithEmptyTables) {
     const WorldState& w = mc->m_world;
     EXPECT_EQ(valid(w.rails.size(), [&](int i) { return w.rails.isValid(i); }), 0);
     EXPECT_EQ(valid(w.junctions.size(), [&](int i) { return w.junctions.y(i) != -1; }), 0);
-    EXPECT_EQ(valid(w.stations.size(), [&](int i) { return w.stations.m_Y[static_cast<size_t>(i)] != -1; }), 0);
+    EXPECT_EQ(valid(w.stations.size(), [&](int i) { return w.stations.y(i) != -1; }), 0);
     EXPECT_EQ(valid(w.forms.size(), [&](int i) { return w.forms.isValid(i); }), 0);
     EXPECT_EQ(valid(w.trains.size(), [&](int i) { return w.trains.isValid(i); }), 0);
     EXPECT_EQ(mc->m_world.clock(), WorldState::START_DATE);

@@ -78,7 +78,7 @@ TEST(Dump, HoldsTheStateAndTheValidTableEntries) {
     mc.m_world.junctions.setSbaDia(static_cast<size_t>(b) * Bunki::DIA_BYTES, 0x05);  // slots 0 and 2 curve
     const int32_t st = mc.m_world.stations.add(30, 31);
     ASSERT_GE(st, 0);
-    mc.m_world.stations.m_PTM[st] = 77;
+    mc.m_world.stations.setPTM(st, 77);
     const int32_t f = mc.m_world.forms.add(st, 2, 288000000LL * 40, 30, 30);
     ASSERT_GE(f, 0);
     mc.m_world.forms.setDD(f, 71, 4);

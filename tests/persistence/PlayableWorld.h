@@ -94,20 +94,20 @@ inline void fillPlayableWorld(MainCanvas& mc, int seed, TableSizes n) {
         mc.m_world.junctions.setX(i, centre(static_cast<int>((i * 11) % 192)));
     }
 
-    mc.m_world.stations.m_Y.assign(s, -1);
-    mc.m_world.stations.m_X.assign(s, 0);
-    mc.m_world.stations.m_PDH.assign(s, 0);
-    mc.m_world.stations.m_PDO.assign(s, 0);
-    mc.m_world.stations.m_PLM.assign(s, 0);
-    mc.m_world.stations.m_PTM.assign(s, 0);
+    mc.m_world.stations.recordVectors().m_Y.assign(s, -1);
+    mc.m_world.stations.recordVectors().m_X.assign(s, 0);
+    mc.m_world.stations.recordVectors().m_PDH.assign(s, 0);
+    mc.m_world.stations.recordVectors().m_PDO.assign(s, 0);
+    mc.m_world.stations.recordVectors().m_PLM.assign(s, 0);
+    mc.m_world.stations.recordVectors().m_PTM.assign(s, 0);
     for (size_t i = 0; i < s; ++i) {
         const int k = static_cast<int>(i);
-        if (i + 1 < s) mc.m_world.stations.m_Y[i] = static_cast<int16_t>((k * 13 + seed) % 192);
-        mc.m_world.stations.m_X[i] = static_cast<int16_t>((k * 29 + seed) % 192);
-        mc.m_world.stations.m_PDH[i] = 1000 + k * 77777 + seed;
-        mc.m_world.stations.m_PDO[i] = 2000 + k * 7777 + seed;
-        mc.m_world.stations.m_PLM[i] = 3000 + k * 777 + seed;
-        mc.m_world.stations.m_PTM[i] = 4000 + k * 77 + seed;
+        if (i + 1 < s) mc.m_world.stations.setY(i, static_cast<int16_t>((k * 13 + seed) % 192));
+        mc.m_world.stations.setX(i, static_cast<int16_t>((k * 29 + seed) % 192));
+        mc.m_world.stations.setPDH(i, 1000 + k * 77777 + seed);
+        mc.m_world.stations.setPDO(i, 2000 + k * 7777 + seed);
+        mc.m_world.stations.setPLM(i, 3000 + k * 777 + seed);
+        mc.m_world.stations.setPTM(i, 4000 + k * 77 + seed);
     }
 
     mc.m_world.rails.recordVectors().m_iFY.assign(r, 0);
@@ -139,7 +139,7 @@ inline void fillPlayableWorld(MainCanvas& mc, int seed, TableSizes n) {
     mc.m_world.trains.m_NP.assign(t, 0);
     mc.m_world.trains.m_aPaH.assign(16 * t, 0);
     mc.m_world.trains.m_aPaO.assign(16 * t, 0);
-    mc.m_world.stations.m_aSS = s8(16 * t);  // the boarding station of an empty group is any
+    mc.m_world.stations.recordVectors().m_aSS = s8(16 * t);  // the boarding station of an empty group is any
     mc.m_world.trains.m_SP.assign(t, 0);
     mc.m_world.trains.m_Typ.assign(t, 0);
     mc.m_world.trains.m_Clr.assign(t, 0);
@@ -186,7 +186,7 @@ inline void fillPlayableWorld(MainCanvas& mc, int seed, TableSizes n) {
             const size_t at = 16 * i + static_cast<size_t>(g);
             mc.m_world.trains.m_aPaH[at] = static_cast<int16_t>(10 + g + seed % 3);
             mc.m_world.trains.m_aPaO[at] = static_cast<int16_t>(5 + g);
-            mc.m_world.stations.m_aSS[at] = static_cast<int8_t>((k + g) % nS);
+            mc.m_world.stations.setASS(at, static_cast<int8_t>((k + g) % nS));
         }
     }
 

@@ -60,8 +60,8 @@ TEST_F(SavedContent, EveryChunkCountsAndTheHoldsDoNot) {
         EXPECT_FALSE(unsaved(mc)) << r.name;
     }
     // The same elements in another split between two chunks are other content.
-    std::vector<int32_t>& pdh = mc.m_world.stations.m_PDH;
-    std::vector<int32_t>& pdo = mc.m_world.stations.m_PDO;
+    std::vector<int32_t>& pdh = mc.m_world.stations.recordVectors().m_PDH;
+    std::vector<int32_t>& pdo = mc.m_world.stations.recordVectors().m_PDO;
     pdo.insert(pdo.begin(), pdh.back());
     pdh.pop_back();
     EXPECT_TRUE(unsaved(mc)) << "an element moved from one chunk into the next";
@@ -95,7 +95,7 @@ TEST_F(SavedContent, ALoadedGameHasNoUnsavedChanges) {
          }},
         {"short boarding stations, extended when installed",
          [](MainCanvas& mc, const std::string&) {
-             mc.m_world.stations.m_aSS.resize(mc.m_world.stations.m_aSS.size() - 20);
+             mc.m_world.stations.recordVectors().m_aSS.resize(mc.m_world.stations.recordVectors().m_aSS.size() - 20);
              ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
          }},
         {"other chunk names",

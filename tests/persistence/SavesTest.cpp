@@ -183,14 +183,14 @@ TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {
 TEST_F(Saves, AShortBoardingChunkIsExtendedWithZeros) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
-    a.m_world.stations.m_aSS.resize(16 * 3 - 20);
+    a.m_world.stations.recordVectors().m_aSS.resize(16 * 3 - 20);
     ASSERT_TRUE(a.m_saves->saveGame(2, 0));
-    const std::vector<int8_t> shortSS = a.m_world.stations.m_aSS;
+    const std::vector<int8_t> shortSS = a.m_world.stations.recordVectors().m_aSS;
     fillPlayableWorld(a, 4, FULL);
     ASSERT_TRUE(a.m_saves->loadGame(1, 0));
-    ASSERT_EQ(a.m_world.stations.m_aSS.size(), 48u);
-    EXPECT_TRUE(std::equal(shortSS.begin(), shortSS.end(), a.m_world.stations.m_aSS.begin()));
-    for (size_t i = shortSS.size(); i < 48; ++i) EXPECT_EQ(a.m_world.stations.m_aSS[i], 0) << i;
+    ASSERT_EQ(a.m_world.stations.recordVectors().m_aSS.size(), 48u);
+    EXPECT_TRUE(std::equal(shortSS.begin(), shortSS.end(), a.m_world.stations.recordVectors().m_aSS.begin()));
+    for (size_t i = shortSS.size(); i < 48; ++i) EXPECT_EQ(a.m_world.stations.aSS(i), 0) << i;
 }
 
 TEST_F(Saves, ChunkNamesAreNotCompared) {

@@ -59,11 +59,11 @@ TEST(HistoryRun, AYearOfMonthsAsTheBooksGaveThemSavedAndLoadedWithTheGame) {
             int64_t both = 0;
             size_t k = 0;
             for (int32_t s = 0; s < mc.m_world.stations.size(); ++s) {
-                both += mc.m_world.stations.m_PLM[static_cast<size_t>(s)];
-                if (mc.m_world.stations.m_Y[static_cast<size_t>(s)] == -1) continue;
+                both += mc.m_world.stations.pLM(s);
+                if (mc.m_world.stations.y(s) == -1) continue;
                 ASSERT_LT(k, e.stations.size());
-                EXPECT_EQ(e.stations[k].y, mc.m_world.stations.m_Y[static_cast<size_t>(s)]);
-                EXPECT_EQ(e.stations[k].passengers, mc.m_world.stations.m_PLM[static_cast<size_t>(s)]);
+                EXPECT_EQ(e.stations[k].y, mc.m_world.stations.y(s));
+                EXPECT_EQ(e.stations[k].passengers, mc.m_world.stations.pLM(s));
                 ++k;
             }
             EXPECT_EQ(k, e.stations.size());

@@ -135,7 +135,7 @@ TEST_F(BuildGolden, RunningRailwayLabelsAndMoney) {
     // funds are the starting 100000 plus this month's sales less its expenses.
     ASSERT_EQ(mc.m_world.sales(WorldState::MONTH), mc.m_world.sales(WorldState::YEAR));
     EXPECT_GT(mc.m_world.sales(WorldState::MONTH), 0);
-    EXPECT_GT(mc.m_world.stations.m_PTM[0], 0);
+    EXPECT_GT(mc.m_world.stations.pTM(0), 0);
     EXPECT_EQ(mc.m_world.funds(), 100000 + mc.m_world.sales(WorldState::MONTH) - mc.m_world.expenses(WorldState::MONTH));
     // The fund panel's figures follow them.
     EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(1)), cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.funds(), 14)));

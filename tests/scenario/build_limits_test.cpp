@@ -48,8 +48,8 @@ TEST_F(BuildLimits, TheFortyFirstStation) {
         "key Enter\nexpect msg == \" 撤去費用:1,000\"\nkey Enter\nexpect stations.length == 39\n"
         "key Cancel\nkey Enter\nkey Up\nkey Enter\nexpect cmdNow == 200\nkey Right 2592\nexpect swa[2] == 88\n"
         "key Enter\nkey Enter\nexpect stations.length == 40\n");
-    EXPECT_EQ(m_runner->game().m_world.stations.m_Y[2], 30);
-    EXPECT_EQ(m_runner->game().m_world.stations.m_X[2], 88);
+    EXPECT_EQ(m_runner->game().m_world.stations.y(2), 30);
+    EXPECT_EQ(m_runner->game().m_world.stations.x(2), 88);
 }
 
 }  // namespace

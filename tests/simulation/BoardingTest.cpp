@@ -76,7 +76,7 @@ TEST_F(Boarding, ALevelOneHouseNextToTheStationAtEight) {
     mc.m_sim->takeTrain(0);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 2);  // 46 sixteenths
     EXPECT_EQ(mc.m_world.trains.m_aPaO[0], 0);
-    EXPECT_EQ(mc.m_world.stations.m_aSS[0], s);
+    EXPECT_EQ(mc.m_world.stations.aSS(0), s);
     EXPECT_EQ(mc.m_world.getMapPrm(101, 100), 46);
 }
 
@@ -95,7 +95,7 @@ TEST_F(Boarding, ANearlyFullTrainTakesOnlyWhatFits) {
     s = station(100, 100);
     standingTrain(99);
     mc.m_world.trains.m_aPaH[0] = 250;
-    mc.m_world.stations.m_aSS[0] = static_cast<int8_t>(other);
+    mc.m_world.stations.setASS(0, static_cast<int8_t>(other));
     // Ring 1 in scan order: (99,100) is the track, then (100,99), (100,101), (101,100).
     put(100, 99, 8);   // 184 sixteenths or more: fills the 80 left
     put(100, 101, 8);  // rest of ring 1: not asked
@@ -103,7 +103,7 @@ TEST_F(Boarding, ANearlyFullTrainTakesOnlyWhatFits) {
     put(99, 99, 8);    // after it in ring 2: not asked
     mc.m_sim->takeTrain(0);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[1], 5);
-    EXPECT_EQ(mc.m_world.stations.m_aSS[1], s);
+    EXPECT_EQ(mc.m_world.stations.aSS(1), s);
     EXPECT_EQ(mc.m_world.trains.getTakeP(0), 255);
     EXPECT_GT(mc.m_world.getMapPrm(100, 99), 0);
     EXPECT_EQ(mc.m_world.getMapPrm(100, 101), 0);

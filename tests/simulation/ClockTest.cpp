@@ -351,21 +351,21 @@ TEST_F(Clock, MonthRolloverMovesEveryStationSlotsPassengers) {
     ASSERT_EQ(mc.m_world.stations.add(10, 10), 0);
     ASSERT_EQ(mc.m_world.stations.add(20, 20), 1);
     ASSERT_TRUE(mc.m_world.stations.remove(1));  // a free slot rolls over too
-    mc.m_world.stations.m_PTM[0] = 77;
-    mc.m_world.stations.m_PLM[0] = 5;
-    mc.m_world.stations.m_PTM[1] = 9;
+    mc.m_world.stations.setPTM(0, 77);
+    mc.m_world.stations.setPLM(0, 5);
+    mc.m_world.stations.setPTM(1, 9);
     mc.m_world.setClock(at(0, 23, 0, 0));  // 1 April, 23:00: the day rolls, the month does not
     mc.flow().updateDate();
     mc.flow().runFrame(static_cast<int32_t>(kHour));
-    EXPECT_EQ(mc.m_world.stations.m_PLM[0], 5);
-    EXPECT_EQ(mc.m_world.stations.m_PTM[0], 77);
+    EXPECT_EQ(mc.m_world.stations.pLM(0), 5);
+    EXPECT_EQ(mc.m_world.stations.pTM(0), 77);
     mc.m_world.setClock(at(29, 23, 0, 0));  // 30 April, 23:00
     mc.flow().updateDate();
     mc.flow().runFrame(static_cast<int32_t>(kHour));
-    EXPECT_EQ(mc.m_world.stations.m_PLM[0], 77);
-    EXPECT_EQ(mc.m_world.stations.m_PTM[0], 0);
-    EXPECT_EQ(mc.m_world.stations.m_PLM[1], 9);
-    EXPECT_EQ(mc.m_world.stations.m_PTM[1], 0);
+    EXPECT_EQ(mc.m_world.stations.pLM(0), 77);
+    EXPECT_EQ(mc.m_world.stations.pTM(0), 0);
+    EXPECT_EQ(mc.m_world.stations.pLM(1), 9);
+    EXPECT_EQ(mc.m_world.stations.pTM(1), 0);
     mc.m_world.stations.resize(0);
 }
 

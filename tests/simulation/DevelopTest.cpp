@@ -21,9 +21,9 @@ protected:
     }
     int station(int y, int x, int32_t pdh = 0, int32_t pdo = 0, int32_t plm = 0) {
         const int s = mc.m_world.stations.add(y, x);
-        mc.m_world.stations.m_PDH[s] = pdh;
-        mc.m_world.stations.m_PDO[s] = pdo;
-        mc.m_world.stations.m_PLM[s] = plm;
+        mc.m_world.stations.setPDH(s, pdh);
+        mc.m_world.stations.setPDO(s, pdo);
+        mc.m_world.stations.setPLM(s, plm);
         put(y, x, 6, s);
         return s;
     }
@@ -182,10 +182,8 @@ struct Built {
 Built growUntilBuilt(MainCanvas& mc, int s, bool residential, int32_t demand, int hours) {
     const std::vector<int8_t> before = mc.m_world.recordVectors().m_sbaMapTyp;
     for (int h = 0; h < hours; ++h) {
-        if (residential)
-            mc.m_world.stations.m_PDH[s] = demand;
-        else
-            mc.m_world.stations.m_PDO[s] = demand;
+        if (residential) mc.m_world.stations.setPDH(s, demand);
+        else mc.m_world.stations.setPDO(s, demand);
         mc.m_sim->develop();
         for (int i = 0; i < MainCanvas::MAP_CELLS; ++i)
             if (mc.m_world.recordVectors().m_sbaMapTyp[i] != before[i]) return {i / 192, i % 192, mc.m_world.recordVectors().m_sbaMapTyp[i]};
@@ -202,7 +200,7 @@ TEST_F(Develop, HousesGrowNearTheStation) {
     EXPECT_LE(b.typ, 18);
     EXPECT_LE(std::abs(b.y - 96), 15);
     EXPECT_LE(std::abs(b.x - 96), 15);
-    EXPECT_EQ(mc.m_world.stations.m_PDH[s], 0);
+    EXPECT_EQ(mc.m_world.stations.pDH(s), 0);
     EXPECT_EQ(mc.m_world.getMapPrm(b.y, b.x), 0);
     EXPECT_EQ(mc.m_world.getMapPr2(b.y, b.x), 33);
     EXPECT_EQ(mc.m_world.getMapTyp(96, 96), 6);
@@ -216,7 +214,7 @@ TEST_F(Develop, ShopsGrowCloseToTheStation) {
     EXPECT_LE(b.typ, 30);
     EXPECT_LE(std::abs(b.y - 96), 3);
     EXPECT_LE(std::abs(b.x - 96), 3);
-    EXPECT_EQ(mc.m_world.stations.m_PDO[s], 0);
+    EXPECT_EQ(mc.m_world.stations.pDO(s), 0);
 }
 
 TEST_F(Develop, OnlyLargerBuildingsReplaceSmallerOnes) {
@@ -240,7 +238,7 @@ TEST_F(Develop, OnlyLargerBuildingsReplaceSmallerOnes) {
         const Built b = growUntilBuilt(mc, s, true, 2863311, 300);
         if (!c.replaced) {
             EXPECT_EQ(b.typ, -1);
-            EXPECT_EQ(mc.m_world.stations.m_PDH[s], 2863311);
+            EXPECT_EQ(mc.m_world.stations.pDH(s), 2863311);
         } else {
             ASSERT_NE(b.typ, -1);
             EXPECT_GE(b.typ, c.minTyp);
@@ -265,8 +263,8 @@ TEST_F(Develop, ForestGivesWayToTheSmallestHouse) {
             }
             m->m_world.stations.resize(0);
             const int s = m->m_world.stations.add(96, 96);
-            m->m_world.stations.m_PDH[s] = 4000;
-            m->m_world.stations.m_PDO[s] = 0;
+            m->m_world.stations.setPDH(s, 4000);
+            m->m_world.stations.setPDO(s, 0);
             m->m_world.recordVectors().m_sbaMapTyp[at(96, 96)] = 6;
             m->m_sim->RND_type = type;
             m->m_sim->RND_count = 0;

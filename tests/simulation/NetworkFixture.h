@@ -31,7 +31,7 @@ inline void clearTables(MainCanvas& mc) {
     mc.m_world.forms.resize(0);
     mc.m_world.stations.resize(0);
     mc.m_world.resizeTrains(0);
-    mc.m_world.stations.m_aSS.clear();
+    mc.m_world.stations.resizeASS(0);
     mc.m_world.junctions.resize(0);
     mc.m_world.junctions.init(128);
 }

@@ -138,7 +138,7 @@ TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
     // People rode, and the running costs were charged.
     EXPECT_GT(sales, 0);
     EXPECT_GT(mc.m_world.previousExpenses(WorldState::MONTH), 0);
-    EXPECT_GT(mc.m_world.stations.m_PTM[w.stationA] + mc.m_world.stations.m_PLM[w.stationA], 0);
+    EXPECT_GT(mc.m_world.stations.pTM(w.stationA) + mc.m_world.stations.pLM(w.stationA), 0);
 }
 
 // Everything a game carries from one moment to the next, as bytes.
@@ -151,10 +151,11 @@ std::string state(const MainCanvas& mc) {
     add(mc.m_world.recordVectors().m_sba), add(mc.m_world.recordVectors().m_swa), add(mc.m_world.recordVectors().m_sdwa), add(mc.m_world.recordVectors().m_la);
     add(mc.m_world.recordVectors().m_sbaMapTyp), add(mc.m_world.recordVectors().m_sbaMapPrm), add(mc.m_world.recordVectors().m_sbaMapPr2), add(mc.m_world.recordVectors().m_sbaMapVal);
     add(mc.m_world.trains.m_aRN), add(mc.m_world.trains.m_aRP), add(mc.m_world.trains.m_NF), add(mc.m_world.trains.m_NP), add(mc.m_world.trains.m_SP);
-    add(mc.m_world.trains.m_aPaH), add(mc.m_world.trains.m_aPaO), add(mc.m_world.stations.m_aSS),
+    add(mc.m_world.trains.m_aPaH), add(mc.m_world.trains.m_aPaO), add(mc.m_world.stations.recordVectors().m_aSS),
         add(mc.m_world.trains.aMY()), add(mc.m_world.trains.aMX());
     add(mc.m_world.trains.m_IncomeD), add(mc.m_world.trains.m_IncomeM), add(mc.m_world.trains.m_IncomeY);
-    add(mc.m_world.stations.m_PDH), add(mc.m_world.stations.m_PDO), add(mc.m_world.stations.m_PTM), add(mc.m_world.stations.m_PLM);
+    add(mc.m_world.stations.recordVectors().m_PDH), add(mc.m_world.stations.recordVectors().m_PDO),
+        add(mc.m_world.stations.recordVectors().m_PTM), add(mc.m_world.stations.recordVectors().m_PLM);
     s += std::to_string(mc.m_sim->RND_type) + "," + std::to_string(mc.m_sim->RND_count);
     return s;
 }

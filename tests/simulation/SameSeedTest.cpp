@@ -30,12 +30,12 @@ World play(uint32_t seed, int hours) {
     for (const auto& c : at) {
         const int st = mc->m_world.stations.add(c[0], c[1]);
         mc->m_world.setMapTyp(c[0], c[1], 6, st);
-        mc->m_world.stations.m_PLM[st] = 50 * (st + 1);
+        mc->m_world.stations.setPLM(st, 50 * (st + 1));
     }
     for (int h = 0; h < hours; ++h) {
         for (int st = 0; st < mc->m_world.stations.size(); ++st) {
-            mc->m_world.stations.m_PDH[st] += (st % 2) ? 40 : 7;
-            mc->m_world.stations.m_PDO[st] += (st % 2) ? 3 : 60;
+            mc->m_world.stations.setPDH(st, mc->m_world.stations.pDH(st) + ((st % 2) ? 40 : 7));
+            mc->m_world.stations.setPDO(st, mc->m_world.stations.pDO(st) + ((st % 2) ? 3 : 60));
         }
         mc->m_sim->renewPassenger(h % 24);
         mc->m_sim->develop();
@@ -45,8 +45,8 @@ World play(uint32_t seed, int hours) {
             mc->m_world.recordVectors().m_sbaMapPr2,
             mc->m_world.recordVectors().m_sbaMapVal,
             mc->m_world.recordVectors().RndMap,
-            mc->m_world.stations.m_PDH,
-            mc->m_world.stations.m_PDO,
+            mc->m_world.stations.recordVectors().m_PDH,
+            mc->m_world.stations.recordVectors().m_PDO,
             mc->m_sim->RND_type,
             mc->m_sim->RND_count,
             mc->m_world.growthCursor(),

@@ -32,7 +32,7 @@ protected:
         mc.m_world.forms.resize(0);
         mc.m_world.stations.resize(0);
         mc.m_world.resizeTrains(0);
-        mc.m_world.stations.m_aSS.clear();
+        mc.m_world.stations.recordVectors().m_aSS.clear();
         mc.m_world.junctions.resize(0);
         mc.m_world.junctions.init(128);
         mc.m_world.setClock(WorldState::START_DATE);
@@ -188,7 +188,7 @@ TEST_F(RoutePoint, DepartureTimes) {
 TEST_F(RoutePoint, APassPointKeepsSpeedAndPassengers) {
     code(0, 4);
     mc.m_world.trains.m_aPaH[0] = 7;
-    mc.m_world.stations.m_aSS[0] = 0;
+    mc.m_world.stations.setASS(0, 0);
     mc.m_sim->advanceTrain_eventPass();
     EXPECT_EQ(mc.m_world.trains.m_SP[n], 50000);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 7);

@@ -22,14 +22,16 @@ protected:
     }
     int station(int y, int x) {
         const int s = mc.m_world.stations.add(y, x);
-        mc.m_world.stations.m_PDH[s] = mc.m_world.stations.m_PDO[s] = mc.m_world.stations.m_PTM[s] = 0;
+        mc.m_world.stations.setPDH(s, 0);
+        mc.m_world.stations.setPDO(s, 0);
+        mc.m_world.stations.setPTM(s, 0);
         put(y, x, 6, s);
         return s;
     }
     void group(int k, int from, int residential, int commercial) {
         mc.m_world.trains.m_aPaH[k] = static_cast<int16_t>(residential);
         mc.m_world.trains.m_aPaO[k] = static_cast<int16_t>(commercial);
-        mc.m_world.stations.m_aSS[k] = static_cast<int8_t>(from);
+        mc.m_world.stations.setASS(k, static_cast<int8_t>(from));
     }
 };
 
@@ -160,7 +162,7 @@ TEST_F(Trips, GroupsTooCloseStayAndFarOnesAlightAndPay) {
         if (!c.alight) {
             EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 10);
             EXPECT_EQ(mc.m_world.funds(), funds);
-            EXPECT_EQ(mc.m_world.stations.m_PTM[b], 0);
+            EXPECT_EQ(mc.m_world.stations.pTM(b), 0);
             continue;
         }
         const int64_t fare = dist * 10 / 5;
@@ -170,13 +172,13 @@ TEST_F(Trips, GroupsTooCloseStayAndFarOnesAlightAndPay) {
         EXPECT_EQ(mc.m_world.trains.m_IncomeD[0], fare * 300000);
         EXPECT_EQ(mc.m_world.trains.m_IncomeM[0], fare * 300000);
         EXPECT_EQ(mc.m_world.trains.m_IncomeY[0], fare * 300000);
-        EXPECT_EQ(mc.m_world.stations.m_PTM[a], 10);
-        EXPECT_EQ(mc.m_world.stations.m_PTM[b], 10);
+        EXPECT_EQ(mc.m_world.stations.pTM(a), 10);
+        EXPECT_EQ(mc.m_world.stations.pTM(b), 10);
         // Houses' people raise the homes' counter where they boarded and the shops' where they went.
-        EXPECT_EQ(mc.m_world.stations.m_PDH[a], 10);
-        EXPECT_EQ(mc.m_world.stations.m_PDO[b], 10);
-        EXPECT_EQ(mc.m_world.stations.m_PDO[a], 0);
-        EXPECT_EQ(mc.m_world.stations.m_PDH[b], 0);
+        EXPECT_EQ(mc.m_world.stations.pDH(a), 10);
+        EXPECT_EQ(mc.m_world.stations.pDO(b), 10);
+        EXPECT_EQ(mc.m_world.stations.pDO(a), 0);
+        EXPECT_EQ(mc.m_world.stations.pDH(b), 0);
     }
 }
 
@@ -184,19 +186,19 @@ TEST_F(Trips, BackAtTheBoardingStationNobodyPays) {
     const int a = station(100, 100);
     const int b = station(100, 130);
     put(99, 100, 30);
-    mc.m_world.stations.m_PDH[a] = 10;
-    mc.m_world.stations.m_PDO[a] = 2;
+    mc.m_world.stations.setPDH(a, 10);
+    mc.m_world.stations.setPDO(a, 2);
     group(0, a, 4, 3);
     group(1, b, 5, 0);
     const int64_t funds = mc.m_world.funds();
     mc.m_sim->trainGetOff(0, a);
     // The first group left, lowering a's counters (not below 0); the second moved down,
     // alighted and paid 30 * 5 / 5, raising a's shop counter by its 5 house people.
-    EXPECT_EQ(mc.m_world.stations.m_PDH[a], 6);
-    EXPECT_EQ(mc.m_world.stations.m_PDO[a], 5);
-    EXPECT_EQ(mc.m_world.stations.m_PDH[b], 5);
+    EXPECT_EQ(mc.m_world.stations.pDH(a), 6);
+    EXPECT_EQ(mc.m_world.stations.pDO(a), 5);
+    EXPECT_EQ(mc.m_world.stations.pDH(b), 5);
     EXPECT_EQ(mc.m_world.funds(), funds + 30);
-    EXPECT_EQ(mc.m_world.stations.m_PTM[a], 5);
+    EXPECT_EQ(mc.m_world.stations.pTM(a), 5);
     for (int k = 0; k < 16; ++k) {
         EXPECT_EQ(mc.m_world.trains.m_aPaH[k], 0) << k;
         EXPECT_EQ(mc.m_world.trains.m_aPaO[k], 0) << k;
@@ -217,13 +219,13 @@ TEST_F(Trips, EmptiedGroupsCloseUpAndTheRestKeepTheirOrder) {
     // the groups with shoppers stay, closed up in their old order.
     EXPECT_EQ(mc.m_world.trains.m_aPaH[0], 0);
     EXPECT_EQ(mc.m_world.trains.m_aPaO[0], 1);
-    EXPECT_EQ(mc.m_world.stations.m_aSS[0], b);
+    EXPECT_EQ(mc.m_world.stations.aSS(0), b);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[1], 0);
     EXPECT_EQ(mc.m_world.trains.m_aPaO[1], 2);
-    EXPECT_EQ(mc.m_world.stations.m_aSS[1], a);
+    EXPECT_EQ(mc.m_world.stations.aSS(1), a);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[2], 0);
     EXPECT_EQ(mc.m_world.trains.m_aPaO[2], 0);
-    EXPECT_EQ(mc.m_world.stations.m_PTM[c], 3 + 7 + 9);
+    EXPECT_EQ(mc.m_world.stations.pTM(c), 3 + 7 + 9);
     // Fares: 10 * 3 / 5 + 7 * 7 / 5 + 7 * 9 / 5.
     EXPECT_EQ(mc.m_world.funds(), 100000 + 6 + 9 + 12);
 }
@@ -251,7 +253,7 @@ TEST_F(Trips, AlightingStopsAtTheFirstEmptyGroup) {
     group(1, a, 8, 0);  // behind an empty group: not looked at
     mc.m_sim->trainGetOff(0, c);
     EXPECT_EQ(mc.m_world.trains.m_aPaH[1], 8);
-    EXPECT_EQ(mc.m_world.stations.m_PTM[c], 0);
+    EXPECT_EQ(mc.m_world.stations.pTM(c), 0);
 }
 
 }  // namespace

@@ -48,8 +48,10 @@ inline uint64_t digest(const MainCanvas& mc, bool snapshots = true) {
         const Train& t = mc.m_world.trains;
         d.add(t.aMY()), d.add(t.aMX()), d.add(t.aRY()), d.add(t.aRX());
     }
-    d.add(mc.m_world.stations.m_Y), d.add(mc.m_world.stations.m_X), d.add(mc.m_world.stations.m_PDH), d.add(mc.m_world.stations.m_PDO);
-    d.add(mc.m_world.stations.m_PLM), d.add(mc.m_world.stations.m_PTM), d.add(mc.m_world.stations.m_aSS);
+    d.add(mc.m_world.stations.recordVectors().m_Y), d.add(mc.m_world.stations.recordVectors().m_X),
+        d.add(mc.m_world.stations.recordVectors().m_PDH), d.add(mc.m_world.stations.recordVectors().m_PDO);
+    d.add(mc.m_world.stations.recordVectors().m_PLM), d.add(mc.m_world.stations.recordVectors().m_PTM),
+        d.add(mc.m_world.stations.recordVectors().m_aSS);
     d.add(mc.m_world.forms.recordVectors().m_station), d.add(mc.m_world.forms.recordVectors().m_rail),
         d.add(mc.m_world.forms.recordVectors().m_rp), d.add(mc.m_world.forms.recordVectors().m_DD),
         d.add(mc.m_world.forms.recordVectors().m_my), d.add(mc.m_world.forms.recordVectors().m_mx);

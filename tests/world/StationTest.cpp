@@ -13,18 +13,18 @@ TEST_F(StationTest, The41stStationIsRefusedAndAFreedSlotIsReused) {
     EXPECT_EQ(world.stations.add(100, 100), -1);
     EXPECT_EQ(world.stations.size(), 40);
     EXPECT_EQ(world.stations.searchIndex(100, 100), -1);
-    world.stations.m_PDH[5] = 11;
-    world.stations.m_PDO[5] = 12;
-    world.stations.m_PLM[5] = 13;
-    world.stations.m_PTM[5] = 14;
+    world.stations.setPDH(5, 11);
+    world.stations.setPDO(5, 12);
+    world.stations.setPLM(5, 13);
+    world.stations.setPTM(5, 14);
     EXPECT_TRUE(world.stations.remove(5));
     EXPECT_EQ(world.stations.add(100, 100), 5);
-    EXPECT_EQ(world.stations.m_Y[5], 100);
-    EXPECT_EQ(world.stations.m_X[5], 100);
-    EXPECT_EQ(world.stations.m_PLM[5], 0);
-    EXPECT_EQ(world.stations.m_PTM[5], 0);
-    EXPECT_EQ(world.stations.m_PDH[5], 11);  // growth counters stay
-    EXPECT_EQ(world.stations.m_PDO[5], 12);
+    EXPECT_EQ(world.stations.y(5), 100);
+    EXPECT_EQ(world.stations.x(5), 100);
+    EXPECT_EQ(world.stations.pLM(5), 0);
+    EXPECT_EQ(world.stations.pTM(5), 0);
+    EXPECT_EQ(world.stations.pDH(5), 11);  // growth counters stay
+    EXPECT_EQ(world.stations.pDO(5), 12);
 }
 
 TEST_F(StationTest, RemoveByIndexOrCell) {
@@ -36,10 +36,10 @@ TEST_F(StationTest, RemoveByIndexOrCell) {
     };
     const Case cases[] = {{-1, false}, {2, false}, {1, true}};
     for (const auto& c : cases) EXPECT_EQ(world.stations.remove(c.i), c.ok) << c.i;
-    EXPECT_EQ(world.stations.m_Y[1], -1);
+    EXPECT_EQ(world.stations.y(1), -1);
     EXPECT_EQ(world.stations.remove(5, 6), -1);  // already freed
     EXPECT_EQ(world.stations.remove(3, 4), 0);
-    EXPECT_EQ(world.stations.m_Y[0], -1);
+    EXPECT_EQ(world.stations.y(0), -1);
     EXPECT_EQ(world.stations.size(), 2);
 }
 

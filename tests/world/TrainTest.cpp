@@ -35,7 +35,7 @@ protected:
 TEST_F(TrainTable, NewSlotsAreFreeWithNoNumber) {
     world.resizeTrains(3);
     EXPECT_EQ(world.trains.size(), 3);
-    EXPECT_EQ(static_cast<int>(world.stations.m_aSS.size()), 48);
+    EXPECT_EQ(static_cast<int>(world.stations.recordVectors().m_aSS.size()), 48);
     EXPECT_EQ(static_cast<int>(world.trains.m_aPaH.size()), 48);
     EXPECT_EQ(static_cast<int>(world.trains.m_aRP.size()), 6);
     for (int n = 0; n < 3; ++n) {
@@ -47,21 +47,21 @@ TEST_F(TrainTable, NewSlotsAreFreeWithNoNumber) {
     // Growing keeps what is there.
     world.trains.m_n[1] = 7;
     world.trains.m_aRN[2] = 5;
-    world.stations.m_aSS[20] = 9;
+    world.stations.setASS(20, 9);
     world.resizeTrains(4);
     EXPECT_EQ(world.trains.m_n[1], 7);
     EXPECT_EQ(world.trains.m_aRN[2], 5);
-    EXPECT_EQ(world.stations.m_aSS[20], 9);
+    EXPECT_EQ(world.stations.aSS(20), 9);
     EXPECT_EQ(world.trains.m_n[3], -1);
 }
 
 TEST_F(TrainTable, PassengerStationsAreExtendedToTheTable) {
     world.resizeTrains(2);
-    world.stations.m_aSS.assign(5, 3);
+    world.stations.recordVectors().m_aSS.assign(5, 3);
     world.fitPassengerStations();
-    ASSERT_EQ(static_cast<int>(world.stations.m_aSS.size()), 32);
-    EXPECT_EQ(world.stations.m_aSS[4], 3);
-    EXPECT_EQ(world.stations.m_aSS[5], 0);
+    ASSERT_EQ(static_cast<int>(world.stations.recordVectors().m_aSS.size()), 32);
+    EXPECT_EQ(world.stations.aSS(4), 3);
+    EXPECT_EQ(world.stations.aSS(5), 0);
 }
 
 TEST_F(TrainTable, SlotStates) {
