@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "flow/GameFlow.h"
+#include "flow/Session.h"
 #include "graphics/Graphics.h"
 #include "support/Host.h"
 #include "support/Settings.h"
@@ -21,8 +22,8 @@ struct BenchGame {
         mc->m_g = &g;
         mc->_wm_size(h, w);
         // Tick until the title menu shows, then start a free game the way the title does.
-        for (int i = 0; i < 100 && mc->m_session.state() != GameState::Title; ++i) tick();
-        mc->m_world.setGameMode(0);
+        for (int i = 0; i < 100 && mc->sessionForTest().state() != GameState::Title; ++i) tick();
+        mc->worldForTest().setGameMode(0);
         mc->flow().startGame(0);
         tick();
         mc->wm_paint(g);

@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "flow/GameFlow.h"
+#include "flow/Session.h"
 #include "ratio.h"
 #include "simulation/Accounts.h"
+#include "world/Grid.h"
 #include "world/MainCanvas.h"
 
 namespace {
@@ -17,14 +19,14 @@ constexpr int64_t kYearMs = 365 * kDayMs;
 // One year of ticks: 16 ms of real time each, turned into game time in whole refresh
 // intervals (at most 1023 ms) times 2^(speed - 1), as the in-game frame does.
 int64_t simulateYear(MainCanvas& mc, VirtualHost& host) {
-    const int64_t start = mc.m_world.clock();
-    const int32_t f = 1 << (mc.m_world.speed() - 1);
+    const int64_t start = mc.world().clock();
+    const int32_t f = 1 << (mc.world().speed() - 1);
     int32_t nextCount = 0;
-    while (mc.m_world.clock() - start < kYearMs) {
+    while (mc.world().clock() - start < kYearMs) {
         host.now += 16;
-        mc.m_session.restartPacer(host.now);  // a refresh has just happened: the budget never runs out
+        mc.sessionForTest().restartPacer(host.now);  // a refresh has just happened: the budget never runs out
         nextCount += 16;
-        const int32_t r = mc.m_world.getRRate();
+        const int32_t r = mc.world().getRRate();
         int32_t n = nextCount / r * r;
         if (n <= 0) continue;
         if (n >= 1023) {
@@ -33,7 +35,7 @@ int64_t simulateYear(MainCanvas& mc, VirtualHost& host) {
         }
         nextCount -= mc.flow().runFrame(n * f) / f;
     }
-    return mc.m_world.clock() - start;
+    return mc.world().clock() - start;
 }
 
 void BM_ClockYearEmptyWorld(benchmark::State& state) {
@@ -42,14 +44,14 @@ void BM_ClockYearEmptyWorld(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         MainCanvas mc(host);
-        mc.m_world.setSpeed(22);
-        mc.m_world.setRefreshSetting(4);  // 100 ms refresh interval, the game's default
-        mc.m_world.setClock(WorldState::START_DATE);
-        mc.m_accounts->setFund(mc.m_world, 100000);
+        mc.worldForTest().setSpeed(22);
+        mc.worldForTest().setRefreshSetting(4);  // 100 ms refresh interval, the game's default
+        mc.worldForTest().setClock(WorldState::START_DATE);
+        mc.accountsForTest().setFund(mc.worldForTest(), 100000);
         mc.flow().updateDate();
         state.ResumeTiming();
         days += static_cast<double>(simulateYear(mc, host)) / kDayMs;
-        benchmark::DoNotOptimize(mc.m_world.clock());
+        benchmark::DoNotOptimize(mc.world().clock());
     }
     state.counters["game_days_per_cpu_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
 }
@@ -63,8 +65,8 @@ void BM_MapSweepYear(benchmark::State& state) {
     for (auto _ : state) {
         int64_t sum = 0;
         for (int h = 0; h < 365 * 24; ++h) {
-            for (int32_t y = 0; y < MainCanvas::MAP_SIZE; ++y) {
-                for (int32_t x = 0; x < MainCanvas::MAP_SIZE; ++x) sum += mc.m_world.getMapTyp(y, x);
+            for (int32_t y = 0; y < Grid::MAP_SIZE; ++y) {
+                for (int32_t x = 0; x < Grid::MAP_SIZE; ++x) sum += mc.world().getMapTyp(y, x);
             }
             benchmark::DoNotOptimize(sum);
             benchmark::ClobberMemory();

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "GameFixture.h"
+#include "flow/Session.h"
 #include "ratio.h"
 
 // Every heap allocation of the benchmark program is counted, so a benchmark can report how
@@ -55,7 +56,7 @@ namespace {
 // left alone.
 void BM_IdleTick(benchmark::State& state) {
     BenchGame game(480, 480);
-    game.mc->m_world.setPauseBits(1);
+    game.mc->worldForTest().setPauseBits(1);
     // Let the pause message run out and its repaint be drawn.
     for (int i = 0; i < 1000; ++i) game.tick();
     game.mc->wm_paint(game.g);
@@ -65,7 +66,7 @@ void BM_IdleTick(benchmark::State& state) {
     const uint64_t made = g_allocations.load(std::memory_order_relaxed) - before;
     state.counters["allocations_per_tick"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
-    state.counters["state"] = ruleNumber(game.mc->m_session.state());
+    state.counters["state"] = ruleNumber(game.mc->session().state());
 }
 BENCHMARK(BM_IdleTick);
 
@@ -75,11 +76,11 @@ void BM_GameFrame2D(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     BenchGame game(h, w);
     for (auto _ : state) {
-        game.mc->m_session.requestRepaint();
+        game.mc->sessionForTest().requestRepaint();
         game.mc->wm_paint(game.g);
         benchmark::DoNotOptimize(game.g.pixels());
     }
-    state.counters["state"] = ruleNumber(game.mc->m_session.state());
+    state.counters["state"] = ruleNumber(game.mc->session().state());
 }
 BENCHMARK(BM_GameFrame2D)->Args({480, 480})->Args({1080, 1920});
 

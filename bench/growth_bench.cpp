@@ -3,6 +3,7 @@
 
 #include "ratio.h"
 #include "simulation/Simulation.h"
+#include "world/Grid.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
 
@@ -18,12 +19,12 @@ MainCanvas& canvas() {
 void BM_MapPass(benchmark::State& state) {
     MainCanvas& mc = canvas();
     for (auto _ : state) {
-        for (int32_t y = 0; y < MainCanvas::MAP_SIZE; ++y)
-            for (int32_t x = 0; x < MainCanvas::MAP_SIZE; ++x) {
-                mc.m_world.setMapTyp(y, x, 2, 0);
-                mc.m_world.setMapVal(y * MainCanvas::MAP_SIZE + x, 0);
+        for (int32_t y = 0; y < Grid::MAP_SIZE; ++y)
+            for (int32_t x = 0; x < Grid::MAP_SIZE; ++x) {
+                mc.worldForTest().setMapTyp(y, x, 2, 0);
+                mc.worldForTest().setMapVal(y * Grid::MAP_SIZE + x, 0);
             }
-        benchmark::DoNotOptimize(mc.m_world.recordVectors().m_sbaMapTyp.data());
+        benchmark::DoNotOptimize(mc.world().recordVectors().m_sbaMapTyp.data());
     }
 }
 BENCHMARK(BM_MapPass);
@@ -31,10 +32,10 @@ BENCHMARK(BM_MapPass);
 void BM_CreateMap(benchmark::State& state) {
     MainCanvas& mc = canvas();
     for (auto _ : state) {
-        mc.m_sim->RND_type = 12345;
-        mc.m_sim->RND_count = 0;
-        mc.m_sim->createMap();
-        benchmark::DoNotOptimize(mc.m_world.recordVectors().RndMap.data());
+        mc.simForTest().RND_type = 12345;
+        mc.simForTest().RND_count = 0;
+        mc.simForTest().createMap();
+        benchmark::DoNotOptimize(mc.world().recordVectors().RndMap.data());
     }
 }
 BENCHMARK(BM_CreateMap);
@@ -42,12 +43,12 @@ BENCHMARK(BM_CreateMap);
 // One hour's decay of the building counters on a generated map (no demolition hour).
 void BM_RenewPassenger(benchmark::State& state) {
     MainCanvas& mc = canvas();
-    mc.m_sim->RND_type = 12345;
-    mc.m_sim->RND_count = 0;
-    mc.m_sim->createMap();
+    mc.simForTest().RND_type = 12345;
+    mc.simForTest().RND_count = 0;
+    mc.simForTest().createMap();
     for (auto _ : state) {
-        mc.m_sim->renewPassenger(5);
-        benchmark::DoNotOptimize(mc.m_world.recordVectors().m_sbaMapPr2.data());
+        mc.simForTest().renewPassenger(5);
+        benchmark::DoNotOptimize(mc.world().recordVectors().m_sbaMapPr2.data());
     }
 }
 BENCHMARK(BM_RenewPassenger);
@@ -55,23 +56,23 @@ BENCHMARK(BM_RenewPassenger);
 // One hour of growth with 40 busy stations spread over a generated map.
 void BM_Develop(benchmark::State& state) {
     MainCanvas& mc = canvas();
-    mc.m_sim->RND_type = 12345;
-    mc.m_sim->RND_count = 0;
-    mc.m_sim->createMap();
-    mc.m_world.stations.resize(0);
+    mc.simForTest().RND_type = 12345;
+    mc.simForTest().RND_count = 0;
+    mc.simForTest().createMap();
+    mc.worldForTest().stations.resize(0);
     for (int i = 0; i < 40; ++i) {
-        const int s = mc.m_world.stations.add(20 + (i / 8) * 36, 20 + (i % 8) * 21);
-        mc.m_world.setMapTyp(mc.m_world.stations.y(s), mc.m_world.stations.x(s), 6, s);
+        const int s = mc.worldForTest().stations.add(20 + (i / 8) * 36, 20 + (i % 8) * 21);
+        mc.worldForTest().setMapTyp(mc.worldForTest().stations.y(s), mc.worldForTest().stations.x(s), 6, s);
     }
     for (auto _ : state) {
         for (int s = 0; s < 40; ++s) {
-            mc.m_world.stations.setPDH(s, (s % 2) ? 5000 : 0);
-            mc.m_world.stations.setPDO(s, (s % 2) ? 0 : 5000);
+            mc.worldForTest().stations.setPDH(s, (s % 2) ? 5000 : 0);
+            mc.worldForTest().stations.setPDO(s, (s % 2) ? 0 : 5000);
         }
-        mc.m_sim->develop();
-        benchmark::DoNotOptimize(mc.m_world.recordVectors().m_sbaMapTyp.data());
+        mc.simForTest().develop();
+        benchmark::DoNotOptimize(mc.world().recordVectors().m_sbaMapTyp.data());
     }
-    mc.m_world.stations.resize(0);
+    mc.worldForTest().stations.resize(0);
 }
 BENCHMARK(BM_Develop);
 

@@ -6,6 +6,7 @@
 
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
+#include "flow/Session.h"
 #include "graphics/Graphics.h"
 #include "ratio.h"
 #include "simulation/Accounts.h"
@@ -23,29 +24,29 @@ void BM_Map2DFrame(benchmark::State& state) {
     Settings settings;
     settings.seed = 12345;
     MainCanvas mc(host, settings);
-    mc.m_sim->createMap();
+    mc.simForTest().createMap();
     mc._wm_size(h, w);
     mc.flow().initFont();
     mc.windows().setScreen();
     mc.wkw()._wm_size(h, w, mc.flow().getFontSize());
-    mc.m_session.setState(GameState::Game);
-    mc.m_session.setCursor(true);
+    mc.sessionForTest().setState(GameState::Game);
+    mc.sessionForTest().setCursor(true);
     const bool busy = state.range(3) != 0;
-    mc.m_world.setFundPanel(busy ? 3 : 0);
-    mc.m_world.setBalancePeriod(1);
-    mc.m_world.setClock(WorldState::START_DATE);
+    mc.worldForTest().setFundPanel(busy ? 3 : 0);
+    mc.worldForTest().setBalancePeriod(1);
+    mc.worldForTest().setClock(WorldState::START_DATE);
     mc.flow().updateDate();
     mc.flow().putBalanceName();
-    mc.m_accounts->setFund(mc.m_world, 1000000);
-    mc.m_world.setZoom(static_cast<int16_t>(state.range(2)));
-    mc.m_world.setCursorY(96);
-    mc.m_world.setCursorX(96);
-    mc.m_world.setViewY(96 * 64);
-    mc.m_world.setViewX(96 * 64);
+    mc.accountsForTest().setFund(mc.worldForTest(), 1000000);
+    mc.worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
+    mc.worldForTest().setCursorY(96);
+    mc.worldForTest().setCursorX(96);
+    mc.worldForTest().setViewY(96 * 64);
+    mc.worldForTest().setViewX(96 * 64);
     mc.flow().renewBlockSize(0);
     for (int k = 0; busy && k < 8; ++k) {
-        mc.m_world.rails.add(64 * (80 + 4 * k) + 32, 64 * 60 + 32, 64 * (80 + 4 * k) + 32, 64 * 130 + 32);
-        mc.m_world.rails.add(64 * 60 + 32, 64 * (80 + 4 * k) + 32, 64 * 130 + 32, 64 * (80 + 4 * k) + 32);
+        mc.worldForTest().rails.add(64 * (80 + 4 * k) + 32, 64 * 60 + 32, 64 * (80 + 4 * k) + 32, 64 * 130 + 32);
+        mc.worldForTest().rails.add(64 * 60 + 32, 64 * (80 + 4 * k) + 32, 64 * 130 + 32, 64 * (80 + 4 * k) + 32);
     }
     Graphics g(mc.getHeight(), mc.getWidth());
     for (auto _ : state) {

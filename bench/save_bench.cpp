@@ -13,6 +13,7 @@
 #include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
+#include "persistence/SaveRecord.h"
 #include "ratio.h"
 #include "support/AtomicFile.h"
 #include "world/MainCanvas.h"
@@ -45,7 +46,7 @@ struct BusyWorld {
               return s;
           }()) {
         playable::fillPlayableWorld(mc, 1, {128, 40, 40, 2000, 160});
-        mc.m_world.setGameMode(1);
+        mc.worldForTest().setGameMode(1);
     }
     VirtualHost host;
     MainCanvas mc;
@@ -64,12 +65,12 @@ MainCanvas& worldWithHistory() {
         constexpr int MONTHS = 120;
         constexpr int64_t MONTH_MS = 2592000000LL;
         MainCanvas& mc = w.mc;
-        const int64_t now = mc.m_world.clock();
+        const int64_t now = mc.world().clock();
         for (int i = MONTHS; i > 0; --i) {
-            mc.m_world.setClock(now - i * MONTH_MS);
-            mc.m_gameHistory->recordMonth();
+            mc.worldForTest().setClock(now - i * MONTH_MS);
+            mc.gameHistoryForTest().recordMonth();
         }
-        mc.m_world.setClock(now);
+        mc.worldForTest().setClock(now);
         return true;
     }();
     (void)filled;
@@ -104,9 +105,9 @@ std::vector<int8_t> readPlain(const std::string& path) {
 
 void BM_SaveGame(benchmark::State& state) {
     MainCanvas& mc = world();
-    for (auto _ : state) benchmark::DoNotOptimize(mc.m_saves->saveGame(2, 0));
+    for (auto _ : state) benchmark::DoNotOptimize(mc.savesForTest().saveGame(2, 0));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(writeSaveRecord(mc.m_world).size()));
+                            static_cast<int64_t>(writeSaveRecord(mc.world()).size()));
 }
 BENCHMARK(BM_SaveGame);
 
@@ -114,8 +115,8 @@ BENCHMARK(BM_SaveGame);
 void BM_SaveGameNewHeader(benchmark::State& state) {
     MainCanvas& mc = world();
     for (auto _ : state) {
-        mc.m_login->LoginOpt[0] = static_cast<int8_t>(mc.m_login->LoginOpt[0] ^ 1);
-        benchmark::DoNotOptimize(mc.m_saves->saveGame(2, 0));
+        mc.loginForTest().LoginOpt[0] = static_cast<int8_t>(mc.loginForTest().LoginOpt[0] ^ 1);
+        benchmark::DoNotOptimize(mc.savesForTest().saveGame(2, 0));
     }
 }
 BENCHMARK(BM_SaveGameNewHeader);
@@ -123,7 +124,7 @@ BENCHMARK(BM_SaveGameNewHeader);
 // The same two files' bytes, replaced the same durable way (temporary file, sync, rename).
 void BM_CopyBytesDurable(benchmark::State& state) {
     MainCanvas& mc = world();
-    const std::vector<int8_t> rec = writeSaveRecord(mc.m_world), head = headerBytes();
+    const std::vector<int8_t> rec = writeSaveRecord(mc.world()), head = headerBytes();
     const std::string dir = benchDir() + "/copy";
     fs::create_directories(dir);
     for (auto _ : state) {
@@ -136,7 +137,7 @@ BENCHMARK(BM_CopyBytesDurable);
 // The bytes written straight over the files, with no sync.
 void BM_CopyBytesPlain(benchmark::State& state) {
     MainCanvas& mc = world();
-    const std::vector<int8_t> rec = writeSaveRecord(mc.m_world), head = headerBytes();
+    const std::vector<int8_t> rec = writeSaveRecord(mc.world()), head = headerBytes();
     const std::string dir = benchDir() + "/copy";
     fs::create_directories(dir);
     for (auto _ : state) {
@@ -148,26 +149,26 @@ BENCHMARK(BM_CopyBytesPlain);
 
 void BM_LoadGame(benchmark::State& state) {
     MainCanvas& mc = world();
-    mc.m_saves->saveGame(2, 0);
-    for (auto _ : state) benchmark::DoNotOptimize(mc.m_saves->loadGame(1, 0));
+    mc.savesForTest().saveGame(2, 0);
+    for (auto _ : state) benchmark::DoNotOptimize(mc.savesForTest().loadGame(1, 0));
 }
 BENCHMARK(BM_LoadGame);
 
 void BM_LoadGameWithHistory(benchmark::State& state) {
     MainCanvas& mc = worldWithHistory();
-    mc.m_saves->saveGame(2, 0);
-    for (auto _ : state) benchmark::DoNotOptimize(mc.m_saves->loadGame(1, 0));
-    if (mc.m_gameHistory->m_history.empty()) state.SkipWithError("the history did not load");
+    mc.savesForTest().saveGame(2, 0);
+    for (auto _ : state) benchmark::DoNotOptimize(mc.savesForTest().loadGame(1, 0));
+    if (mc.gameHistory().m_history.empty()) state.SkipWithError("the history did not load");
 }
 BENCHMARK(BM_LoadGameWithHistory);
 
 // The record read and checked into fresh arrays, without installing it.
 void BM_ReadRecordOnly(benchmark::State& state) {
     MainCanvas& mc = world();
-    mc.m_saves->saveGame(2, 0);
+    mc.savesForTest().saveGame(2, 0);
     for (auto _ : state) {
         SaveStage stage;
-        DataInputStream dis = Connector::openDataInputStream(mc.m_saves->scratchPad(), "scratchpad:///0;pos=256");
+        DataInputStream dis = Connector::openDataInputStream(mc.savesForTest().scratchPad(), "scratchpad:///0;pos=256");
         readSaveRecord(dis, stage, 0, SaveStage::CHUNKS);
         dis.close();
         benchmark::DoNotOptimize(stage.world.rails.recordVectors().m_iFY.data());
@@ -177,8 +178,8 @@ BENCHMARK(BM_ReadRecordOnly);
 
 void BM_ReadBytes(benchmark::State& state) {
     MainCanvas& mc = world();
-    mc.m_saves->saveGame(2, 0);
-    const std::string dir = mc.m_settings.dataDir;
+    mc.savesForTest().saveGame(2, 0);
+    const std::string dir = mc.settings().dataDir;
     for (auto _ : state) {
         benchmark::DoNotOptimize(readPlain(dir + "/savedata_0.bin"));
         benchmark::DoNotOptimize(readPlain(dir + "/savedata_256.bin"));
@@ -189,12 +190,12 @@ BENCHMARK(BM_ReadBytes);
 // The record alone, in memory, against copying its bytes.
 void BM_RecordToMemory(benchmark::State& state) {
     MainCanvas& mc = world();
-    for (auto _ : state) benchmark::DoNotOptimize(writeSaveRecord(mc.m_world));
+    for (auto _ : state) benchmark::DoNotOptimize(writeSaveRecord(mc.world()));
 }
 BENCHMARK(BM_RecordToMemory);
 
 void BM_CopyRecordInMemory(benchmark::State& state) {
-    const std::vector<int8_t> rec = writeSaveRecord(world().m_world);
+    const std::vector<int8_t> rec = writeSaveRecord(world().world());
     for (auto _ : state) {
         std::vector<int8_t> copy(rec);
         benchmark::DoNotOptimize(copy.data());

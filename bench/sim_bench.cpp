@@ -11,6 +11,7 @@
 
 #include "../tests/simulation/NetworkFixture.h"
 #include "flow/GameFlow.h"
+#include "flow/Session.h"
 #include "ratio.h"
 
 namespace {
@@ -28,7 +29,7 @@ struct Fixture {
     MainCanvas mc{host, Settings{{}, {}, {}, 20240601u}};
     Fixture(int speed, int trains) {
         loopWorld(mc, kRows, trains);
-        mc.m_world.setSpeed(static_cast<int8_t>(speed));
+        mc.worldForTest().setSpeed(static_cast<int8_t>(speed));
     }
 };
 
@@ -37,14 +38,14 @@ struct Fixture {
 // frame is cut to end on the last day, so that every row's CPU time is that of the same days.
 int64_t simulate(Fixture& fx, int days) {
     MainCanvas& mc = fx.mc;
-    const int64_t start = mc.m_world.clock();
-    const int32_t f = 1 << (mc.m_world.speed() - 1);
+    const int64_t start = mc.world().clock();
+    const int32_t f = 1 << (mc.world().speed() - 1);
     int32_t nextCount = 0;
-    for (int64_t left = days * kDayMs; left > 0; left = start + days * kDayMs - mc.m_world.clock()) {
+    for (int64_t left = days * kDayMs; left > 0; left = start + days * kDayMs - mc.world().clock()) {
         fx.host.now += 16;
-        mc.m_session.restartPacer(fx.host.now);  // a refresh has just happened: the budget never runs out
+        mc.sessionForTest().restartPacer(fx.host.now);  // a refresh has just happened: the budget never runs out
         nextCount += 16;
-        const int32_t r = mc.m_world.getRRate();
+        const int32_t r = mc.world().getRRate();
         int32_t n = nextCount / r * r;
         if (n <= 0) continue;
         if (n >= 1023) {
@@ -52,9 +53,9 @@ int64_t simulate(Fixture& fx, int days) {
             nextCount = 0;
         }
         nextCount -= mc.flow().runFrame(static_cast<int32_t>(std::min<int64_t>(int64_t{n} * f, left))) / f;
-        if (mc.m_world.pauseBits() != 0) break;  // a collision would pause the game
+        if (mc.world().pauseBits() != 0) break;  // a collision would pause the game
     }
-    return mc.m_world.clock() - start;
+    return mc.world().clock() - start;
 }
 
 // The fixture world at `speed` with the trains of its first `trains` loops (all when negative).
@@ -67,11 +68,11 @@ void simDays(benchmark::State& state, int speed, int trains) {
         state.ResumeTiming();
         days += static_cast<double>(simulate(fx, kDays)) / kDayMs;
         placed = 0;
-        const WorldState& world = fx.mc.m_world;
+        const WorldState& world = fx.mc.world();
         for (int n = 0; n < world.trains.size(); ++n) placed += world.trains.isArrange(n) ? 1 : 0;
         stations = world.stations.size();
         junctions = world.junctions.size();
-        benchmark::DoNotOptimize(fx.mc.m_world.clock());
+        benchmark::DoNotOptimize(fx.mc.world().clock());
     }
     state.counters["game_days_per_cpu_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
     state.counters["trains_placed_at_end"] = placed;
@@ -96,12 +97,12 @@ void BM_SimDaysHourlyWork(benchmark::State& state) {
         Fixture fx(kTopSpeed, -1);
         state.ResumeTiming();
         for (int h = 0; h < kDays * 24; ++h) {
-            fx.mc.m_world.setClock(fx.mc.m_world.clock() + 3600000);
-            fx.mc.m_sim->renewPassenger(h % 24);
-            fx.mc.m_sim->develop();
+            fx.mc.worldForTest().setClock(fx.mc.worldForTest().clock() + 3600000);
+            fx.mc.simForTest().renewPassenger(h % 24);
+            fx.mc.simForTest().develop();
             fx.mc.flow().updateDate();
         }
-        benchmark::DoNotOptimize(fx.mc.m_world.clock());
+        benchmark::DoNotOptimize(fx.mc.world().clock());
     }
 }
 BENCHMARK(BM_SimDaysHourlyWork)->Unit(benchmark::kMillisecond);

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "flow/GameFlow.h"
+#include "flow/Session.h"
 #include "graphics/Graphics_GL.h"
 #include "graphics/HeadlessGL.h"
 #include "presentation/GameView.h"
 #include "ratio.h"
 #include "simulation/Simulation.h"
 #include "support/Host.h"
+#include "world/Grid.h"
 #include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
@@ -68,44 +70,45 @@ struct BusyWorld {
     BusyWorld(int w, int h) : gl(h, w) {
         mc = std::make_unique<MainCanvas>(host);
         mc->Canvas::_wm_size(h, w);
-        mc->m_sim->createMap();
+        mc->simForTest().createMap();
         uint32_t seed = 12345;
         auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
-        for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
-            for (int x = 0; x < MainCanvas::MAP_SIZE; ++x)
+        for (int y = 0; y < Grid::MAP_SIZE; ++y)
+            for (int x = 0; x < Grid::MAP_SIZE; ++x)
                 if (y % 8 != 4 && x % 8 != 4 && next() % 4 != 0)
-                    mc->m_world.setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
-        for (int line = 4; line < MainCanvas::MAP_SIZE; line += 8)
-            for (int from = 4; from + 8 < MainCanvas::MAP_SIZE; from += 8) {
-                mc->m_world.rails.add(centre(line), centre(from), centre(line), centre(from + 8));
-                mc->m_world.rails.add(centre(from), centre(line), centre(from + 8), centre(line));
+                    mc->worldForTest().setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
+        for (int line = 4; line < Grid::MAP_SIZE; line += 8)
+            for (int from = 4; from + 8 < Grid::MAP_SIZE; from += 8) {
+                mc->worldForTest().rails.add(centre(line), centre(from), centre(line), centre(from + 8));
+                mc->worldForTest().rails.add(centre(from), centre(line), centre(from + 8), centre(line));
             }
-        for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
-            for (int x = 0; x < MainCanvas::MAP_SIZE; ++x)
-                if (y % 8 == 4 || x % 8 == 4) mc->m_world.setMapTyp(y, x, 4);
+        for (int y = 0; y < Grid::MAP_SIZE; ++y)
+            for (int x = 0; x < Grid::MAP_SIZE; ++x)
+                if (y % 8 == 4 || x % 8 == 4) mc->worldForTest().setMapTyp(y, x, 4);
         for (int s = 0; s < 40; ++s) {
             const int y = 4 + 8 * (s % 8) * 3, x = 8 + 8 * (s / 8) * 4;
-            mc->m_world.stations.add(y, x);
-            mc->m_world.setMapTyp(y, x, 6);
+            mc->worldForTest().stations.add(y, x);
+            mc->worldForTest().setMapTyp(y, x, 6);
         }
         for (int n = 0; n < 200; ++n) {
-            const int r = n * 5 % mc->m_world.rails.size();
-            mc->m_world.resizeTrains(n + 1);
-            mc->m_world.trains.m_n[static_cast<size_t>(n)] = static_cast<int16_t>(n);
-            mc->m_world.trains.m_aRN[static_cast<size_t>(2 * n)] = static_cast<int16_t>(r);
-            mc->m_world.trains.m_aRN[static_cast<size_t>(2 * n + 1)] = static_cast<int16_t>(r);
-            mc->m_world.trains.m_aRP[static_cast<size_t>(2 * n)] = 400 * Rail::UM;
-            mc->m_world.trains.m_aRP[static_cast<size_t>(2 * n + 1)] = 400 * Rail::UM - Train::LENGTH_UM;
-            mc->m_world.trains.m_Clr[static_cast<size_t>(n)] = static_cast<int32_t>(0x40A0C0 + n * 0x030507) & 0xFFFFFF;
-            mc->m_world.trains.renewMYX(mc->track(), n);
+            const int r = n * 5 % mc->worldForTest().rails.size();
+            mc->worldForTest().resizeTrains(n + 1);
+            mc->worldForTest().trains.m_n[static_cast<size_t>(n)] = static_cast<int16_t>(n);
+            mc->worldForTest().trains.m_aRN[static_cast<size_t>(2 * n)] = static_cast<int16_t>(r);
+            mc->worldForTest().trains.m_aRN[static_cast<size_t>(2 * n + 1)] = static_cast<int16_t>(r);
+            mc->worldForTest().trains.m_aRP[static_cast<size_t>(2 * n)] = 400 * Rail::UM;
+            mc->worldForTest().trains.m_aRP[static_cast<size_t>(2 * n + 1)] = 400 * Rail::UM - Train::LENGTH_UM;
+            mc->worldForTest().trains.m_Clr[static_cast<size_t>(n)] =
+                static_cast<int32_t>(0x40A0C0 + n * 0x030507) & 0xFFFFFF;
+            mc->worldForTest().trains.renewMYX(mc->track(), n);
         }
         // Noon, cursor in the middle of the map.
-        mc->m_world.setClock(90LL * 86400000 + 12LL * 3600000);
-        mc->m_world.setCursorY(96);
-        mc->m_world.setCursorX(96);
-        mc->m_world.setFocusY(96 * 1600 + 800);
-        mc->m_world.setFocusX(96 * 1600 + 800);
-        mc->m_world.setView3D(1);
+        mc->worldForTest().setClock(90LL * 86400000 + 12LL * 3600000);
+        mc->worldForTest().setCursorY(96);
+        mc->worldForTest().setCursorX(96);
+        mc->worldForTest().setFocusY(96 * 1600 + 800);
+        mc->worldForTest().setFocusX(96 * 1600 + 800);
+        mc->worldForTest().setView3D(1);
     }
     void frame() {
         gl.lock();
@@ -133,11 +136,11 @@ void BM_Frame3D(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
-    world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
+    world.mc->worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();  // the renderer is made by the first frame
     runFrames(state, world);
     int32_t sx = 0, sy = 0;
-    GameView::getViewSpan3D(world.mc->m_world.zoom(), w, h, sx, sy);
+    GameView::getViewSpan3D(world.mc->world().zoom(), w, h, sx, sy);
     state.SetLabel("range " + std::to_string(std::max(sx, sy) / 64) + " tiles");
     // Triangles of the last frame left out as hidden behind nearer ones, by the search and
     // as winning no pixel of the still part kept.
@@ -160,7 +163,7 @@ void BM_Frame3DAllTriangles(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
-    world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
+    world.mc->worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
     world.mc->viewForTest().m_g3d->setDropHidden(false);
     runFrames(state, world);
@@ -177,7 +180,7 @@ void BM_Frame3DAllInRange(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
-    world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
+    world.mc->worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
     world.mc->viewForTest().m_bPassOver3D = false;
     world.frame();
     runFrames(state, world);
@@ -194,7 +197,7 @@ void BM_Frame3DUnshared(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
-    world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
+    world.mc->worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
     world.mc->viewForTest().m_g3d->setShareModels(false);
     runFrames(state, world);
@@ -212,7 +215,7 @@ void BM_Frame3DMadeAnew(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
-    world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
+    world.mc->worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
     world.mc->viewForTest().m_g3d->setKeepStill(false);
     runFrames(state, world);
@@ -232,24 +235,24 @@ void BM_Frame3DPlayed(benchmark::State& state) {
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
     MainCanvas& mc = *world.mc;
-    mc.m_world.setZoom(static_cast<int16_t>(state.range(2)));
-    mc.m_world.setSpeed(9);
+    mc.worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
+    mc.worldForTest().setSpeed(9);
     world.frame();
     std::vector<int32_t> at;
     auto where = [&mc] {
         std::vector<int32_t> p;
-        for (int n = 0; n < mc.m_world.trains.size(); ++n)
-            p.push_back(mc.m_world.trains.m_aRP[static_cast<size_t>(2 * n)]);
+        for (int n = 0; n < mc.world().trains.size(); ++n)
+            p.push_back(mc.world().trains.m_aRP[static_cast<size_t>(2 * n)]);
         return p;
     };
     const std::vector<int32_t> before = where();
-    const int64_t clock = mc.m_world.clock();
+    const int64_t clock = mc.world().clock();
     int reused = 0;
     const double from = threadMs();
     for (auto _ : state) {
         world.host.now += 16;
-        mc.m_session.restartPacer(world.host.now);
-        mc.flow().runFrame(16 << (mc.m_world.speed() - 1));
+        mc.sessionForTest().restartPacer(world.host.now);
+        mc.flow().runFrame(16 << (mc.world().speed() - 1));
         world.frame();
         reused += mc.view().m_g3d->stillReused() ? 1 : 0;
     }
@@ -260,7 +263,7 @@ void BM_Frame3DPlayed(benchmark::State& state) {
     int moved = 0;
     for (size_t n = 0; n < after.size() && n < before.size(); ++n) moved += after[n] != before[n] ? 1 : 0;
     state.counters["trains_moved"] = moved;
-    state.counters["game_s"] = static_cast<double>(mc.m_world.clock() - clock) / 1000.0;
+    state.counters["game_s"] = static_cast<double>(mc.world().clock() - clock) / 1000.0;
 }
 BENCHMARK(BM_Frame3DPlayed)
     ->Args({1080, 1920, 7})
@@ -276,7 +279,7 @@ void BM_Frame3DChangedPair(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
-    WorldState& ws = world.mc->m_world;
+    WorldState& ws = world.mc->worldForTest();
     ws.setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
     const int y = ws.cursorY(), x = ws.cursorX() + 4;  // a track cell, so no building comes or goes
@@ -304,7 +307,7 @@ void BM_Frame3DPanning(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
-    WorldState& ws = world.mc->m_world;
+    WorldState& ws = world.mc->worldForTest();
     ws.setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
     world.mc->viewForTest().m_g3d->setKeepStill(state.range(3) != 0);
@@ -331,7 +334,7 @@ void BM_Frame3DInOrder(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
-    world.mc->m_world.setZoom(static_cast<int16_t>(state.range(2)));
+    world.mc->worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
     world.mc->viewForTest().m_g3d->setUnderlayLast(false);
     runFrames(state, world);

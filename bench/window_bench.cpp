@@ -11,6 +11,7 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "flow/Session.h"
 #include "graphics/HeadlessGL.h"
 #include "shell/Present.h"
 
@@ -60,14 +61,14 @@ void BM_WindowFrame2D(benchmark::State& state) {
     BenchGame game(h, w);
     MainCanvas& mc = *game.mc;
     Graphics& g = game.g;
-    if (mc.m_session.state() != GameState::Game) {
+    if (mc.session().state() != GameState::Game) {
         state.SkipWithError("the game did not start");
         return;
     }
     bool uploaded = true;
     auto frame = [&](double* compose, double* draw, double* swap) {
         auto t0 = Clock::now();
-        mc.m_session.requestRepaint();
+        mc.sessionForTest().requestRepaint();
         mc.wm_paint(g);
         auto t1 = Clock::now();
         presentSetViewport(w, h);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "persistence/SaveRecord.h"
 #include "world/MainCanvas.h"
 
 inline MainCanvas& fuzzGame() {

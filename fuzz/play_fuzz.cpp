@@ -3,15 +3,16 @@
 // crash, hang or read out of bounds.
 #include "FuzzRecord.h"
 #include "flow/GameFlow.h"
+#include "persistence/SaveRecord.h"
 #include "presentation/GameView.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MainCanvas& mc = fuzzGame();
     SaveStage stage;
     if (!readFuzzRecord(data, size, stage)) return 0;
-    installSaveRecord(mc.m_world, stage);
+    installSaveRecord(mc.worldForTest(), stage);
     mc.gameView().markGround3DStale();
-    mc.m_world.setPauseBits(0);
+    mc.worldForTest().setPauseBits(0);
     mc.flow().runFrame(600000);
     return 0;
 }

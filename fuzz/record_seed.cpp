@@ -9,6 +9,7 @@
 #include "../tests/persistence/PlayableWorld.h"
 #include "../tests/simulation/NetworkFixture.h"
 #include "flow/GameFlow.h"
+#include "persistence/SaveRecord.h"
 #include "world/MainCanvas.h"
 
 namespace {
@@ -20,7 +21,7 @@ void fill(std::vector<T>& a, size_t n, int seed) {
 }
 
 bool write(MainCanvas& mc, const std::string& dir, const std::string& name) {
-    std::vector<int8_t> rec = writeSaveRecord(mc.m_world);
+    std::vector<int8_t> rec = writeSaveRecord(mc.world());
     std::string path = dir + "/" + name + ".bin";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     VirtualHost host;
     MainCanvas mc(host);
     for (int n : {0, 1, 3}) {
-        WorldState& rec = mc.m_world;
+        WorldState& rec = mc.worldForTest();
         for (size_t i = BUNKI_DIA; i < RECORD_CHUNKS; ++i) {
             const RecordRow& r = RECORD_ROWS[i];
             if (r.shape == RecordShape::Fixed) continue;
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     }
     netfix::loopWorld(mc, 1);
     mc.flow().runFrame(3600000);
-    mc.m_world.setSaveStatus(2);
+    mc.worldForTest().setSaveStatus(2);
     if (!write(mc, dir, "played")) return 1;
     return 0;
 }

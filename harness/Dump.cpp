@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "flow/PanelTexts.h"
+#include "flow/Session.h"
 #include "presentation/ViewState.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -123,28 +124,28 @@ Json trains(const WorldState& w) {
 // The flags of the game screen's modes, under short names.
 Json modes(const MainCanvas& mc) {
     Json m = Json::object();
-    m.set("cmd", mc.m_session.cmdMenu());
-    m.set("cRail", mc.m_session.railMenu());
-    m.set("cStation", mc.m_session.stationMenu());
-    m.set("cTochi", mc.m_session.landMenu());
-    m.set("cFunc", mc.m_session.funcMenu());
-    m.set("cfcBalance", mc.m_session.balanceMenu());
-    m.set("cfcRRate", mc.m_session.refreshMenu());
-    m.set("cfcFont", mc.m_session.fontMenu());
-    m.set("cursor", mc.m_session.cursor());
-    m.set("yesNo", mc.m_session.yesNo());
-    m.set("yesNoY", mc.m_session.windows().yesNoY());
-    m.set("train", mc.m_session.trainList());
-    m.set("cTrain", mc.m_session.trainListCmd());
-    m.set("trainCmd", mc.m_session.trainCmd());
-    m.set("trainLock", mc.m_session.trainLock());
-    m.set("buyTrain", mc.m_session.buyTrain());
-    m.set("pointDia", mc.m_session.pointDia());
-    m.set("formDia", mc.m_session.formDia());
-    m.set("arrow", mc.m_session.arrow());
-    m.set("trainNo", mc.m_session.trainCursors().trainNo());
-    m.set("ime", static_cast<int32_t>(mc.m_session.textEntry()));
-    m.set("imeText", cp932ToUtf8(mc.m_session.entryText()));
+    m.set("cmd", mc.session().cmdMenu());
+    m.set("cRail", mc.session().railMenu());
+    m.set("cStation", mc.session().stationMenu());
+    m.set("cTochi", mc.session().landMenu());
+    m.set("cFunc", mc.session().funcMenu());
+    m.set("cfcBalance", mc.session().balanceMenu());
+    m.set("cfcRRate", mc.session().refreshMenu());
+    m.set("cfcFont", mc.session().fontMenu());
+    m.set("cursor", mc.session().cursor());
+    m.set("yesNo", mc.session().yesNo());
+    m.set("yesNoY", mc.session().windows().yesNoY());
+    m.set("train", mc.session().trainList());
+    m.set("cTrain", mc.session().trainListCmd());
+    m.set("trainCmd", mc.session().trainCmd());
+    m.set("trainLock", mc.session().trainLock());
+    m.set("buyTrain", mc.session().buyTrain());
+    m.set("pointDia", mc.session().pointDia());
+    m.set("formDia", mc.session().formDia());
+    m.set("arrow", mc.session().arrow());
+    m.set("trainNo", mc.session().trainCursors().trainNo());
+    m.set("ime", static_cast<int32_t>(mc.session().textEntry()));
+    m.set("imeText", cp932ToUtf8(mc.session().entryText()));
     return m;
 }
 
@@ -189,7 +190,9 @@ uint64_t fnv1a64(const void* bytes, size_t n, uint64_t h) {
 
 uint64_t mapHash(const MainCanvas& mc) {
     uint64_t h = FNV_OFFSET;
-    for (const std::vector<int8_t>* layer : {&mc.m_world.recordVectors().m_sbaMapTyp, &mc.m_world.recordVectors().m_sbaMapPrm, &mc.m_world.recordVectors().m_sbaMapPr2, &mc.m_world.recordVectors().m_sbaMapVal})
+    for (const std::vector<int8_t>* layer :
+         {&mc.world().recordVectors().m_sbaMapTyp, &mc.world().recordVectors().m_sbaMapPrm,
+          &mc.world().recordVectors().m_sbaMapPr2, &mc.world().recordVectors().m_sbaMapVal})
         h = fnv1a64(layer->data(), layer->size(), h);
     return h;
 }
@@ -209,39 +212,39 @@ bool pathNeedsLayers(const std::string& path) {
 
 Json dumpState(const MainCanvas& mc, bool layers) {
     Json d = Json::object();
-    d.set("state", ruleNumber(mc.m_session.state()));
-    d.set("cmdNow", ruleNumber(mc.m_session.step()));
-    d.set("sba", Json::intsOf(mc.m_world.recordVectors().m_sba));
-    d.set("swa", Json::intsOf(mc.m_world.recordVectors().m_swa));
-    d.set("sdwa", Json::intsOf(mc.m_world.recordVectors().m_sdwa));
-    d.set("la", Json::intsOf(mc.m_world.recordVectors().m_la));
-    d.set("cost", mc.m_session.command().cost());
-    d.set("FY", mc.m_session.command().fy());
-    d.set("FX", mc.m_session.command().fx());
-    d.set("msg", cp932ToUtf8(mc.m_session.msgText()));
-    d.set("msgWait", mc.m_session.msgWait());
+    d.set("state", ruleNumber(mc.session().state()));
+    d.set("cmdNow", ruleNumber(mc.session().step()));
+    d.set("sba", Json::intsOf(mc.world().recordVectors().m_sba));
+    d.set("swa", Json::intsOf(mc.world().recordVectors().m_swa));
+    d.set("sdwa", Json::intsOf(mc.world().recordVectors().m_sdwa));
+    d.set("la", Json::intsOf(mc.world().recordVectors().m_la));
+    d.set("cost", mc.session().command().cost());
+    d.set("FY", mc.session().command().fy());
+    d.set("FX", mc.session().command().fx());
+    d.set("msg", cp932ToUtf8(mc.session().msgText()));
+    d.set("msgWait", mc.session().msgWait());
     d.set("date", cp932ToUtf8(mc.panelTexts().date()));
     d.set("time", cp932ToUtf8(mc.panelTexts().time()));
     // The ranking result as the result screen shows it (text 0 of its window).
     const int rankText = mc.wnd().m_iWndRankResultMain >= 0 ? mc.wkw().getText(mc.wnd().m_iWndRankResultMain, 0) : -1;
     d.set("rankResult", rankText >= 0 ? cp932ToUtf8(mc.wkw().text().getString(rankText)) : std::string());
-    d.set("funds", mc.m_world.funds());
-    d.set("assets", mc.m_world.assets());
-    d.set("zoom", mc.m_world.zoom());
+    d.set("funds", mc.world().funds());
+    d.set("assets", mc.world().assets());
+    d.set("zoom", mc.world().zoom());
     d.set("blockSize", mc.view().m_iBlockSize);
     d.set("modes", modes(mc));
     d.set("menuPos", menuPositions(mc));
     if (layers) {
-        d.set(kLayerNames[0], Json::intsOf(mc.m_world.recordVectors().m_sbaMapTyp));
-        d.set(kLayerNames[1], Json::intsOf(mc.m_world.recordVectors().m_sbaMapPrm));
-        d.set(kLayerNames[2], Json::intsOf(mc.m_world.recordVectors().m_sbaMapPr2));
-        d.set(kLayerNames[3], Json::intsOf(mc.m_world.recordVectors().m_sbaMapVal));
+        d.set(kLayerNames[0], Json::intsOf(mc.world().recordVectors().m_sbaMapTyp));
+        d.set(kLayerNames[1], Json::intsOf(mc.world().recordVectors().m_sbaMapPrm));
+        d.set(kLayerNames[2], Json::intsOf(mc.world().recordVectors().m_sbaMapPr2));
+        d.set(kLayerNames[3], Json::intsOf(mc.world().recordVectors().m_sbaMapVal));
     }
     d.set("mapHash", hex64(mapHash(mc)));
-    d.set("rails", rails(mc.m_world));
-    d.set("bunki", junctions(mc.m_world));
-    d.set("stations", stations(mc.m_world));
-    d.set("forms", forms(mc.m_world));
-    d.set("trains", trains(mc.m_world));
+    d.set("rails", rails(mc.world()));
+    d.set("bunki", junctions(mc.world()));
+    d.set("stations", stations(mc.world()));
+    d.set("forms", forms(mc.world()));
+    d.set("trains", trains(mc.world()));
     return d;
 }

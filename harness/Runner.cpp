@@ -10,6 +10,7 @@
 #include "Dump.h"
 #include "flow/GameFlow.h"
 #include "flow/Mouse.h"
+#include "flow/Session.h"
 #include "graphics/DJFont.h"
 #include "graphics/Graphics_GL.h"
 #include "graphics/HeadlessGL.h"
@@ -61,7 +62,7 @@ int Runner::fail(int code, const std::string& message) {
     return code;
 }
 
-bool Runner::threeD() const { return m_game->m_session.state() == GameState::Game && m_game->m_world.view3D() != 0; }
+bool Runner::threeD() const { return m_game->session().state() == GameState::Game && m_game->world().view3D() != 0; }
 
 void Runner::tick() {
     ++m_host.now;
@@ -121,7 +122,7 @@ void Runner::keyUp(int index) {
     m_lastRelease = m_ticks;
 }
 
-void Runner::mouseMove(int x, int y) { m_game->m_session.moveMouse(y, x, m_leftDown, m_rightDown); }
+void Runner::mouseMove(int x, int y) { m_game->hostInput().moveMouse(y, x, m_leftDown, m_rightDown); }
 
 void Runner::resize(int w, int h) {
     m_g._wm_size(h, w);
@@ -134,16 +135,16 @@ void Runner::resize(int w, int h) {
 }
 
 int Runner::typeText(const Command& c) {
-    for (int64_t i = 0; i < ENTRY_WAIT_MS && m_game->m_session.textEntry() != EntryState::Open; ++i) tick();
-    if (m_game->m_session.textEntry() != EntryState::Open) return fail(EXPECT_FAILED, "type: no text entry is open");
+    for (int64_t i = 0; i < ENTRY_WAIT_MS && m_game->session().textEntry() != EntryState::Open; ++i) tick();
+    if (m_game->session().textEntry() != EntryState::Open) return fail(EXPECT_FAILED, "type: no text entry is open");
     // Enter in the entry line: the text goes to the game and the line closes.
     m_game->processIMEEvent(c.text);
     // The closed line uncovers the picture: a whole new frame, as the desktop program asks.
-    m_game->m_session.requestRepaint();
+    m_game->hostInput().requestRepaint();
     m_host.repaint();
     // Until the state that asked for the text has taken it (the repaint comes first).
-    for (int64_t i = 0; i < ENTRY_WAIT_MS && m_game->m_session.textEntry() == EntryState::Delivered; ++i) tick();
-    if (m_game->m_session.textEntry() == EntryState::Delivered)
+    for (int64_t i = 0; i < ENTRY_WAIT_MS && m_game->session().textEntry() == EntryState::Delivered; ++i) tick();
+    if (m_game->session().textEntry() == EntryState::Delivered)
         return fail(EXPECT_FAILED, "type: the game did not take the text");
     return OK;
 }
@@ -194,8 +195,9 @@ int Runner::expect(const Command& c) {
 int Runner::writeShot(const std::string& path) {
     paint();
     const Graphics& g = picture();
-    if (!g.hasBuffer()) return fail(BAD_SCRIPT, "shot " + path + ": nothing has been drawn yet (state " +
-                                                    std::to_string(ruleNumber(m_game->m_session.state())) + ")");
+    if (!g.hasBuffer())
+        return fail(BAD_SCRIPT, "shot " + path + ": nothing has been drawn yet (state " +
+                                    std::to_string(ruleNumber(m_game->session().state())) + ")");
     std::string error;
     if (!writePng(path, g, error)) return fail(BAD_SCRIPT, "shot " + path + ": " + error);
     return OK;
@@ -214,7 +216,7 @@ int Runner::writeDump(const std::string& path) {
 int Runner::execute(const Command& c) {
     m_line = c.line;
     MainCanvas& g = *m_game;
-    const bool entryOpen = m_game->m_session.textEntry() == EntryState::Open;
+    const bool entryOpen = m_game->session().textEntry() == EntryState::Open;
     switch (c.op) {
     case Op::Wait:
         advance(c.a);
@@ -242,49 +244,49 @@ int Runner::execute(const Command& c) {
         const bool left = c.op == Op::Click;
         const MouseButton button = left ? MouseButton::Left : MouseButton::Right;
         bool& down = left ? m_leftDown : m_rightDown;
-        if (g.m_session.mouse().mouseX() != c.a || g.m_session.mouse().mouseY() != c.b) {
+        if (g.session().mouse().mouseX() != c.a || g.session().mouse().mouseY() != c.b) {
             mouseMove(static_cast<int>(c.a), static_cast<int>(c.b));
             tick();
         }
-        g.m_session.pressMouse(button);
+        g.hostInput().pressMouse(button);
         down = true;
         advance(CLICK_MS);
-        g.m_session.releaseMouse(button);
+        g.hostInput().releaseMouse(button);
         down = false;
         if (c.op == Op::RDblClick) {
             advance(DOUBLE_CLICK_GAP_MS);
             // The second press arrives as the double-click message.
-            if (g.m_session.mouse().dblClk() == 1) g.flow().change3D();
-            g.m_session.pressMouse(button);
+            if (g.session().mouse().dblClk() == 1) g.flow().change3D();
+            g.hostInput().pressMouse(button);
             down = true;
             advance(CLICK_MS);
-            g.m_session.releaseMouse(button);
+            g.hostInput().releaseMouse(button);
             down = false;
         }
         tick();
         return OK;
     }
     case Op::Drag: {
-        if (g.m_session.mouse().mouseX() != c.a || g.m_session.mouse().mouseY() != c.b) {
+        if (g.session().mouse().mouseX() != c.a || g.session().mouse().mouseY() != c.b) {
             mouseMove(static_cast<int>(c.a), static_cast<int>(c.b));
             tick();
         }
-        g.m_session.pressMouse(MouseButton::Left);
+        g.hostInput().pressMouse(MouseButton::Left);
         m_leftDown = true;
         tick();
         for (int64_t i = 1; i <= c.e; ++i) {
             const int x = static_cast<int>(c.a + (c.c - c.a) * i / c.e);
             const int y = static_cast<int>(c.b + (c.d - c.b) * i / c.e);
-            if (x != g.m_session.mouse().mouseX() || y != g.m_session.mouse().mouseY()) mouseMove(x, y);
+            if (x != g.session().mouse().mouseX() || y != g.session().mouse().mouseY()) mouseMove(x, y);
             tick();
         }
-        g.m_session.releaseMouse(MouseButton::Left);
+        g.hostInput().releaseMouse(MouseButton::Left);
         m_leftDown = false;
         tick();
         return OK;
     }
     case Op::Wheel:
-        g.m_session.turnWheel(static_cast<int32_t>(c.a));
+        g.hostInput().turnWheel(static_cast<int32_t>(c.a));
         tick();
         return OK;
     case Op::Type:

@@ -2,11 +2,12 @@
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "persistence/OnlineServices.h"
+#include "support/HttpConnection.h"
 #include "support/Lang.h"
 #include "support/Numbers.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
-#include "world/MainCanvas.h"
+#include "world/WorldState.h"
 
 J_String OnlineServices::getRankBody(const J_String& comment) const {
     J_String s("ap=");

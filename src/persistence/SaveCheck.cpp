@@ -25,7 +25,8 @@
 #include <cassert>
 #include <cstdlib>
 
-#include "world/MainCanvas.h"
+#include "persistence/SaveRecord.h"
+#include "world/Grid.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
@@ -49,7 +50,7 @@ constexpr int64_t MONEY_LIMIT = int64_t{1} << 62;
 // The longest wait a timetable gives: up to the same slot a day later.
 constexpr int32_t LONGEST_WAIT = 86400000;
 constexpr int32_t RAIL_PER_CELL = 64;
-constexpr int32_t MAP_RAIL = MainCanvas::MAP_SIZE * RAIL_PER_CELL;
+constexpr int32_t MAP_RAIL = Grid::MAP_SIZE * RAIL_PER_CELL;
 // Positions along track: a segment is never longer than the map's diagonal, so two map
 // widths hold every position a train or a route point can have, overshoot included.
 constexpr int64_t POSITION_LIMIT = 2 * int64_t{MAP_RAIL} * Rail::UM;
@@ -83,7 +84,7 @@ size_t slotLimit(Chunk c) { return RECORD_ROWS[c].most; }
 // Whether the first `chunks` chunks include c.
 bool has(int chunks, Chunk c) { return chunks > 0 && static_cast<size_t>(chunks) > c; }
 bool inRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
-bool onMap(int32_t y, int32_t x) { return MainCanvas::isOnMap(y, x); }
+bool onMap(int32_t y, int32_t x) { return Grid::isOnMap(y, x); }
 // The centre of a cell, in rail units.
 bool isCentre(int32_t v) { return v >= 0 && v < MAP_RAIL && v % RAIL_PER_CELL == RAIL_PER_CELL / 2; }
 // A directed rail number: index bits and the reverse flag, nothing else.
@@ -110,13 +111,13 @@ bool checkState(WorldState& rec, int chunks) {
     }
     if (has(chunks, SWA)) {
         // The zoom is taken as it is: the view sets any zoom below 1 to its default.
-        rec.setCursorY(std::clamp<int32_t>(rec.cursorY(), 0, MainCanvas::MAP_SIZE - 1));
-        rec.setCursorX(std::clamp<int32_t>(rec.cursorX(), 0, MainCanvas::MAP_SIZE - 1));
+        rec.setCursorY(std::clamp<int32_t>(rec.cursorY(), 0, Grid::MAP_SIZE - 1));
+        rec.setCursorX(std::clamp<int32_t>(rec.cursorX(), 0, Grid::MAP_SIZE - 1));
     }
     if (has(chunks, SDWA)) {
         rec.setFocusY(std::clamp(rec.focusY(), 0, FOCUS_3D_MAX));
         rec.setFocusX(std::clamp(rec.focusX(), 0, FOCUS_3D_MAX));
-        rec.setGrowthCursor(inRangeOr(rec.growthCursor(), 0, MainCanvas::MAP_CELLS - 1, 0));
+        rec.setGrowthCursor(inRangeOr(rec.growthCursor(), 0, Grid::MAP_CELLS - 1, 0));
     }
     if (has(chunks, LA)) {
         if (!inRange(rec.clock(), 0, WorldState::LAST_CLOCK) || !inRange(rec.runningCost(), 0, COST_UNIT - 1))
@@ -151,9 +152,9 @@ bool checkMap(WorldState& rec, int chunks, int32_t stations) {
 }
 
 bool checkGrowthOrder(WorldState& rec) {
-    std::vector<bool> seen(MainCanvas::MAP_CELLS, false);
+    std::vector<bool> seen(Grid::MAP_CELLS, false);
     for (int32_t c : chunk<int32_t>(rec, RND_MAP)) {
-        if (!inRange(c, 0, MainCanvas::MAP_CELLS - 1) || seen[static_cast<size_t>(c)]) return false;
+        if (!inRange(c, 0, Grid::MAP_CELLS - 1) || seen[static_cast<size_t>(c)]) return false;
         seen[static_cast<size_t>(c)] = true;
     }
     return true;
@@ -278,14 +279,14 @@ bool checkRoutePoints(WorldState& rec) {
     const int32_t stations = static_cast<int32_t>(chunk<int16_t>(rec, ST_Y).size());
     const int32_t rails = static_cast<int32_t>(chunk<int16_t>(rec, RAIL_FY).size());
     if (station.size() > slotLimit(FORM_STATION)) return false;
-    std::vector<bool> taken(MainCanvas::MAP_CELLS, false);
+    std::vector<bool> taken(Grid::MAP_CELLS, false);
     for (size_t i = 0; i < station.size(); ++i) {
         if (!inRange(station[i], -1, stations - 1)) return false;
         if (station[i] == -1) continue;
         if (!inRange(chunk<int16_t>(rec, FORM_RAIL)[i], 0, rails - 1)) return false;
         if (!inRange(chunk<int64_t>(rec, FORM_RP)[i], -POSITION_LIMIT, POSITION_LIMIT)) return false;
         if (!onMap(my[i], mx[i])) return false;
-        const size_t cell = static_cast<size_t>(my[i]) * MainCanvas::MAP_SIZE + static_cast<size_t>(mx[i]);
+        const size_t cell = static_cast<size_t>(my[i]) * Grid::MAP_SIZE + static_cast<size_t>(mx[i]);
         if (taken[cell]) return false;
         taken[cell] = true;
     }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "flow/Mouse.h"
+#include "flow/Session.h"
 #include "graphics/DJFont.h"
 #include "graphics/Graphics.h"
 #include "graphics/Graphics_GL.h"
@@ -215,7 +216,7 @@ void GameWindow::requestClose() {
 // save stays as it was. A score-attack game is saved, as on close.
 void GameWindow::stopForSignal() {
     MainCanvas& mc = *m_mc;
-    const bool wouldAsk = mc.m_session.state() >= GameState::Game && mc.m_world.gameMode() != 1;
+    const bool wouldAsk = mc.session().state() >= GameState::Game && mc.world().gameMode() != 1;
     if (!wouldAsk) mc.wm_destroy();
     m_running = false;
 }
@@ -299,8 +300,8 @@ void GameWindow::afterTick() {
     m_keyPressedSinceTick.reset();
     for (int index : m_deferredKeyUps) m_mc->keyUp(index);
     m_deferredKeyUps.clear();
-    m_mouseL.afterTick(m_mc->m_session);
-    m_mouseR.afterTick(m_mc->m_session);
+    m_mouseL.afterTick(m_mc->hostInput());
+    m_mouseR.afterTick(m_mc->hostInput());
 }
 
 void GameWindow::handleEntryKey(const SDL_KeyboardEvent& k) {
@@ -310,7 +311,7 @@ void GameWindow::handleEntryKey(const SDL_KeyboardEvent& k) {
         J_String text = m_entry.submit();
         SDL_StopTextInput();
         m_mc->processIMEEvent(text);
-        m_mc->m_session.requestRepaint();
+        m_mc->hostInput().requestRepaint();
         m_host.m_repaintWanted = true;
         break;
     }
@@ -367,30 +368,30 @@ void GameWindow::handle(const SDL_Event& e) {
         break;
     case SDL_MOUSEMOTION:
         // A press the game has not seen yet is kept: the release waits for the tick.
-        mc.m_session.moveMouse(e.motion.y & 0xFFFF, e.motion.x & 0xFFFF,
-                               (e.motion.state & SDL_BUTTON_LMASK) || m_mouseL.pressedSinceTick,
-                               (e.motion.state & SDL_BUTTON_RMASK) || m_mouseR.pressedSinceTick);
+        mc.hostInput().moveMouse(e.motion.y & 0xFFFF, e.motion.x & 0xFFFF,
+                                 (e.motion.state & SDL_BUTTON_LMASK) || m_mouseL.pressedSinceTick,
+                                 (e.motion.state & SDL_BUTTON_RMASK) || m_mouseR.pressedSinceTick);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (m_entry.isOpen()) break;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        mc.m_session.pointMouse(e.button.y & 0xFFFF, e.button.x & 0xFFFF);
+        mc.hostInput().pointMouse(e.button.y & 0xFFFF, e.button.x & 0xFFFF);
         if (e.button.button == SDL_BUTTON_LEFT) {
-            if (down) m_mouseL.press(mc.m_session);
-            else m_mouseL.release(mc.m_session);
+            if (down) m_mouseL.press(mc.hostInput());
+            else m_mouseL.release(mc.hostInput());
         } else if (e.button.button == SDL_BUTTON_RIGHT) {
-            if (down && e.button.clicks == 2 && mc.m_session.mouse().dblClk() == 1) mc.flow().change3D();
-            if (down) m_mouseR.press(mc.m_session);
-            else m_mouseR.release(mc.m_session);
+            if (down && e.button.clicks == 2 && mc.session().mouse().dblClk() == 1) mc.flow().change3D();
+            if (down) m_mouseR.press(mc.hostInput());
+            else m_mouseR.release(mc.hostInput());
         }
         break;
     }
     case SDL_MOUSEWHEEL: {
         if (m_entry.isOpen()) break;
         int dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-        if (dy > 0) mc.m_session.turnWheel(1);
-        else if (dy < 0) mc.m_session.turnWheel(-1);
+        if (dy > 0) mc.hostInput().turnWheel(1);
+        else if (dy < 0) mc.hostInput().turnWheel(-1);
         break;
     }
     default:
@@ -424,7 +425,7 @@ void GameWindow::paintFrame() {
         presentSurface(m_g, m_h);
         m_editLine.draw(m_entry, m_g.m_font ? m_g.m_font : mc.flow().getDJFont(), m_w, m_h);
         presentPixels(m_editLine.pixels(), m_editLine.width(), m_editLine.height(), 0, 0, m_h);
-    } else if (mc.m_session.state() == GameState::Game && mc.m_world.view3D() != 0) {
+    } else if (mc.session().state() == GameState::Game && mc.world().view3D() != 0) {
         mc.wm_paint(m_gl);
         m_last3D = true;
     } else {
@@ -587,7 +588,7 @@ int GameWindow::run() {
             m_exposed = false;
             paintFrame();
         }
-        if (m_closeAsked && m_mc->m_session.step() != CommandStep::SaveConfirm) m_running = false;
+        if (m_closeAsked && m_mc->session().step() != CommandStep::SaveConfirm) m_running = false;
     }
     rememberPlace();
     return 0;

@@ -5,6 +5,7 @@
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/PanelTexts.h"
+#include "flow/Session.h"
 #include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
@@ -50,18 +51,19 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
           GameSaves::Notices{[this](const J_String& text, int32_t ms) { m_flow->putMsg(text, ms); },
                              [this] { m_gameView->markGround3DStale(); }})),
       m_online(std::make_unique<OnlineServices>(*m_login, m_world, m_settings, host)),
+      m_session(std::make_unique<Session>()),
       m_windows(std::make_unique<GameWindows>()),
-      m_gameView(std::make_unique<GameView>(m_world, m_session, *m_windows, *m_gameHistory, *this, *m_sim)),
+      m_gameView(std::make_unique<GameView>(m_world, *m_session, *m_windows, *m_gameHistory, *this, *m_sim)),
       m_panelTexts(std::make_unique<PanelTexts>()),
       m_flow(std::make_unique<GameFlow>(GameFlow::Parts{*this, m_settings, m_world, *m_accounts, *m_gameHistory, *m_sim,
-                                                        *m_login, *m_saves, *m_online, m_session, *m_windows,
+                                                        *m_login, *m_saves, *m_online, *m_session, *m_windows,
                                                         *m_panelTexts, *m_gameView})) {
     m_sim->initRandom(m_settings, m_host);
     emptyTables(m_world);
     m_gameView->init3D();
     m_online->initOnline(*m_saves);
     // The key table.
-    m_session.initKey();
+    m_session->initKey();
 }
 
 MainCanvas::~MainCanvas() = default;

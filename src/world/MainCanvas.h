@@ -2,24 +2,13 @@
 // The one game object: it owns one of each part of a game (the world, the books, the
 // simulation, the persistence, the session, the windows, the view and the flow over them)
 // and hands the host's calls to the flow and the view. It holds no game logic of its own.
-#include <cstdint>
-#include <functional>
+// The parts are private: the flow and the view are given what they work over when they are
+// made; everybody else reads a part through its const accessor, and tests and benchmarks set
+// one up through its ForTest accessor.
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "construction/CommandResult.h"
-#include "construction/RailPlan.h"
-#include "flow/Session.h"
-#include "persistence/SaveRecord.h"
 #include "support/Canvas.h"
-#include "support/Connector.h"
-#include "support/HttpConnection.h"
-#include "support/J_String.h"
-#include "support/Numbers.h"
 #include "support/Settings.h"
-#include "world/Grid.h"
 #include "world/WorldState.h"
 
 class Accounts;
@@ -31,14 +20,15 @@ class GameWindows;
 class Graphics;
 class OnlineServices;
 class PanelTexts;
-struct LoginAccount;
+class Session;
 class Simulation;
+class WkWnd2;
+struct LoginAccount;
 struct TrainTrack;
 struct ViewState;
 struct WindowSlots;
-class WkWnd2;
 
-class MainCanvas : public Canvas, public Numbers, public Grid {
+class MainCanvas : public Canvas {
 public:
     explicit MainCanvas(Host& host, Settings settings = {});
     ~MainCanvas() override;
@@ -60,29 +50,30 @@ public:
     bool wm_destroy();
     // Typed text from the shell.
     void processIMEEvent(const J_String& text) override;
+    // The host hands the mouse's events and the repaint after a finished entry to the session
+    // through this (the keys go through keyDown and keyUp).
+    Session& hostInput() { return *m_session; }
 
     // ---- the parts ----
 
-    Settings m_settings;
-    // The world's tables.
-    WorldState m_world;
-    // Every movement of money, and the fund figures as of the last one.
-    std::unique_ptr<Accounts> m_accounts;
-    // The month history and what the local save holds of the game (persistence/GameHistory.h).
-    std::unique_ptr<GameHistory> m_gameHistory;
-    // The simulation of m_world, with its random sequence, calendar memory and caches; held
-    // behind a pointer so that its header rebuilds only what uses it.
-    std::unique_ptr<Simulation> m_sim;
-    // The save's account header: version, login ID and password, options (persistence/LoginAccount.h).
-    std::unique_ptr<LoginAccount> m_login;
-    // The local save slots and the server transfer of the record (persistence/GameSaves.h).
-    std::unique_ptr<GameSaves> m_saves;
-    // Login, the record's transfer to the server and back, the ranking (persistence/OnlineServices.h).
-    std::unique_ptr<OnlineServices> m_online;
-    // The keys and the mouse, the tick's time and the frame pacing, the game state, the
-    // command step, the mode flags, the message line, text entry and the repaint request;
-    // changed only through its operations.
-    Session m_session;
+    const Settings& settings() const { return m_settings; }
+    const WorldState& world() const { return m_world; }
+    WorldState& worldForTest() { return m_world; }
+    const Accounts& accounts() const { return *m_accounts; }
+    Accounts& accountsForTest() { return *m_accounts; }
+    const GameHistory& gameHistory() const { return *m_gameHistory; }
+    GameHistory& gameHistoryForTest() { return *m_gameHistory; }
+    const Simulation& sim() const { return *m_sim; }
+    Simulation& simForTest() { return *m_sim; }
+    const LoginAccount& login() const { return *m_login; }
+    LoginAccount& loginForTest() { return *m_login; }
+    const GameSaves& saves() const { return *m_saves; }
+    GameSaves& savesForTest() { return *m_saves; }
+    const OnlineServices& online() const { return *m_online; }
+    OnlineServices& onlineForTest() { return *m_online; }
+    const Session& session() const { return *m_session; }
+    Session& sessionForTest() { return *m_session; }
+
     // The game's windows (flow/GameWindows.h): the object, which makes them and sets their
     // texts; their slots, made once and read-only; the toolkit table they are drawn from.
     GameWindows& windows() { return *m_windows; }
@@ -112,6 +103,25 @@ public:
     const PanelTexts& panelTexts() const { return *m_panelTexts; }
 
 private:
+    Settings m_settings;
+    // The world's tables: what the save holds.
+    WorldState m_world;
+    // Every movement of money, and the fund figures as of the last one.
+    std::unique_ptr<Accounts> m_accounts;
+    // The month history and what the local save holds of the game (persistence/GameHistory.h).
+    std::unique_ptr<GameHistory> m_gameHistory;
+    // The simulation of m_world, with its random sequence, calendar memory and caches.
+    std::unique_ptr<Simulation> m_sim;
+    // The save's account header: version, login ID and password, options (persistence/LoginAccount.h).
+    std::unique_ptr<LoginAccount> m_login;
+    // The local save slots and the server transfer of the record (persistence/GameSaves.h).
+    std::unique_ptr<GameSaves> m_saves;
+    // Login, the record's transfer to the server and back, the ranking (persistence/OnlineServices.h).
+    std::unique_ptr<OnlineServices> m_online;
+    // The keys and the mouse, the tick's time and the frame pacing, the game state, the
+    // command step, the mode flags, the message line, text entry and the repaint request
+    // (flow/Session.h).
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<GameWindows> m_windows;
     std::unique_ptr<GameView> m_gameView;
     std::unique_ptr<PanelTexts> m_panelTexts;

@@ -4,7 +4,6 @@
 
 #include "support/Lang.h"
 #include "support/WkJLib.h"
-#include "world/MainCanvas.h"
 
 void Station::resize(int32_t i) {
     m_version.bump();

@@ -11,6 +11,7 @@
 #include "construction/TrainCommands.h"
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
+#include "flow/Session.h"
 #include "simulation/Accounts.h"
 #include "support/Host.h"
 #include "support/Text.h"
@@ -23,12 +24,12 @@
 #include "world/Train.h"
 
 // The construction commands over the world of a game object, booking money as the game does.
-inline TrackEstimate trackEstimate(const MainCanvas& mc) { return TrackEstimate(mc.m_world); }
-inline TrackApply trackApply(MainCanvas& mc) { return {mc.m_world, *mc.m_accounts}; }
-inline LandEstimate landEstimate(const MainCanvas& mc) { return LandEstimate(mc.m_world); }
-inline LandApply landApply(MainCanvas& mc) { return {mc.m_world, *mc.m_accounts}; }
-inline TrainEstimate trainEstimate(const MainCanvas& mc) { return TrainEstimate(mc.m_world); }
-inline TrainApply trainApply(MainCanvas& mc) { return {mc.m_world, *mc.m_accounts}; }
+inline TrackEstimate trackEstimate(const MainCanvas& mc) { return TrackEstimate(mc.world()); }
+inline TrackApply trackApply(MainCanvas& mc) { return {mc.worldForTest(), mc.accountsForTest()}; }
+inline LandEstimate landEstimate(const MainCanvas& mc) { return LandEstimate(mc.world()); }
+inline LandApply landApply(MainCanvas& mc) { return {mc.worldForTest(), mc.accountsForTest()}; }
+inline TrainEstimate trainEstimate(const MainCanvas& mc) { return TrainEstimate(mc.world()); }
+inline TrainApply trainApply(MainCanvas& mc) { return {mc.worldForTest(), mc.accountsForTest()}; }
 
 class Construction : public testing::Test {
 protected:
@@ -37,11 +38,14 @@ protected:
 
     void SetUp() override {
         mc.windows().setScreen();
-        std::fill(mc.m_world.recordVectors().m_sbaMapTyp.begin(), mc.m_world.recordVectors().m_sbaMapTyp.end(), int8_t{2});
-        std::fill(mc.m_world.recordVectors().m_sbaMapVal.begin(), mc.m_world.recordVectors().m_sbaMapVal.end(), int8_t{0});
-        std::fill(mc.m_world.recordVectors().m_sbaMapPr2.begin(), mc.m_world.recordVectors().m_sbaMapPr2.end(), int8_t{-1});
-        mc.m_world.setAssets(0);
-        mc.m_accounts->setFund(mc.m_world, 100000000);
+        std::fill(mc.worldForTest().recordVectors().m_sbaMapTyp.begin(),
+                  mc.worldForTest().recordVectors().m_sbaMapTyp.end(), int8_t{2});
+        std::fill(mc.worldForTest().recordVectors().m_sbaMapVal.begin(),
+                  mc.worldForTest().recordVectors().m_sbaMapVal.end(), int8_t{0});
+        std::fill(mc.worldForTest().recordVectors().m_sbaMapPr2.begin(),
+                  mc.worldForTest().recordVectors().m_sbaMapPr2.end(), int8_t{-1});
+        mc.worldForTest().setAssets(0);
+        mc.accountsForTest().setFund(mc.worldForTest(), 100000000);
     }
 
     // Land value of a plain field cell.
@@ -49,59 +53,61 @@ protected:
 
     static int32_t c(int32_t cell) { return 64 * cell + 32; }
 
-    int32_t typ(int32_t y, int32_t x) const { return mc.m_world.getMapTyp(y, x); }
-    int32_t bits(int32_t y, int32_t x) const { return mc.m_world.getMapPrm(y, x) & 0xFF; }
+    int32_t typ(int32_t y, int32_t x) const { return mc.world().getMapTyp(y, x); }
+    int32_t bits(int32_t y, int32_t x) const { return mc.world().getMapPrm(y, x) & 0xFF; }
 
     void cursor(int32_t y, int32_t x) {
-        mc.m_world.setCursorY(static_cast<int16_t>(y));
-        mc.m_world.setCursorX(static_cast<int16_t>(x));
+        mc.worldForTest().setCursorY(static_cast<int16_t>(y));
+        mc.worldForTest().setCursorX(static_cast<int16_t>(x));
     }
     // The plan from (fy, fx) toward (ty, tx), as the command step estimates it for the
     // cursor cell (the preview draws that estimate); its price.
     int64_t plan(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
-        mc.m_session.command().start(fy, fx, PendingCommand::TRACK);
+        mc.sessionForTest().command().start(fy, fx, PendingCommand::TRACK);
         cursor(ty, tx);
         mc.flow().steps().renewCost();
-        return mc.m_session.command().cost();
+        return mc.session().command().cost();
     }
     // Lays the run from (fy, fx) toward (ty, tx) as the confirmation does; what it charged,
     // which must be the price it was offered for.
     int64_t lay(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
         const int64_t offered = plan(fy, fx, ty, tx);
-        const int64_t funds = mc.m_world.funds();
+        const int64_t funds = mc.world().funds();
         mc.flow().steps().layPlannedRail();
-        const int64_t charged = funds - mc.m_world.funds();
+        const int64_t charged = funds - mc.world().funds();
         EXPECT_EQ(charged, offered);
         return charged;
     }
     // A station on the cursor cell, as the confirmation builds it; its index or -1.
     int32_t station() {
         return landApply(mc).constructStation(
-            landEstimate(mc).estimateStation(mc.m_world.cursorY(), mc.m_world.cursorX()));
+            landEstimate(mc).estimateStation(mc.world().cursorY(), mc.world().cursorX()));
     }
     void removeStation() {
-        landApply(mc).removeStation(landEstimate(mc).estimateRemoveStation(mc.m_world.cursorY(), mc.m_world.cursorX()));
+        landApply(mc).removeStation(landEstimate(mc).estimateRemoveStation(mc.world().cursorY(), mc.world().cursorX()));
     }
     // The track of the cursor cell removed as the confirmation removes it; false when refused.
     bool removeRail() {
         return trackApply(mc).removeRail(
-            trackEstimate(mc).estimateRemoveRail(mc.m_world.cursorY(), mc.m_world.cursorX()));
+            trackEstimate(mc).estimateRemoveRail(mc.world().cursorY(), mc.world().cursorX()));
     }
     // A train of the purchase window's type bought under the selected number; false when refused.
     bool buyTrain() {
-        return trainApply(mc).buyTrain(trainEstimate(mc).estimateBuyTrain(mc.m_session.trainCursors().buyTrain()),
-                                       mc.m_session.trainCursors().buyTrain(),
-                                       mc.m_session.trainCursors().getSelectedTrainNo());
+        return trainApply(mc).buyTrain(
+            trainEstimate(mc).estimateBuyTrain(mc.sessionForTest().trainCursors().buyTrain()),
+            mc.sessionForTest().trainCursors().buyTrain(), mc.session().trainCursors().getSelectedTrainNo());
     }
     int32_t validRails() const {
         int32_t n = 0;
-        for (int32_t i = 0; i < mc.m_world.rails.size(); ++i) n += mc.m_world.rails.isValid(i) ? 1 : 0;
+        for (int32_t i = 0; i < mc.world().rails.size(); ++i) n += mc.world().rails.isValid(i) ? 1 : 0;
         return n;
     }
     int32_t junctions() const {
         int32_t n = 0;
-        for (int32_t i = 0; i < mc.m_world.junctions.size(); ++i) n += mc.m_world.junctions.y(i) != -1 ? 1 : 0;
+        for (int32_t i = 0; i < mc.world().junctions.size(); ++i) n += mc.world().junctions.y(i) != -1 ? 1 : 0;
         return n;
     }
-    std::string msg() const { return mc.m_session.msgWait() != 0 ? cp932ToUtf8(mc.m_session.msgText()) : std::string(); }
+    std::string msg() const {
+        return mc.session().msgWait() != 0 ? cp932ToUtf8(mc.session().msgText()) : std::string();
+    }
 };

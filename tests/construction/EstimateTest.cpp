@@ -5,6 +5,9 @@
 #include <string>
 
 #include "ConstructionFixture.h"
+#include "construction/CommandResult.h"
+#include "flow/Session.h"
+#include "persistence/SaveRecord.h"
 
 namespace {
 
@@ -21,10 +24,10 @@ public:
     using Construction::station;
 
     // The whole saved world: map layers, state vectors, every table.
-    std::vector<int8_t> digest() { return writeSaveRecord(mc.m_world); }
+    std::vector<int8_t> digest() { return writeSaveRecord(mc.worldForTest()); }
     // Fills the junction table up to `left` free slots.
     void fillJunctions(int32_t left) {
-        Bunki& junctions = mc.m_world.junctions;
+        Bunki& junctions = mc.worldForTest().junctions;
         for (int32_t i = 0; i < junctions.max() - left; ++i) junctions.add(64 * 190 + 32, 64 * i + 32);
     }
 };
@@ -51,7 +54,7 @@ struct Case {
 };
 
 RailPlan railFrom(MainCanvas& mc, int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
-    mc.m_session.command().moveStart(fy, fx);
+    mc.sessionForTest().command().moveStart(fy, fx);
     return trackEstimate(mc).estimateRail(fy, fx, ty, tx);
 }
 
@@ -73,10 +76,10 @@ void none(Estimate&) {}
 // A train of type 4 bought and placed on the middle of a run, heading along it (4).
 void placedTrain(Estimate& t) {
     t.lay(10, 10, 10, 16);
-    t.mc.m_session.trainCursors().showBuyTrain(4);
+    t.mc.sessionForTest().trainCursors().showBuyTrain(4);
     ASSERT_TRUE(t.buyTrain());
     trainApply(t.mc).placeTrain(t.mc.track(), 0, trainEstimate(t.mc).estimatePlaceTrain(10, 13, 4));
-    ASSERT_TRUE(t.mc.m_world.trains.isArrange(0));
+    ASSERT_TRUE(t.mc.world().trains.isArrange(0));
 }
 
 // A junction at (20, 20) under the cursor.
@@ -105,8 +108,8 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
         track(
             "a run over a forest and houses",
             [](Estimate& t) {
-                t.mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 11] = 3;
-                t.mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 12] = 9;
+                t.mc.worldForTest().recordVectors().m_sbaMapTyp[10 * 192 + 11] = 3;
+                t.mc.worldForTest().recordVectors().m_sbaMapTyp[10 * 192 + 12] = 9;
             },
             10, 10, 10, 14),
         track("a run ending in a junction", straight, 15, 15, 25, 25),
@@ -115,7 +118,7 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
             "a junction in the start cell only",
             [](Estimate& t) {
                 t.lay(20, 10, 20, 30);
-                t.mc.m_world.recordVectors().m_sbaMapTyp[21 * 192 + 21] = 6;
+                t.mc.worldForTest().recordVectors().m_sbaMapTyp[21 * 192 + 21] = 6;
             },
             20, 20, 25, 25),
         track(
@@ -128,7 +131,7 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
         track(
             "a run cut short by the track table",
             [](Estimate& t) {
-                Rail& rails = t.mc.m_world.rails;
+                Rail& rails = t.mc.worldForTest().rails;
                 while (rails.size() < Rail::MAX_SLOTS - 2) rails.add(64 * 190 + 32, 32, 64 * 190 + 32, 96);
                 t.lay(20, 10, 20, 30);
             },
@@ -145,17 +148,17 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
         land(
             "buying land, houses and forest",
             [](Estimate& t) {
-                t.mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 10] = 0;
-                t.mc.m_world.recordVectors().m_sbaMapTyp[11 * 192 + 11] = 3;
-                t.mc.m_world.recordVectors().m_sbaMapTyp[12 * 192 + 12] = 20;
-                t.mc.m_world.recordVectors().m_sbaMapTyp[12 * 192 + 13] = 6;
+                t.mc.worldForTest().recordVectors().m_sbaMapTyp[10 * 192 + 10] = 0;
+                t.mc.worldForTest().recordVectors().m_sbaMapTyp[11 * 192 + 11] = 3;
+                t.mc.worldForTest().recordVectors().m_sbaMapTyp[12 * 192 + 12] = 20;
+                t.mc.worldForTest().recordVectors().m_sbaMapTyp[12 * 192 + 13] = 6;
             },
             Deal::Buy),
         land(
             "selling company land",
             [](Estimate& t) {
-                for (int32_t x = 10; x <= 13; ++x) t.mc.m_world.recordVectors().m_sbaMapTyp[11 * 192 + x] = 0;
-                t.mc.m_world.setAssets(4 * t.lv());
+                for (int32_t x = 10; x <= 13; ++x) t.mc.worldForTest().recordVectors().m_sbaMapTyp[11 * 192 + x] = 0;
+                t.mc.worldForTest().setAssets(4 * t.lv());
             },
             Deal::Sell),
         {"building a station beside track", [](Estimate& t) { t.lay(20, 10, 20, 20); },
@@ -163,8 +166,8 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
          [](MainCanvas& mc, const CommandResult& r) { landApply(mc).constructStation(r); }},
         {"building a station on a house",
          [](Estimate& t) {
-             t.mc.m_world.recordVectors().m_sbaMapTyp[12 * 192 + 12] = 11;
-             t.mc.m_world.recordVectors().m_sbaMapVal[12 * 192 + 12] = 40;
+             t.mc.worldForTest().recordVectors().m_sbaMapTyp[12 * 192 + 12] = 11;
+             t.mc.worldForTest().recordVectors().m_sbaMapVal[12 * 192 + 12] = 40;
          },
          [](MainCanvas& mc) { return landEstimate(mc).estimateStation(12, 12); },
          [](MainCanvas& mc, const CommandResult& r) { landApply(mc).constructStation(r); }},
@@ -186,11 +189,13 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
          },
          [](MainCanvas& mc) { return trackEstimate(mc).estimateRemoveRail(20, 20); },
          [](MainCanvas& mc, const CommandResult& r) { trackApply(mc).removeRail(r); }},
-        {"buying a train", [](Estimate& t) { t.mc.m_session.trainCursors().showBuyTrain(4); },
-         [](MainCanvas& mc) { return trainEstimate(mc).estimateBuyTrain(mc.m_session.trainCursors().buyTrain()); },
+        {"buying a train", [](Estimate& t) { t.mc.sessionForTest().trainCursors().showBuyTrain(4); },
+         [](MainCanvas& mc) {
+             return trainEstimate(mc).estimateBuyTrain(mc.sessionForTest().trainCursors().buyTrain());
+         },
          [](MainCanvas& mc, const CommandResult& r) {
-             trainApply(mc).buyTrain(r, mc.m_session.trainCursors().buyTrain(),
-                                     mc.m_session.trainCursors().getSelectedTrainNo());
+             trainApply(mc).buyTrain(r, mc.session().trainCursors().buyTrain(),
+                                     mc.session().trainCursors().getSelectedTrainNo());
          }},
         {"placing a train",
          [](Estimate& t) {
@@ -210,46 +215,46 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
          [](MainCanvas& mc, const CommandResult& r) { trainApply(mc).setTrainArrow(mc.track(), r); }, Funds::Free},
         {"a junction timetable across midnight", junction,
          [](MainCanvas& mc) -> CommandResult {
-             return trainEstimate(mc).estimatePointDia(TrainEstimate(mc.m_world).searchPointIndex(), 70, 74, 2);
+             return trainEstimate(mc).estimatePointDia(TrainEstimate(mc.world()).searchPointIndex(), 70, 74, 2);
          },
          [](MainCanvas& mc, const CommandResult&) {
              trainApply(mc).writePointDia(
-                 trainEstimate(mc).estimatePointDia(TrainEstimate(mc.m_world).searchPointIndex(), 70, 74, 2));
+                 trainEstimate(mc).estimatePointDia(TrainEstimate(mc.world()).searchPointIndex(), 70, 74, 2));
          },
          Funds::Free},
         {"a route-point timetable", routePoint,
          [](MainCanvas& mc) -> CommandResult {
-             return trainEstimate(mc).estimateFormDia(TrainEstimate(mc.m_world).searchFormIndex(), 9, 14, 3, 1);
+             return trainEstimate(mc).estimateFormDia(TrainEstimate(mc.world()).searchFormIndex(), 9, 14, 3, 1);
          },
          [](MainCanvas& mc, const CommandResult&) {
              trainApply(mc).writeFormDia(
-                 trainEstimate(mc).estimateFormDia(TrainEstimate(mc.m_world).searchFormIndex(), 9, 14, 3, 1));
+                 trainEstimate(mc).estimateFormDia(TrainEstimate(mc.world()).searchFormIndex(), 9, 14, 3, 1));
          },
          Funds::Free},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         SetUp();
-        mc.m_world.rails.resize(0);
-        mc.m_world.junctions.init(128);
-        mc.m_world.stations.resize(0);
-        mc.m_world.forms.resize(0);
-        mc.m_world.resizeTrains(0);
+        mc.worldForTest().rails.resize(0);
+        mc.worldForTest().junctions.init(128);
+        mc.worldForTest().stations.resize(0);
+        mc.worldForTest().forms.resize(0);
+        mc.worldForTest().resizeTrains(0);
         k.setUp(*this);
-        mc.m_session.clearMessage();
+        mc.sessionForTest().clearMessage();
         const std::vector<int8_t> before = digest();
         const CommandResult first = k.estimate(mc);
         const CommandResult again = k.estimate(mc);
         EXPECT_EQ(digest(), before);
-        EXPECT_EQ(mc.m_session.msgWait(), 0) << "an estimate tells nothing";
+        EXPECT_EQ(mc.session().msgWait(), 0) << "an estimate tells nothing";
         EXPECT_EQ(again.cost, first.cost);
         EXPECT_EQ(again.cells, first.cells);
         ASSERT_FALSE(first.refused());
         if (k.funds == Funds::Free) EXPECT_EQ(first.cost, 0);
         else ASSERT_GT(first.cost, 0);
-        const int64_t funds = mc.m_world.funds();
+        const int64_t funds = mc.world().funds();
         k.apply(mc, first);
-        EXPECT_EQ(mc.m_world.funds() - funds, fundsMoved(k.funds, first.cost));
+        EXPECT_EQ(mc.world().funds() - funds, fundsMoved(k.funds, first.cost));
         EXPECT_NE(digest(), before);
     }
 }
@@ -262,7 +267,8 @@ TEST_F(Estimate, RefusedCommandsChangeNothing) {
         ASSERT_EQ(station(), i);
     }
     ASSERT_TRUE(buyTrain());
-    while (mc.m_world.rails.size() < Rail::MAX_SLOTS) mc.m_world.rails.add(64 * 190 + 32, 32, 64 * 190 + 32, 96);
+    while (mc.worldForTest().rails.size() < Rail::MAX_SLOTS)
+        mc.worldForTest().rails.add(64 * 190 + 32, 32, 64 * 190 + 32, 96);
     struct Refusal {
         const char* what;
         std::function<CommandResult()> estimate;
@@ -294,9 +300,9 @@ TEST_F(Estimate, RefusedCommandsChangeNothing) {
          [&](const CommandResult&) { trainApply(mc).writePointDia(trainEstimate(mc).estimatePointDia(-1, 3, 5, 2)); },
          "ダイヤがありません"},
         {"a timetable of no route point",
-         [&] { return trainEstimate(mc).estimateFormDia(mc.m_world.forms.size(), 3, 5, 1, 1); },
+         [&] { return trainEstimate(mc).estimateFormDia(mc.world().forms.size(), 3, 5, 1, 1); },
          [&](const CommandResult&) {
-             trainApply(mc).writeFormDia(trainEstimate(mc).estimateFormDia(mc.m_world.forms.size(), 3, 5, 1, 1));
+             trainApply(mc).writeFormDia(trainEstimate(mc).estimateFormDia(mc.world().forms.size(), 3, 5, 1, 1));
          },
          "ダイヤがありません"},
     };
@@ -315,7 +321,7 @@ TEST_F(Estimate, RefusedCommandsChangeNothing) {
 // short of the price (for track: do not exceed it), and the refused apply changes nothing.
 TEST_F(Estimate, FundsAndAssetsTogetherMustCoverThePrice) {
     lay(20, 10, 20, 20);
-    mc.m_world.recordVectors().m_sbaMapTyp[12 * 192 + 12] = 11;
+    mc.worldForTest().recordVectors().m_sbaMapTyp[12 * 192 + 12] = 11;
     struct Short {
         const char* what;
         std::function<CommandResult()> estimate;
@@ -333,13 +339,13 @@ TEST_F(Estimate, FundsAndAssetsTogetherMustCoverThePrice) {
     };
     constexpr int64_t kAssets = 100;
     for (const Short& k : cases) {
-        mc.m_accounts->setFund(mc.m_world, 100000000);
+        mc.accountsForTest().setFund(mc.worldForTest(), 100000000);
         const int64_t price = k.estimate().cost;
         ASSERT_GT(price, kAssets);
         for (int64_t means : {price - 1, price, price + 1}) {
             SCOPED_TRACE(std::string(k.what) + " with " + std::to_string(means - price));
-            mc.m_accounts->setFund(mc.m_world, means - kAssets);
-            mc.m_world.setAssets(kAssets);
+            mc.accountsForTest().setFund(mc.worldForTest(), means - kAssets);
+            mc.worldForTest().setAssets(kAssets);
             const CommandResult r = k.estimate();
             EXPECT_EQ(r.cost, price);
             const bool lacking = k.strict ? means <= price : means < price;
@@ -360,18 +366,18 @@ TEST_F(Estimate, TheLastJunctionSlotIsCountedOnce) {
     lay(20, 10, 20, 30);
     lay(22, 24, 30, 24);
     fillJunctions(1);
-    mc.m_session.clearMessage();
+    mc.sessionForTest().clearMessage();
     const int64_t offered = plan(20, 20, 26, 26);
     EXPECT_EQ(msg(), "ポイント数上限です");
-    ASSERT_TRUE(mc.m_session.command().railPlan().segment);
-    EXPECT_EQ(mc.m_session.command().railPlan().toY, 23);
-    EXPECT_EQ(mc.m_session.command().railPlan().toX, 23);
-    EXPECT_EQ(mc.m_session.command().railPlan().endPoint.y, -1);
+    ASSERT_TRUE(mc.sessionForTest().command().railPlan().segment);
+    EXPECT_EQ(mc.session().command().railPlan().toY, 23);
+    EXPECT_EQ(mc.session().command().railPlan().toX, 23);
+    EXPECT_EQ(mc.sessionForTest().command().railPlan().endPoint.y, -1);
     EXPECT_EQ(offered, 500 + 18 + lv() + 3 * (36 + lv()));
-    const int64_t funds = mc.m_world.funds();
-    trackApply(mc).constructRail(mc.m_session.command().railPlan());
-    EXPECT_EQ(funds - mc.m_world.funds(), offered);
-    EXPECT_EQ(junctions(), mc.m_world.junctions.max());
+    const int64_t funds = mc.world().funds();
+    trackApply(mc).constructRail(mc.session().command().railPlan());
+    EXPECT_EQ(funds - mc.world().funds(), offered);
+    EXPECT_EQ(junctions(), mc.world().junctions.max());
     EXPECT_EQ(bits(23, 23), 32);
     EXPECT_EQ(bits(24, 24), 4 | 64);
 }

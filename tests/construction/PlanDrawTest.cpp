@@ -1,6 +1,7 @@
 #include "ConstructionFixture.h"
 #include "construction/CommandSteps.h"
 #include "flow/GameFlow.h"
+#include "flow/Session.h"
 
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "presentation/GameView.h"
 #include "presentation/Map2D.h"
 #include "presentation/ViewState.h"
+#include "world/Grid.h"
 
 namespace {
 
@@ -23,9 +25,9 @@ protected:
         mc.flow().initFont();
         g.lock();
         mc.viewForTest().m_wkg.m_g = &g;
-        mc.m_world.setZoom(7);
-        mc.m_world.setViewY(96 * 64);
-        mc.m_world.setViewX(96 * 64);
+        mc.worldForTest().setZoom(7);
+        mc.worldForTest().setViewY(96 * 64);
+        mc.worldForTest().setViewX(96 * 64);
         cursor(96, 96);
         mc.flow().renewBlockSize(0);
         clear();
@@ -45,17 +47,17 @@ protected:
 
 TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     ASSERT_EQ(bs(), 27);
-    mc.m_session.command().start(96, 96, PendingCommand::TRACK);
+    mc.sessionForTest().command().start(96, 96, PendingCommand::TRACK);
     cursor(96, 99);
     mc.flow().steps().renewCost();
-    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     const int q = left(96), p = top(96);
     EXPECT_EQ(px(q - 1, p - 1), 0x000000u);
     EXPECT_EQ(px(q - 1, p + bs()), 0x000000u);
     EXPECT_EQ(px(q, p), 0xFFFF00u);
     EXPECT_EQ(px(q + bs() - 1, p + bs() - 1), 0xFFFF00u);
     // The run from the start tile to the cursor: a yellow band with a black core.
-    EXPECT_EQ(mc.m_session.command().cost(), 4 * (36 + lv()));
+    EXPECT_EQ(mc.session().command().cost(), 4 * (36 + lv()));
     const int band = mc.flow().getPYfromRY(96 * 64 + 32);
     for (int x = 96; x <= 98; ++x) EXPECT_EQ(px(left(x) + bs() / 2, band), 0x000000u) << x;
     EXPECT_EQ(px(left(98) + bs() / 2, band - 3), 0xFFFF00u);
@@ -66,18 +68,18 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     EXPECT_EQ(typ(96, 97), 2);
     // Without a start tile nothing is drawn.
     clear();
-    mc.m_session.command().clear();
-    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
+    mc.sessionForTest().command().clear();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     EXPECT_EQ(mid(96, 98), 0x123456u);
 }
 
 TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
-    mc.m_world.recordVectors().m_sbaMapTyp[96 * 192 + 97] = 0;  // company land is not offered for purchase
-    mc.m_session.command().start(97, 98, PendingCommand::LAND_BUY);
+    mc.worldForTest().recordVectors().m_sbaMapTyp[96 * 192 + 97] = 0;  // company land is not offered for purchase
+    mc.sessionForTest().command().start(97, 98, PendingCommand::LAND_BUY);
     cursor(96, 96);
     mc.flow().steps().renewCost();
-    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
-    EXPECT_EQ(mc.m_session.command().cost(), 5 * lv());
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
+    EXPECT_EQ(mc.session().command().cost(), 5 * lv());
     for (int y = 96; y <= 97; ++y) {
         for (int x = 96; x <= 98; ++x) {
             const uint32_t edge = px(left(x) + bs() / 2, top(y));
@@ -88,27 +90,27 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     // The sale preview selects company land only; the start-tile frame stays under a land
     // confirmation too, where the cursor is hidden.
     clear();
-    mc.m_session.command().start(97, 98, PendingCommand::LAND_SELL);
+    mc.sessionForTest().command().start(97, 98, PendingCommand::LAND_SELL);
     mc.flow().steps().renewCost();
-    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putPlan();
-    EXPECT_EQ(mc.m_session.command().cost(), lv());
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putPlan();
+    EXPECT_EQ(mc.session().command().cost(), lv());
     EXPECT_EQ(px(left(97) + bs() / 2, top(96)), 0x666666u);
     EXPECT_EQ(px(left(96) + bs() / 2, top(96)), 0x123456u);
 }
 
 TEST_F(PlanDraw, TheThreeDViewLeavesThePlanToTheScene) {
-    mc.m_world.setView3D(1);
-    mc.m_session.command().start(10, 10, PendingCommand::LAND_BUY);
+    mc.worldForTest().setView3D(1);
+    mc.sessionForTest().command().start(10, 10, PendingCommand::LAND_BUY);
     cursor(11, 12);
     mc.flow().steps().renewCost();
-    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
-    EXPECT_EQ(mc.m_session.command().landPlan().cells.size(), 6u);
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
+    EXPECT_EQ(mc.session().command().landPlan().cells.size(), 6u);
     EXPECT_EQ(px(240, 240), 0x123456u);
-    mc.m_session.command().start(10, 10, PendingCommand::TRACK);
+    mc.sessionForTest().command().start(10, 10, PendingCommand::TRACK);
     cursor(10, 14);
     mc.flow().steps().renewCost();
-    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
-    EXPECT_TRUE(mc.m_session.command().railPlan().segment);
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
+    EXPECT_TRUE(mc.session().command().railPlan().segment);
     EXPECT_EQ(px(240, 240), 0x123456u);
 }
 
@@ -117,33 +119,34 @@ TEST_F(PlanDraw, TheThreeDViewLeavesThePlanToTheScene) {
 TEST_F(PlanDraw, PaintingTheSameEstimateTwiceDrawsTheSameAndChangesNothing) {
     // One track slot left: the plan toward the straight track would have to split it, so it
     // ends a cell short with a notice.
-    while (mc.m_world.rails.size() < Rail::MAX_SLOTS - 2) mc.m_world.rails.add(c(190), c(0), c(190), c(1));
+    while (mc.worldForTest().rails.size() < Rail::MAX_SLOTS - 2)
+        mc.worldForTest().rails.add(c(190), c(0), c(190), c(1));
     lay(100, 90, 100, 102);
-    mc.m_session.command().start(96, 95, PendingCommand::TRACK);
+    mc.sessionForTest().command().start(96, 95, PendingCommand::TRACK);
     cursor(101, 100);
     mc.flow().steps().renewCost();
     ASSERT_EQ(msg(), "線路数上限です");
-    ASSERT_TRUE(mc.m_session.command().railPlan().segment);
-    EXPECT_EQ(mc.m_session.command().railPlan().toY, 99);
-    EXPECT_EQ(mc.m_session.command().railPlan().toX, 98);
+    ASSERT_TRUE(mc.session().command().railPlan().segment);
+    EXPECT_EQ(mc.session().command().railPlan().toY, 99);
+    EXPECT_EQ(mc.session().command().railPlan().toX, 98);
     // The step offers the price: the prompt replaces the notice and must stay.
     mc.flow().putMsg(sj(" 敷設費用:1"), -1);
-    const int64_t cost = mc.m_session.command().cost();
-    const RailPlan plan = mc.m_session.command().railPlan();
+    const int64_t cost = mc.session().command().cost();
+    const RailPlan plan = mc.session().command().railPlan();
     auto picture = [&] {
         std::vector<uint32_t> v;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 480; ++x) v.push_back(px(x, y));
         return v;
     };
-    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     const std::vector<uint32_t> first = picture();
-    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
     EXPECT_EQ(picture(), first);
-    EXPECT_EQ(mc.m_session.command().cost(), cost);
-    EXPECT_EQ(mc.m_session.command().railPlan().cells, plan.cells);
+    EXPECT_EQ(mc.session().command().cost(), cost);
+    EXPECT_EQ(mc.session().command().railPlan().cells, plan.cells);
     EXPECT_EQ(msg(), " 敷設費用:1");
-    EXPECT_EQ(mc.m_session.msgWait(), -1);
+    EXPECT_EQ(mc.session().msgWait(), -1);
 }
 
 TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
@@ -156,22 +159,22 @@ TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
     const Case cases[] = {{0, cy, cx + 27}, {2, cy - 27, cx}, {4, cy, cx - 27}, {6, cy + 27, cx}};
     for (const Case& k : cases) {
         clear();
-        mc.m_session.setArrow(k.d);
-        Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).drawArrow();
-        EXPECT_EQ(px(k.tipX - MainCanvas::getVX(k.d) * 2, k.tipY + MainCanvas::getVY(k.d) * 2), 0xFF0000u) << k.d;
-        EXPECT_EQ(px(k.tipX + MainCanvas::getVX(k.d) * 3, k.tipY - MainCanvas::getVY(k.d) * 3), 0x123456u) << k.d;
+        mc.sessionForTest().setArrow(k.d);
+        Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).drawArrow();
+        EXPECT_EQ(px(k.tipX - Grid::getVX(k.d) * 2, k.tipY + Grid::getVY(k.d) * 2), 0xFF0000u) << k.d;
+        EXPECT_EQ(px(k.tipX + Grid::getVX(k.d) * 3, k.tipY - Grid::getVY(k.d) * 3), 0x123456u) << k.d;
         // Behind the centre, past the base, nothing.
-        EXPECT_EQ(px(cx - MainCanvas::getVX(k.d) * 8, cy + MainCanvas::getVY(k.d) * 8), 0x123456u) << k.d;
+        EXPECT_EQ(px(cx - Grid::getVX(k.d) * 8, cy + Grid::getVY(k.d) * 8), 0x123456u) << k.d;
     }
     // Diagonals are shorter; the 3D view draws no arrow.
     clear();
-    mc.m_session.setArrow(1);
-    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).drawArrow();
+    mc.sessionForTest().setArrow(1);
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).drawArrow();
     EXPECT_EQ(px(cx + 16, cy - 16), 0xFF0000u);
     EXPECT_EQ(px(cx + 20, cy - 20), 0x123456u);
     clear();
-    mc.m_world.setView3D(1);
-    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).drawArrow();
+    mc.worldForTest().setView3D(1);
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).drawArrow();
     EXPECT_EQ(px(cx + 5, cy - 5), 0x123456u);
 }
 

@@ -1,27 +1,29 @@
 #include "ConstructionFixture.h"
+#include "flow/Session.h"
 #include "support/Text.h"
 #include "support/WkJLib.h"
+#include "world/Grid.h"
 
 namespace {
 
 using Track = Construction;
 
 TEST_F(Track, TwoFieldCellsGetOneSegmentAndBitsBothWays) {
-    const int64_t funds = mc.m_world.funds();
+    const int64_t funds = mc.world().funds();
     EXPECT_EQ(lay(10, 10, 10, 11), 2 * (36 + lv()));
     EXPECT_EQ(typ(10, 10), 4);
     EXPECT_EQ(bits(10, 10), 1);
     EXPECT_EQ(bits(10, 11), 16);
     ASSERT_EQ(validRails(), 1);
-    EXPECT_EQ(mc.m_world.rails.iFY(0), c(10));
-    EXPECT_EQ(mc.m_world.rails.iFX(0), c(10));
-    EXPECT_EQ(mc.m_world.rails.iTY(0), c(10));
-    EXPECT_EQ(mc.m_world.rails.iTX(0), c(11));
-    EXPECT_EQ(mc.m_world.funds(), funds - 2 * (36 + lv()));
-    EXPECT_EQ(mc.m_world.assets(), 2 * lv());
+    EXPECT_EQ(mc.world().rails.iFY(0), c(10));
+    EXPECT_EQ(mc.world().rails.iFX(0), c(10));
+    EXPECT_EQ(mc.world().rails.iTY(0), c(10));
+    EXPECT_EQ(mc.world().rails.iTX(0), c(11));
+    EXPECT_EQ(mc.world().funds(), funds - 2 * (36 + lv()));
+    EXPECT_EQ(mc.world().assets(), 2 * lv());
     // The next plan goes on from the end of the run.
-    EXPECT_EQ(mc.m_session.command().fy(), 10);
-    EXPECT_EQ(mc.m_session.command().fx(), 11);
+    EXPECT_EQ(mc.session().command().fy(), 10);
+    EXPECT_EQ(mc.session().command().fx(), 11);
 }
 
 TEST_F(Track, PriceOfEachCellType) {
@@ -32,28 +34,28 @@ TEST_F(Track, PriceOfEachCellType) {
     const Case cases[] = {{1, 36}, {2, 36}, {3, 136}, {5, 36}, {7, 400}, {9, 3200}, {18, 5324800}, {19, 400}, {23, 19200}, {30, 5324800}};
     for (const Case& k : cases) {
         SetUp();
-        mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 11] = k.type;
+        mc.worldForTest().recordVectors().m_sbaMapTyp[10 * 192 + 11] = k.type;
         EXPECT_EQ(plan(10, 10, 10, 12), 36 + lv() + k.price + lv() + 36 + lv()) << int(k.type);
     }
     // Company land costs no land value.
     SetUp();
-    mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 11] = 0;
+    mc.worldForTest().recordVectors().m_sbaMapTyp[10 * 192 + 11] = 0;
     EXPECT_EQ(plan(10, 10, 10, 12), 36 + lv() + 36 + 36 + lv());
 }
 
 TEST_F(Track, PlanDrawsTheRunAndChangesNothing) {
-    const auto typBefore = mc.m_world.recordVectors().m_sbaMapTyp;
-    const int64_t funds = mc.m_world.funds();
+    const auto typBefore = mc.world().recordVectors().m_sbaMapTyp;
+    const int64_t funds = mc.world().funds();
     EXPECT_EQ(plan(20, 20, 25, 25), 6 * (36 + lv()));
-    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp, typBefore);
-    EXPECT_EQ(mc.m_world.rails.size(), 0);
-    EXPECT_EQ(mc.m_world.funds(), funds);
-    EXPECT_EQ(mc.m_session.command().fy(), 20);
-    ASSERT_TRUE(mc.m_session.command().railPlan().segment);
-    EXPECT_EQ(mc.m_session.command().railPlan().fromY, 20);
-    EXPECT_EQ(mc.m_session.command().railPlan().fromX, 20);
-    EXPECT_EQ(mc.m_session.command().railPlan().toY, 25);
-    EXPECT_EQ(mc.m_session.command().railPlan().toX, 25);
+    EXPECT_EQ(mc.world().recordVectors().m_sbaMapTyp, typBefore);
+    EXPECT_EQ(mc.world().rails.size(), 0);
+    EXPECT_EQ(mc.world().funds(), funds);
+    EXPECT_EQ(mc.session().command().fy(), 20);
+    ASSERT_TRUE(mc.session().command().railPlan().segment);
+    EXPECT_EQ(mc.session().command().railPlan().fromY, 20);
+    EXPECT_EQ(mc.session().command().railPlan().fromX, 20);
+    EXPECT_EQ(mc.session().command().railPlan().toY, 25);
+    EXPECT_EQ(mc.session().command().railPlan().toX, 25);
 }
 
 TEST_F(Track, DirectionIsTheNearestOfEight) {
@@ -69,21 +71,21 @@ TEST_F(Track, EmptyPlans) {
     // Cursor on the start cell.
     EXPECT_EQ(plan(10, 10, 10, 10), 0);
     // Start on a station.
-    mc.m_world.recordVectors().m_sbaMapTyp[30 * 192 + 30] = 6;
+    mc.worldForTest().recordVectors().m_sbaMapTyp[30 * 192 + 30] = 6;
     EXPECT_EQ(plan(30, 30, 30, 35), 0);
     // First step into a station, off the map.
-    mc.m_world.recordVectors().m_sbaMapTyp[40 * 192 + 41] = 6;
+    mc.worldForTest().recordVectors().m_sbaMapTyp[40 * 192 + 41] = 6;
     EXPECT_EQ(plan(40, 40, 40, 45), 0);
     EXPECT_EQ(plan(191, 5, 195, 5), 0);
-    EXPECT_EQ(mc.m_world.rails.size(), 0);
+    EXPECT_EQ(mc.world().rails.size(), 0);
 }
 
 TEST_F(Track, RunEndsBeforeAStationAndAtTheMapEdge) {
-    mc.m_world.recordVectors().m_sbaMapTyp[10 * 192 + 15] = 6;
+    mc.worldForTest().recordVectors().m_sbaMapTyp[10 * 192 + 15] = 6;
     EXPECT_EQ(plan(10, 10, 10, 20), 5 * (36 + lv()));
-    EXPECT_EQ(mc.m_session.command().railPlan().toX, 14);
+    EXPECT_EQ(mc.session().command().railPlan().toX, 14);
     plan(10, 185, 10, 191);
-    EXPECT_EQ(mc.m_session.command().railPlan().toX, 191);
+    EXPECT_EQ(mc.session().command().railPlan().toX, 191);
 }
 
 TEST_F(Track, StartingOnATrackEnd) {
@@ -101,7 +103,7 @@ TEST_F(Track, StartingOnATrackEnd) {
     };
     for (const Case& k : cases) {
         SetUp();
-        mc.m_world.rails.resize(0);
+        mc.worldForTest().rails.resize(0);
         lay(10, 10, 10, 12);
         const int64_t cost = plan(10, 10, k.ty, k.tx);
         EXPECT_EQ(cost > 0, k.laid) << k.ty << "," << k.tx;
@@ -116,11 +118,11 @@ TEST_F(Track, JoiningATrackEndEndsTheRunThere) {
     const int64_t cost = lay(10, 10, 10, 20);
     EXPECT_EQ(cost, 4 * (36 + lv()) + 18 + lv());
     EXPECT_EQ(bits(10, 14), 1 | 16);
-    EXPECT_EQ(mc.m_session.command().fx(), 14);
+    EXPECT_EQ(mc.session().command().fx(), 14);
     // A track end that would need a bend of 90 degrees stops the run one cell short.
     lay(20, 14, 25, 14);  // vertical, end at (20, 14) pointing +y
     EXPECT_EQ(plan(20, 10, 20, 20), 4 * (36 + lv()));
-    EXPECT_EQ(mc.m_session.command().railPlan().toX, 13);
+    EXPECT_EQ(mc.session().command().railPlan().toX, 13);
 }
 
 TEST_F(Track, RunningIntoAStraightTrack) {
@@ -131,12 +133,12 @@ TEST_F(Track, RunningIntoAStraightTrack) {
     EXPECT_EQ(cost, 5 * (36 + lv()) + 500);
     EXPECT_EQ(bits(20, 20), 1 | 16 | 32);
     EXPECT_EQ(junctions(), 1);
-    EXPECT_EQ(mc.m_world.junctions.searchIndex(c(20), c(20)), 0);
+    EXPECT_EQ(mc.world().junctions.searchIndex(c(20), c(20)), 0);
     EXPECT_EQ(validRails(), before + 2);  // the split and the new run
     EXPECT_EQ(bits(19, 19), 2 | 32);
     // At 90 degrees the run stops one cell before the track.
     EXPECT_EQ(plan(10, 12, 25, 12), 10 * (36 + lv()));
-    EXPECT_EQ(mc.m_session.command().railPlan().toY, 19);
+    EXPECT_EQ(mc.session().command().railPlan().toY, 19);
 }
 
 TEST_F(Track, StartingInTheMiddleOfATrackMakesAJunctionThere) {
@@ -144,7 +146,7 @@ TEST_F(Track, StartingInTheMiddleOfATrackMakesAJunctionThere) {
     const int64_t cost = lay(20, 20, 25, 25);
     EXPECT_EQ(cost, 500 + 18 + lv() + 5 * (36 + lv()));
     EXPECT_EQ(bits(20, 20), 1 | 16 | 2);
-    EXPECT_EQ(mc.m_world.junctions.searchIndex(c(20), c(20)), 0);
+    EXPECT_EQ(mc.world().junctions.searchIndex(c(20), c(20)), 0);
     // A junction refuses a further branch; a crossing at 90 degrees is refused too.
     EXPECT_EQ(plan(20, 20, 15, 15), 0);
     EXPECT_EQ(plan(20, 15, 25, 15), 0);
@@ -172,59 +174,60 @@ TEST_F(Track, JunctionTestTable) {
 
 TEST_F(Track, JunctionLimitEndsThePlanBeforeTheJunction) {
     lay(20, 10, 20, 30);
-    while (mc.m_world.junctions.add(1, 1) != -1) {
+    while (mc.worldForTest().junctions.add(1, 1) != -1) {
     }
     EXPECT_EQ(plan(15, 15, 25, 25), 5 * (36 + lv()));
     EXPECT_EQ(msg(), "ポイント数上限です");
-    EXPECT_EQ(mc.m_session.msgWait(), 2000);
-    EXPECT_EQ(mc.m_session.command().railPlan().toY, 19);
+    EXPECT_EQ(mc.session().msgWait(), 2000);
+    EXPECT_EQ(mc.session().command().railPlan().toY, 19);
     // Laying stops at the same place; the last cell points back along the run.
     lay(15, 15, 25, 25);
     EXPECT_EQ(bits(19, 19), 32);
     EXPECT_EQ(bits(20, 20), 1 | 16);
     // A junction in the start cell: the plan is empty.
-    mc.m_session.clearMessage();
+    mc.sessionForTest().clearMessage();
     EXPECT_EQ(plan(20, 25, 25, 30), 0);
     EXPECT_EQ(msg(), "ポイント数上限です");
 }
 
 TEST_F(Track, TrackSlotLimitEndsThePlanWithAMessage) {
     // Every slot but one holds a segment far away.
-    while (mc.m_world.rails.size() < Rail::MAX_SLOTS - 1) mc.m_world.rails.add(c(190), c(0), c(190), c(1));
+    while (mc.worldForTest().rails.size() < Rail::MAX_SLOTS - 1)
+        mc.worldForTest().rails.add(c(190), c(0), c(190), c(1));
     lay(20, 10, 20, 30);
-    ASSERT_EQ(mc.m_world.rails.freeSlots(), 0);
-    mc.m_session.clearMessage();
+    ASSERT_EQ(mc.world().rails.freeSlots(), 0);
+    mc.sessionForTest().clearMessage();
     EXPECT_EQ(plan(10, 10, 10, 15), 0);
     EXPECT_EQ(msg(), "線路数上限です");
     // One slot free: a run alone fits, a run that splits a segment for a junction does not.
-    mc.m_world.rails.setITX(0, mc.m_world.rails.iFX(0));
-    ASSERT_EQ(mc.m_world.rails.freeSlots(), 1);
+    mc.worldForTest().rails.setITX(0, mc.worldForTest().rails.iFX(0));
+    ASSERT_EQ(mc.world().rails.freeSlots(), 1);
     EXPECT_EQ(plan(10, 10, 10, 15), 6 * (36 + lv()));
-    mc.m_session.clearMessage();
+    mc.sessionForTest().clearMessage();
     EXPECT_EQ(plan(15, 15, 25, 25), 5 * (36 + lv()));
     EXPECT_EQ(msg(), "線路数上限です");
     EXPECT_EQ(plan(20, 20, 25, 25), 0);
     // Laying the shortened plan succeeds and leaves no junction.
     lay(15, 15, 25, 25);
     EXPECT_EQ(junctions(), 0);
-    EXPECT_EQ(mc.m_world.rails.freeSlots(), 0);
+    EXPECT_EQ(mc.world().rails.freeSlots(), 0);
 }
 
 TEST_F(Track, RemovingTheMiddleOfARun) {
     lay(10, 10, 10, 16);
-    mc.m_world.resizeTrains(1);
-    mc.m_world.trains.m_n[0] = 0;
-    mc.m_world.trains.m_aRN[0] = 0;
-    mc.m_world.trains.m_aRN[1] = 0;
-    const int64_t funds = mc.m_world.funds();
+    mc.worldForTest().resizeTrains(1);
+    mc.worldForTest().trains.m_n[0] = 0;
+    mc.worldForTest().trains.m_aRN[0] = 0;
+    mc.worldForTest().trains.m_aRN[1] = 0;
+    const int64_t funds = mc.world().funds();
     cursor(10, 13);
     EXPECT_TRUE(removeRail());
     EXPECT_EQ(typ(10, 13), 0);
     EXPECT_EQ(bits(10, 12), 16);
     EXPECT_EQ(bits(10, 14), 1);
-    EXPECT_EQ(mc.m_world.funds(), funds - 100);
+    EXPECT_EQ(mc.world().funds(), funds - 100);
     EXPECT_EQ(validRails(), 2);
-    EXPECT_TRUE(mc.m_world.trains.isNonPlacement(0));
+    EXPECT_TRUE(mc.world().trains.isNonPlacement(0));
     // Removing an end cell leaves its neighbour as the new end.
     cursor(10, 16);
     EXPECT_TRUE(removeRail());
@@ -248,7 +251,7 @@ TEST_F(Track, RemovingJunctionsAndTheirNeighbours) {
     EXPECT_EQ(bits(20, 20), 1 | 16 | 128);
     cursor(20, 20);
     EXPECT_TRUE(removeRail());
-    EXPECT_EQ(mc.m_world.junctions.searchIndex(c(20), c(20)), -1);
+    EXPECT_EQ(mc.world().junctions.searchIndex(c(20), c(20)), -1);
     EXPECT_EQ(bits(20, 19), 16);
     EXPECT_EQ(bits(20, 21), 1);
     EXPECT_EQ(bits(19, 21), 128);
@@ -257,27 +260,27 @@ TEST_F(Track, RemovingJunctionsAndTheirNeighbours) {
 
 TEST_F(Track, RemovalThatWouldNeedASlotBeyondTheLimitChangesNothing) {
     lay(10, 10, 10, 16);
-    while (mc.m_world.rails.size() < Rail::MAX_SLOTS) mc.m_world.rails.add(c(190), c(0), c(190), c(1));
-    const int64_t funds = mc.m_world.funds();
+    while (mc.worldForTest().rails.size() < Rail::MAX_SLOTS) mc.worldForTest().rails.add(c(190), c(0), c(190), c(1));
+    const int64_t funds = mc.world().funds();
     cursor(10, 13);
     EXPECT_FALSE(removeRail());
     EXPECT_EQ(bits(10, 13), 17);
-    EXPECT_EQ(mc.m_world.funds(), funds);
+    EXPECT_EQ(mc.world().funds(), funds);
 }
 
 TEST_F(Track, PlatformMarksAndRoutePointsBesideAStation) {
-    const int32_t st = mc.m_world.stations.add(21, 15);
-    mc.m_world.recordVectors().m_sbaMapTyp[21 * 192 + 15] = 6;
+    const int32_t st = mc.worldForTest().stations.add(21, 15);
+    mc.worldForTest().recordVectors().m_sbaMapTyp[21 * 192 + 15] = 6;
     lay(20, 10, 20, 20);
-    EXPECT_EQ(mc.m_world.getMapPr2(20, 15), st);
-    EXPECT_EQ(mc.m_world.getMapPr2(20, 14), -1);
-    const int32_t f = mc.m_world.forms.searchIndex(20, 15);
+    EXPECT_EQ(mc.world().getMapPr2(20, 15), st);
+    EXPECT_EQ(mc.world().getMapPr2(20, 14), -1);
+    const int32_t f = mc.world().forms.searchIndex(20, 15);
     ASSERT_GE(f, 0);
-    EXPECT_EQ(mc.m_world.forms.station(f), st);
-    EXPECT_EQ(mc.m_world.forms.rp(f), MainCanvas::getUfR(5 * 64));
+    EXPECT_EQ(mc.world().forms.station(f), st);
+    EXPECT_EQ(mc.world().forms.rp(f), Grid::getUfR(5 * 64));
     // A diagonal track cell beside a station is no platform.
     lay(30, 10, 35, 15);
-    ASSERT_GE(mc.m_world.stations.add(32, 13), 0);
+    ASSERT_GE(mc.worldForTest().stations.add(32, 13), 0);
     EXPECT_EQ(trackEstimate(mc).searchStationNeighbor(32, 12), -1);
     EXPECT_EQ(trackEstimate(mc).searchStationNeighbor(33, 13), -1);
 }

@@ -34,7 +34,7 @@ TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
         {24, {"150", "155", "160"}, 2, true, false, "81,920,000"},
     };
     for (const Case& k : cases) {
-        mc.m_session.trainCursors().showBuyTrain(k.type);
+        mc.sessionForTest().trainCursors().showBuyTrain(k.type);
         mc.flow().putBuyTrain();
         EXPECT_EQ(fc(w, 3), k.left ? 0xFFFFFF : 0x000066) << k.type;
         EXPECT_EQ(fc(w, 7), k.right ? 0xFFFFFF : 0x000066) << k.type;
@@ -47,10 +47,10 @@ TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
     // The colour of the type in hexadecimal, each channel drawn in the colour itself; the
     // channel being edited is highlighted only while the colour row is active, and redrawing
     // does not undo the highlight.
-    mc.m_session.trainCursors().showBuyTrain(5);
-    mc.m_world.recordVectors().BuyTrainClr[5] = 0x0AFF3C;
-    mc.m_session.trainCursors().chooseChannel(2);
-    mc.m_session.windows().putYesNoRow(0);
+    mc.sessionForTest().trainCursors().showBuyTrain(5);
+    mc.worldForTest().recordVectors().BuyTrainClr[5] = 0x0AFF3C;
+    mc.sessionForTest().trainCursors().chooseChannel(2);
+    mc.sessionForTest().windows().putYesNoRow(0);
     mc.flow().putBuyTrain();
     EXPECT_EQ(text(w, 9), "0A");
     EXPECT_EQ(text(w, 10), "FF");
@@ -59,7 +59,7 @@ TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
         EXPECT_EQ(fc(w, i), 0x0AFF3C);
         EXPECT_EQ(bc(w, i), 0x000000);
     }
-    mc.m_session.windows().putYesNoRow(-1);
+    mc.sessionForTest().windows().putYesNoRow(-1);
     for (int32_t twice = 0; twice < 2; ++twice) {
         mc.flow().putBuyTrain();
         EXPECT_EQ(fc(w, 10), 0x000000) << twice;
@@ -72,10 +72,10 @@ TEST_F(TrainPanels, StationFiguresOfTheRoutePointUnderTheCursor) {
     lay(20, 10, 20, 20);
     cursor(21, 15);
     const int32_t s = station();
-    mc.m_world.stations.setPLM(s, 1234567);
-    mc.m_world.stations.setPTM(s, 89);
+    mc.worldForTest().stations.setPLM(s, 1234567);
+    mc.worldForTest().stations.setPTM(s, 89);
     cursor(20, 15);
-    ASSERT_GE(TrainEstimate(mc.m_world).searchFormIndex(), 0);
+    ASSERT_GE(TrainEstimate(mc.world()).searchFormIndex(), 0);
     mc.flow().putStationState();
     EXPECT_EQ(text(mc.wnd().m_iWndStationState, 1), "1,234,567");
     EXPECT_EQ(text(mc.wnd().m_iWndStationState, 3), "       89");
@@ -89,17 +89,17 @@ namespace {
 TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     mc._wm_size(480, 480);
     mc.flow().initFont();
-    mc.m_world.resizeTrains(1);
-    mc.m_world.trains.m_n[0] = 7;
-    mc.m_world.trains.m_aRN[0] = 0;
-    mc.m_world.trains.m_Clr[0] = 0x336699;
-    mc.m_world.trains.m_Typ[0] = 0;
-    mc.m_session.trainCursors().openTrain(0);
-    mc.m_world.setClock(7776000000LL + 10 * 3600000 + 5 * 60000);  // 10:05
-    mc.m_world.setBalancePeriod(1);
-    mc.m_world.trains.m_IncomeM[0] = -3 * 300000LL - 5;
+    mc.worldForTest().resizeTrains(1);
+    mc.worldForTest().trains.m_n[0] = 7;
+    mc.worldForTest().trains.m_aRN[0] = 0;
+    mc.worldForTest().trains.m_Clr[0] = 0x336699;
+    mc.worldForTest().trains.m_Typ[0] = 0;
+    mc.sessionForTest().trainCursors().openTrain(0);
+    mc.worldForTest().setClock(7776000000LL + 10 * 3600000 + 5 * 60000);  // 10:05
+    mc.worldForTest().setBalancePeriod(1);
+    mc.worldForTest().trains.m_IncomeM[0] = -3 * 300000LL - 5;
     // Standing with 95 s left: departs 10:06.
-    mc.m_world.trains.m_SP[0] = -95000;
+    mc.worldForTest().trains.m_SP[0] = -95000;
     mc.flow().putTrainState();
     const int32_t s = mc.wnd().m_iWndTrainState, b = mc.wnd().m_iWndTrainStateB;
     EXPECT_EQ(mc.wkw().getC(s), 0x4336699);
@@ -111,16 +111,16 @@ TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     EXPECT_EQ(text(b, 1), "  0");
     EXPECT_EQ(text(b, 3), "0");
     // Running at 40.0 with nobody aboard; the day's income shown in white.
-    mc.m_world.trains.m_SP[0] = 800000;
-    mc.m_world.setBalancePeriod(0);
-    mc.m_world.trains.m_IncomeD[0] = 1234 * 300000LL;
+    mc.worldForTest().trains.m_SP[0] = 800000;
+    mc.worldForTest().setBalancePeriod(0);
+    mc.worldForTest().trains.m_IncomeD[0] = 1234 * 300000LL;
     mc.flow().putTrainState();
     EXPECT_EQ(text(s, 1), "   0名");
     EXPECT_EQ(text(s, 2), "    1,234");
     EXPECT_EQ(fc(s, 2), 0xFFFFFF);
     EXPECT_EQ(text(b, 1), " 40");
     EXPECT_EQ(text(b, 3), "0");
-    mc.m_world.trains.m_SP[0] = 812345;
+    mc.worldForTest().trains.m_SP[0] = 812345;
     mc.flow().putTrainState();
     EXPECT_EQ(text(b, 1), " 40");
     EXPECT_EQ(text(b, 3), "6");

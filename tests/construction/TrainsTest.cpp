@@ -1,6 +1,7 @@
 #include "ConstructionFixture.h"
 #include "construction/CommandSteps.h"
 #include "flow/GameFlow.h"
+#include "flow/Session.h"
 
 namespace {
 
@@ -8,29 +9,29 @@ using Trains = Construction;
 
 TEST_F(Trains, BuyingUnderANumberTakesTheFirstFreeSlot) {
     mc.flow().steps().initBuyTrainClr();
-    mc.m_session.trainCursors().selectTrainRow(2, 3);  // number 5
-    mc.m_session.trainCursors().showBuyTrain(4);
-    const int64_t funds = mc.m_world.funds();
+    mc.sessionForTest().trainCursors().selectTrainRow(2, 3);  // number 5
+    mc.sessionForTest().trainCursors().showBuyTrain(4);
+    const int64_t funds = mc.world().funds();
     ASSERT_TRUE(buyTrain());
-    EXPECT_EQ(mc.m_world.trains.toIndex(5), 0);
-    EXPECT_TRUE(mc.m_world.trains.isNonPlacementFromNo(5));
-    EXPECT_EQ(mc.m_world.trains.m_Typ[0], 4);
-    EXPECT_EQ(mc.m_world.trains.m_Clr[0], mc.m_world.recordVectors().BuyTrainClr[4]);
-    EXPECT_EQ(mc.m_world.funds(), funds - 80000);
-    EXPECT_EQ(mc.m_world.assets(), 64000);
+    EXPECT_EQ(mc.world().trains.toIndex(5), 0);
+    EXPECT_TRUE(mc.world().trains.isNonPlacementFromNo(5));
+    EXPECT_EQ(mc.world().trains.m_Typ[0], 4);
+    EXPECT_EQ(mc.world().trains.m_Clr[0], mc.world().recordVectors().BuyTrainClr[4]);
+    EXPECT_EQ(mc.world().funds(), funds - 80000);
+    EXPECT_EQ(mc.world().assets(), 64000);
     // Another number goes into the next slot; selling the first frees slot 0 for the next.
-    mc.m_session.trainCursors().selectTrainRow(2, 0);  // number 2
+    mc.sessionForTest().trainCursors().selectTrainRow(2, 0);  // number 2
     ASSERT_TRUE(buyTrain());
-    EXPECT_EQ(mc.m_world.trains.toIndex(2), 1);
+    EXPECT_EQ(mc.world().trains.toIndex(2), 1);
     ASSERT_TRUE(trainApply(mc).sellTrain(trainEstimate(mc).estimateSellTrain(0)));
-    EXPECT_EQ(mc.m_world.funds(), funds - 160000 + 56000);
-    EXPECT_EQ(mc.m_world.assets(), 64000);
-    EXPECT_TRUE(mc.m_world.trains.isNonPurchaseFromNo(5));
-    mc.m_session.trainCursors().selectTrainRow(2, 4);  // number 6
-    mc.m_session.trainCursors().showBuyTrain(0);
+    EXPECT_EQ(mc.world().funds(), funds - 160000 + 56000);
+    EXPECT_EQ(mc.world().assets(), 64000);
+    EXPECT_TRUE(mc.worldForTest().trains.isNonPurchaseFromNo(5));
+    mc.sessionForTest().trainCursors().selectTrainRow(2, 4);  // number 6
+    mc.sessionForTest().trainCursors().showBuyTrain(0);
     ASSERT_TRUE(buyTrain());
-    EXPECT_EQ(mc.m_world.trains.toIndex(6), 0);
-    EXPECT_TRUE(mc.m_world.trains.isNonPurchaseFromNo(5));
+    EXPECT_EQ(mc.world().trains.toIndex(6), 0);
+    EXPECT_TRUE(mc.world().trains.isNonPurchaseFromNo(5));
 }
 
 TEST_F(Trains, PurchaseTestsFundsPlusAssets) {
@@ -40,22 +41,22 @@ TEST_F(Trains, PurchaseTestsFundsPlusAssets) {
     };
     const Case cases[] = {{20000, 0, true}, {19999, 0, false}, {-5000, 25000, true}, {0, 19999, false}};
     for (const Case& k : cases) {
-        mc.m_world.resizeTrains(0);
-        mc.m_accounts->setFund(mc.m_world, k.funds);
-        mc.m_world.setAssets(k.assets);
-        mc.m_session.trainCursors().showBuyTrain(0);
+        mc.worldForTest().resizeTrains(0);
+        mc.accountsForTest().setFund(mc.worldForTest(), k.funds);
+        mc.worldForTest().setAssets(k.assets);
+        mc.sessionForTest().trainCursors().showBuyTrain(0);
         EXPECT_EQ(buyTrain(), k.bought) << k.funds << " " << k.assets;
-        EXPECT_EQ(mc.m_world.trains.size(), k.bought ? 1 : 0);
+        EXPECT_EQ(mc.world().trains.size(), k.bought ? 1 : 0);
     }
 }
 
 TEST_F(Trains, DefaultColours) {
     mc.flow().steps().initBuyTrainClr();
-    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[0], 0xFFFFFF);
-    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[1], 0xDDDDFF);
-    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[3], 0xDDFFDD);
-    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[9], 0xFFDDDD);
-    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[27], 0xFF9999);
+    EXPECT_EQ(mc.world().recordVectors().BuyTrainClr[0], 0xFFFFFF);
+    EXPECT_EQ(mc.world().recordVectors().BuyTrainClr[1], 0xDDDDFF);
+    EXPECT_EQ(mc.world().recordVectors().BuyTrainClr[3], 0xDDFFDD);
+    EXPECT_EQ(mc.world().recordVectors().BuyTrainClr[9], 0xFFDDDD);
+    EXPECT_EQ(mc.world().recordVectors().BuyTrainClr[27], 0xFF9999);
 }
 
 class Dia : public Construction {
@@ -67,26 +68,26 @@ protected:
         cursor(20, 20);
     }
     int pointSlot(int k) const {
-        const int n = TrainEstimate(mc.m_world).searchPointIndex();
-        return (mc.m_world.junctions.sbaDia(n * 9 + k / 8) >> (k % 8)) & 1;
+        const int n = TrainEstimate(mc.world()).searchPointIndex();
+        return (mc.world().junctions.sbaDia(n * 9 + k / 8) >> (k % 8)) & 1;
     }
 };
 
 TEST_F(Dia, JunctionRangeAcrossMidnight) {
-    ASSERT_GE(TrainEstimate(mc.m_world).searchPointIndex(), 0);
-    mc.m_session.trainCursors().placeDia(70);
+    ASSERT_GE(TrainEstimate(mc.worldForTest()).searchPointIndex(), 0);
+    mc.sessionForTest().trainCursors().placeDia(70);
     mc.flow().steps().editPointDia(2);  // marks the start
-    EXPECT_EQ(mc.m_session.trainCursors().diaPF(), 70);
-    for (int i = 0; i < 4; ++i) mc.m_session.trainCursors().moveDiaPos(1);
-    EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 74);
+    EXPECT_EQ(mc.sessionForTest().trainCursors().diaPF(), 70);
+    for (int i = 0; i < 4; ++i) mc.sessionForTest().trainCursors().moveDiaPos(1);
+    EXPECT_EQ(mc.session().trainCursors().diaPos(), 74);
     mc.flow().steps().editPointDia(2);
     for (int k = 0; k < 72; ++k) EXPECT_EQ(pointSlot(k), (k >= 70 || k <= 2) ? 1 : 0) << k;
-    EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 2);
-    EXPECT_EQ(mc.m_session.trainCursors().diaPF(), -1);
+    EXPECT_EQ(mc.sessionForTest().trainCursors().diaPos(), 2);
+    EXPECT_EQ(mc.session().trainCursors().diaPF(), -1);
     // Straight again over part of it.
-    mc.m_session.trainCursors().placeDia(1);
+    mc.sessionForTest().trainCursors().placeDia(1);
     mc.flow().steps().editPointDia(1);
-    mc.m_session.trainCursors().moveDiaPos(1);
+    mc.sessionForTest().trainCursors().moveDiaPos(1);
     mc.flow().steps().editPointDia(1);
     EXPECT_EQ(pointSlot(0), 1);
     EXPECT_EQ(pointSlot(1), 0);
@@ -108,9 +109,9 @@ TEST_F(Dia, CursorMoves) {
         {5, 3, 1, -1, 4},
     };
     for (const Case& k : cases) {
-        mc.m_session.trainCursors().placeDia(k.pos, k.pf, k.ps);
-        mc.m_session.trainCursors().moveDiaPos(k.dir);
-        EXPECT_EQ(mc.m_session.trainCursors().diaPos(), k.after) << k.pos << " " << k.pf << " " << k.ps << " " << k.dir;
+        mc.sessionForTest().trainCursors().placeDia(k.pos, k.pf, k.ps);
+        mc.sessionForTest().trainCursors().moveDiaPos(k.dir);
+        EXPECT_EQ(mc.session().trainCursors().diaPos(), k.after) << k.pos << " " << k.pf << " " << k.ps << " " << k.dir;
     }
 }
 
@@ -123,46 +124,46 @@ protected:
         cursor(21, 15);
         station();
         cursor(20, 15);
-        f = TrainEstimate(mc.m_world).searchFormIndex();
+        f = TrainEstimate(mc.world()).searchFormIndex();
     }
-    int dd(int k) const { return mc.m_world.forms.dd(f, k); }
+    int dd(int k) const { return mc.world().forms.dd(f, k); }
 };
 
 TEST_F(FormDia, StopBlockWritesTheDepartureFlagAndPreselectsTheNext) {
     ASSERT_GE(f, 0);
     for (int k = 0; k < 72; ++k) ASSERT_EQ(dd(k), 2);
-    mc.m_session.trainCursors().placeDia(9);
+    mc.sessionForTest().trainCursors().placeDia(9);
     mc.flow().steps().editFormDia(1);
-    mc.m_session.trainCursors().moveDiaPos(1);
-    mc.m_session.trainCursors().moveDiaPos(1);
+    mc.sessionForTest().trainCursors().moveDiaPos(1);
+    mc.sessionForTest().trainCursors().moveDiaPos(1);
     mc.flow().steps().editFormDia(1);
     EXPECT_EQ(dd(9), 0);
     EXPECT_EQ(dd(10), 0);
     EXPECT_EQ(dd(11), 8);
-    EXPECT_EQ(mc.m_session.trainCursors().diaPF(), 12);
-    EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 14);
-    EXPECT_EQ(mc.m_session.trainCursors().diaPS(), 3);
+    EXPECT_EQ(mc.sessionForTest().trainCursors().diaPF(), 12);
+    EXPECT_EQ(mc.sessionForTest().trainCursors().diaPos(), 14);
+    EXPECT_EQ(mc.session().trainCursors().diaPS(), 3);
     mc.flow().steps().editFormDia(2);  // turn back in the next block
     EXPECT_EQ(dd(12), 1);
     EXPECT_EQ(dd(13), 1);
     EXPECT_EQ(dd(14), 9);
     EXPECT_EQ(dd(15), 2);
     // Cancel steps back: the block, then the range, then nothing left.
-    EXPECT_TRUE(mc.m_session.trainCursors().backFormDia());
-    EXPECT_EQ(mc.m_session.trainCursors().diaPS(), 1);
-    EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 15);
-    EXPECT_TRUE(mc.m_session.trainCursors().backFormDia());
-    EXPECT_EQ(mc.m_session.trainCursors().diaPF(), -1);
-    EXPECT_FALSE(mc.m_session.trainCursors().backFormDia());
+    EXPECT_TRUE(mc.sessionForTest().trainCursors().backFormDia());
+    EXPECT_EQ(mc.sessionForTest().trainCursors().diaPS(), 1);
+    EXPECT_EQ(mc.sessionForTest().trainCursors().diaPos(), 15);
+    EXPECT_TRUE(mc.sessionForTest().trainCursors().backFormDia());
+    EXPECT_EQ(mc.sessionForTest().trainCursors().diaPF(), -1);
+    EXPECT_FALSE(mc.sessionForTest().trainCursors().backFormDia());
 }
 
 TEST_F(FormDia, OtherCodesFillTheRangeWithoutFlags) {
     for (int item : {3, 4, 5}) {
-        mc.m_session.trainCursors().placeDia(30);
+        mc.sessionForTest().trainCursors().placeDia(30);
         mc.flow().steps().editFormDia(item);
-        mc.m_session.trainCursors().moveDiaPos(1);
-        mc.m_session.trainCursors().moveDiaPos(1);
-        mc.m_session.trainCursors().moveDiaPos(1);
+        mc.sessionForTest().trainCursors().moveDiaPos(1);
+        mc.sessionForTest().trainCursors().moveDiaPos(1);
+        mc.sessionForTest().trainCursors().moveDiaPos(1);
         mc.flow().steps().editFormDia(item);
         for (int k = 30; k <= 33; ++k) EXPECT_EQ(dd(k), item - 1) << item << " " << k;
         EXPECT_EQ(dd(29), 2);
@@ -170,17 +171,17 @@ TEST_F(FormDia, OtherCodesFillTheRangeWithoutFlags) {
 }
 
 TEST_F(FormDia, BlockAcrossMidnight) {
-    mc.m_session.trainCursors().placeDia(70);
+    mc.sessionForTest().trainCursors().placeDia(70);
     mc.flow().steps().editFormDia(1);
-    mc.m_session.trainCursors().moveDiaPos(1);
-    mc.m_session.trainCursors().moveDiaPos(1);
-    EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 72);
+    mc.sessionForTest().trainCursors().moveDiaPos(1);
+    mc.sessionForTest().trainCursors().moveDiaPos(1);
+    EXPECT_EQ(mc.session().trainCursors().diaPos(), 72);
     mc.flow().steps().editFormDia(1);
     EXPECT_EQ(dd(70), 0);
     EXPECT_EQ(dd(71), 0);
     EXPECT_EQ(dd(0), 8);
-    EXPECT_EQ(mc.m_session.trainCursors().diaPF(), 1);
-    EXPECT_EQ(mc.m_session.trainCursors().diaPos(), 3);
+    EXPECT_EQ(mc.sessionForTest().trainCursors().diaPF(), 1);
+    EXPECT_EQ(mc.session().trainCursors().diaPos(), 3);
 }
 
 }  // namespace

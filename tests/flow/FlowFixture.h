@@ -12,6 +12,7 @@
 
 #include "InputAccess.h"
 #include "flow/GameWindows.h"
+#include "flow/Session.h"
 #include "graphics/Graphics.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -79,12 +80,14 @@ protected:
     // A new game from the title: the mode, then state 10 with "始めから" selected.
     void newGame(int mode) {
         mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 0);
-        mc->m_world.setGameMode(static_cast<int8_t>(mode));
-        mc->m_session.setState(GameState::Start);
+        mc->worldForTest().setGameMode(static_cast<int8_t>(mode));
+        mc->sessionForTest().setState(GameState::Start);
         tick();
-        ASSERT_EQ(mc->m_session.state(), GameState::Game);
+        ASSERT_EQ(mc->session().state(), GameState::Game);
     }
-    std::string msg() const { return mc->m_session.msgWait() == 0 ? std::string() : cp932ToUtf8(mc->m_session.msgText()); }
+    std::string msg() const {
+        return mc->session().msgWait() == 0 ? std::string() : cp932ToUtf8(mc->session().msgText());
+    }
     bool saveExists() const { return fs::exists(dir + "/saves/savedata_256.bin"); }
 
     std::string dir;
@@ -94,7 +97,7 @@ protected:
     int frames = 0;
 
     // The keys and the mouse of mc, to be set up directly.
-    InputAccess input() { return {mc->m_session}; }
+    InputAccess input() { return {mc->sessionForTest()}; }
 };
 
 }  // namespace flowtest

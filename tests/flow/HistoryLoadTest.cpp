@@ -19,23 +19,23 @@ protected:
     void savedGameWithMonths(int64_t sales) {
         newGame(0);
         for (int i = 0; i < 2; ++i) {
-            mc->m_world.setPreviousSales(WorldState::MONTH, static_cast<int32_t>(sales + i));
-            mc->m_world.setClock(mc->m_world.clock() + 2592000000LL);
-            mc->m_gameHistory->recordMonth();
+            mc->worldForTest().setPreviousSales(WorldState::MONTH, static_cast<int32_t>(sales + i));
+            mc->worldForTest().setClock(mc->worldForTest().clock() + 2592000000LL);
+            mc->gameHistoryForTest().recordMonth();
         }
-        ASSERT_TRUE(mc->m_saves->saveGame(2, 0));
-        saved = mc->m_gameHistory->m_history;
-        clock = mc->m_world.clock();
+        ASSERT_TRUE(mc->savesForTest().saveGame(2, 0));
+        saved = mc->gameHistory().m_history;
+        clock = mc->world().clock();
     }
     // "続きから" from the title.
     void continueGame() {
-        mc->m_session.setState(GameState::Title);
-        mc->m_gameHistory->m_history.clear();
+        mc->sessionForTest().setState(GameState::Title);
+        mc->gameHistoryForTest().m_history.clear();
         mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
-        mc->m_session.setState(GameState::Start);
+        mc->sessionForTest().setState(GameState::Start);
         tick();
-        ASSERT_EQ(mc->m_session.state(), GameState::Game);
-        EXPECT_EQ(mc->m_world.clock(), clock) << "the game itself is loaded";
+        ASSERT_EQ(mc->session().state(), GameState::Game);
+        EXPECT_EQ(mc->world().clock(), clock) << "the game itself is loaded";
     }
     MonthHistory saved;
     int64_t clock = 0;
@@ -45,7 +45,7 @@ TEST_F(HistoryLoad, ComesBackWithTheGame) {
     savedGameWithMonths(500);
     ASSERT_EQ(saved.size(), 2u);
     continueGame();
-    EXPECT_TRUE(mc->m_gameHistory->m_history == saved);
+    EXPECT_TRUE(mc->gameHistory().m_history == saved);
     EXPECT_EQ(msg(), "");
 }
 
@@ -63,7 +63,7 @@ TEST_F(HistoryLoad, MissingOrDamagedLeavesItEmptyAndOnlyTheDamageIsTold) {
         std::filesystem::remove(historyPath());
         if (c.bytes) std::ofstream(historyPath()) << c.bytes;
         continueGame();
-        EXPECT_TRUE(mc->m_gameHistory->m_history.empty()) << c.what;
+        EXPECT_TRUE(mc->gameHistory().m_history.empty()) << c.what;
         EXPECT_EQ(msg(), c.message) << c.what;
     }
 }
@@ -74,17 +74,17 @@ TEST_F(HistoryLoad, AHistoryOfAnotherSaveIsNotShown) {
     savedGameWithMonths(200);
     std::filesystem::copy_file(dir + "/other", historyPath(), std::filesystem::copy_options::overwrite_existing);
     continueGame();
-    EXPECT_TRUE(mc->m_gameHistory->m_history.empty());
+    EXPECT_TRUE(mc->gameHistory().m_history.empty());
     EXPECT_EQ(msg(), "");
 }
 
 TEST_F(HistoryLoad, TheRecordIsTheSameWithOrWithoutAHistory) {
     newGame(0);
-    ASSERT_TRUE(mc->m_saves->saveGame(2, 0));
+    ASSERT_TRUE(mc->savesForTest().saveGame(2, 0));
     std::ifstream a(dir + "/saves/savedata_256.bin", std::ios::binary);
     const std::string without((std::istreambuf_iterator<char>(a)), {});
-    mc->m_gameHistory->recordMonth();
-    ASSERT_TRUE(mc->m_saves->saveGame(2, 0));
+    mc->gameHistoryForTest().recordMonth();
+    ASSERT_TRUE(mc->savesForTest().saveGame(2, 0));
     std::ifstream b(dir + "/saves/savedata_256.bin", std::ios::binary);
     const std::string with((std::istreambuf_iterator<char>(b)), {});
     EXPECT_FALSE(without.empty());
@@ -105,38 +105,38 @@ TEST_F(FlowTest, LoadingASaveOfAnotherDateKeepsItsBooks) {
     for (bool inPlay : {true, false}) {
         SCOPED_TRACE(inPlay ? "in play" : "from the title");
         newGame(0);
-        mc->m_world.setClock(mc->m_world.clock() + (400LL * 86400000));  // a year and a month on
-        mc->m_world.setSales(WorldState::DAY, 300);   // today's sales
-        mc->m_world.setSales(WorldState::MONTH, 5000);  // this month's
-        mc->m_world.setSales(WorldState::YEAR, 9000);  // this year's
-        mc->m_world.setPreviousSales(WorldState::MONTH, 4000);  // last month's
-        mc->m_world.setFunds(-200000);  // in debt: a month rollover would charge interest
-        mc->m_gameHistory->recordMonth();
-        ASSERT_TRUE(mc->m_saves->saveGame(2, 0));
-        const MonthHistory saved = mc->m_gameHistory->m_history;
+        mc->worldForTest().setClock(mc->worldForTest().clock() + (400LL * 86400000));  // a year and a month on
+        mc->worldForTest().setSales(WorldState::DAY, 300);                             // today's sales
+        mc->worldForTest().setSales(WorldState::MONTH, 5000);                          // this month's
+        mc->worldForTest().setSales(WorldState::YEAR, 9000);                           // this year's
+        mc->worldForTest().setPreviousSales(WorldState::MONTH, 4000);                  // last month's
+        mc->worldForTest().setFunds(-200000);  // in debt: a month rollover would charge interest
+        mc->gameHistoryForTest().recordMonth();
+        ASSERT_TRUE(mc->savesForTest().saveGame(2, 0));
+        const MonthHistory saved = mc->gameHistory().m_history;
         ASSERT_EQ(saved.size(), 1u);
         // Another game, in April of year 1, then the load.
         newGame(0);
         run(100);
         if (inPlay) {
-            mc->m_session.setStep(CommandStep::LoadConfirm);
+            mc->sessionForTest().setStep(CommandStep::LoadConfirm);
             mc->flow().putMsg(J_String("?"), -1);
             mc->flow().startWndYesNo();
             press(SC_ENTER);
-            ASSERT_EQ(mc->m_session.step(), CommandStep::None);
+            ASSERT_EQ(mc->session().step(), CommandStep::None);
         } else {
-            mc->m_session.setState(GameState::Title);
+            mc->sessionForTest().setState(GameState::Title);
             mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
-            mc->m_session.setState(GameState::Start);
+            mc->sessionForTest().setState(GameState::Start);
             tick();
-            ASSERT_EQ(mc->m_session.state(), GameState::Game);
+            ASSERT_EQ(mc->session().state(), GameState::Game);
         }
-        EXPECT_EQ(mc->m_world.sales(WorldState::DAY), 300);
-        EXPECT_EQ(mc->m_world.sales(WorldState::MONTH), 5000);
-        EXPECT_EQ(mc->m_world.sales(WorldState::YEAR), 9000);
-        EXPECT_EQ(mc->m_world.previousSales(WorldState::MONTH), 4000);
-        EXPECT_EQ(mc->m_world.funds(), -200000) << "no interest charged";
-        EXPECT_TRUE(mc->m_gameHistory->m_history == saved) << "no month recorded";
+        EXPECT_EQ(mc->world().sales(WorldState::DAY), 300);
+        EXPECT_EQ(mc->world().sales(WorldState::MONTH), 5000);
+        EXPECT_EQ(mc->world().sales(WorldState::YEAR), 9000);
+        EXPECT_EQ(mc->world().previousSales(WorldState::MONTH), 4000);
+        EXPECT_EQ(mc->world().funds(), -200000) << "no interest charged";
+        EXPECT_TRUE(mc->gameHistory().m_history == saved) << "no month recorded";
     }
 }
 

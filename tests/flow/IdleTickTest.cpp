@@ -51,24 +51,24 @@ TEST_F(IdleTickTest, TitleScreen) {
 
 TEST_F(IdleTickTest, PausedGameOnTheMapCursor) {
     newGame(0);
-    mc->m_world.setPauseBits(1);
+    mc->worldForTest().setPauseBits(1);
     run(10);
     EXPECT_EQ(allocationsOver(2000), 0);
 }
 
 TEST_F(IdleTickTest, RunningGameBetweenRefreshes) {
     newGame(0);
-    mc->m_world.setRefreshSetting(6);  // refresh once a second
+    mc->worldForTest().setRefreshSetting(6);  // refresh once a second
     run(1001);
     // From just after one refresh to just before the next.
-    while (mc->m_session.tick().nextCount() != 0) tick();
+    while (mc->session().tick().nextCount() != 0) tick();
     EXPECT_EQ(allocationsOver(900), 0);
 }
 
 TEST_F(IdleTickTest, CommandMenuOpenInAFreeGame) {
     newGame(0);
     press(SC_KP0);
-    ASSERT_EQ(mc->m_session.cmdMenu(), 1);
+    ASSERT_EQ(mc->session().cmdMenu(), 1);
     run(10);
     EXPECT_EQ(allocationsOver(2000), 0);
 }

@@ -21,9 +21,9 @@ protected:
     }
     void openFunctions() {
         press(SC_KP0);
-        ASSERT_EQ(mc->m_session.cmdMenu(), 1);
+        ASSERT_EQ(mc->session().cmdMenu(), 1);
         choose(mc->wnd().m_iWndCmd, 4);
-        ASSERT_EQ(mc->m_session.funcMenu(), 1);
+        ASSERT_EQ(mc->session().funcMenu(), 1);
     }
 };
 
@@ -39,15 +39,15 @@ TEST_F(InfoWindows, TheKeysOpenAndCloseThemAndTheClockStandsMeanwhile) {
     newGame(0);
     for (const Case& c : cases) {
         press(c.open);
-        ASSERT_EQ(mc->m_session.windows().info(), c.which);
-        const int64_t clock = mc->m_world.clock();
+        ASSERT_EQ(mc->session().windows().info(), c.which);
+        const int64_t clock = mc->world().clock();
         run(2000);
-        EXPECT_EQ(mc->m_world.clock(), clock);
+        EXPECT_EQ(mc->world().clock(), clock);
         press(c.close);
-        EXPECT_EQ(mc->m_session.windows().info(), WindowCursors::INFO_NONE);
-        EXPECT_EQ(mc->m_session.cmdMenu(), 0) << "Cancel closes the window only";
+        EXPECT_EQ(mc->session().windows().info(), WindowCursors::INFO_NONE);
+        EXPECT_EQ(mc->session().cmdMenu(), 0) << "Cancel closes the window only";
         run(2000);
-        EXPECT_GT(mc->m_world.clock(), clock) << "the clock runs again";
+        EXPECT_GT(mc->world().clock(), clock) << "the clock runs again";
     }
 }
 
@@ -56,34 +56,34 @@ TEST_F(InfoWindows, TheFunctionMenuOpensThemOverTheMenuWhichStaysHeld) {
     for (int item : {8, 9}) {
         openFunctions();
         choose(mc->wnd().m_iWndCFunc, item);
-        EXPECT_EQ(mc->m_session.windows().info(), item == 8 ? WindowCursors::INFO_GRAPH : WindowCursors::INFO_HELP);
+        EXPECT_EQ(mc->session().windows().info(), item == 8 ? WindowCursors::INFO_GRAPH : WindowCursors::INFO_HELP);
         press(SC_KP0);
-        EXPECT_EQ(mc->m_session.windows().info(), WindowCursors::INFO_NONE);
-        EXPECT_EQ(mc->m_session.cmdMenu(), 1) << "back to the command menu";
-        EXPECT_NE(mc->m_world.pauseBits() & 2, 0) << "whose hold on the clock stays";
+        EXPECT_EQ(mc->session().windows().info(), WindowCursors::INFO_NONE);
+        EXPECT_EQ(mc->session().cmdMenu(), 1) << "back to the command menu";
+        EXPECT_NE(mc->world().pauseBits() & 2, 0) << "whose hold on the clock stays";
         press(SC_KP0);
-        ASSERT_EQ(mc->m_session.cmdMenu(), 0);
+        ASSERT_EQ(mc->session().cmdMenu(), 0);
     }
 }
 
 TEST_F(InfoWindows, HelpScrollsWithinItsLines) {
     newGame(0);
     press(SC_F9);
-    EXPECT_EQ(mc->m_session.windows().helpTop(), 0);
+    EXPECT_EQ(mc->session().windows().helpTop(), 0);
     press(SC_UP);
-    EXPECT_EQ(mc->m_session.windows().helpTop(), 0);
+    EXPECT_EQ(mc->session().windows().helpTop(), 0);
     for (int i = 0; i < 200; ++i) press(SC_DOWN);
-    const int last = mc->m_session.windows().helpTop();
+    const int last = mc->session().windows().helpTop();
     EXPECT_GT(last, 0);
     press(SC_DOWN);
-    EXPECT_EQ(mc->m_session.windows().helpTop(), last) << "stops at the last page";
+    EXPECT_EQ(mc->session().windows().helpTop(), last) << "stops at the last page";
 }
 
 TEST_F(InfoWindows, TheFunctionMenuKeepsItsHighlightInViewWithEveryFont) {
     newGame(0);
     for (int size : {0, 1, 2}) {
         SCOPED_TRACE(size);
-        mc->m_world.setFontSize(static_cast<int8_t>(size));
+        mc->worldForTest().setFontSize(static_cast<int8_t>(size));
         mc->flow().layoutWindows();
         openFunctions();
         const int w = mc->wnd().m_iWndCFunc;

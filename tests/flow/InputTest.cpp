@@ -11,17 +11,17 @@ protected:
     void SetUp() override {
         FlowTest::SetUp();
         newGame(0);
-        mc->m_world.setPauseBits(1);  // paused: nothing but the input changes the world
+        mc->worldForTest().setPauseBits(1);  // paused: nothing but the input changes the world
     }
 };
 
 TEST_F(InputTest, HoldingUpRepeatsAfter192MsThenEvery32) {
-    mc->m_world.setCursorY(10);
+    mc->worldForTest().setCursorY(10);
     mc->keyDown(SC_UP);
     std::vector<int> rowAt;
     for (int t = 0; t < 192 + 64 + 1; ++t) {
         tick();
-        rowAt.push_back(mc->m_world.cursorY());
+        rowAt.push_back(mc->world().cursorY());
     }
     EXPECT_EQ(rowAt[0], 11);
     EXPECT_EQ(rowAt[191], 11);
@@ -40,59 +40,59 @@ TEST_F(InputTest, ArrowKeysAtTheMapEdgeOnlyRemoveTheMessage) {
         {5, 191, KEY_RIGHT, -1},
     };
     for (const Case& c : cases) {
-        mc->m_world.setCursorY(static_cast<int16_t>(c.row));
-        mc->m_world.setCursorX(static_cast<int16_t>(c.col));
+        mc->worldForTest().setCursorY(static_cast<int16_t>(c.row));
+        mc->worldForTest().setCursorX(static_cast<int16_t>(c.col));
         mc->flow().putMsg(J_String("m"), c.wait);
         input().key(c.key) = 1;
         EXPECT_EQ(mc->flow().checkCursorKey(1), 0);
         input().key(c.key) = 0;
-        EXPECT_EQ(mc->m_world.cursorY(), c.row) << c.key;
-        EXPECT_EQ(mc->m_world.cursorX(), c.col) << c.key;
-        EXPECT_EQ(mc->m_session.msgWait(), 0) << c.key;
+        EXPECT_EQ(mc->world().cursorY(), c.row) << c.key;
+        EXPECT_EQ(mc->world().cursorX(), c.col) << c.key;
+        EXPECT_EQ(mc->session().msgWait(), 0) << c.key;
     }
 }
 
 TEST_F(InputTest, UntimedMessageOnTheMapTakesOnlyEnterOrCancel) {
-    mc->m_world.setCursorY(10);
+    mc->worldForTest().setCursorY(10);
     mc->flow().putMsg(J_String("m"), -1);
     press(SC_UP);
-    EXPECT_EQ(mc->m_world.cursorY(), 10);
-    EXPECT_EQ(mc->m_session.msgWait(), -1);
+    EXPECT_EQ(mc->world().cursorY(), 10);
+    EXPECT_EQ(mc->session().msgWait(), -1);
     press(SC_KP0);
-    EXPECT_EQ(mc->m_session.msgWait(), 0);
-    EXPECT_EQ(mc->m_session.cmdMenu(), 0);  // the Cancel only removed the message
+    EXPECT_EQ(mc->session().msgWait(), 0);
+    EXPECT_EQ(mc->session().cmdMenu(), 0);  // the Cancel only removed the message
     press(SC_UP);
-    EXPECT_EQ(mc->m_world.cursorY(), 11);
+    EXPECT_EQ(mc->world().cursorY(), 11);
 }
 
 TEST_F(InputTest, TheViewFollowsTheCursorNearTheEdgesOfTheWindow) {
     const int b = mc->view().m_iBlockSize, f = mc->flow().getFontSize();
     // Up until the cursor row reaches the top band: the view moves one cell with it.
-    mc->m_world.setCursorY(8);
-    mc->m_world.setViewY(8 * 64);
+    mc->worldForTest().setCursorY(8);
+    mc->worldForTest().setViewY(8 * 64);
     int moves = 0;
     for (int i = 0; i < 20; ++i) {
-        const int16_t before = mc->m_world.viewY();
-        const bool due = mc->flow().getCursorY(mc->m_world.cursorY() + 1) >= mc->getHeight() - f - b;
+        const int16_t before = mc->world().viewY();
+        const bool due = mc->flow().getCursorY(mc->world().cursorY() + 1) >= mc->getHeight() - f - b;
         press(SC_UP);
-        EXPECT_EQ(mc->m_world.viewY(), due ? before + 64 : before) << i;
+        EXPECT_EQ(mc->world().viewY(), due ? before + 64 : before) << i;
         moves += due ? 1 : 0;
     }
     // Down until the cursor reaches the band above the fund panel.
-    mc->m_world.setFundPanel(2);
+    mc->worldForTest().setFundPanel(2);
     for (int i = 0; i < 30; ++i) {
-        const int16_t before = mc->m_world.viewY();
-        const bool due = mc->m_world.cursorY() > 0 && mc->flow().getCursorY(mc->m_world.cursorY() - 1) < 2 * 2 * f + f;
+        const int16_t before = mc->world().viewY();
+        const bool due = mc->world().cursorY() > 0 && mc->flow().getCursorY(mc->world().cursorY() - 1) < 2 * 2 * f + f;
         press(SC_DOWN);
-        EXPECT_EQ(mc->m_world.viewY(), due ? before - 64 : before) << i;
+        EXPECT_EQ(mc->world().viewY(), due ? before - 64 : before) << i;
         moves += due ? 1 : 0;
     }
     EXPECT_GT(moves, 0);
 }
 
 TEST_F(InputTest, PointerPutsTheCursorOnTheCellUnderItOrTheNearestEdgeCell) {
-    mc->m_world.setViewY(8 * 64);
-    mc->m_world.setViewX(8 * 64);
+    mc->worldForTest().setViewY(8 * 64);
+    mc->worldForTest().setViewX(8 * 64);
     struct Case { int y; int x; int row; int col; };
     const int h = mc->getHeight(), w = mc->getWidth(), b = mc->view().m_iBlockSize;
     const Case cases[] = {
@@ -108,19 +108,19 @@ TEST_F(InputTest, PointerPutsTheCursorOnTheCellUnderItOrTheNearestEdgeCell) {
         input().mouseX() = c.x;
         input().mouseMove() = 1;
         tick();
-        EXPECT_EQ(mc->m_session.mouse().mouseMove(), 0);
-        EXPECT_EQ(mc->m_world.cursorY(), c.row) << c.y << "," << c.x;
-        EXPECT_EQ(mc->m_world.cursorX(), c.col) << c.y << "," << c.x;
+        EXPECT_EQ(mc->session().mouse().mouseMove(), 0);
+        EXPECT_EQ(mc->world().cursorY(), c.row) << c.y << "," << c.x;
+        EXPECT_EQ(mc->world().cursorX(), c.col) << c.y << "," << c.x;
     }
     // Beyond the top right corner of the map.
-    mc->m_world.setViewY(190 * 64);
-    mc->m_world.setViewX(190 * 64);
+    mc->worldForTest().setViewY(190 * 64);
+    mc->worldForTest().setViewX(190 * 64);
     input().mouseY() = 0;
     input().mouseX() = w - 1;
     input().mouseMove() = 1;
     tick();
-    EXPECT_EQ(mc->m_world.cursorY(), 191);
-    EXPECT_EQ(mc->m_world.cursorX(), 191);
+    EXPECT_EQ(mc->world().cursorY(), 191);
+    EXPECT_EQ(mc->world().cursorX(), 191);
 }
 
 TEST_F(InputTest, ClickIsEnterButAMovedPointerDragsTheMapInstead) {
@@ -131,12 +131,12 @@ TEST_F(InputTest, ClickIsEnterButAMovedPointerDragsTheMapInstead) {
     input().mouseL() = 1;
     tick();
     input().mouseL() = -1;
-    EXPECT_TRUE(mc->m_session.mouse().isMouseClickL());
+    EXPECT_TRUE(mc->session().mouse().isMouseClickL());
     EXPECT_EQ(mc->flow().checkCursorKey(1), 1);
 
     // Moving 2 cells down while held: the map follows the pointer, no click.
     const int b = mc->view().m_iBlockSize;
-    const int16_t cy = mc->m_world.viewY(), cx = mc->m_world.viewX();
+    const int16_t cy = mc->world().viewY(), cx = mc->world().viewX();
     input().mouseL() = 0;
     tick();
     input().mouseL() = 1;
@@ -145,10 +145,10 @@ TEST_F(InputTest, ClickIsEnterButAMovedPointerDragsTheMapInstead) {
     input().mouseY() += 2 * b;
     input().mouseX() -= b;
     tick();
-    EXPECT_EQ(mc->m_world.viewY(), cy + 2 * 64);
-    EXPECT_EQ(mc->m_world.viewX(), cx + 64);
+    EXPECT_EQ(mc->world().viewY(), cy + 2 * 64);
+    EXPECT_EQ(mc->world().viewX(), cx + 64);
     input().mouseL() = -1;
-    EXPECT_FALSE(mc->m_session.mouse().isMouseClickL());
+    EXPECT_FALSE(mc->session().mouse().isMouseClickL());
 }
 
 TEST_F(InputTest, KeyPressedDuringAClickTurnsItIntoADrag) {
@@ -159,55 +159,55 @@ TEST_F(InputTest, KeyPressedDuringAClickTurnsItIntoADrag) {
     mc->keyDown(SC_F7);
     tick();
     mc->keyUp(SC_F7);
-    EXPECT_EQ(mc->m_session.mouse().mouseY(), -1);
+    EXPECT_EQ(mc->session().mouse().mouseY(), -1);
     input().mouseL() = -1;
-    EXPECT_FALSE(mc->m_session.mouse().isMouseClickL());
+    EXPECT_FALSE(mc->session().mouse().isMouseClickL());
 }
 
 TEST_F(InputTest, CursorIn3DMovesTheFocusAlongTheDiagonals) {
     mc->flow().to3D();
-    ASSERT_EQ(mc->m_world.zoom(), 7);
+    ASSERT_EQ(mc->world().zoom(), 7);
     struct Case { int sc; int dy; int dx; };
     const Case cases[] = {{SC_UP, 224, 224}, {SC_DOWN, -224, -224}, {SC_LEFT, 224, -224}, {SC_RIGHT, -224, 224}};
     for (const Case& c : cases) {
-        mc->m_world.setFocusY(50000);
-        mc->m_world.setFocusX(60000);
+        mc->worldForTest().setFocusY(50000);
+        mc->worldForTest().setFocusX(60000);
         mc->keyDown(c.sc);
         tick(16);
         mc->keyUp(c.sc);
-        EXPECT_EQ(mc->m_world.focusY(), 50000 + c.dy) << c.sc;
-        EXPECT_EQ(mc->m_world.focusX(), 60000 + c.dx) << c.sc;
-        EXPECT_EQ(mc->m_world.cursorY(), mc->m_world.focusY() / 1600);
-        EXPECT_EQ(mc->m_world.cursorX(), mc->m_world.focusX() / 1600);
+        EXPECT_EQ(mc->world().focusY(), 50000 + c.dy) << c.sc;
+        EXPECT_EQ(mc->world().focusX(), 60000 + c.dx) << c.sc;
+        EXPECT_EQ(mc->world().cursorY(), mc->world().focusY() / 1600);
+        EXPECT_EQ(mc->world().cursorX(), mc->world().focusX() / 1600);
         tick();
     }
     // Held against the edge: the focus stays on the map.
-    mc->m_world.setFocusY(100);
-    mc->m_world.setFocusX(307100);
+    mc->worldForTest().setFocusY(100);
+    mc->worldForTest().setFocusX(307100);
     mc->keyDown(SC_DOWN);
     tick(16);
     mc->keyUp(SC_DOWN);
-    EXPECT_EQ(mc->m_world.focusY(), 0);
-    EXPECT_EQ(mc->m_world.focusX(), 307100 - 224);
-    mc->m_world.setFocusX(307100);
+    EXPECT_EQ(mc->world().focusY(), 0);
+    EXPECT_EQ(mc->world().focusX(), 307100 - 224);
+    mc->worldForTest().setFocusX(307100);
     mc->keyDown(SC_RIGHT);
     tick(16);
     mc->keyUp(SC_RIGHT);
-    EXPECT_EQ(mc->m_world.focusY(), 0);
-    EXPECT_EQ(mc->m_world.focusX(), 307199);
+    EXPECT_EQ(mc->world().focusY(), 0);
+    EXPECT_EQ(mc->world().focusX(), 307199);
 }
 
 TEST_F(InputTest, KeypadZeroAndSlashBothOpenTheCommandMenu) {
     for (int sc : {SC_KP0, SC_KPSLASH}) {
-        mc->m_session.setCmdMenu(false);
-        mc->m_session.setCursor(true);
-        mc->m_world.setPauseBits(0);
+        mc->sessionForTest().setCmdMenu(false);
+        mc->sessionForTest().setCursor(true);
+        mc->worldForTest().setPauseBits(0);
         mc->keyDown(sc);
         tick();
         mc->keyUp(sc);
-        EXPECT_EQ(mc->m_session.cmdMenu(), 1) << sc;
-        EXPECT_EQ(mc->m_session.cursor(), 0) << sc;
-        EXPECT_EQ(mc->m_world.pauseBits() & 2, 2) << sc;
+        EXPECT_EQ(mc->session().cmdMenu(), 1) << sc;
+        EXPECT_EQ(mc->session().cursor(), 0) << sc;
+        EXPECT_EQ(mc->world().pauseBits() & 2, 2) << sc;
         tick();
     }
 }
@@ -215,23 +215,23 @@ TEST_F(InputTest, KeypadZeroAndSlashBothOpenTheCommandMenu) {
 TEST_F(InputTest, WheelZoomsTheMapWhenNoCommandRuns) {
     input().mouseWheel() = 2;
     tick();
-    EXPECT_EQ(mc->m_world.zoom(), 5);
-    EXPECT_EQ(mc->m_session.mouse().mouseWheel(), 0);
+    EXPECT_EQ(mc->world().zoom(), 5);
+    EXPECT_EQ(mc->session().mouse().mouseWheel(), 0);
     input().mouseWheel() = -3;
     tick();
-    EXPECT_EQ(mc->m_world.zoom(), 8);
-    EXPECT_EQ(mc->m_session.mouse().mouseWheel(), 0);
+    EXPECT_EQ(mc->world().zoom(), 8);
+    EXPECT_EQ(mc->session().mouse().mouseWheel(), 0);
 }
 
 TEST_F(InputTest, ZoomKeysStopAtTheirLimits) {
     struct Case { int start; int sc; bool changes; };
     const Case cases[] = {{7, SC_F4, true}, {3, SC_F4, false}, {7, SC_F5, true}, {49, SC_F5, false}};
     for (const Case& c : cases) {
-        mc->m_world.setZoom(static_cast<int16_t>(c.start));
+        mc->worldForTest().setZoom(static_cast<int16_t>(c.start));
         mc->flow().renewBlockSize(0);
         const int bs = mc->view().m_iBlockSize;
         press(c.sc);
-        EXPECT_EQ(mc->m_world.zoom() != c.start, c.changes) << c.start;
+        EXPECT_EQ(mc->world().zoom() != c.start, c.changes) << c.start;
         if (c.changes) {
             EXPECT_NE(mc->view().m_iBlockSize, bs) << c.start;
         }
@@ -240,17 +240,17 @@ TEST_F(InputTest, ZoomKeysStopAtTheirLimits) {
 
 TEST_F(InputTest, ViewKeySwitchesBetween2DAnd3D) {
     press(SC_F6);
-    EXPECT_EQ(mc->m_world.view3D(), 1);
+    EXPECT_EQ(mc->world().view3D(), 1);
     press(SC_F6);
-    EXPECT_EQ(mc->m_world.view3D(), 0);
+    EXPECT_EQ(mc->world().view3D(), 0);
 }
 
 TEST_F(InputTest, FundKeyCyclesThePanelRows) {
     std::vector<int> seen;
-    mc->m_world.setFundPanel(0);
+    mc->worldForTest().setFundPanel(0);
     for (int i = 0; i < 5; ++i) {
         press(SC_F7);
-        seen.push_back(mc->m_world.fundPanel());
+        seen.push_back(mc->world().fundPanel());
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0, 1}));
 }
@@ -259,10 +259,10 @@ TEST_F(InputTest, FundKeyDuringAQuestionKeepsTheFundsShown) {
     // While a yes/no question waits, the value-4 bit keeps the funds row on screen; the key
     // still cycles the rows, and the bit is left to the question to clear.
     std::vector<int> seen;
-    mc->m_world.setFundPanel(4 | 2);
+    mc->worldForTest().setFundPanel(4 | 2);
     for (int i = 0; i < 5; ++i) {
         press(SC_F7);
-        seen.push_back(mc->m_world.fundPanel());
+        seen.push_back(mc->world().fundPanel());
     }
     EXPECT_EQ(seen, (std::vector<int>{7, 4, 5, 6, 7}));
 }

@@ -14,10 +14,10 @@ class KeysTest : public ::testing::Test {
 protected:
     VirtualHost host;
     MainCanvas mc{host};
-    InputAccess input{mc.m_session};
+    InputAccess input{mc.sessionForTest()};
 
     // One scan of the game's keys with ms elapsed.
-    void scan(int ms) { mc.m_session.m_scanKey(mc.getKeypadState(), ms); }
+    void scan(int ms) { mc.sessionForTest().m_scanKey(mc.getKeypadState(), ms); }
     // Scans with ms each time while the key is down; the states seen by each scan.
     std::vector<int> holdStates(int key, int ms, int scans) {
         std::vector<int> out;
@@ -27,7 +27,9 @@ protected:
         }
         return out;
     }
-    void updateMouse(int32_t e) { mc.m_session.updateMouse(e, mc.m_world.viewY(), mc.m_world.viewX()); }
+    void updateMouse(int32_t e) {
+        mc.sessionForTest().updateMouse(e, mc.worldForTest().viewY(), mc.worldForTest().viewX());
+    }
 };
 
 TEST_F(KeysTest, EveryKeyIsDrivenByItsKeypadBits) {
@@ -100,7 +102,7 @@ TEST_F(KeysTest, ReleasedKeyCountsDownToTheFloor) {
 TEST_F(KeysTest, ClickOnlyWhenReleasedWhereItWasPressed) {
     struct Case { int moveX; bool click; };
     for (Case c : {Case{0, true}, Case{1, false}}) {
-        mc.m_session.setCursor(true);
+        mc.sessionForTest().setCursor(true);
         input.mouseX() = 100;
         input.mouseY() = 50;
         input.mouseL() = 1;
@@ -108,10 +110,10 @@ TEST_F(KeysTest, ClickOnlyWhenReleasedWhereItWasPressed) {
         EXPECT_EQ(input.mouseL(), 2);
         input.mouseX() += c.moveX;
         input.mouseL() = -1;  // released
-        EXPECT_EQ(mc.m_session.mouse().isMouseClickL(), c.click);
+        EXPECT_EQ(mc.session().mouse().isMouseClickL(), c.click);
         updateMouse(3);
         EXPECT_EQ(input.mouseL(), -4);
-        EXPECT_FALSE(mc.m_session.mouse().isMouseClickL());
+        EXPECT_FALSE(mc.session().mouse().isMouseClickL());
     }
 }
 
@@ -125,11 +127,11 @@ TEST_F(KeysTest, PressAndReleaseAreSeenByOneTickEvenWithNoTimePassing) {
     EXPECT_EQ(input.mouseL(), 2);
     input.mouseL() = -1;
     input.mouseClick() = 1;  // a window used the click
-    EXPECT_FALSE(mc.m_session.mouse().isMouseClickL());
+    EXPECT_FALSE(mc.session().mouse().isMouseClickL());
     updateMouse(0);
     EXPECT_EQ(input.mouseL(), -2);
     EXPECT_EQ(input.mouseClick(), 0);
-    EXPECT_FALSE(mc.m_session.mouse().isMouseClickL());
+    EXPECT_FALSE(mc.session().mouse().isMouseClickL());
     // Counting stops past 4096.
     input.mouseL() = 4090;
     updateMouse(16);
@@ -142,16 +144,16 @@ TEST_F(KeysTest, PressAndReleaseAreSeenByOneTickEvenWithNoTimePassing) {
 }
 
 TEST_F(KeysTest, DragMayScrollOnlyWhenPressedOnTheMapCursor) {
-    mc.m_session.setCursor(false);
+    mc.sessionForTest().setCursor(false);
     updateMouse(1);
-    EXPECT_EQ(mc.m_session.mouse().cursorMap(), 0);
-    mc.m_session.setCursor(true);
+    EXPECT_EQ(mc.session().mouse().cursorMap(), 0);
+    mc.sessionForTest().setCursor(true);
     input.mouseL() = 1;
     updateMouse(1);
-    EXPECT_EQ(mc.m_session.mouse().cursorMap(), 0);  // went down before the cursor was active
+    EXPECT_EQ(mc.session().mouse().cursorMap(), 0);  // went down before the cursor was active
     input.mouseL() = 0;
     updateMouse(1);
-    EXPECT_EQ(mc.m_session.mouse().cursorMap(), 1);
+    EXPECT_EQ(mc.session().mouse().cursorMap(), 1);
 }
 
 // The host's mouse events and the handlers' bookkeeping each change what they name.
@@ -217,11 +219,11 @@ TEST(Mouse, TheTicksScanForgetsThePointerOnlyWhenAKeyIsDown) {
 }
 
 TEST_F(KeysTest, TypedTextArrivesThroughProcessIMEEvent) {
-    mc.m_session.requestEntry(J_String(), false);
-    mc.m_session.openEntry();
+    mc.sessionForTest().requestEntry(J_String(), false);
+    mc.sessionForTest().openEntry();
     mc.processIMEEvent(J_String("abc"));
-    EXPECT_EQ(mc.m_session.textEntry(), EntryState::Delivered);
-    EXPECT_TRUE(mc.m_session.entryText() == J_String("abc"));
+    EXPECT_EQ(mc.session().textEntry(), EntryState::Delivered);
+    EXPECT_TRUE(mc.session().entryText() == J_String("abc"));
 }
 
 }  // namespace

@@ -8,11 +8,11 @@ class Refusal : public FlowTest {
 protected:
     // A command step on the map with the cursor at (y, x), then Enter.
     void stepAt(CommandStep cmd, int y, int x) {
-        mc->m_session.setStep(cmd);
-        mc->m_session.setCursor(true);
-        mc->m_session.setCmdMenu(false);
-        mc->m_world.setCursorY(static_cast<int16_t>(y));
-        mc->m_world.setCursorX(static_cast<int16_t>(x));
+        mc->sessionForTest().setStep(cmd);
+        mc->sessionForTest().setCursor(true);
+        mc->sessionForTest().setCmdMenu(false);
+        mc->worldForTest().setCursorY(static_cast<int16_t>(y));
+        mc->worldForTest().setCursorX(static_cast<int16_t>(x));
         press(SC_ENTER);
     }
 };
@@ -34,21 +34,21 @@ TEST_F(Refusal, EveryRefusedCommandSaysWhy) {
     newGame(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        mc->m_session.clearMessage();
-        mc->m_world.setFunds(c.funds);
-        mc->m_world.setAssets(0);
-        mc->m_world.setMapTyp(20, 20, c.cell);
-        mc->m_world.setMapTyp(20, 24, 2);
+        mc->sessionForTest().clearMessage();
+        mc->worldForTest().setFunds(c.funds);
+        mc->worldForTest().setAssets(0);
+        mc->worldForTest().setMapTyp(20, 20, c.cell);
+        mc->worldForTest().setMapTyp(20, 24, 2);
         // Track planning starts at a cell and is confirmed at another.
         if (c.cmd == CommandStep::TrackEnd) {
-            mc->m_session.command().start(20, 20, PendingCommand::TRACK);
+            mc->sessionForTest().command().start(20, 20, PendingCommand::TRACK);
             stepAt(c.cmd, 20, 24);
         } else {
             stepAt(c.cmd, 20, 20);
         }
         EXPECT_EQ(msg(), c.says);
-        EXPECT_EQ(mc->m_session.yesNo(), 0) << "no question asked";
-        mc->m_session.command().clear();
+        EXPECT_EQ(mc->session().yesNo(), 0) << "no question asked";
+        mc->sessionForTest().command().clear();
     }
 }
 

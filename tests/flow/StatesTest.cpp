@@ -15,8 +15,8 @@ namespace flowtest {
 namespace {
 
 TEST_F(FlowTest, FirstTickBootsToTheTitle) {
-    EXPECT_EQ(mc->m_session.state(), GameState::Title);
-    EXPECT_EQ(mc->m_session.repaintWanted(), 0);  // the boot's frame was drawn
+    EXPECT_EQ(mc->session().state(), GameState::Title);
+    EXPECT_EQ(mc->session().repaintWanted(), 0);  // the boot's frame was drawn
     EXPECT_GE(frames, 1);
 }
 
@@ -24,23 +24,23 @@ TEST_F(FlowTest, ADelayedTickCountsSixteenMs) {
     newGame(0);
     for (uint32_t delay : {1u, 5u, 16u, 17u, 200u}) {
         tick(delay);
-        EXPECT_EQ(mc->m_session.tick().tickMs(), static_cast<int32_t>(std::min(delay, 16u))) << delay;
+        EXPECT_EQ(mc->session().tick().tickMs(), static_cast<int32_t>(std::min(delay, 16u))) << delay;
     }
     // The platform clock wraps: still one small step.
     host.now = 0xFFFFFFFEu;
     tick(0);
     tick(4);
-    EXPECT_EQ(mc->m_session.tick().tickMs(), 4);
+    EXPECT_EQ(mc->session().tick().tickMs(), 4);
 }
 
 TEST_F(FlowTest, TimedMessageEndsWithOneFullFrame) {
     mc->flow().putMsg(J_String("x"), 2000);
     const int before = frames;
     run(1999);
-    EXPECT_EQ(mc->m_session.msgWait(), 1);
+    EXPECT_EQ(mc->session().msgWait(), 1);
     EXPECT_EQ(frames, before);
     tick();
-    EXPECT_EQ(mc->m_session.msgWait(), 0);
+    EXPECT_EQ(mc->session().msgWait(), 0);
     EXPECT_EQ(frames, before + 1);
     run(100);
     EXPECT_EQ(frames, before + 1);
@@ -48,86 +48,86 @@ TEST_F(FlowTest, TimedMessageEndsWithOneFullFrame) {
 
 TEST_F(FlowTest, RefreshOf100MsAtSpeed9Advances25600) {
     newGame(0);
-    ASSERT_EQ(mc->m_world.speed(), 9);
-    ASSERT_EQ(mc->m_world.getRRate(), 100);
-    const int64_t start = mc->m_world.clock();
+    ASSERT_EQ(mc->world().speed(), 9);
+    ASSERT_EQ(mc->world().getRRate(), 100);
+    const int64_t start = mc->world().clock();
     run(99);
-    EXPECT_EQ(mc->m_world.clock(), start);
+    EXPECT_EQ(mc->world().clock(), start);
     // The frames have kept up, so the simulation's real-time budget is not used up.
-    mc->m_session.restartPacer(host.now);
+    mc->sessionForTest().restartPacer(host.now);
     tick();
-    EXPECT_EQ(mc->m_world.clock(), start + 25600);
+    EXPECT_EQ(mc->world().clock(), start + 25600);
     run(99);
-    mc->m_session.restartPacer(host.now);
+    mc->sessionForTest().restartPacer(host.now);
     tick();
-    EXPECT_EQ(mc->m_world.clock(), start + 2 * 25600);
+    EXPECT_EQ(mc->world().clock(), start + 2 * 25600);
 }
 
 TEST_F(FlowTest, PauseDiscardsTheAccumulatedTime) {
     newGame(0);
     run(60);
-    const int64_t at = mc->m_world.clock();
+    const int64_t at = mc->world().clock();
     press(SC_F1);
-    EXPECT_EQ(mc->m_world.pauseBits(), 1);
+    EXPECT_EQ(mc->world().pauseBits(), 1);
     EXPECT_EQ(msg(), "停止");
-    EXPECT_LT(mc->m_session.tick().nextCount(), mc->m_world.getRRate());
+    EXPECT_LT(mc->session().tick().nextCount(), mc->world().getRRate());
     run(5000);
-    EXPECT_EQ(mc->m_world.clock(), at);
+    EXPECT_EQ(mc->world().clock(), at);
     EXPECT_EQ(msg(), "");  // shown for 500 ms
     press(SC_F1);
-    EXPECT_EQ(mc->m_world.pauseBits(), 0);
+    EXPECT_EQ(mc->world().pauseBits(), 0);
     EXPECT_EQ(msg(), "再開");
     // A full refresh interval from the resume, not the 60 ms from before the pause.
     int ticks = 2;
-    while (mc->m_world.clock() == at && ticks < 1000) {
-        mc->m_session.restartPacer(host.now + 1);
+    while (mc->world().clock() == at && ticks < 1000) {
+        mc->sessionForTest().restartPacer(host.now + 1);
         tick();
         ++ticks;
     }
     EXPECT_GE(ticks, 99);
     EXPECT_LE(ticks, 100);
-    EXPECT_EQ(mc->m_world.clock(), at + 25600);
+    EXPECT_EQ(mc->world().clock(), at + 25600);
 }
 
 TEST_F(FlowTest, ACollisionInPlayIsShownUntilDismissedAndPausesTheGame) {
     newGame(0);
-    mc->m_world.rails.add(224, 32, 224, 12256);  // row 3
-    mc->m_world.resizeTrains(2);
+    mc->worldForTest().rails.add(224, 32, 224, 12256);  // row 3
+    mc->worldForTest().resizeTrains(2);
     for (int n = 0; n < 2; ++n) {
-        mc->m_world.trains.m_n[n] = static_cast<int16_t>(n);
-        mc->m_world.trains.m_Typ[n] = 0;
+        mc->worldForTest().trains.m_n[n] = static_cast<int16_t>(n);
+        mc->worldForTest().trains.m_Typ[n] = 0;
     }
-    mc->m_world.trains.setRail(mc->track(), 0, 224, 288, 0, 1);
-    mc->m_world.trains.setRail(mc->track(), 1, 224, 800, 0, -1);
+    mc->worldForTest().trains.setRail(mc->track(), 0, 224, 288, 0, 1);
+    mc->worldForTest().trains.setRail(mc->track(), 1, 224, 800, 0, -1);
     int ticks = 0;
-    while (mc->m_world.pauseBits() == 0 && ticks < 20000) {
+    while (mc->world().pauseBits() == 0 && ticks < 20000) {
         tick();
         ++ticks;
     }
-    ASSERT_EQ(mc->m_world.pauseBits(), 1);
-    EXPECT_TRUE(mc->m_world.trains.isNonPlacement(0));
-    EXPECT_TRUE(mc->m_world.trains.isNonPlacement(1));
-    EXPECT_EQ(mc->m_session.msgWait(), -1);
-    EXPECT_EQ(msg(), "衝突事故(" + std::to_string(mc->m_world.trains.aMX()[0]) + ",3)");
-    EXPECT_EQ(mc->m_session.repaintWanted(), 0) << "the frame it asked for was drawn";
-    const int64_t at = mc->m_world.clock();
+    ASSERT_EQ(mc->world().pauseBits(), 1);
+    EXPECT_TRUE(mc->world().trains.isNonPlacement(0));
+    EXPECT_TRUE(mc->world().trains.isNonPlacement(1));
+    EXPECT_EQ(mc->session().msgWait(), -1);
+    EXPECT_EQ(msg(), "衝突事故(" + std::to_string(mc->world().trains.aMX()[0]) + ",3)");
+    EXPECT_EQ(mc->session().repaintWanted(), 0) << "the frame it asked for was drawn";
+    const int64_t at = mc->world().clock();
     EXPECT_EQ(at % 10000, 0);
     run(3000);
-    EXPECT_EQ(mc->m_world.clock(), at);
-    EXPECT_EQ(mc->m_session.msgWait(), -1);
+    EXPECT_EQ(mc->world().clock(), at);
+    EXPECT_EQ(mc->session().msgWait(), -1);
     press(SC_ENTER);
     EXPECT_EQ(msg(), "");
-    EXPECT_EQ(mc->m_world.pauseBits(), 1);
+    EXPECT_EQ(mc->world().pauseBits(), 1);
 }
 
 TEST_F(FlowTest, PauseKeyLeavesAMenuStopAlone) {
     newGame(0);
-    mc->m_world.setPauseBits(2);
+    mc->worldForTest().setPauseBits(2);
     mc->flow().checkFunctionKey();
     mc->keyDown(SC_F1);
-    mc->m_session.m_scanKey(mc->getKeypadState(), 1);
+    mc->sessionForTest().m_scanKey(mc->getKeypadState(), 1);
     mc->flow().checkFunctionKey();
-    EXPECT_EQ(mc->m_world.pauseBits(), 2);
+    EXPECT_EQ(mc->world().pauseBits(), 2);
     EXPECT_EQ(msg(), "");
 }
 
@@ -141,183 +141,183 @@ TEST_F(FlowTest, SpeedKeysStopAtOneAndTwentyTwo) {
         {1, SC_F2, 1, ""},
     };
     for (const Case& c : cases) {
-        mc->m_session.clearMessage();
-        mc->m_world.setSpeed(static_cast<int8_t>(c.start));
+        mc->sessionForTest().clearMessage();
+        mc->worldForTest().setSpeed(static_cast<int8_t>(c.start));
         press(c.sc);
-        EXPECT_EQ(mc->m_world.speed(), c.expect) << c.start;
+        EXPECT_EQ(mc->world().speed(), c.expect) << c.start;
         EXPECT_EQ(msg(), c.shown) << c.start;
     }
 }
 
 TEST_F(FlowTest, ScoreAttackEndsAtTheEndDateSavedAndWithoutARecordReturnsToTheTitle) {
     newGame(1);
-    mc->m_world.setClock(WorldState::END_DATE - 3 * 3600000LL);
-    mc->m_world.setSpeed(22);
-    mc->m_world.setHighScore(1000000000);  // a high score this game does not beat
+    mc->worldForTest().setClock(WorldState::END_DATE - 3 * 3600000LL);
+    mc->worldForTest().setSpeed(22);
+    mc->worldForTest().setHighScore(1000000000);  // a high score this game does not beat
     int ticks = 0;
-    while (mc->m_session.state() == GameState::Game && ticks < 5000) {
+    while (mc->session().state() == GameState::Game && ticks < 5000) {
         tick();
         ++ticks;
     }
-    ASSERT_EQ(mc->m_session.state(), GameState::End);
-    EXPECT_EQ(mc->m_world.clock(), WorldState::END_DATE);
-    EXPECT_EQ(mc->m_world.saveStatus(), 2);
+    ASSERT_EQ(mc->session().state(), GameState::End);
+    EXPECT_EQ(mc->world().clock(), WorldState::END_DATE);
+    EXPECT_EQ(mc->world().saveStatus(), 2);
     EXPECT_TRUE(saveExists());
-    EXPECT_EQ(mc->m_session.yesNo(), 0);
+    EXPECT_EQ(mc->session().yesNo(), 0);
     run(1000);
-    EXPECT_EQ(mc->m_session.state(), GameState::End);
+    EXPECT_EQ(mc->session().state(), GameState::End);
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_session.state(), GameState::Title);
+    EXPECT_EQ(mc->session().state(), GameState::Title);
 }
 
 TEST_F(FlowTest, ScoreAttackGameMarksItsSaveNotResumableWhileTheClockRuns) {
     newGame(1);
-    mc->m_saves->saveGame(2, 0);
-    const int64_t at = mc->m_world.clock();
+    mc->savesForTest().saveGame(2, 0);
+    const int64_t at = mc->world().clock();
     run(300);
-    ASSERT_GT(mc->m_world.clock(), at);
-    EXPECT_EQ(mc->m_world.saveStatus(), 1);
+    ASSERT_GT(mc->world().clock(), at);
+    EXPECT_EQ(mc->world().saveStatus(), 1);
     // A menu stops the clock: the game is saved resumable again.
-    mc->m_world.setPauseBits(2);
+    mc->worldForTest().setPauseBits(2);
     tick();
-    EXPECT_EQ(mc->m_world.saveStatus(), 2);
-    EXPECT_EQ(mc->m_saves->m_lSaveDT, mc->m_world.clock());
+    EXPECT_EQ(mc->world().saveStatus(), 2);
+    EXPECT_EQ(mc->saves().m_lSaveDT, mc->world().clock());
 }
 
 TEST_F(FlowTest, FreeGameSavesOnlyWhenAsked) {
     newGame(0);
-    mc->m_saves->saveGame(2, 0);
-    const int64_t savedAt = mc->m_saves->m_lSaveDT;
+    mc->savesForTest().saveGame(2, 0);
+    const int64_t savedAt = mc->saves().m_lSaveDT;
     run(300);
-    ASSERT_GT(mc->m_world.clock(), savedAt);
-    mc->m_world.setPauseBits(2);  // a menu open
+    ASSERT_GT(mc->world().clock(), savedAt);
+    mc->worldForTest().setPauseBits(2);  // a menu open
     run(10);
-    EXPECT_EQ(mc->m_world.saveStatus(), 2);
-    EXPECT_EQ(mc->m_saves->m_lSaveDT, savedAt);
+    EXPECT_EQ(mc->world().saveStatus(), 2);
+    EXPECT_EQ(mc->saves().m_lSaveDT, savedAt);
 }
 
 TEST_F(FlowTest, ContinueWithoutASaveStaysOnTheTitle) {
-    ASSERT_EQ(mc->m_world.saveStatus(), 0);
+    ASSERT_EQ(mc->world().saveStatus(), 0);
     press(SC_DOWN);
     EXPECT_EQ(mc->wkw().getPos(mc->wnd().m_iWndTitleMenu), 1);
     press(SC_ENTER);
     tick();  // state 10 runs the start
-    EXPECT_EQ(mc->m_session.state(), GameState::Title);
+    EXPECT_EQ(mc->session().state(), GameState::Title);
     EXPECT_EQ(msg(), "データがありません");
-    EXPECT_EQ(mc->m_session.msgWait(), -1);
+    EXPECT_EQ(mc->session().msgWait(), -1);
     run(3000);
     EXPECT_EQ(msg(), "データがありません");
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_session.msgWait(), 0);
-    EXPECT_EQ(mc->m_session.state(), GameState::Title);
+    EXPECT_EQ(mc->session().msgWait(), 0);
+    EXPECT_EQ(mc->session().state(), GameState::Title);
 }
 
 TEST_F(FlowTest, ContinueLoadsTheSavedGame) {
     newGame(0);
     run(500);
-    mc->m_world.setCursorY(33);
-    mc->m_world.setViewY(33 * 64);
-    mc->m_saves->saveGame(2, 0);
-    const int64_t clock = mc->m_world.clock();
-    mc->m_session.setState(GameState::Title);
-    mc->m_world.setCursorY(0);
+    mc->worldForTest().setCursorY(33);
+    mc->worldForTest().setViewY(33 * 64);
+    mc->savesForTest().saveGame(2, 0);
+    const int64_t clock = mc->world().clock();
+    mc->sessionForTest().setState(GameState::Title);
+    mc->worldForTest().setCursorY(0);
     mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
-    mc->m_session.setState(GameState::Start);
+    mc->sessionForTest().setState(GameState::Start);
     tick();
-    EXPECT_EQ(mc->m_session.state(), GameState::Game);
-    EXPECT_EQ(mc->m_world.clock(), clock);
-    EXPECT_EQ(mc->m_world.cursorY(), 33);
-    EXPECT_EQ(mc->m_session.cursor(), 1);
+    EXPECT_EQ(mc->session().state(), GameState::Game);
+    EXPECT_EQ(mc->world().clock(), clock);
+    EXPECT_EQ(mc->world().cursorY(), 33);
+    EXPECT_EQ(mc->session().cursor(), 1);
 }
 
 TEST_F(FlowTest, ContinueFromAnUnreadableRecordSaysItIsDamaged) {
     newGame(0);
     run(200);
-    mc->m_saves->saveGame(2, 0);
+    mc->savesForTest().saveGame(2, 0);
     {
         // Cut the record short: the status still says resumable.
         const std::string p = dir + "/saves/savedata_256.bin";
         fs::resize_file(p, fs::file_size(p) / 2);
     }
-    const int64_t at = mc->m_world.clock();
-    mc->m_session.setState(GameState::Title);
+    const int64_t at = mc->world().clock();
+    mc->sessionForTest().setState(GameState::Title);
     mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
-    mc->m_session.setState(GameState::Start);
+    mc->sessionForTest().setState(GameState::Start);
     tick();
-    EXPECT_EQ(mc->m_session.state(), GameState::Title);
+    EXPECT_EQ(mc->session().state(), GameState::Title);
     EXPECT_EQ(msg(), "データが壊れています");
-    EXPECT_EQ(mc->m_world.clock(), at);
+    EXPECT_EQ(mc->world().clock(), at);
 }
 
 TEST_F(FlowTest, NewGameAfterAPlayedOneStartsWithEmptyTables) {
     newGame(0);
-    mc->m_world.rails.add(64 * 10 + 32, 64 * 10 + 32, 64 * 10 + 32, 64 * 20 + 32);
-    mc->m_world.junctions.add(10, 10);
-    mc->m_world.stations.add(11, 11);
-    mc->m_world.forms.add(0, 0, 0, 10, 11);
-    mc->m_world.resizeTrains(3);
-    mc->m_world.trains.m_aRN[2] = -1;
-    mc->m_world.setPauseBits(2);  // left through the function menu
-    mc->m_session.setState(GameState::Title);
+    mc->worldForTest().rails.add(64 * 10 + 32, 64 * 10 + 32, 64 * 10 + 32, 64 * 20 + 32);
+    mc->worldForTest().junctions.add(10, 10);
+    mc->worldForTest().stations.add(11, 11);
+    mc->worldForTest().forms.add(0, 0, 0, 10, 11);
+    mc->worldForTest().resizeTrains(3);
+    mc->worldForTest().trains.m_aRN[2] = -1;
+    mc->worldForTest().setPauseBits(2);  // left through the function menu
+    mc->sessionForTest().setState(GameState::Title);
     newGame(0);
     auto valid = [](int n, auto pred) {
         int c = 0;
         for (int i = 0; i < n; ++i) c += pred(i) ? 1 : 0;
         return c;
     };
-    const WorldState& w = mc->m_world;
+    const WorldState& w = mc->world();
     EXPECT_EQ(valid(w.rails.size(), [&](int i) { return w.rails.isValid(i); }), 0);
     EXPECT_EQ(valid(w.junctions.size(), [&](int i) { return w.junctions.y(i) != -1; }), 0);
     EXPECT_EQ(valid(w.stations.size(), [&](int i) { return w.stations.y(i) != -1; }), 0);
     EXPECT_EQ(valid(w.forms.size(), [&](int i) { return w.forms.isValid(i); }), 0);
     EXPECT_EQ(valid(w.trains.size(), [&](int i) { return w.trains.isValid(i); }), 0);
-    EXPECT_EQ(mc->m_world.clock(), WorldState::START_DATE);
-    EXPECT_EQ(mc->m_world.funds(), 100000);
+    EXPECT_EQ(mc->world().clock(), WorldState::START_DATE);
+    EXPECT_EQ(mc->world().funds(), 100000);
     // The clock runs: no menu is open.
-    EXPECT_EQ(mc->m_world.pauseBits(), 0);
+    EXPECT_EQ(mc->world().pauseBits(), 0);
 }
 
 TEST_F(FlowTest, FreeGameQuitKeyAsksToSaveAndPlayGoesOnEitherWay) {
     for (bool yes : {true, false}) {
         newGame(0);
-        mc->m_world.setSaveStatus(0);
+        mc->worldForTest().setSaveStatus(0);
         press(SC_KPMINUS);
-        EXPECT_EQ(mc->m_session.step(), CommandStep::SaveConfirm);
-        EXPECT_EQ(mc->m_session.yesNo(), 1);
+        EXPECT_EQ(mc->session().step(), CommandStep::SaveConfirm);
+        EXPECT_EQ(mc->session().yesNo(), 1);
         EXPECT_EQ(msg(), " 保存しますか？");
         // The clock stands while the question is open (the frame ends before the clock).
-        const int64_t at = mc->m_world.clock();
+        const int64_t at = mc->world().clock();
         run(500);
-        EXPECT_EQ(mc->m_world.clock(), at);
+        EXPECT_EQ(mc->world().clock(), at);
         if (!yes) press(SC_RIGHT);
         press(SC_ENTER);
-        EXPECT_EQ(mc->m_session.step(), CommandStep::None);
+        EXPECT_EQ(mc->session().step(), CommandStep::None);
         EXPECT_EQ(msg(), yes ? "保存しました" : "");
-        EXPECT_EQ(mc->m_session.state(), GameState::Game);
-        EXPECT_EQ(mc->m_world.saveStatus(), yes ? 2 : 0) << yes;
+        EXPECT_EQ(mc->session().state(), GameState::Game);
+        EXPECT_EQ(mc->world().saveStatus(), yes ? 2 : 0) << yes;
         run(200);
-        EXPECT_GT(mc->m_world.clock(), at);
+        EXPECT_GT(mc->world().clock(), at);
     }
 }
 
 TEST_F(FlowTest, QuitKeyLeavesAPendingQuestionAlone) {
     newGame(0);
     for (CommandStep cmd : {CommandStep::TrackConfirm, CommandStep::LoadConfirm}) {
-        mc->m_session.setStep(cmd);
+        mc->sessionForTest().setStep(cmd);
         press(SC_KPMINUS);
-        EXPECT_EQ(mc->m_session.step(), cmd);
+        EXPECT_EQ(mc->session().step(), cmd);
     }
     // Closing the window still asks.
     EXPECT_FALSE(mc->wm_destroy());
-    EXPECT_EQ(mc->m_session.step(), CommandStep::SaveConfirm);
+    EXPECT_EQ(mc->session().step(), CommandStep::SaveConfirm);
 }
 
 TEST_F(FlowTest, ScoreAttackQuitKeySavesAtOnce) {
     newGame(1);
     run(200);
     EXPECT_TRUE(mc->wm_destroy());
-    EXPECT_EQ(mc->m_world.saveStatus(), 2);
-    EXPECT_EQ(mc->m_session.step(), CommandStep::None);
+    EXPECT_EQ(mc->world().saveStatus(), 2);
+    EXPECT_EQ(mc->session().step(), CommandStep::None);
     EXPECT_TRUE(saveExists());
 }
 
@@ -331,20 +331,20 @@ TEST_F(FlowTest, TextEntryOpensOnceEnterIsUpAndTheTickWaitsMeanwhile) {
     mc->keyDown(SC_ENTER);
     tick();
     mc->flow().requestIME(J_String(), true);
-    const int64_t at = mc->m_world.clock();
+    const int64_t at = mc->world().clock();
     run(300);
     EXPECT_EQ(host.imeRequests, 0);
     mc->keyUp(SC_ENTER);
     tick();
     EXPECT_EQ(host.imeRequests, 1);
     EXPECT_TRUE(host.imePassword);
-    EXPECT_EQ(mc->m_session.textEntry(), EntryState::Open);
+    EXPECT_EQ(mc->session().textEntry(), EntryState::Open);
     const int f = frames;
     run(1000);
-    EXPECT_EQ(mc->m_world.clock(), at);
+    EXPECT_EQ(mc->world().clock(), at);
     EXPECT_EQ(frames, f);
     mc->processIMEEvent(J_String("abc"));
-    EXPECT_EQ(mc->m_session.textEntry(), EntryState::Delivered);
+    EXPECT_EQ(mc->session().textEntry(), EntryState::Delivered);
 }
 
 }  // namespace
@@ -363,11 +363,11 @@ TEST_F(FlowTest, TitleAndModeMenusHandTheHighlightOver) {
     EXPECT_TRUE(lit(mc->wkw(), title));
     EXPECT_FALSE(lit(mc->wkw(), mode));
     press(SC_ENTER);  // "始めから"
-    EXPECT_EQ(mc->m_session.state(), GameState::Mode);
+    EXPECT_EQ(mc->session().state(), GameState::Mode);
     EXPECT_FALSE(lit(mc->wkw(), title));
     EXPECT_TRUE(lit(mc->wkw(), mode));
     press(SC_KP0);
-    EXPECT_EQ(mc->m_session.state(), GameState::Title);
+    EXPECT_EQ(mc->session().state(), GameState::Title);
     EXPECT_TRUE(lit(mc->wkw(), title));
     EXPECT_FALSE(lit(mc->wkw(), mode));
     // "スコアアタック": score attack, then the game starts.
@@ -375,19 +375,19 @@ TEST_F(FlowTest, TitleAndModeMenusHandTheHighlightOver) {
     press(SC_DOWN);
     press(SC_ENTER);
     EXPECT_FALSE(lit(mc->wkw(), mode));
-    EXPECT_EQ(mc->m_world.gameMode(), 1);
-    EXPECT_EQ(mc->m_session.state(), GameState::Game);
+    EXPECT_EQ(mc->world().gameMode(), 1);
+    EXPECT_EQ(mc->session().state(), GameState::Game);
 }
 
 TEST_F(FlowTest, ContinueWithADamagedSaveSaysSo) {
-    mc->m_world.setSaveStatus(1);
+    mc->worldForTest().setSaveStatus(1);
     mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
-    mc->m_session.setState(GameState::Start);
+    mc->sessionForTest().setState(GameState::Start);
     tick();
-    EXPECT_EQ(mc->m_session.state(), GameState::Title);
+    EXPECT_EQ(mc->session().state(), GameState::Title);
     EXPECT_EQ(msg(), "データが壊れています");
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_session.msgWait(), 0);
+    EXPECT_EQ(mc->session().msgWait(), 0);
     EXPECT_TRUE(lit(mc->wkw(), mc->wnd().m_iWndTitleMenu));
 }
 
@@ -400,7 +400,7 @@ namespace {
 class ConfirmTest : public FlowTest {
 protected:
     void ask(CommandStep cmd) {
-        mc->m_session.setStep(cmd);
+        mc->sessionForTest().setStep(cmd);
         mc->flow().putMsg(J_String("?"), -1);
         mc->flow().startWndYesNo();
     }
@@ -408,33 +408,33 @@ protected:
 
 TEST_F(ConfirmTest, LoadYesReplacesTheRunningGameAndHoldsTheClock) {
     newGame(0);
-    mc->m_world.setCursorY(20);
-    mc->m_world.setViewY(20 * 64);
-    mc->m_saves->saveGame(2, 0);
-    const int64_t saved = mc->m_world.clock();
-    mc->m_world.setPauseBits(0);
+    mc->worldForTest().setCursorY(20);
+    mc->worldForTest().setViewY(20 * 64);
+    mc->savesForTest().saveGame(2, 0);
+    const int64_t saved = mc->world().clock();
+    mc->worldForTest().setPauseBits(0);
     run(1000);
-    ASSERT_GT(mc->m_world.clock(), saved);
-    mc->m_world.setCursorY(5);
+    ASSERT_GT(mc->world().clock(), saved);
+    mc->worldForTest().setCursorY(5);
     ask(CommandStep::LoadConfirm);
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_world.clock(), saved);
-    EXPECT_EQ(mc->m_world.cursorY(), 20);
-    EXPECT_EQ(mc->m_world.pauseBits() & 2, 2);
-    EXPECT_EQ(mc->m_session.step(), CommandStep::None);
-    EXPECT_EQ(mc->m_session.msgWait(), 0);
+    EXPECT_EQ(mc->world().clock(), saved);
+    EXPECT_EQ(mc->world().cursorY(), 20);
+    EXPECT_EQ(mc->world().pauseBits() & 2, 2);
+    EXPECT_EQ(mc->session().step(), CommandStep::None);
+    EXPECT_EQ(mc->session().msgWait(), 0);
 }
 
 TEST_F(ConfirmTest, LoadWithNothingSavedKeepsTheGameAndSaysSo) {
     newGame(0);
     run(300);
-    const int64_t at = mc->m_world.clock();
+    const int64_t at = mc->world().clock();
     ask(CommandStep::LoadConfirm);
     press(SC_ENTER);
-    EXPECT_EQ(mc->m_world.clock(), at);
-    EXPECT_EQ(mc->m_session.step(), CommandStep::None);
+    EXPECT_EQ(mc->world().clock(), at);
+    EXPECT_EQ(mc->session().step(), CommandStep::None);
     EXPECT_EQ(msg(), "読み込めませんでした");
-    EXPECT_EQ(mc->m_session.msgWait(), 2000 - 1);
+    EXPECT_EQ(mc->session().msgWait(), 2000 - 1);
 }
 
 TEST_F(ConfirmTest, AnswersAndCancelEndTheQuestion) {
@@ -447,13 +447,13 @@ TEST_F(ConfirmTest, AnswersAndCancelEndTheQuestion) {
     };
     for (const Case& c : cases) {
         newGame(0);
-        mc->m_world.setSaveStatus(0);
+        mc->worldForTest().setSaveStatus(0);
         ask(c.cmd);
         for (int k : c.keys) press(k);
-        EXPECT_EQ(mc->m_session.step(), CommandStep::None) << ruleNumber(c.cmd);
+        EXPECT_EQ(mc->session().step(), CommandStep::None) << ruleNumber(c.cmd);
         EXPECT_EQ(msg(), c.shown) << ruleNumber(c.cmd);
-        EXPECT_EQ(mc->m_session.yesNo(), 0) << ruleNumber(c.cmd);
-        EXPECT_EQ(mc->m_world.saveStatus(), c.status) << ruleNumber(c.cmd);
+        EXPECT_EQ(mc->session().yesNo(), 0) << ruleNumber(c.cmd);
+        EXPECT_EQ(mc->world().saveStatus(), c.status) << ruleNumber(c.cmd);
     }
 }
 
@@ -461,11 +461,11 @@ TEST_F(ConfirmTest, RightPressOnTheMapOpensTheCommandMenu) {
     newGame(0);
     input().mouseR() = 1;
     tick();
-    EXPECT_EQ(mc->m_session.cmdMenu(), 1);
-    EXPECT_EQ(mc->m_session.cursor(), 0);
+    EXPECT_EQ(mc->session().cmdMenu(), 1);
+    EXPECT_EQ(mc->session().cursor(), 0);
     // The same press does not close it again in the next tick.
     tick();
-    EXPECT_EQ(mc->m_session.cmdMenu(), 1);
+    EXPECT_EQ(mc->session().cmdMenu(), 1);
 }
 
 }  // namespace

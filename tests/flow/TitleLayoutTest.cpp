@@ -45,19 +45,19 @@ protected:
     }
     void openFunctions() {
         press(SC_KP0);
-        ASSERT_EQ(mc->m_session.cmdMenu(), 1);
+        ASSERT_EQ(mc->session().cmdMenu(), 1);
         choose(mc->wnd().m_iWndCmd, 4);
-        ASSERT_EQ(mc->m_session.funcMenu(), 1);
+        ASSERT_EQ(mc->session().funcMenu(), 1);
     }
     void chooseFont(int size) {
         openFunctions();
         choose(mc->wnd().m_iWndCFunc, 6);
-        ASSERT_EQ(mc->m_session.fontMenu(), 1);
+        ASSERT_EQ(mc->session().fontMenu(), 1);
         choose(mc->wnd().m_iWndCFCFont, size);
-        ASSERT_EQ(mc->m_world.fontSize(), size);
+        ASSERT_EQ(mc->world().fontSize(), size);
         press(SC_KP0);  // the function menu
         press(SC_KP0);  // the command menu
-        ASSERT_EQ(mc->m_session.cmdMenu(), 0);
+        ASSERT_EQ(mc->session().cmdMenu(), 0);
     }
 };
 
@@ -81,18 +81,18 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
         if (c.exit == Exit::FunctionMenu) {
             openFunctions();
             choose(mc->wnd().m_iWndCFunc, 7);  // "ﾀｲﾄﾙ画面へ"
-            ASSERT_EQ(mc->m_session.step(), CommandStep::SaveConfirm) << "an unsaved free game asks first";
+            ASSERT_EQ(mc->session().step(), CommandStep::SaveConfirm) << "an unsaved free game asks first";
             press(SC_RIGHT);  // "いいえ"
             press(SC_ENTER);
         } else {
-            mc->m_world.setClock(WorldState::END_DATE - 3600000LL);
-            mc->m_world.setSpeed(22);
-            mc->m_world.setHighScore(1000000000);  // a high score this game does not beat
-            for (int n = 0; mc->m_session.state() == GameState::Game && n < 5000; ++n) tick();
-            ASSERT_EQ(mc->m_session.state(), GameState::End);
+            mc->worldForTest().setClock(WorldState::END_DATE - 3600000LL);
+            mc->worldForTest().setSpeed(22);
+            mc->worldForTest().setHighScore(1000000000);  // a high score this game does not beat
+            for (int n = 0; mc->session().state() == GameState::Game && n < 5000; ++n) tick();
+            ASSERT_EQ(mc->session().state(), GameState::End);
             press(SC_ENTER);
         }
-        ASSERT_EQ(mc->m_session.state(), GameState::Title);
+        ASSERT_EQ(mc->session().state(), GameState::Title);
         EXPECT_EQ(mc->flow().getFontSize(), titleFont);
         EXPECT_TRUE(geometry(mc->wkw()) == title) << "laid out as at start-up";
         // The menus of "その他" are there in full: "データ送信" is five characters wide.
@@ -115,7 +115,7 @@ protected:
         press(SC_KP0);
         for (int n = 0; mc->wkw().getPos(mc->wnd().m_iWndCmd) != 4 && n < 8; ++n) press(SC_DOWN);
         press(SC_ENTER);
-        ASSERT_EQ(mc->m_session.funcMenu(), 1);
+        ASSERT_EQ(mc->session().funcMenu(), 1);
         for (int n = 0; mc->wkw().getPos(mc->wnd().m_iWndCFunc) != 7 && n < 16; ++n) press(SC_DOWN);
         press(SC_ENTER);
     }
@@ -139,33 +139,33 @@ TEST_F(ToTitle, AnUnsavedGameAsksAndTheAnswerDecides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         newGame(0);
-        ASSERT_TRUE(mc->m_saves->saveGame(2, 0));
+        ASSERT_TRUE(mc->savesForTest().saveGame(2, 0));
         const std::string before = record();
         run(3000);  // the clock moves on: the save no longer holds the game
         chooseToTitle();
-        ASSERT_EQ(mc->m_session.step(), CommandStep::SaveConfirm);
+        ASSERT_EQ(mc->session().step(), CommandStep::SaveConfirm);
         EXPECT_EQ(msg(), " 保存しますか？");
-        EXPECT_EQ(mc->m_session.state(), GameState::Game);
+        EXPECT_EQ(mc->session().state(), GameState::Game);
         for (int k : c.keys) press(k);
-        EXPECT_EQ(mc->m_session.step(), CommandStep::None);
-        EXPECT_EQ(mc->m_session.state(), c.state);
+        EXPECT_EQ(mc->session().step(), CommandStep::None);
+        EXPECT_EQ(mc->session().state(), c.state);
         EXPECT_EQ(record() != before, c.saved);
         if (c.state == GameState::Game) {
-            EXPECT_EQ(mc->m_session.cmdMenu(), 1) << "back in the command menu";
+            EXPECT_EQ(mc->session().cmdMenu(), 1) << "back in the command menu";
             press(SC_KP0);
         }
-        mc->m_session.setState(GameState::Title);
+        mc->sessionForTest().setState(GameState::Title);
     }
 }
 
 TEST_F(ToTitle, NothingUnsavedGoesAtOnce) {
     newGame(0);
     press(SC_F1);  // paused: the clock stays where it was saved
-    ASSERT_TRUE(mc->m_saves->saveGame(2, 0));
+    ASSERT_TRUE(mc->savesForTest().saveGame(2, 0));
     const std::string before = record();
     chooseToTitle();
-    EXPECT_EQ(mc->m_session.step(), CommandStep::None);
-    EXPECT_EQ(mc->m_session.state(), GameState::Title);
+    EXPECT_EQ(mc->session().step(), CommandStep::None);
+    EXPECT_EQ(mc->session().state(), GameState::Title);
     EXPECT_EQ(record(), before);
 }
 

@@ -87,8 +87,8 @@ protected:
         dir = mkdtemp(b.data());
         a = std::make_unique<Game>(dir + "/a");
         b2 = std::make_unique<Game>(dir + "/b");
-        ASSERT_EQ(a->mc->m_session.state(), GameState::Title);
-        ASSERT_EQ(b2->mc->m_session.state(), GameState::Title);
+        ASSERT_EQ(a->mc->session().state(), GameState::Title);
+        ASSERT_EQ(b2->mc->session().state(), GameState::Title);
     }
     void TearDown() override {
         a.reset();
@@ -104,11 +104,11 @@ TEST_F(TwoGames, AMenuOpenedInOneLeavesTheOthersWindowsAsTheyWere) {
     const Windows before = windowsOf(*b2->mc);
     EXPECT_EQ(windowsOf(*a->mc), before) << "both start from the same title screen";
     a->press(SC_ENTER);  // "始めから": the mode menu takes the highlight
-    ASSERT_EQ(a->mc->m_session.state(), GameState::Mode);
+    ASSERT_EQ(a->mc->session().state(), GameState::Mode);
     EXPECT_NE(windowsOf(*a->mc), before);
     EXPECT_EQ(windowsOf(*b2->mc), before);
     b2->tick();
-    EXPECT_EQ(b2->mc->m_session.state(), GameState::Title);
+    EXPECT_EQ(b2->mc->session().state(), GameState::Title);
     EXPECT_EQ(windowsOf(*b2->mc), before);
     // The other game's own menu still answers its own keys.
     b2->press(SC_DOWN);
@@ -146,7 +146,7 @@ struct KeyTables {
 };
 
 KeyTables keysOf(MainCanvas& mc) {
-    InputAccess in{mc.m_session};
+    InputAccess in{mc.sessionForTest()};
     KeyTables t;
     for (int k = 0; k < Keys::KEYS; ++k) {
         t.bits.push_back(in.keyBits(k));
@@ -160,12 +160,12 @@ TEST_F(TwoGames, AKeyHeldInOneIsNotSeenByTheOther) {
     const KeyTables before = keysOf(*b2->mc);
     a->mc->keyDown(SC_UP);
     for (int i = 0; i < 100; ++i) a->tick();
-    EXPECT_TRUE(a->mc->m_session.keys().isKeyHeld(KEY_UP));
-    EXPECT_GT(InputAccess{a->mc->m_session}.keyMs(KEY_UP), 0);
+    EXPECT_TRUE(a->mc->session().keys().isKeyHeld(KEY_UP));
+    EXPECT_GT(InputAccess{a->mc->sessionForTest()}.keyMs(KEY_UP), 0);
     EXPECT_EQ(keysOf(*b2->mc), before);
     const KeyTables held = keysOf(*a->mc);
     b2->tick();
-    EXPECT_FALSE(b2->mc->m_session.keys().isKeyHeld(KEY_UP));
+    EXPECT_FALSE(b2->mc->session().keys().isKeyHeld(KEY_UP));
     EXPECT_EQ(keysOf(*a->mc), held) << "the other game's scan leaves this one's keys";
     a->mc->keyUp(SC_UP);
 }
@@ -173,20 +173,20 @@ TEST_F(TwoGames, AKeyHeldInOneIsNotSeenByTheOther) {
 TEST_F(TwoGames, TextEntryInOneLeavesTheOtherPlaying) {
     a->mc->flow().requestIME(sj("abc"), true);
     a->tick();
-    ASSERT_EQ(a->mc->m_session.textEntry(), EntryState::Open);
+    ASSERT_EQ(a->mc->session().textEntry(), EntryState::Open);
     EXPECT_EQ(a->host.imeRequests, 1);
     EXPECT_TRUE(a->host.imePassword);
-    EXPECT_EQ(b2->mc->m_session.textEntry(), EntryState::Idle);
+    EXPECT_EQ(b2->mc->session().textEntry(), EntryState::Idle);
     EXPECT_EQ(b2->host.imeRequests, 0);
-    EXPECT_FALSE(b2->mc->m_session.entryMasked());
+    EXPECT_FALSE(b2->mc->session().entryMasked());
     // The other game is not held by the open entry line: its menu moves.
     b2->press(SC_DOWN);
     EXPECT_EQ(b2->mc->wkw().getPos(b2->mc->wnd().m_iWndTitleMenu), 1);
     a->mc->processIMEEvent(sj("typed"));
-    EXPECT_EQ(a->mc->m_session.textEntry(), EntryState::Delivered);
-    EXPECT_EQ(cp932ToUtf8(a->mc->m_session.entryText()), "typed");
-    EXPECT_EQ(b2->mc->m_session.textEntry(), EntryState::Idle);
-    EXPECT_EQ(cp932ToUtf8(b2->mc->m_session.entryText()), "");
+    EXPECT_EQ(a->mc->session().textEntry(), EntryState::Delivered);
+    EXPECT_EQ(cp932ToUtf8(a->mc->session().entryText()), "typed");
+    EXPECT_EQ(b2->mc->session().textEntry(), EntryState::Idle);
+    EXPECT_EQ(cp932ToUtf8(b2->mc->session().entryText()), "");
 }
 
 }  // namespace

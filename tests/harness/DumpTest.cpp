@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "Dump.h"
+#include "flow/Session.h"
 #include "support/Host.h"
 #include "support/Text.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
+#include "world/Grid.h"
 #include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
@@ -34,62 +36,63 @@ TEST(MapHash, IsFnv1a64OverTheFourLayersInOrder) {
 
     VirtualHost host;
     MainCanvas mc(host);
-    mc.m_world.recordVectors().m_sbaMapTyp[5] = 3;
-    mc.m_world.recordVectors().m_sbaMapVal[MainCanvas::MAP_CELLS - 1] = -7;
+    mc.worldForTest().recordVectors().m_sbaMapTyp[5] = 3;
+    mc.worldForTest().recordVectors().m_sbaMapVal[Grid::MAP_CELLS - 1] = -7;
     std::vector<int8_t> all;
-    for (auto* l : {&mc.m_world.recordVectors().m_sbaMapTyp, &mc.m_world.recordVectors().m_sbaMapPrm, &mc.m_world.recordVectors().m_sbaMapPr2, &mc.m_world.recordVectors().m_sbaMapVal})
+    for (auto* l : {&mc.world().recordVectors().m_sbaMapTyp, &mc.world().recordVectors().m_sbaMapPrm,
+                    &mc.world().recordVectors().m_sbaMapPr2, &mc.world().recordVectors().m_sbaMapVal})
         all.insert(all.end(), l->begin(), l->end());
     ASSERT_EQ(all.size(), 4u * 36864u);
     EXPECT_EQ(mapHash(mc), fnv1a64(all.data(), all.size()));
     // Moving a value to another layer changes the hash.
     const uint64_t before = mapHash(mc);
-    mc.m_world.recordVectors().m_sbaMapTyp[5] = 0;
-    mc.m_world.recordVectors().m_sbaMapPrm[5] = 3;
+    mc.worldForTest().recordVectors().m_sbaMapTyp[5] = 0;
+    mc.worldForTest().recordVectors().m_sbaMapPrm[5] = 3;
     EXPECT_NE(mapHash(mc), before);
 }
 
 TEST(Dump, HoldsTheStateAndTheValidTableEntries) {
     VirtualHost host;
     MainCanvas mc(host);
-    mc.m_world.setMapVal(3 * 192 + 4, 5);  // company land with a value, for the sale below
-    mc.m_world.setFunds(123456);
-    mc.m_world.setAssets(789);
-    mc.m_world.setSpeed(9);
-    mc.m_world.setCursorY(8);
+    mc.worldForTest().setMapVal(3 * 192 + 4, 5);  // company land with a value, for the sale below
+    mc.worldForTest().setFunds(123456);
+    mc.worldForTest().setAssets(789);
+    mc.worldForTest().setSpeed(9);
+    mc.worldForTest().setCursorY(8);
     // A land sale pending from (3, 4) toward the cursor, priced.
-    mc.m_session.command().start(3, 4, PendingCommand::LAND_SELL);
-    mc.m_session.command().renew(mc.m_world);
-    const int64_t cost = mc.m_session.command().cost();
+    mc.sessionForTest().command().start(3, 4, PendingCommand::LAND_SELL);
+    mc.sessionForTest().command().renew(mc.worldForTest());
+    const int64_t cost = mc.session().command().cost();
     ASSERT_GT(cost, 0);
-    mc.m_session.showMessage(sj("駅数の上限です"), 2000);
-    mc.m_world.recordVectors().m_sbaMapTyp[192 * 2 + 1] = 17;
-    mc.m_session.setCmdMenu(true);
-    mc.m_session.setRefreshMenu(true);
-    mc.m_session.setArrow(3);
+    mc.sessionForTest().showMessage(sj("駅数の上限です"), 2000);
+    mc.worldForTest().recordVectors().m_sbaMapTyp[192 * 2 + 1] = 17;
+    mc.sessionForTest().setCmdMenu(true);
+    mc.sessionForTest().setRefreshMenu(true);
+    mc.sessionForTest().setArrow(3);
 
     // A segment, a removed one (both ends equal) and another.
-    mc.m_world.rails.add(10, 10, 10, 20);
-    const int32_t gone = mc.m_world.rails.add(11, 10, 11, 20);
-    mc.m_world.rails.add(12, 10, 14, 12);
-    mc.m_world.rails.setITY(gone, mc.m_world.rails.iFY(gone));
-    mc.m_world.rails.setITX(gone, mc.m_world.rails.iFX(gone));
-    const int32_t b = mc.m_world.junctions.add(10, 15);
+    mc.worldForTest().rails.add(10, 10, 10, 20);
+    const int32_t gone = mc.worldForTest().rails.add(11, 10, 11, 20);
+    mc.worldForTest().rails.add(12, 10, 14, 12);
+    mc.worldForTest().rails.setITY(gone, mc.worldForTest().rails.iFY(gone));
+    mc.worldForTest().rails.setITX(gone, mc.worldForTest().rails.iFX(gone));
+    const int32_t b = mc.worldForTest().junctions.add(10, 15);
     ASSERT_GE(b, 0);
-    mc.m_world.junctions.setSbaDia(static_cast<size_t>(b) * Bunki::DIA_BYTES, 0x05);  // slots 0 and 2 curve
-    const int32_t st = mc.m_world.stations.add(30, 31);
+    mc.worldForTest().junctions.setSbaDia(static_cast<size_t>(b) * Bunki::DIA_BYTES, 0x05);  // slots 0 and 2 curve
+    const int32_t st = mc.worldForTest().stations.add(30, 31);
     ASSERT_GE(st, 0);
-    mc.m_world.stations.setPTM(st, 77);
-    const int32_t f = mc.m_world.forms.add(st, 2, 288000000LL * 40, 30, 30);
+    mc.worldForTest().stations.setPTM(st, 77);
+    const int32_t f = mc.worldForTest().forms.add(st, 2, 288000000LL * 40, 30, 30);
     ASSERT_GE(f, 0);
-    mc.m_world.forms.setDD(f, 71, 4);
-    mc.m_world.resizeTrains(2);
-    mc.m_world.trains.m_n[1] = 5;
-    mc.m_world.trains.m_aRN[2] = -1;  // bought, not placed
-    mc.m_world.trains.m_aRN[3] = 0;
-    mc.m_world.trains.m_SP[1] = -300;
-    mc.m_world.trains.m_aPaH[16 + 3] = 12;
-    mc.m_world.trains.m_aPaO[16 + 15] = 8;
-    mc.m_world.trains.m_IncomeM[1] = 999;
+    mc.worldForTest().forms.setDD(f, 71, 4);
+    mc.worldForTest().resizeTrains(2);
+    mc.worldForTest().trains.m_n[1] = 5;
+    mc.worldForTest().trains.m_aRN[2] = -1;  // bought, not placed
+    mc.worldForTest().trains.m_aRN[3] = 0;
+    mc.worldForTest().trains.m_SP[1] = -300;
+    mc.worldForTest().trains.m_aPaH[16 + 3] = 12;
+    mc.worldForTest().trains.m_aPaO[16 + 15] = 8;
+    mc.worldForTest().trains.m_IncomeM[1] = 999;
 
     const Json d = dumpState(mc);
     EXPECT_EQ(num(d, "state"), 0);

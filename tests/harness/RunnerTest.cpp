@@ -7,6 +7,7 @@
 
 #include "Args.h"
 #include "Runner.h"
+#include "flow/Session.h"
 #include "graphics/Png.h"
 #include "world/MainCanvas.h"
 
@@ -93,8 +94,8 @@ TEST(Runner, KeysSharingABitArePressedApart) {
         const Script script = parseScript("wait 50\nkey Enter\nkey Enter\nwait 20\nkey KP3\nkey F3\nkey F3 300\nkey KP3\n");
         ASSERT_TRUE(script.ok());
         ASSERT_EQ(r.run(script, "s"), Runner::OK) << err.str();
-        EXPECT_EQ(r.game().m_session.state(), GameState::Game);
-        EXPECT_EQ(r.game().m_world.speed(), 13);
+        EXPECT_EQ(r.game().session().state(), GameState::Game);
+        EXPECT_EQ(r.game().world().speed(), 13);
         // One tick per virtual millisecond, and the clock is the host's.
         EXPECT_EQ(static_cast<int64_t>(r.host().now), r.ticks());
         EXPECT_GT(r.paints(), 0);

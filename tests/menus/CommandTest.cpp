@@ -15,19 +15,19 @@ class Command : public Menus {
 protected:
     void SetUp() override {
         Menus::SetUp();
-        mc.m_session.setState(GameState::Game);
-        mc.m_session.setCmdMenu(true);
-        mc.m_session.setCursor(false);
-        mc.m_world.setPauseBits(2);
-        mc.m_world.setGameMode(0);
+        mc.sessionForTest().setState(GameState::Game);
+        mc.sessionForTest().setCmdMenu(true);
+        mc.sessionForTest().setCursor(false);
+        mc.worldForTest().setPauseBits(2);
+        mc.worldForTest().setGameMode(0);
         // Run again by the table tests: nothing of the previous case stays open.
         for (auto close : {&Session::setRailMenu, &Session::setStationMenu, &Session::setLandMenu,
                            &Session::setFuncMenu, &Session::setBalanceMenu, &Session::setRefreshMenu,
                            &Session::setFontMenu})
-            (mc.m_session.*close)(false);
-        mc.m_session.setStep(CommandStep::None);
-        mc.m_session.clearMessage();
-        mc.m_session.setYesNo(false);
+            (mc.sessionForTest().*close)(false);
+        mc.sessionForTest().setStep(CommandStep::None);
+        mc.sessionForTest().clearMessage();
+        mc.sessionForTest().setYesNo(false);
     }
     // One tick of the command menu with one key.
     int32_t tick(int k, int8_t st = 1) {
@@ -48,19 +48,19 @@ protected:
         return tick(ENTER);
     }
     int openSubMenus() const {
-        const Session& s = mc.m_session;
+        const Session& s = mc.session();
         return s.railMenu() + s.stationMenu() + s.landMenu() + s.funcMenu() + s.balanceMenu() + s.refreshMenu() +
                s.fontMenu();
     }
 };
 
 TEST_F(Command, CancelClosesTheMenuAndLetsTheClockRun) {
-    mc.m_world.setPauseBits(3);  // also paused by the player
+    mc.worldForTest().setPauseBits(3);  // also paused by the player
     EXPECT_EQ(tick(CANCEL), 1);
-    EXPECT_EQ(mc.m_session.cmdMenu(), 0);
-    EXPECT_EQ(mc.m_session.cursor(), 1);
-    EXPECT_EQ(mc.m_world.pauseBits(), 1) << "only the menu's hold is released";
-    EXPECT_EQ(mc.m_session.mouse().dblClk(), 1);
+    EXPECT_EQ(mc.session().cmdMenu(), 0);
+    EXPECT_EQ(mc.session().cursor(), 1);
+    EXPECT_EQ(mc.world().pauseBits(), 1) << "only the menu's hold is released";
+    EXPECT_EQ(mc.session().mouse().dblClk(), 1);
 }
 
 TEST_F(Command, UpOnTrackHighlightsFunctionsAndTheWheelDoesTheSame) {
@@ -88,15 +88,15 @@ TEST_F(Command, TheMainItemsOpenTheirSubMenusBesideTheMainWindow) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(choose(mc.wnd().m_iWndCmd, c.item), 1) << c.name;
-        EXPECT_EQ((mc.m_session.*c.open)(), 1) << c.name;
+        EXPECT_EQ((mc.session().*c.open)(), 1) << c.name;
         EXPECT_EQ(openSubMenus(), 1) << c.name;
-        EXPECT_EQ(mc.m_session.cmdMenu(), 1) << c.name << ": the main window stays";
+        EXPECT_EQ(mc.session().cmdMenu(), 1) << c.name << ": the main window stays";
         EXPECT_EQ(lit(mc.wnd().*c.wnd), std::vector<int>{pos(mc.wnd().*c.wnd)}) << c.name << ": its highlight shows";
         EXPECT_EQ(tick(CANCEL), 0) << c.name << ": the sub-menu has the input";
-        EXPECT_EQ((mc.m_session.*c.open)(), 0) << c.name;
+        EXPECT_EQ((mc.session().*c.open)(), 0) << c.name;
         EXPECT_TRUE(lit(mc.wnd().*c.wnd).empty()) << c.name;
-        EXPECT_EQ(mc.m_session.cmdMenu(), 1) << c.name;
-        EXPECT_EQ(mc.m_session.step(), CommandStep::None) << c.name;
+        EXPECT_EQ(mc.session().cmdMenu(), 1) << c.name;
+        EXPECT_EQ(mc.session().step(), CommandStep::None) << c.name;
     }
 }
 
@@ -120,19 +120,19 @@ TEST_F(Command, SubMenuItemsStartTheirCommandsOnTheMapCursor) {
         SetUp();
         choose(mc.wnd().m_iWndCmd, c.main);
         EXPECT_EQ(choose(mc.wnd().*c.wnd, c.sub), 0) << c.name;
-        EXPECT_EQ(mc.m_session.step(), c.step) << c.name;
-        EXPECT_EQ(mc.m_session.cmdMenu(), 0) << c.name;
-        EXPECT_EQ(mc.m_session.cursor(), 1) << c.name;
+        EXPECT_EQ(mc.session().step(), c.step) << c.name;
+        EXPECT_EQ(mc.session().cmdMenu(), 0) << c.name;
+        EXPECT_EQ(mc.session().cursor(), 1) << c.name;
         EXPECT_EQ(openSubMenus(), 0) << c.name;
-        EXPECT_EQ(mc.m_world.pauseBits(), 2) << c.name << ": the clock stays stopped during the command";
+        EXPECT_EQ(mc.world().pauseBits(), 2) << c.name << ": the clock stays stopped during the command";
     }
 }
 
 TEST_F(Command, TrainsCloseTheMenuAndOpenTheListOnItsSelectedRow) {
-    mc.m_session.trainCursors().selectTrainRow(0, 2);
+    mc.sessionForTest().trainCursors().selectTrainRow(0, 2);
     choose(mc.wnd().m_iWndCmd, 2);
-    EXPECT_EQ(mc.m_session.cmdMenu(), 0);
-    EXPECT_EQ(mc.m_session.trainList(), 1);
+    EXPECT_EQ(mc.session().cmdMenu(), 0);
+    EXPECT_EQ(mc.session().trainList(), 1);
     EXPECT_EQ(pos(mc.wnd().m_iWndTrainList), 2);
     EXPECT_EQ(lit(mc.wnd().m_iWndTrainList), std::vector<int>{2});
 }
@@ -145,7 +145,7 @@ TEST_F(Command, SubMenusHaveTheInputBeforeTheMainWindow) {
     // A click chooses the highlighted item of the sub-menu, wherever it happened.
     click(470, 470);
     mc.flow().checkCmdMenu();
-    EXPECT_EQ(mc.m_session.step(), CommandStep::TrackRemove);
+    EXPECT_EQ(mc.session().step(), CommandStep::TrackRemove);
 }
 
 class Functions : public Command {
@@ -165,13 +165,13 @@ TEST_F(Functions, LoadAndSaveAskFirst) {
     for (const Case& c : cases) {
         SetUp();
         choose(mc.wnd().m_iWndCFunc, c.item);
-        EXPECT_EQ(mc.m_session.step(), c.step);
-        EXPECT_EQ(mc.m_session.msgWait(), -1);
-        EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), c.prompt);
-        EXPECT_EQ(mc.m_session.yesNo(), 1);
+        EXPECT_EQ(mc.session().step(), c.step);
+        EXPECT_EQ(mc.session().msgWait(), -1);
+        EXPECT_EQ(cp932ToUtf8(mc.session().msgText()), c.prompt);
+        EXPECT_EQ(mc.session().yesNo(), 1);
         EXPECT_EQ(pos(mc.wnd().m_iWndYesNo), 0);
-        EXPECT_EQ(mc.m_session.funcMenu(), 0) << "the function menu closes";
-        EXPECT_EQ(mc.m_session.cmdMenu(), 1) << "the command menu stays for the answer to return to";
+        EXPECT_EQ(mc.session().funcMenu(), 0) << "the function menu closes";
+        EXPECT_EQ(mc.session().cmdMenu(), 1) << "the command menu stays for the answer to return to";
     }
 }
 
@@ -179,13 +179,13 @@ TEST_F(Functions, TheLabelTogglesFlipTheirSettingAndCloseTheMenu) {
     struct Case { int item; int index; };
     for (const Case& c : {Case{2, 7}, Case{3, 8}}) {
         SetUp();
-        mc.m_world.recordVectors().m_sba[c.index] = 0;
+        mc.worldForTest().recordVectors().m_sba[c.index] = 0;
         choose(mc.wnd().m_iWndCFunc, c.item);
-        EXPECT_EQ(mc.m_world.recordVectors().m_sba[c.index], 1);
-        EXPECT_EQ(mc.m_session.funcMenu(), 0);
+        EXPECT_EQ(mc.world().recordVectors().m_sba[c.index], 1);
+        EXPECT_EQ(mc.session().funcMenu(), 0);
         choose(mc.wnd().m_iWndCmd, 4);
         choose(mc.wnd().m_iWndCFunc, c.item);
-        EXPECT_EQ(mc.m_world.recordVectors().m_sba[c.index], 0);
+        EXPECT_EQ(mc.world().recordVectors().m_sba[c.index], 0);
     }
 }
 
@@ -194,12 +194,12 @@ TEST_F(Functions, TheBalancePeriodRenamesTheRowsAndTheFunctionMenuStays) {
     const Case cases[] = {{0, "前日収支           "}, {1, "前月収支           "}, {2, "前年収支           "}};
     for (const Case& c : cases) {
         choose(mc.wnd().m_iWndCFunc, 4);
-        ASSERT_EQ(mc.m_session.balanceMenu(), 1);
+        ASSERT_EQ(mc.session().balanceMenu(), 1);
         EXPECT_EQ(choose(mc.wnd().m_iWndCFCBalance, c.item), 0);
-        EXPECT_EQ(mc.m_world.balancePeriod(), c.item);
+        EXPECT_EQ(mc.world().balancePeriod(), c.item);
         EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(4)), c.label);
-        EXPECT_EQ(mc.m_session.balanceMenu(), 0);
-        EXPECT_EQ(mc.m_session.funcMenu(), 1);
+        EXPECT_EQ(mc.session().balanceMenu(), 0);
+        EXPECT_EQ(mc.session().funcMenu(), 1);
         EXPECT_EQ(lit(mc.wnd().m_iWndCFunc), std::vector<int>{4});
     }
 }
@@ -210,21 +210,21 @@ TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
     ASSERT_TRUE(mc.flow().initFont());
     for (int k = 0; k < 7; ++k) {
         choose(mc.wnd().m_iWndCFunc, 5);
-        ASSERT_EQ(mc.m_session.refreshMenu(), 1);
+        ASSERT_EQ(mc.session().refreshMenu(), 1);
         choose(mc.wnd().m_iWndCFCRRate, k);
-        EXPECT_EQ(mc.m_world.refreshSetting(), k);
-        EXPECT_EQ(mc.m_session.refreshMenu(), 0);
-        EXPECT_EQ(mc.m_session.funcMenu(), 1);
+        EXPECT_EQ(mc.world().refreshSetting(), k);
+        EXPECT_EQ(mc.session().refreshMenu(), 0);
+        EXPECT_EQ(mc.session().funcMenu(), 1);
     }
     EXPECT_EQ(mc.wkw().getV(mc.wnd().m_iWndYesNo), 864) << "laid out for the client size";
     for (int k : {2, 1, 0}) {
         choose(mc.wnd().m_iWndCFunc, 6);
-        ASSERT_EQ(mc.m_session.fontMenu(), 1);
+        ASSERT_EQ(mc.session().fontMenu(), 1);
         choose(mc.wnd().m_iWndCFCFont, k);
-        EXPECT_EQ(mc.m_world.fontSize(), k);
+        EXPECT_EQ(mc.world().fontSize(), k);
         EXPECT_EQ(mc.wkw().getW(mc.wnd().m_iWndTitleMenu), 3 * mc.flow().getFontSize()) << "laid out for the new font";
     }
-    EXPECT_EQ(mc.m_session.funcMenu(), 1);
+    EXPECT_EQ(mc.session().funcMenu(), 1);
     EXPECT_EQ(mc.flow().getFontSize(), mc.view().m_fontM->getHeight());
     EXPECT_NE(mc.view().m_fontS->getHeight(), mc.view().m_fontM->getHeight())
         << "the font sizes differ, so the layout shows it";
@@ -232,40 +232,40 @@ TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
 
 TEST_F(Functions, CancelInAnOptionWindowClosesOnlyIt) {
     choose(mc.wnd().m_iWndCFunc, 6);
-    mc.m_world.setFontSize(1);
+    mc.worldForTest().setFontSize(1);
     EXPECT_EQ(tick(CANCEL), 0);
-    EXPECT_EQ(mc.m_session.fontMenu(), 0);
-    EXPECT_EQ(mc.m_world.fontSize(), 1);
-    EXPECT_EQ(mc.m_session.funcMenu(), 1);
+    EXPECT_EQ(mc.session().fontMenu(), 0);
+    EXPECT_EQ(mc.world().fontSize(), 1);
+    EXPECT_EQ(mc.session().funcMenu(), 1);
     tick(CANCEL);
-    EXPECT_EQ(mc.m_session.funcMenu(), 0);
-    EXPECT_EQ(mc.m_session.cmdMenu(), 1);
+    EXPECT_EQ(mc.session().funcMenu(), 0);
+    EXPECT_EQ(mc.session().cmdMenu(), 1);
     EXPECT_TRUE(lit(mc.wnd().m_iWndCFunc).empty());
 }
 
 TEST_F(Functions, AMessageOverTheFunctionMenuIsTakenAwayFirst) {
     mc.flow().putMsg(sj("停止"), 500);
     EXPECT_EQ(tick(CANCEL), 0);
-    EXPECT_EQ(mc.m_session.msgWait(), 0);
-    EXPECT_EQ(mc.m_session.funcMenu(), 1) << "the Cancel only removed the message";
+    EXPECT_EQ(mc.session().msgWait(), 0);
+    EXPECT_EQ(mc.session().funcMenu(), 1) << "the Cancel only removed the message";
     mc.flow().putMsg(sj("停止"), -1);
     tick(ENTER);
-    EXPECT_EQ(mc.m_session.msgWait(), 0);
-    EXPECT_EQ(mc.m_session.step(), CommandStep::None) << "the Enter chose nothing";
+    EXPECT_EQ(mc.session().msgWait(), 0);
+    EXPECT_EQ(mc.session().step(), CommandStep::None) << "the Enter chose nothing";
     tick(DOWN);
     EXPECT_EQ(pos(mc.wnd().m_iWndCFunc), 1) << "other keys still move the highlight";
 }
 
 TEST_F(Functions, ToTheTitleHighlightsTheTitleMenuAndLeavesPlay) {
-    mc.m_world.setPauseBits(3);
+    mc.worldForTest().setPauseBits(3);
     // Nothing unsaved: no question.
-    mc.m_gameHistory->m_lSavedContent = mc.m_gameHistory->contentDigest();
+    mc.gameHistoryForTest().m_lSavedContent = mc.gameHistoryForTest().contentDigest();
     choose(mc.wnd().m_iWndCFunc, 7);
-    EXPECT_EQ(mc.m_session.state(), GameState::Title);
+    EXPECT_EQ(mc.session().state(), GameState::Title);
     EXPECT_EQ(lit(mc.wnd().m_iWndTitleMenu), std::vector<int>{pos(mc.wnd().m_iWndTitleMenu)});
-    EXPECT_EQ(mc.m_session.funcMenu(), 0);
-    EXPECT_EQ(mc.m_session.cmdMenu(), 0);
-    EXPECT_EQ(mc.m_world.pauseBits(), 1) << "the player's pause stays, the menu's hold goes";
+    EXPECT_EQ(mc.session().funcMenu(), 0);
+    EXPECT_EQ(mc.session().cmdMenu(), 0);
+    EXPECT_EQ(mc.world().pauseBits(), 1) << "the player's pause stays, the menu's hold goes";
 }
 
 }  // namespace

@@ -35,11 +35,11 @@ TEST_F(Menus, TheWheelMovesTheHighlightOneItemPerNotchAndIsUsedUp) {
     input().mouseWheel() = 1;
     EXPECT_EQ(mc.flow().checkWndKey(w), 0);
     EXPECT_EQ(pos(w), 4) << "a notch forward is Up";
-    EXPECT_EQ(mc.m_session.mouse().mouseWheel(), 0);
+    EXPECT_EQ(mc.session().mouse().mouseWheel(), 0);
     input().mouseWheel() = -3;
     mc.flow().checkWndKey(w);
     EXPECT_EQ(pos(w), 2);
-    EXPECT_EQ(mc.m_session.mouse().mouseWheel(), 0);
+    EXPECT_EQ(mc.session().mouse().mouseWheel(), 0);
     EXPECT_EQ(lit(w), std::vector<int>{2});
 }
 
@@ -62,7 +62,7 @@ TEST_F(Menus, ThePointerMovesTheHighlightAndAClickAnywhereChoosesIt) {
     const auto [y, x] = centre(w, 3);
     point(y, x);
     EXPECT_EQ(mc.flow().checkWndKey(w), 0);
-    EXPECT_EQ(mc.m_session.mouse().mouseMove(), 0) << "the move is used";
+    EXPECT_EQ(mc.session().mouse().mouseMove(), 0) << "the move is used";
     EXPECT_EQ(pos(w), 3);
     EXPECT_EQ(host.repaints, 1);
     point(y, x);
@@ -70,7 +70,7 @@ TEST_F(Menus, ThePointerMovesTheHighlightAndAClickAnywhereChoosesIt) {
     EXPECT_EQ(host.repaints, 1) << "no repaint when the highlight stays";
     click(470, 470);
     EXPECT_EQ(mc.flow().checkWndKey(w), 4) << "the click chooses the highlighted item wherever it was";
-    EXPECT_EQ(mc.m_session.mouse().mouseClick(), 1);
+    EXPECT_EQ(mc.session().mouse().mouseClick(), 1);
     EXPECT_EQ(mc.flow().checkWndKey(w), 0) << "a used click chooses nothing more";
 }
 
@@ -88,8 +88,8 @@ TEST_F(Menus, APointerOutsideTheWindowOrAMovedClickLeavesItAlone) {
 
 TEST_F(Menus, StartWndYesNoOpensOnYes) {
     mc.flow().startWndYesNo();
-    EXPECT_EQ(mc.m_session.yesNo(), 1);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0);
+    EXPECT_EQ(mc.session().yesNo(), 1);
+    EXPECT_EQ(mc.session().windows().yesNoY(), 0);
     EXPECT_EQ(pos(mc.wnd().m_iWndYesNo), 0);
     EXPECT_EQ(lit(mc.wnd().m_iWndYesNo), std::vector<int>{0});
     // Opening again does not double the exchange.
@@ -104,7 +104,7 @@ TEST_F(Menus, WithoutASubWindowUpDoesNothingAndDownKeepsTheAnswerRow) {
     EXPECT_EQ(yesNoKey(0, 0, UP), 0);
     EXPECT_EQ(host.repaints, 0);
     EXPECT_EQ(yesNoKey(0, 0, DOWN), 0);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0);
+    EXPECT_EQ(mc.session().windows().yesNoY(), 0);
     EXPECT_EQ(lit(mc.wnd().m_iWndYesNo), std::vector<int>{0});
 }
 
@@ -128,7 +128,7 @@ TEST_F(Menus, TheAnswersAndCancelsOfTheDialog) {
         mc.flow().startWndYesNo();
         for (int i = 0; i < c.moves; ++i) yesNoKey(0, 0, RIGHT);
         EXPECT_EQ(yesNoKey(0, 0, c.key), c.result) << c.name;
-        EXPECT_EQ(mc.m_session.yesNo(), 0) << c.name;
+        EXPECT_EQ(mc.session().yesNo(), 0) << c.name;
         EXPECT_TRUE(lit(mc.wnd().m_iWndYesNo).empty()) << c.name << ": the highlight is hidden when closed";
     }
 }
@@ -142,7 +142,7 @@ TEST_F(Menus, ThePointerChoosesAnAnswerAndAClickTakesIt) {
     EXPECT_EQ(lit(mc.wnd().m_iWndYesNo), std::vector<int>{1});
     click(5, 5);
     EXPECT_EQ(mc.flow().checkYesNoKey(0, 0), 2);
-    EXPECT_EQ(mc.m_session.mouse().mouseClick(), 1);
+    EXPECT_EQ(mc.session().mouse().mouseClick(), 1);
     mc.flow().startWndYesNo();
     input().mouseR() = 1;
     EXPECT_EQ(mc.flow().checkYesNoKey(0, 0), -1);
@@ -153,28 +153,28 @@ TEST_F(Menus, UpAndDownWalkTheRowsOfTheSubWindowWithTheirLooks) {
     const int sub = mc.wnd().m_iWndTitleLogin, yn = mc.wnd().m_iWndYesNo;
     mc.flow().startWndYesNo();
     yesNoKey(sub, 0, UP);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), -1);
+    EXPECT_EQ(mc.session().windows().yesNoY(), -1);
     EXPECT_TRUE(lit(yn).empty()) << "the answer's highlight is hidden";
     EXPECT_EQ(fc(yn, 1), 0x666666) << "the other answer is grey";
     EXPECT_EQ(fc(yn, 0), 0xFFFFFF);
     EXPECT_EQ(fc(sub, 1), 0x000099) << "PASS is highlighted";
     EXPECT_EQ(bc(sub, 1), 0xFFFFFF);
     yesNoKey(sub, 0, UP, 3);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), -2);
+    EXPECT_EQ(mc.session().windows().yesNoY(), -2);
     EXPECT_EQ(fc(sub, 0), 0x000099) << "ID is highlighted";
     EXPECT_EQ(fc(sub, 1), 0xFFFFFF) << "PASS is not";
     yesNoKey(sub, 0, UP);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), -2) << "not beyond the first row";
+    EXPECT_EQ(mc.session().windows().yesNoY(), -2) << "not beyond the first row";
     EXPECT_EQ(fc(sub, 0), 0x000099);
     yesNoKey(sub, 0, DOWN);
     yesNoKey(sub, 0, DOWN);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0);
+    EXPECT_EQ(mc.session().windows().yesNoY(), 0);
     EXPECT_EQ(fc(sub, 0), 0xFFFFFF);
     EXPECT_EQ(fc(sub, 1), 0xFFFFFF);
     EXPECT_EQ(fc(yn, 1), 0xFFFFFF) << "the other answer is white again";
     EXPECT_EQ(lit(yn), std::vector<int>{0});
     yesNoKey(sub, 0, DOWN);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0) << "not beyond the answers";
+    EXPECT_EQ(mc.session().windows().yesNoY(), 0) << "not beyond the answers";
 }
 
 TEST_F(Menus, EnterOnASubWindowRowOnlyReportsTheAnswerWithoutConfirmation) {
@@ -183,13 +183,13 @@ TEST_F(Menus, EnterOnASubWindowRowOnlyReportsTheAnswerWithoutConfirmation) {
     yesNoKey(sub, 0, UP);
     yesNoKey(sub, 0, UP);
     EXPECT_EQ(yesNoKey(sub, 0, ENTER), 1);
-    EXPECT_EQ(mc.m_session.yesNo(), 1) << "the form stays open";
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), -2);
+    EXPECT_EQ(mc.session().yesNo(), 1) << "the form stays open";
+    EXPECT_EQ(mc.session().windows().yesNoY(), -2);
     EXPECT_EQ(fc(sub, 0), 0x000099);
     // Cancel there removes the row's highlight and closes the dialog, keeping the row.
     EXPECT_EQ(yesNoKey(sub, 0, CANCEL), -1);
-    EXPECT_EQ(mc.m_session.yesNo(), 0);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), -2);
+    EXPECT_EQ(mc.session().yesNo(), 0);
+    EXPECT_EQ(mc.session().windows().yesNoY(), -2);
     EXPECT_EQ(fc(sub, 0), 0xFFFFFF);
     EXPECT_EQ(fc(mc.wnd().m_iWndYesNo, 1), 0xFFFFFF);
 }
@@ -200,13 +200,13 @@ TEST_F(Menus, ThePointerOnASubWindowRowMakesItActive) {
     auto [y, x] = centre(sub, 1);
     point(y, x);
     mc.flow().checkYesNoKey(sub, 0);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), -1);
+    EXPECT_EQ(mc.session().windows().yesNoY(), -1);
     EXPECT_EQ(fc(sub, 1), 0x000099);
     EXPECT_EQ(fc(yn, 1), 0x666666);
     std::tie(y, x) = centre(yn, 1);
     point(y, x);
     mc.flow().checkYesNoKey(sub, 0);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0);
+    EXPECT_EQ(mc.session().windows().yesNoY(), 0);
     EXPECT_EQ(pos(yn), 1);
     EXPECT_EQ(fc(sub, 1), 0xFFFFFF);
     EXPECT_EQ(fc(yn, 0), 0xFFFFFF) << "no grey answer left";
@@ -218,10 +218,10 @@ class Purchase : public Menus {
 protected:
     void SetUp() override {
         Menus::SetUp();
-        mc.m_session.setBuyTrain(true);
-        mc.m_session.trainCursors().showBuyTrain(5);
-        mc.m_session.trainCursors().chooseChannel(0);
-        mc.m_world.recordVectors().BuyTrainClr[5] = 0x102030;
+        mc.sessionForTest().setBuyTrain(true);
+        mc.sessionForTest().trainCursors().showBuyTrain(5);
+        mc.sessionForTest().trainCursors().chooseChannel(0);
+        mc.worldForTest().recordVectors().BuyTrainClr[5] = 0x102030;
         mc.flow().startWndYesNo();
     }
     int32_t key(int k, int8_t st = 1) { return yesNoKey(mc.wnd().m_iWndBuyTrain, 1, k, st); }
@@ -229,39 +229,39 @@ protected:
 
 TEST_F(Purchase, RightThreeTimesOnTheColourRowSelectsBlueAndUpRaisesItToTwoHundredFiftyFive) {
     key(UP);
-    ASSERT_EQ(mc.m_session.windows().yesNoY(), -1);
+    ASSERT_EQ(mc.session().windows().yesNoY(), -1);
     for (int i = 0; i < 3; ++i) key(RIGHT);
-    EXPECT_EQ(mc.m_session.trainCursors().buyTrainClr(), 3);
+    EXPECT_EQ(mc.session().trainCursors().buyTrainClr(), 3);
     key(RIGHT);
-    EXPECT_EQ(mc.m_session.trainCursors().buyTrainClr(), 3) << "no wrapping";
+    EXPECT_EQ(mc.session().trainCursors().buyTrainClr(), 3) << "no wrapping";
     key(UP);
-    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x102031);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), -1) << "Up edits the channel instead of moving";
+    EXPECT_EQ(mc.world().recordVectors().BuyTrainClr[5], 0x102031);
+    EXPECT_EQ(mc.session().windows().yesNoY(), -1) << "Up edits the channel instead of moving";
     key(UP, 2);
-    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x102031) << "held without a pulse";
+    EXPECT_EQ(mc.world().recordVectors().BuyTrainClr[5], 0x102031) << "held without a pulse";
     for (int i = 0; i < 300; ++i) key(UP, 3);
-    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x1020FF);
+    EXPECT_EQ(mc.world().recordVectors().BuyTrainClr[5], 0x1020FF);
     key(LEFT);
     key(LEFT);
-    EXPECT_EQ(mc.m_session.trainCursors().buyTrainClr(), 1);
+    EXPECT_EQ(mc.session().trainCursors().buyTrainClr(), 1);
     for (int i = 0; i < 20; ++i) key(DOWN, 3);
-    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x0020FF) << "red stops at 0";
+    EXPECT_EQ(mc.world().recordVectors().BuyTrainClr[5], 0x0020FF) << "red stops at 0";
     key(LEFT);
     key(LEFT);
-    EXPECT_EQ(mc.m_session.trainCursors().buyTrainClr(), 0);
+    EXPECT_EQ(mc.session().trainCursors().buyTrainClr(), 0);
     key(DOWN);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0) << "with no channel selected Down moves again";
+    EXPECT_EQ(mc.session().windows().yesNoY(), 0) << "with no channel selected Down moves again";
 }
 
 TEST_F(Purchase, LeftAndRightOnTheSpeedRowChooseTheTypeWithinItsRange) {
     key(UP);
     key(UP);
-    ASSERT_EQ(mc.m_session.windows().yesNoY(), -2);
+    ASSERT_EQ(mc.session().windows().yesNoY(), -2);
     EXPECT_EQ(fc(mc.wnd().m_iWndBuyTrain, 0), 0x000099) << "the speed row is highlighted";
     for (int i = 0; i < 30; ++i) key(RIGHT, 3);
-    EXPECT_EQ(mc.m_session.trainCursors().buyTrain(), 24);
+    EXPECT_EQ(mc.session().trainCursors().buyTrain(), 24);
     for (int i = 0; i < 30; ++i) key(LEFT, 3);
-    EXPECT_EQ(mc.m_session.trainCursors().buyTrain(), 0);
+    EXPECT_EQ(mc.session().trainCursors().buyTrain(), 0);
 }
 
 TEST_F(Purchase, EnterOnARowBuysOnYesAndNothingOnNo) {
@@ -269,14 +269,14 @@ TEST_F(Purchase, EnterOnARowBuysOnYesAndNothingOnNo) {
     key(UP);
     key(RIGHT);  // red channel
     EXPECT_EQ(key(ENTER), 0) << "nothing with no chosen";
-    EXPECT_EQ(mc.m_session.trainCursors().buyTrainClr(), 0) << "Enter clears the channel";
-    EXPECT_EQ(mc.m_session.yesNo(), 1);
+    EXPECT_EQ(mc.session().trainCursors().buyTrainClr(), 0) << "Enter clears the channel";
+    EXPECT_EQ(mc.session().yesNo(), 1);
     key(DOWN);
     key(LEFT);  // "はい"
     key(UP);
     EXPECT_EQ(key(ENTER), 1);
-    EXPECT_EQ(mc.m_session.yesNo(), 0);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0) << "back on the answer row";
+    EXPECT_EQ(mc.session().yesNo(), 0);
+    EXPECT_EQ(mc.session().windows().yesNoY(), 0) << "back on the answer row";
     EXPECT_EQ(fc(mc.wnd().m_iWndBuyTrain, 1), 0xFFFFFF) << "the row's highlight is gone";
     EXPECT_EQ(fc(mc.wnd().m_iWndYesNo, 1), 0xFFFFFF);
     EXPECT_TRUE(lit(mc.wnd().m_iWndYesNo).empty());
@@ -286,9 +286,9 @@ TEST_F(Purchase, CancelClosesTheWindowFromAnyRow) {
     key(UP);
     key(UP);
     EXPECT_EQ(key(CANCEL), -1);
-    EXPECT_EQ(mc.m_session.buyTrain(), 0);
-    EXPECT_EQ(mc.m_session.yesNo(), 0);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), 0);
+    EXPECT_EQ(mc.session().buyTrain(), 0);
+    EXPECT_EQ(mc.session().yesNo(), 0);
+    EXPECT_EQ(mc.session().windows().yesNoY(), 0);
     EXPECT_EQ(fc(mc.wnd().m_iWndBuyTrain, 0), 0xFFFFFF);
     EXPECT_EQ(fc(mc.wnd().m_iWndYesNo, 1), 0xFFFFFF);
 }
@@ -296,14 +296,14 @@ TEST_F(Purchase, CancelClosesTheWindowFromAnyRow) {
 TEST_F(Purchase, MovingThePointerOffTheColourRowDropsTheChannel) {
     key(UP);
     key(RIGHT);
-    ASSERT_EQ(mc.m_session.trainCursors().buyTrainClr(), 1);
+    ASSERT_EQ(mc.session().trainCursors().buyTrainClr(), 1);
     const auto [y, x] = centre(mc.wnd().m_iWndBuyTrain, 0);
     point(y, x);
     mc.flow().checkYesNoKey(mc.wnd().m_iWndBuyTrain, 1);
-    EXPECT_EQ(mc.m_session.windows().yesNoY(), -2);
-    EXPECT_EQ(mc.m_session.trainCursors().buyTrainClr(), 0);
+    EXPECT_EQ(mc.session().windows().yesNoY(), -2);
+    EXPECT_EQ(mc.session().trainCursors().buyTrainClr(), 0);
     key(UP);
-    EXPECT_EQ(mc.m_world.recordVectors().BuyTrainClr[5], 0x102030) << "Up no longer edits a channel";
+    EXPECT_EQ(mc.world().recordVectors().BuyTrainClr[5], 0x102030) << "Up no longer edits a channel";
 }
 
 }  // namespace
@@ -317,13 +317,13 @@ TEST_F(Menus, AClickAfterAnItemChosenWithEnterIsNotLost) {
     input().mouseY() = 100;
     input().mouseX() = 100;
     input().mouseL() = 1;
-    mc.m_session.updateMouse(1, mc.m_world.viewY(), mc.m_world.viewX());
+    mc.sessionForTest().updateMouse(1, mc.worldForTest().viewY(), mc.worldForTest().viewX());
     input().mouseL() = -1;
     EXPECT_EQ(mc.flow().checkWndKey(w), 1);
     mc.flow().startWndYesNo();
     EXPECT_EQ(yesNoKey(0, 0, KEY_ENTER), 1);
     input().mouseL() = 1;
-    mc.m_session.updateMouse(1, mc.m_world.viewY(), mc.m_world.viewX());
+    mc.sessionForTest().updateMouse(1, mc.worldForTest().viewY(), mc.worldForTest().viewX());
     input().mouseL() = -1;
     mc.flow().startWndYesNo();
     EXPECT_EQ(mc.flow().checkYesNoKey(0, 0), 1);

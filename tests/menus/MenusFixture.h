@@ -12,6 +12,7 @@
 #include "../flow/InputAccess.h"
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
+#include "flow/Session.h"
 #include "support/Host.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
@@ -22,7 +23,7 @@ protected:
     VirtualHost host;
     MainCanvas mc{host};
     // The keys and the mouse of mc, to be set up directly.
-    InputAccess input() { return {mc.m_session}; }
+    InputAccess input() { return {mc.sessionForTest()}; }
 
     void SetUp() override {
         mc.windows().setScreen();

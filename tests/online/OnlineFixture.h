@@ -10,6 +10,7 @@
 #include "../server/ServerProcess.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
+#include "persistence/SaveRecord.h"
 #include "shell/net/CurlTransport.h"
 #include "simulation/Simulation.h"
 #include "support/Http.h"
@@ -64,12 +65,12 @@ public:
     static servertest::Reply file(const std::string& body) { return s_server->post("/personal/wkfile.php", body); }
 
     static void setLogin(MainCanvas& mc, const std::string& id, const std::string& pass) {
-        mc.m_login->LoginID.assign(LoginAccount::LOGIN_BYTES, 0);
-        mc.m_login->LoginPass.assign(LoginAccount::LOGIN_BYTES, 0);
-        for (size_t i = 0; i < id.size() && i < mc.m_login->LoginID.size(); ++i)
-            mc.m_login->LoginID[i] = static_cast<int8_t>(id[i]);
-        for (size_t i = 0; i < pass.size() && i < mc.m_login->LoginPass.size(); ++i)
-            mc.m_login->LoginPass[i] = static_cast<int8_t>(pass[i]);
+        mc.loginForTest().LoginID.assign(LoginAccount::LOGIN_BYTES, 0);
+        mc.loginForTest().LoginPass.assign(LoginAccount::LOGIN_BYTES, 0);
+        for (size_t i = 0; i < id.size() && i < mc.loginForTest().LoginID.size(); ++i)
+            mc.loginForTest().LoginID[i] = static_cast<int8_t>(id[i]);
+        for (size_t i = 0; i < pass.size() && i < mc.loginForTest().LoginPass.size(); ++i)
+            mc.loginForTest().LoginPass[i] = static_cast<int8_t>(pass[i]);
     }
 
     // The chunks of a record as the save code writes them, one string each.
@@ -77,7 +78,7 @@ public:
         std::vector<std::string> out;
         for (const RecordRow& row : RECORD_ROWS) {
             DataOutputStream dos;
-            writeChunk(dos, row, mc.m_world);
+            writeChunk(dos, row, mc.world());
             out.push_back(savetest::asString(dos.bytes()));
         }
         return out;
@@ -111,14 +112,14 @@ public:
     // A game of the mode on a fresh map with its clock at ms, saved locally as resumable.
     static void saveGameAt(Host& host, const Settings& s, bool scoreAttack, int64_t ms) {
         MainCanvas mc(host, s);
-        mc.m_world.setGameMode(scoreAttack ? 1 : 0);
-        mc.m_world.setSpeed(22);
-        mc.m_world.recordVectors().m_la = {ms, 100000, 0, 0, 0};
-        mc.m_world.recordVectors().m_swa = {7, 8, 8, 8 * 64, 8 * 64};
-        mc.m_world.setFocusY(12000);
-        mc.m_world.setFocusX(12000);
-        mc.m_sim->createMap();
-        ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+        mc.worldForTest().setGameMode(scoreAttack ? 1 : 0);
+        mc.worldForTest().setSpeed(22);
+        mc.worldForTest().recordVectors().m_la = {ms, 100000, 0, 0, 0};
+        mc.worldForTest().recordVectors().m_swa = {7, 8, 8, 8 * 64, 8 * 64};
+        mc.worldForTest().setFocusY(12000);
+        mc.worldForTest().setFocusX(12000);
+        mc.simForTest().createMap();
+        ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     }
 
     std::shared_ptr<RecordingTransport> wire;

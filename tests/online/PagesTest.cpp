@@ -5,6 +5,7 @@
 
 #include "../persistence/SaveFixture.h"
 #include "persistence/OnlineServices.h"
+#include "support/HttpConnection.h"
 #include "support/Text.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST_F(PagesTest, PagesAtTheConfiguredServer) {
         s.serverUrl = c.option;
         MainCanvas mc(host, s);
         for (const char* page : {OnlineServices::PAGE_ENTRY, OnlineServices::PAGE_SITE, OnlineServices::PAGE_RANKING}) {
-            EXPECT_TRUE(mc.m_online->openServerPage(page));
+            EXPECT_TRUE(mc.onlineForTest().openServerPage(page));
             EXPECT_EQ(host.lastUrl, std::string(c.base) + page);
         }
     }
@@ -60,7 +61,7 @@ TEST_F(PagesTest, TheApplicationOpensTheFirstArgument) {
 TEST_F(PagesTest, NoBrowserIsSaid) {
     NoBrowserHost nb;
     MainCanvas mc(nb, settings());
-    EXPECT_FALSE(mc.m_online->openServerPage(OnlineServices::PAGE_SITE));
+    EXPECT_FALSE(mc.onlineForTest().openServerPage(OnlineServices::PAGE_SITE));
     ASSERT_EQ(nb.messages.size(), 1u);
     EXPECT_EQ(nb.messages[0], "ブラウザを開けませんでした\nhttp://127.0.0.1:8080/personal/\n"
                               "xdg-open: no method available for opening the page");

@@ -4,6 +4,7 @@
 #include "OnlineFixture.h"
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
+#include "flow/Session.h"
 #include "persistence/GameSaves.h"
 #include "persistence/OnlineServices.h"
 #include "support/Text.h"
@@ -25,14 +26,14 @@ protected:
                  const std::string& commentUtf8) {
         mc.windows().setScreen();
         fillPlayableWorld(mc, 2, FULL);
-        mc.m_world.setClock(165542400000LL);
-        mc.m_world.setFunds(funds);
-        mc.m_world.setAssets(1000);
-        mc.m_world.setHighScore(0);
-        mc.m_world.setRankingSent(0);
+        mc.worldForTest().setClock(165542400000LL);
+        mc.worldForTest().setFunds(funds);
+        mc.worldForTest().setAssets(1000);
+        mc.worldForTest().setHighScore(0);
+        mc.worldForTest().setRankingSent(0);
         setLogin(mc, id, pass);
         mc.wkw().setString(mc.wnd().m_iWndEntryMain, 1, sj(commentUtf8));
-        mc.m_session.setState(GameState::Ranking);
+        mc.sessionForTest().setState(GameState::Ranking);
     }
 };
 
@@ -44,17 +45,17 @@ TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
     ASSERT_EQ(wire->requests.size(), 1u);
     EXPECT_EQ(wire->requests[0].body, "ap=kvl7r3&re=0&sc=51000&id=ranker&pa=rankpass9&v0=" + sj("がんばった").bytes());
     EXPECT_EQ(textOf(mc, mc.wnd().m_iWndRankResultMain, 0), "1 人中 1 位");
-    EXPECT_EQ(mc.m_session.state(), GameState::Result);
-    EXPECT_EQ(mc.m_world.rankingSent(), 1);
-    EXPECT_EQ(mc.m_world.highScore(), 51000);
-    EXPECT_EQ(mc.m_online->m_bSend, 0);
-    EXPECT_EQ(mc.m_session.repaintWanted(), 1);
+    EXPECT_EQ(mc.session().state(), GameState::Result);
+    EXPECT_EQ(mc.world().rankingSent(), 1);
+    EXPECT_EQ(mc.world().highScore(), 51000);
+    EXPECT_EQ(mc.onlineForTest().m_bSend, 0);
+    EXPECT_EQ(mc.session().repaintWanted(), 1);
     // Saved as resumable with the ranking marked as sent and the new high score.
     MainCanvas saved(host, settings());
-    ASSERT_TRUE(saved.m_saves->loadGame(1, 0));
-    EXPECT_EQ(saved.m_world.saveStatus(), 2);
-    EXPECT_EQ(saved.m_world.rankingSent(), 1);
-    EXPECT_EQ(saved.m_world.highScore(), 51000);
+    ASSERT_TRUE(saved.savesForTest().loadGame(1, 0));
+    EXPECT_EQ(saved.world().saveStatus(), 2);
+    EXPECT_EQ(saved.world().rankingSent(), 1);
+    EXPECT_EQ(saved.world().highScore(), 51000);
     // The page lists the entry with its comment.
     servertest::Reply page = server().get("/personal/putrank.php?ap=kvl7r3");
     EXPECT_NE(page.body.find("がんばった"), std::string::npos);
@@ -65,20 +66,20 @@ TEST_F(RankTest, AFailedSubmissionStillEndsTheGame) {
     atEntry(mc, "nobody9", "nopass99", -300000, "");
     mc.flow().sendRank();
     EXPECT_EQ(textOf(mc, mc.wnd().m_iWndRankResultMain, 0), "通信に失敗しました");
-    EXPECT_EQ(mc.m_session.state(), GameState::Result);
-    EXPECT_EQ(mc.m_world.rankingSent(), 1);
-    EXPECT_EQ(mc.m_world.highScore(), -299000);  // the same score is not offered again
-    EXPECT_EQ(mc.m_online->m_bSend, 0);
+    EXPECT_EQ(mc.session().state(), GameState::Result);
+    EXPECT_EQ(mc.world().rankingSent(), 1);
+    EXPECT_EQ(mc.world().highScore(), -299000);  // the same score is not offered again
+    EXPECT_EQ(mc.online().m_bSend, 0);
 }
 
 TEST_F(RankTest, NothingWhileASubmissionRuns) {
     MainCanvas mc(host, settings());
     atEntry(mc, "ranker", "rankpass9", 1, "");
-    mc.m_online->m_bSend = 1;
+    mc.onlineForTest().m_bSend = 1;
     mc.flow().sendRank();
     EXPECT_TRUE(wire->requests.empty());
-    EXPECT_EQ(mc.m_session.state(), GameState::Ranking);
-    EXPECT_EQ(mc.m_world.rankingSent(), 0);
+    EXPECT_EQ(mc.session().state(), GameState::Ranking);
+    EXPECT_EQ(mc.world().rankingSent(), 0);
 }
 
 }  // namespace

@@ -33,27 +33,27 @@ TEST_F(ReplyTest, LoginReplies) {
     };
     for (const Case& c : cases) {
         MainCanvas mc(host, settings());
-        mc.m_login->LoginOpt = {7, 8};
-        mc.m_online->m_sNickName = "before";
-        EXPECT_EQ(mc.m_online->readAuthReply(c.reply), c.ok) << c.reply;
-        EXPECT_EQ(mc.m_online->m_bLogin, c.ok ? 1 : 0) << c.reply;
-        EXPECT_EQ(mc.m_login->LoginOpt[0], c.opt0) << c.reply;
-        EXPECT_EQ(mc.m_login->LoginOpt[1], c.opt1) << c.reply;
-        EXPECT_EQ(cp932ToUtf8(mc.m_online->m_sNickName), c.ok ? c.nickUtf8 : "before") << c.reply;
+        mc.loginForTest().LoginOpt = {7, 8};
+        mc.onlineForTest().m_sNickName = "before";
+        EXPECT_EQ(mc.onlineForTest().readAuthReply(c.reply), c.ok) << c.reply;
+        EXPECT_EQ(mc.online().m_bLogin, c.ok ? 1 : 0) << c.reply;
+        EXPECT_EQ(mc.login().LoginOpt[0], c.opt0) << c.reply;
+        EXPECT_EQ(mc.login().LoginOpt[1], c.opt1) << c.reply;
+        EXPECT_EQ(cp932ToUtf8(mc.online().m_sNickName), c.ok ? c.nickUtf8 : "before") << c.reply;
     }
 }
 
 TEST_F(ReplyTest, LoginReplyWithAJapaneseNicknameAndAFarTab) {
     MainCanvas mc(host, settings());
     std::string reply = "0 " + sj("翠線").bytes() + "\t3\t4";
-    ASSERT_TRUE(mc.m_online->readAuthReply(reply));
-    EXPECT_EQ(cp932ToUtf8(mc.m_online->m_sNickName), "翠線");
+    ASSERT_TRUE(mc.onlineForTest().readAuthReply(reply));
+    EXPECT_EQ(cp932ToUtf8(mc.online().m_sNickName), "翠線");
     // Only the first 1024 bytes are read: a tab beyond them is not seen.
     MainCanvas far(host, settings());
     std::string longReply = "0 " + std::string(1100, 'n') + "\t1\t2";
-    ASSERT_TRUE(far.m_online->readAuthReply(longReply));
-    EXPECT_EQ(far.m_online->m_sNickName.byteLength(), 1022);
-    EXPECT_EQ(far.m_login->LoginOpt[0], 0);
+    ASSERT_TRUE(far.onlineForTest().readAuthReply(longReply));
+    EXPECT_EQ(far.online().m_sNickName.byteLength(), 1022);
+    EXPECT_EQ(far.login().LoginOpt[0], 0);
 }
 
 TEST_F(ReplyTest, RankingReplies) {
@@ -90,11 +90,11 @@ TEST_F(ReplyTest, RankingBody) {
     for (const Case& c : cases) {
         MainCanvas mc(host, settings());
         std::string id = "taro", pass = "secret1";
-        std::copy(id.begin(), id.end(), mc.m_login->LoginID.begin());
-        std::copy(pass.begin(), pass.end(), mc.m_login->LoginPass.begin());
-        mc.m_world.setFunds(c.funds);
-        mc.m_world.setAssets(c.assets);
-        EXPECT_EQ(mc.m_online->getRankBody(J_String::fromBytes(c.comment)).bytes(), c.body);
+        std::copy(id.begin(), id.end(), mc.loginForTest().LoginID.begin());
+        std::copy(pass.begin(), pass.end(), mc.loginForTest().LoginPass.begin());
+        mc.worldForTest().setFunds(c.funds);
+        mc.worldForTest().setAssets(c.assets);
+        EXPECT_EQ(mc.online().getRankBody(J_String::fromBytes(c.comment)).bytes(), c.body);
     }
 }
 
@@ -115,11 +115,11 @@ TEST_F(ReplyTest, LoginTextThatCannotChangeTheRequest) {
 TEST_F(ReplyTest, FileScriptHeadOfTheStoredAccount) {
     MainCanvas mc(host, settings());
     std::string id = "hanako", pass = "pw9";
-    std::copy(id.begin(), id.end(), mc.m_login->LoginID.begin());
-    std::copy(pass.begin(), pass.end(), mc.m_login->LoginPass.begin());
-    EXPECT_EQ(mc.m_online->getPostHed("kvl7r3", "READ", "P26").bytes(),
+    std::copy(id.begin(), id.end(), mc.loginForTest().LoginID.begin());
+    std::copy(pass.begin(), pass.end(), mc.loginForTest().LoginPass.begin());
+    EXPECT_EQ(mc.onlineForTest().getPostHed("kvl7r3", "READ", "P26").bytes(),
               "id=hanako&pass=pw9&apl=kvl7r3&cmd=READ&prm=P26");
-    EXPECT_EQ(mc.m_online->getPostHed("kvl7r1", "AUTH").bytes(), "id=hanako&pass=pw9&apl=kvl7r1&cmd=AUTH&prm=");
+    EXPECT_EQ(mc.onlineForTest().getPostHed("kvl7r1", "AUTH").bytes(), "id=hanako&pass=pw9&apl=kvl7r1&cmd=AUTH&prm=");
 }
 
 }  // namespace

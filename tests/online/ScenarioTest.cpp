@@ -181,8 +181,8 @@ protected:
     }
     int8_t localStatus() {
         MainCanvas mc(host, gameSettings());
-        mc.m_saves->loadGame(0, 0);
-        return mc.m_world.saveStatus();
+        mc.savesForTest().loadGame(0, 0);
+        return mc.world().saveStatus();
     }
 
     std::string work;
@@ -230,8 +230,8 @@ TEST_P(OnlineScenario, Plays) {
             EXPECT_TRUE(r.body.empty() || r.body[0] != '0') << sc.path << ": the server still holds a game";
         } else if (w[0] == "ranked" && w.size() == 2) {
             MainCanvas saved(host, gameSettings());
-            ASSERT_TRUE(saved.m_saves->loadGame(1, 0)) << sc.path;
-            std::string row = servertest::rankingCells(w[1], saved.m_world.highScore());
+            ASSERT_TRUE(saved.savesForTest().loadGame(1, 0)) << sc.path;
+            std::string row = servertest::rankingCells(w[1], saved.world().highScore());
             servertest::Reply page = server().get("/personal/putrank.php?ap=kvl7r3");
             EXPECT_NE(page.body.find(row), std::string::npos) << sc.path << ": no " << row << " in\n" << page.body;
         } else {

@@ -4,8 +4,10 @@
 
 #include "OnlineFixture.h"
 #include "flow/GameFlow.h"
+#include "flow/Session.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
+#include "support/Numbers.h"
 #include "support/Text.h"
 
 namespace onlinetest {
@@ -35,14 +37,14 @@ TEST_F(SendTest, TypedLoginTexts) {
     for (const Case& c : cases) {
         MainCanvas mc(host, settings());
         setLogin(mc, "old", "old");
-        mc.m_session.clearMessage();
+        mc.sessionForTest().clearMessage();
         EXPECT_EQ(mc.flow().takeLoginText(J_String::fromBytes(c.typed), c.pass), c.taken) << c.typed;
-        EXPECT_EQ(MainCanvas::toString(c.pass ? mc.m_login->LoginPass : mc.m_login->LoginID).bytes(), c.stored)
+        EXPECT_EQ(Numbers::toString(c.pass ? mc.login().LoginPass : mc.login().LoginID).bytes(), c.stored) << c.typed;
+        EXPECT_EQ(Numbers::toString(c.pass ? mc.loginForTest().LoginID : mc.loginForTest().LoginPass).bytes(), "old")
             << c.typed;
-        EXPECT_EQ(MainCanvas::toString(c.pass ? mc.m_login->LoginID : mc.m_login->LoginPass).bytes(), "old") << c.typed;
-        EXPECT_EQ(mc.m_session.msgWait(), c.taken ? 0 : -1) << c.typed;
+        EXPECT_EQ(mc.session().msgWait(), c.taken ? 0 : -1) << c.typed;
         if (!c.taken) {
-            EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), "&と=は使えません");
+            EXPECT_EQ(cp932ToUtf8(mc.session().msgText()), "&と=は使えません");
         }
     }
 }
@@ -52,7 +54,7 @@ TEST_F(SendTest, SendingMovesTheLocalGame) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
     setLogin(mc, "sender", "sendpass1");
-    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+    ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     std::vector<std::string> saved = chunksOf(mc);
     fillPlayableWorld(mc, 9, {1, 1, 1, 1, 1});  // the title's world differs from the saved one
 
@@ -67,19 +69,19 @@ TEST_F(SendTest, SendingMovesTheLocalGame) {
     }
     EXPECT_EQ(sent, whole);
     MainCanvas after(host, settings());
-    EXPECT_FALSE(after.m_saves->loadGame(0, 0));
-    EXPECT_EQ(after.m_world.saveStatus(), 0);
+    EXPECT_FALSE(after.savesForTest().loadGame(0, 0));
+    EXPECT_EQ(after.world().saveStatus(), 0);
 }
 
 TEST_F(SendTest, NoLocalGameSendsNothing) {
     ASSERT_TRUE(enroll("nolocal", "nolocal12", "無"));
     MainCanvas mc(host, settings());
     setLogin(mc, "nolocal", "nolocal12");
-    ASSERT_TRUE(mc.m_saves->saveGame(0, 0));  // a save marked as holding no data
+    ASSERT_TRUE(mc.savesForTest().saveGame(0, 0));  // a save marked as holding no data
     EXPECT_FALSE(mc.flow().sendSavedGame());
     EXPECT_TRUE(wire->requests.empty());
-    EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), "データがありません");
-    EXPECT_EQ(mc.m_session.msgWait(), -1);
+    EXPECT_EQ(cp932ToUtf8(mc.sessionForTest().msgText()), "データがありません");
+    EXPECT_EQ(mc.session().msgWait(), -1);
 }
 
 TEST_F(SendTest, AFailedSendKeepsTheLocalSave) {
@@ -92,16 +94,16 @@ TEST_F(SendTest, AFailedSendKeepsTheLocalSave) {
         MainCanvas mc(host, settings());
         fillPlayableWorld(mc, 4, FULL);
         setLogin(mc, "failer", c.failAt < 0 ? "wrongpass" : "failpass1");
-        ASSERT_TRUE(mc.m_saves->saveGame(c.status, 0));
+        ASSERT_TRUE(mc.savesForTest().saveGame(c.status, 0));
         std::string record = readFile(recordPath());
         wire->requests.clear();
         wire->failAt = c.failAt;
         EXPECT_FALSE(mc.flow().sendSavedGame()) << c.failAt;
         wire->failAt = -1;
         EXPECT_EQ(readFile(recordPath()), record) << c.failAt;
-        EXPECT_EQ(mc.m_world.saveStatus(), c.status) << c.failAt;
-        EXPECT_EQ(cp932ToUtf8(mc.m_session.msgText()), "送信できませんでした");
-        EXPECT_EQ(mc.m_session.msgWait(), -1);
+        EXPECT_EQ(mc.worldForTest().saveStatus(), c.status) << c.failAt;
+        EXPECT_EQ(cp932ToUtf8(mc.sessionForTest().msgText()), "送信できませんでした");
+        EXPECT_EQ(mc.session().msgWait(), -1);
     }
 }
 

@@ -55,20 +55,20 @@ TEST_F(GameServer, LoginRightAndWrong) {
     for (const Case& c : cases) {
         MainCanvas mc(host, settings());
         setLogin(mc, c.id, c.pass);
-        mc.m_login->LoginOpt = {9, 9};
+        mc.loginForTest().LoginOpt = {9, 9};
         size_t before = wire->requests.size();
-        EXPECT_EQ(mc.m_online->auth(), c.ok) << c.id << " " << c.pass;
-        EXPECT_EQ(mc.m_online->m_iNetError, c.error) << c.id;
-        EXPECT_EQ(mc.m_online->m_bLogin, c.ok ? 1 : 0);
+        EXPECT_EQ(mc.onlineForTest().auth(), c.ok) << c.id << " " << c.pass;
+        EXPECT_EQ(mc.online().m_iNetError, c.error) << c.id;
+        EXPECT_EQ(mc.online().m_bLogin, c.ok ? 1 : 0);
         if (!c.ok) {
-            EXPECT_EQ(cp932ToUtf8(mc.m_online->authFailureText()), "ID又はPASSが違います") << c.id;
+            EXPECT_EQ(cp932ToUtf8(mc.online().authFailureText()), "ID又はPASSが違います") << c.id;
         }
         if (c.ok) {
-            EXPECT_EQ(cp932ToUtf8(mc.m_online->m_sNickName), "太郎");
-            EXPECT_EQ(mc.m_login->LoginOpt, (std::vector<int8_t>{0, 0}));
+            EXPECT_EQ(cp932ToUtf8(mc.online().m_sNickName), "太郎");
+            EXPECT_EQ(mc.login().LoginOpt, (std::vector<int8_t>{0, 0}));
         } else {
-            EXPECT_EQ(mc.m_online->m_sNickName.byteLength(), 0);
-            EXPECT_EQ(mc.m_login->LoginOpt, (std::vector<int8_t>{9, 9}));
+            EXPECT_EQ(mc.online().m_sNickName.byteLength(), 0);
+            EXPECT_EQ(mc.login().LoginOpt, (std::vector<int8_t>{9, 9}));
         }
         if (c.error == OnlineServices::NET_BAD_LOGIN) {
             EXPECT_EQ(wire->requests.size(), before);
@@ -86,7 +86,7 @@ TEST_F(GameServer, SendingMovesTheRecordByteForByteAndReceivingBringsItBack) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
     setLogin(mc, "mover", "movepass1");
-    ASSERT_TRUE(mc.m_saves->saveGame(2, 1));
+    ASSERT_TRUE(mc.savesForTest().saveGame(2, 1));
     std::vector<std::string> chunks = chunksOf(mc);
     ASSERT_EQ(chunks.size(), 47u);
 
@@ -105,7 +105,7 @@ TEST_F(GameServer, SendingMovesTheRecordByteForByteAndReceivingBringsItBack) {
     SetUp();
     fillPlayableWorld(mc, 8, {1, 1, 1, 1, 1});
     size_t before = wire->requests.size();
-    ASSERT_TRUE(mc.m_saves->loadGame(1, 1));
+    ASSERT_TRUE(mc.savesForTest().loadGame(1, 1));
     EXPECT_EQ(chunksOf(mc), chunks);
     // READ at every chunk start in increasing order, then DELETE.
     ASSERT_EQ(wire->requests.size(), before + 48);
@@ -128,8 +128,8 @@ TEST_F(GameServer, AnUploadCutShortReportsFailure) {
         setLogin(mc, "cutter", "cutpass12");
         wire->requests.clear();
         wire->failAt = failAt;
-        EXPECT_FALSE(mc.m_saves->saveGame(2, 1)) << failAt;
-        EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_UNREACHABLE);
+        EXPECT_FALSE(mc.savesForTest().saveGame(2, 1)) << failAt;
+        EXPECT_EQ(mc.online().m_iNetError, OnlineServices::NET_UNREACHABLE);
         // It stops at the request that failed.
         EXPECT_EQ(wire->requests.size(), static_cast<size_t>(failAt) + 1);
     }
@@ -141,8 +141,8 @@ TEST_F(GameServer, ARefusedUploadReportsFailure) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 1, FULL);
     setLogin(mc, "ghost", "ghostpass1");
-    EXPECT_FALSE(mc.m_saves->saveGame(2, 1));
-    EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_REFUSED);
+    EXPECT_FALSE(mc.savesForTest().saveGame(2, 1));
+    EXPECT_EQ(mc.online().m_iNetError, OnlineServices::NET_REFUSED);
     EXPECT_EQ(wire->requests.size(), 1u);
 }
 
@@ -151,7 +151,7 @@ TEST_F(GameServer, AFailedDownloadKeepsTheGameAndTheServerCopy) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 5, FULL);
     setLogin(mc, "keeper", "keeppass1");
-    ASSERT_TRUE(mc.m_saves->saveGame(2, 1));
+    ASSERT_TRUE(mc.savesForTest().saveGame(2, 1));
     std::vector<std::string> uploaded = chunksOf(mc);
     SetUp();
     fillPlayableWorld(mc, 6, {2, 2, 2, 2, 2});
@@ -159,7 +159,7 @@ TEST_F(GameServer, AFailedDownloadKeepsTheGameAndTheServerCopy) {
     for (int failAt : {0, 10, 46}) {
         wire->requests.clear();
         wire->failAt = failAt;
-        EXPECT_FALSE(mc.m_saves->loadGame(1, 1)) << failAt;
+        EXPECT_FALSE(mc.savesForTest().loadGame(1, 1)) << failAt;
         EXPECT_EQ(chunksOf(mc), running);
         for (const Request& r : wire->requests) EXPECT_EQ(r.body.find("cmd=DELETE"), std::string::npos);
     }
@@ -175,17 +175,17 @@ TEST_F(GameServer, ADownloadThatBreaksARuleIsRefusedAndTheServerCopyKept) {
     ASSERT_TRUE(enroll("hostile", "hostpass1", "壊"));
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 5, FULL);
-    mc.m_world.forms.setStation(2, 30000);
+    mc.worldForTest().forms.setStation(2, 30000);
     setLogin(mc, "hostile", "hostpass1");
-    ASSERT_TRUE(mc.m_saves->saveGame(2, 1));
+    ASSERT_TRUE(mc.savesForTest().saveGame(2, 1));
     std::string whole;
     for (const std::string& c : chunksOf(mc)) whole += c;
     SetUp();
     fillPlayableWorld(mc, 6, {2, 2, 2, 2, 2});
     const std::vector<std::string> running = chunksOf(mc);
     wire->requests.clear();
-    EXPECT_FALSE(mc.m_saves->loadGame(1, 1));
-    EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_BAD_REPLY);
+    EXPECT_FALSE(mc.savesForTest().loadGame(1, 1));
+    EXPECT_EQ(mc.online().m_iNetError, OnlineServices::NET_BAD_REPLY);
     EXPECT_EQ(chunksOf(mc), running);
     for (const Request& r : wire->requests) EXPECT_EQ(r.body.find("cmd=DELETE"), std::string::npos);
     EXPECT_EQ(storedRecord("hostile", "hostpass1", 47), whole);
@@ -196,10 +196,10 @@ TEST_F(GameServer, NothingStoredOnTheServerIsAFailedDownload) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 2, FULL);
     setLogin(mc, "empty1", "emptypass1");
-    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+    ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     std::vector<std::string> running = chunksOf(mc);
-    EXPECT_FALSE(mc.m_saves->loadGame(1, 1));
-    EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_REFUSED);
+    EXPECT_FALSE(mc.savesForTest().loadGame(1, 1));
+    EXPECT_EQ(mc.online().m_iNetError, OnlineServices::NET_REFUSED);
     EXPECT_EQ(chunksOf(mc), running);
 }
 
@@ -220,9 +220,10 @@ TEST_F(GameServer, RankingPlaceFromTheReply) {
     for (const Case& c : cases) {
         MainCanvas mc(host, settings());
         setLogin(mc, c.id, c.pass);
-        mc.m_world.setFunds(c.funds);
-        mc.m_world.setAssets(0);
-        EXPECT_EQ(cp932ToUtf8(mc.m_online->sendRank_main(sj("よろしく&v0=x"))), c.textUtf8) << c.id << " " << c.funds;
+        mc.worldForTest().setFunds(c.funds);
+        mc.worldForTest().setAssets(0);
+        EXPECT_EQ(cp932ToUtf8(mc.onlineForTest().sendRank_main(sj("よろしく&v0=x"))), c.textUtf8)
+            << c.id << " " << c.funds;
     }
     EXPECT_EQ(wire->requests[0].path, "/personal/rank.php?");
     EXPECT_EQ(wire->requests[0].body, "ap=kvl7r3&re=0&sc=5000&id=rank1&pa=rankpass1&v0=" + sj("よろしく&v0=x").bytes());
@@ -250,18 +251,18 @@ TEST_F(GameServer, ServerDownFailsQuicklyAndLosesNothing) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 4, FULL);
     setLogin(mc, "downer", "downpass1");
-    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+    ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     std::string record = readFile(recordPath());
     std::vector<std::string> running = chunksOf(mc);
 
-    EXPECT_FALSE(mc.m_online->auth());
-    EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_UNREACHABLE);
-    EXPECT_EQ(cp932ToUtf8(mc.m_online->authFailureText()), "サーバー接続エラー");
-    EXPECT_FALSE(mc.m_saves->saveGame(2, 1));
-    EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_UNREACHABLE);
-    EXPECT_FALSE(mc.m_saves->loadGame(1, 1));
-    EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_UNREACHABLE);
-    EXPECT_EQ(cp932ToUtf8(mc.m_online->sendRank_main("")), "通信に失敗しました");
+    EXPECT_FALSE(mc.onlineForTest().auth());
+    EXPECT_EQ(mc.online().m_iNetError, OnlineServices::NET_UNREACHABLE);
+    EXPECT_EQ(cp932ToUtf8(mc.online().authFailureText()), "サーバー接続エラー");
+    EXPECT_FALSE(mc.savesForTest().saveGame(2, 1));
+    EXPECT_EQ(mc.online().m_iNetError, OnlineServices::NET_UNREACHABLE);
+    EXPECT_FALSE(mc.savesForTest().loadGame(1, 1));
+    EXPECT_EQ(mc.online().m_iNetError, OnlineServices::NET_UNREACHABLE);
+    EXPECT_EQ(cp932ToUtf8(mc.onlineForTest().sendRank_main("")), "通信に失敗しました");
     EXPECT_EQ(readFile(recordPath()), record);
     EXPECT_EQ(chunksOf(mc), running);
 }

@@ -15,10 +15,10 @@ TEST_F(ThrottledLogin, IsReadAsAFailedLogin) {
     for (int i = 0; i < 5; ++i) ASSERT_EQ(file(servertest::fileHead("heldback", "wrong", "kvl7r1", "AUTH", "")).status, 403);
     MainCanvas mc(host, settings());
     setLogin(mc, "heldback", "right123");
-    EXPECT_FALSE(mc.m_online->auth());
-    EXPECT_EQ(mc.m_online->m_iNetError, OnlineServices::NET_REFUSED);
-    EXPECT_EQ(mc.m_online->m_bLogin, 0);
-    EXPECT_EQ(cp932ToUtf8(mc.m_online->authFailureText()), "ID又はPASSが違います");
+    EXPECT_FALSE(mc.onlineForTest().auth());
+    EXPECT_EQ(mc.online().m_iNetError, OnlineServices::NET_REFUSED);
+    EXPECT_EQ(mc.online().m_bLogin, 0);
+    EXPECT_EQ(cp932ToUtf8(mc.online().authFailureText()), "ID又はPASSが違います");
     ASSERT_FALSE(wire->requests.empty());
 }
 

@@ -8,6 +8,7 @@
 #include "SaveFixture.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
+#include "persistence/SaveRecord.h"
 
 namespace savetest {
 namespace {
@@ -39,13 +40,13 @@ TEST_F(RecordDigest, SavedFilesKeepTheirBytes) {
         SetUp();
         MainCanvas mc(host, settings());
         fillWorld(mc, c.seed, c.sizes);
-        mc.m_login->LoginID = {'t', 'r', 'a', 'i', 'n', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        mc.m_login->LoginOpt = {3, -4};
-        ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+        mc.loginForTest().LoginID = {'t', 'r', 'a', 'i', 'n', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        mc.loginForTest().LoginOpt = {3, -4};
+        ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
         const std::string rec = readFile(recordPath());
         EXPECT_EQ(static_cast<int64_t>(rec.size()), recordSize(c.sizes));
         EXPECT_EQ(digest(rec), c.record);
-        EXPECT_EQ(digest(asString(writeSaveRecord(mc.m_world))), c.record);
+        EXPECT_EQ(digest(asString(writeSaveRecord(mc.world()))), c.record);
         // The header: version 1, the login ID, an empty password field, the option bytes.
         std::string head = readFile(headerPath());
         EXPECT_EQ(head, std::string("\x01train\0\0\0\0\0\0\0\0\0\0", 16) + std::string(15, '\0') + "\x03\xfc");
@@ -59,7 +60,7 @@ TEST_F(RecordDigest, SavedFilesKeepTheirBytes) {
         DataOutputStream again;
         writeRecord(again, stage.world);
         EXPECT_EQ(digest(asString(again.m_ca)), c.record);
-        EXPECT_FALSE(back.m_saves->loadGame(1, 0));
+        EXPECT_FALSE(back.savesForTest().loadGame(1, 0));
     }
 }
 
@@ -79,14 +80,14 @@ TEST_F(RecordDigest, LoadedWorldsSaveTheSameBytes) {
         SetUp();
         MainCanvas mc(host, settings());
         fillPlayableWorld(mc, c.seed, c.sizes);
-        ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+        ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
         const std::string rec = readFile(recordPath());
         EXPECT_EQ(static_cast<int64_t>(rec.size()), recordSize(c.sizes));
         EXPECT_EQ(digest(rec), c.record);
         SetUp();
         MainCanvas back(host, settings());
-        ASSERT_TRUE(back.m_saves->loadGame(1, 0));
-        EXPECT_EQ(digest(asString(writeSaveRecord(back.m_world))), c.record);
+        ASSERT_TRUE(back.savesForTest().loadGame(1, 0));
+        EXPECT_EQ(digest(asString(writeSaveRecord(back.world()))), c.record);
     }
 }
 

@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "SaveFixture.h"
+#include "persistence/SaveRecord.h"
+#include "world/Grid.h"
 
 namespace savetest {
 namespace {
@@ -29,7 +31,7 @@ TEST(SaveChunk, TheShortVectorChunkByteForByte) {
 TEST(SaveChunk, SizesOfTheFourWidths) {
     VirtualHost host;
     MainCanvas mc(host);
-    WorldState& v = mc.m_world;
+    WorldState& v = mc.worldForTest();
     EXPECT_EQ(RECORD_ROWS[SBA].byteSize(v), 12);
     EXPECT_EQ(RECORD_ROWS[SWA].byteSize(v), 10);
     EXPECT_EQ(RECORD_ROWS[SDWA].byteSize(v), 60);
@@ -91,7 +93,7 @@ TEST_F(Record, SizeFollowsTheTableSizes) {
     MainCanvas mc(host, settings());
     for (const TableSizes& n : cases) {
         fillWorld(mc, 1, n);
-        EXPECT_EQ(static_cast<int64_t>(writeSaveRecord(mc.m_world).size()), recordSize(n))
+        EXPECT_EQ(static_cast<int64_t>(writeSaveRecord(mc.world()).size()), recordSize(n))
             << n.nB << " " << n.nS << " " << n.nT << " " << n.nR << " " << n.nF;
     }
 }
@@ -99,7 +101,7 @@ TEST_F(Record, SizeFollowsTheTableSizes) {
 TEST_F(Record, ChunksComeInOrderWithTheirNames) {
     MainCanvas mc(host, settings());
     fillWorld(mc, 1, FULL);
-    WorldState& v = mc.m_world;
+    WorldState& v = mc.worldForTest();
     ASSERT_EQ(RECORD_ROWS.size(), 47u);
     const char* names[] = {
         "m_sba.bin", "m_swa.bin", "m_sdwa.bin", "m_la.bin", "m_sbaMapTyp.bin", "m_sbaMapPrm.bin",
@@ -113,7 +115,7 @@ TEST_F(Record, ChunksComeInOrderWithTheirNames) {
         "Form-m_station.bin", "Form-m_rail.bin", "Form-m_rp.bin", "Form::m_DD.bin", "Form::m_my.bin",
         "Form::m_mx.bin"};
     // Each chunk starts with its name, a zero and its length, right after the previous one.
-    std::vector<int8_t> rec = writeSaveRecord(mc.m_world);
+    std::vector<int8_t> rec = writeSaveRecord(mc.world());
     size_t pos = 0;
     for (size_t i = 0; i < 47; ++i) {
         EXPECT_STREQ(RECORD_ROWS[i].name, names[i]) << i;
@@ -136,7 +138,7 @@ TEST_F(Record, ChunksComeInOrderWithTheirNames) {
 TEST_F(Record, EveryShapeRuleRefusesAnArrayOneElementOff) {
     MainCanvas mc(host, settings());
     fillWorld(mc, 1, FULL);
-    const std::vector<int8_t> rec = writeSaveRecord(mc.m_world);
+    const std::vector<int8_t> rec = writeSaveRecord(mc.world());
     SaveStage stage;
     DataInputStream dis(rec);
     readRecordChunks(dis, stage.world, 0, SaveStage::CHUNKS);
@@ -149,11 +151,11 @@ TEST_F(Record, EveryShapeRuleRefusesAnArrayOneElementOff) {
                        {1, 5},
                        {2, 15},
                        {3, 5},
-                       {4, MainCanvas::MAP_CELLS},
-                       {5, MainCanvas::MAP_CELLS},
-                       {6, MainCanvas::MAP_CELLS},
-                       {7, MainCanvas::MAP_CELLS},
-                       {11, MainCanvas::MAP_CELLS},
+                       {4, Grid::MAP_CELLS},
+                       {5, Grid::MAP_CELLS},
+                       {6, Grid::MAP_CELLS},
+                       {7, Grid::MAP_CELLS},
+                       {11, Grid::MAP_CELLS},
                        {36, 28}};
     const struct {
         size_t first, chunk, perSlot;

@@ -23,15 +23,15 @@ protected:
     // A game with `months` months of history, saved.
     void saveWithMonths(MainCanvas& mc, int seed, int months) {
         fillPlayableWorld(mc, seed, FULL);
-        mc.m_gameHistory->m_history.clear();
+        mc.gameHistoryForTest().m_history.clear();
         for (int i = 0; i < months; ++i) {
-            mc.m_world.setClock(mc.m_world.clock() + MONTH_MS);
-            mc.m_world.setPreviousSales(WorldState::MONTH, seed * 100 + i);
-            mc.m_gameHistory->recordMonth();
+            mc.worldForTest().setClock(mc.worldForTest().clock() + MONTH_MS);
+            mc.worldForTest().setPreviousSales(WorldState::MONTH, seed * 100 + i);
+            mc.gameHistoryForTest().recordMonth();
         }
-        ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+        ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     }
-    bool unsaved(MainCanvas& mc) { return mc.m_gameHistory->hasUnsavedChanges(); }
+    bool unsaved(MainCanvas& mc) { return mc.gameHistoryForTest().hasUnsavedChanges(); }
 };
 
 // The history file as games before the current version wrote it: the same months, with FNV-1a
@@ -51,17 +51,17 @@ std::string asVersion1(std::string file, const std::string& record) {
 TEST_F(SavedContent, EveryChunkCountsAndTheHoldsDoNot) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
-    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+    ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     ASSERT_FALSE(unsaved(mc));
     for (const RecordRow& r : RECORD_ROWS) {
-        r.visit(mc.m_world, [](auto& a) { a[a.size() / 2] ^= 1; });
+        r.visit(mc.worldForTest(), [](auto& a) { a[a.size() / 2] ^= 1; });
         EXPECT_TRUE(unsaved(mc)) << r.name;
-        r.visit(mc.m_world, [](auto& a) { a[a.size() / 2] ^= 1; });
+        r.visit(mc.worldForTest(), [](auto& a) { a[a.size() / 2] ^= 1; });
         EXPECT_FALSE(unsaved(mc)) << r.name;
     }
     // The same elements in another split between two chunks are other content.
-    std::vector<int32_t>& pdh = mc.m_world.stations.recordVectors().m_PDH;
-    std::vector<int32_t>& pdo = mc.m_world.stations.recordVectors().m_PDO;
+    std::vector<int32_t>& pdh = mc.worldForTest().stations.recordVectors().m_PDH;
+    std::vector<int32_t>& pdo = mc.worldForTest().stations.recordVectors().m_PDO;
     pdo.insert(pdo.begin(), pdh.back());
     pdh.pop_back();
     EXPECT_TRUE(unsaved(mc)) << "an element moved from one chunk into the next";
@@ -69,13 +69,13 @@ TEST_F(SavedContent, EveryChunkCountsAndTheHoldsDoNot) {
     pdo.erase(pdo.begin());
     ASSERT_FALSE(unsaved(mc));
 
-    const int8_t stops = mc.m_world.pauseBits(), rows = mc.m_world.fundPanel();
-    mc.m_world.setPauseBits(stops | WorldState::PAUSED_BY_MENU);
-    mc.m_world.setFundPanel(rows | 4);
+    const int8_t stops = mc.world().pauseBits(), rows = mc.world().fundPanel();
+    mc.worldForTest().setPauseBits(stops | WorldState::PAUSED_BY_MENU);
+    mc.worldForTest().setFundPanel(rows | 4);
     EXPECT_FALSE(unsaved(mc)) << "an open menu's or question's hold";
-    EXPECT_EQ(mc.m_world.pauseBits(), stops | WorldState::PAUSED_BY_MENU) << "the holds stay on";
-    EXPECT_EQ(mc.m_world.fundPanel(), rows | 4);
-    mc.m_world.setPauseBits(stops ^ WorldState::PAUSED_BY_PLAYER);
+    EXPECT_EQ(mc.world().pauseBits(), stops | WorldState::PAUSED_BY_MENU) << "the holds stay on";
+    EXPECT_EQ(mc.world().fundPanel(), rows | 4);
+    mc.worldForTest().setPauseBits(stops ^ WorldState::PAUSED_BY_PLAYER);
     EXPECT_TRUE(unsaved(mc)) << "the player's pause is content";
 }
 
@@ -89,19 +89,20 @@ TEST_F(SavedContent, ALoadedGameHasNoUnsavedChanges) {
         {"as saved", [](MainCanvas&, const std::string&) {}},
         {"saved under a menu's and a question's hold",
          [](MainCanvas& mc, const std::string&) {
-             mc.m_world.setPauseBits(WorldState::PAUSED_BY_PLAYER | WorldState::PAUSED_BY_MENU);
-             mc.m_world.setFundPanel(mc.m_world.fundPanel() | 4);
-             ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+             mc.worldForTest().setPauseBits(WorldState::PAUSED_BY_PLAYER | WorldState::PAUSED_BY_MENU);
+             mc.worldForTest().setFundPanel(mc.worldForTest().fundPanel() | 4);
+             ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
          }},
         {"short boarding stations, extended when installed",
          [](MainCanvas& mc, const std::string&) {
-             mc.m_world.stations.recordVectors().m_aSS.resize(mc.m_world.stations.recordVectors().m_aSS.size() - 20);
-             ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+             mc.worldForTest().stations.recordVectors().m_aSS.resize(
+                 mc.worldForTest().stations.recordVectors().m_aSS.size() - 20);
+             ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
          }},
         {"other chunk names",
          [this](MainCanvas& mc, const std::string&) {
              DataOutputStream renamed;
-             const WorldState& rec = mc.m_world;
+             const WorldState& rec = mc.world();
              for (const RecordRow& r : RECORD_ROWS) r.visit(rec, [&](const auto& v) { writeChunk(renamed, "x", v); });
              writeFile(recordPath(), asString(renamed.bytes()));
          }},
@@ -111,14 +112,14 @@ TEST_F(SavedContent, ALoadedGameHasNoUnsavedChanges) {
     for (const auto& c : cases) {
         MainCanvas a(host, settings());
         fillPlayableWorld(a, 3, FULL);
-        ASSERT_TRUE(a.m_saves->saveGame(2, 0));
+        ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
         c.before(a, readFile(recordPath()));
         MainCanvas b(host, settings());
         fillPlayableWorld(b, 5, {2, 1, 2, 3, 2});
-        ASSERT_TRUE(b.m_saves->loadGame(1, 0)) << c.what;
-        EXPECT_NE(b.m_gameHistory->m_lSavedContent, 0u) << c.what;
+        ASSERT_TRUE(b.savesForTest().loadGame(1, 0)) << c.what;
+        EXPECT_NE(b.gameHistory().m_lSavedContent, 0u) << c.what;
         EXPECT_FALSE(unsaved(b)) << c.what;
-        b.m_world.setFunds(b.m_world.funds() + 1);
+        b.worldForTest().setFunds(b.worldForTest().funds() + 1);
         EXPECT_TRUE(unsaved(b)) << c.what;
     }
 }
@@ -126,7 +127,7 @@ TEST_F(SavedContent, ALoadedGameHasNoUnsavedChanges) {
 TEST_F(SavedContent, AHistoryOlderGamesWroteLoadsWithItsSaveAndIsWrittenAnewOnTheNextSave) {
     MainCanvas a(host, settings());
     saveWithMonths(a, 3, 3);
-    const MonthHistory saved = a.m_gameHistory->m_history;
+    const MonthHistory saved = a.gameHistory().m_history;
     const std::string record = readFile(recordPath());
     const std::string current = readFile(historyPath());
     ASSERT_EQ(current[4], static_cast<char>(HISTORY_VERSION));
@@ -134,14 +135,14 @@ TEST_F(SavedContent, AHistoryOlderGamesWroteLoadsWithItsSaveAndIsWrittenAnewOnTh
 
     MainCanvas b(host, settings());
     fillPlayableWorld(b, 5, FULL);
-    ASSERT_TRUE(b.m_saves->loadGame(1, 0));
-    EXPECT_TRUE(b.m_gameHistory->m_history == saved);
+    ASSERT_TRUE(b.savesForTest().loadGame(1, 0));
+    EXPECT_TRUE(b.gameHistory().m_history == saved);
     EXPECT_FALSE(unsaved(b));
-    ASSERT_TRUE(b.m_saves->saveGame(2, 0));
+    ASSERT_TRUE(b.savesForTest().saveGame(2, 0));
     EXPECT_EQ(readFile(historyPath()), current) << "written as the current version, tied to the same record";
     MainCanvas c(host, settings());
-    ASSERT_TRUE(c.m_saves->loadGame(1, 0));
-    EXPECT_TRUE(c.m_gameHistory->m_history == saved);
+    ASSERT_TRUE(c.savesForTest().loadGame(1, 0));
+    EXPECT_TRUE(c.gameHistory().m_history == saved);
 }
 
 // The history is shown only with the record file it was written with, byte for byte, in
@@ -180,10 +181,10 @@ TEST_F(SavedContent, AHistoryOfAnotherRecordFileIsNotShown) {
         writeFile(recordPath(), c.recordFile);
         writeFile(historyPath(), c.historyFile);
         MainCanvas b(host, settings());
-        ASSERT_TRUE(b.m_saves->loadGame(1, 0)) << c.what;
-        EXPECT_EQ(b.m_world.clock(), a.m_world.clock()) << c.what;
-        EXPECT_EQ(b.m_gameHistory->m_history == a.m_gameHistory->m_history, c.shown) << c.what;
-        EXPECT_EQ(b.m_gameHistory->m_history.empty(), !c.shown) << c.what;
+        ASSERT_TRUE(b.savesForTest().loadGame(1, 0)) << c.what;
+        EXPECT_EQ(b.world().clock(), a.world().clock()) << c.what;
+        EXPECT_EQ(b.gameHistory().m_history == a.gameHistory().m_history, c.shown) << c.what;
+        EXPECT_EQ(b.gameHistory().m_history.empty(), !c.shown) << c.what;
     }
 }
 
@@ -207,9 +208,9 @@ TEST_F(SavedContent, ARecordFileThatCannotBeReadIsNoSave) {
         c.make(recordPath());
         MainCanvas b(host, settings());
         fillPlayableWorld(b, 5, FULL);
-        const std::vector<int8_t> running = writeSaveRecord(b.m_world);
-        EXPECT_FALSE(b.m_saves->loadGame(1, 0)) << c.what;
-        EXPECT_EQ(writeSaveRecord(b.m_world), running) << c.what;
+        const std::vector<int8_t> running = writeSaveRecord(b.world());
+        EXPECT_FALSE(b.savesForTest().loadGame(1, 0)) << c.what;
+        EXPECT_EQ(writeSaveRecord(b.world()), running) << c.what;
         if (c.left) {
             EXPECT_EQ(readFile(recordPath()), *c.left) << c.what;
         }

@@ -9,6 +9,7 @@
 #include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
+#include "persistence/SaveRecord.h"
 #include "presentation/ViewState.h"
 #include "simulation/Simulation.h"
 
@@ -25,7 +26,7 @@ struct Snapshot {
 };
 
 Snapshot snap(MainCanvas& mc) {
-    return {writeSaveRecord(mc.m_world), mc.m_saves->m_lSaveDT, mc.view().m_sbaSelectRegion};
+    return {writeSaveRecord(mc.world()), mc.saves().m_lSaveDT, mc.view().m_sbaSelectRegion};
 }
 
 std::vector<int8_t> field(const std::string& s) {
@@ -39,45 +40,45 @@ class Saves : public SaveTest {};
 TEST_F(Saves, FirstStartReadsNoSaveAndCreatesOnlyTheHeader) {
     MainCanvas mc(host, settings());
     Snapshot before = snap(mc);
-    EXPECT_FALSE(mc.m_saves->loadGame(0, 0));
+    EXPECT_FALSE(mc.savesForTest().loadGame(0, 0));
     EXPECT_EQ(readFile(headerPath()), std::string(1, '\0'));
     EXPECT_FALSE(fs::exists(recordPath()));
     EXPECT_EQ(snap(mc), before);
-    EXPECT_FALSE(mc.m_saves->loadGame(1, 0));
+    EXPECT_FALSE(mc.savesForTest().loadGame(1, 0));
     EXPECT_FALSE(fs::exists(recordPath()));
 }
 
 TEST_F(Saves, AFullGameRoundTripsExactly) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
-    a.m_world.setPauseBits(3);  // paused by the player and a menu open
-    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
-    EXPECT_EQ(a.m_world.saveStatus(), 2);
-    EXPECT_EQ(a.m_saves->m_lSaveDT, a.m_world.clock());
+    a.worldForTest().setPauseBits(3);  // paused by the player and a menu open
+    ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
+    EXPECT_EQ(a.world().saveStatus(), 2);
+    EXPECT_EQ(a.saves().m_lSaveDT, a.world().clock());
     EXPECT_EQ(static_cast<int64_t>(readFile(recordPath()).size()), recordSize(FULL));
-    const std::vector<int8_t> saved = writeSaveRecord(a.m_world);
-    const std::vector<int16_t> trainRN = a.m_world.trains.m_aRN;
+    const std::vector<int8_t> saved = writeSaveRecord(a.world());
+    const std::vector<int16_t> trainRN = a.world().trains.m_aRN;
 
     MainCanvas b(host, settings());
     fillPlayableWorld(b, 9, {1, 1, 1, 1, 1});
-    b.m_saves->m_lSaveDT = 42;
-    ASSERT_TRUE(b.m_saves->loadGame(1, 0));
-    EXPECT_EQ(b.m_saves->m_lSaveDT, 42);    // loads leave the time of the last save alone
-    EXPECT_EQ(b.m_world.pauseBits(), 1);    // the menu bit goes, the pause stays
-    b.m_world.setPauseBits(3);
-    EXPECT_EQ(writeSaveRecord(b.m_world), saved);
+    b.savesForTest().m_lSaveDT = 42;
+    ASSERT_TRUE(b.savesForTest().loadGame(1, 0));
+    EXPECT_EQ(b.saves().m_lSaveDT, 42);          // loads leave the time of the last save alone
+    EXPECT_EQ(b.worldForTest().pauseBits(), 1);  // the menu bit goes, the pause stays
+    b.worldForTest().setPauseBits(3);
+    EXPECT_EQ(writeSaveRecord(b.world()), saved);
     // The values that are easy to get wrong, by name.
-    EXPECT_EQ(b.m_world.trains.m_aRN, trainRN);
-    EXPECT_EQ(b.m_world.trains.m_aRN[0], -2);
-    EXPECT_EQ(b.m_world.trains.m_aRN[2], -1);
-    EXPECT_EQ(b.m_world.junctions.y(0), -1);
-    EXPECT_EQ(b.m_world.forms.station(0), -1);
-    EXPECT_EQ(b.m_world.rails.iTY(3), -9);  // a freed slot keeps its ends where they were
-    EXPECT_EQ(b.m_world.trains.m_IncomeY[0], (1LL << 40) + 3);
-    EXPECT_EQ(b.m_world.funds(), -5000000003LL);
-    EXPECT_EQ(b.m_world.viewX(), -303);
-    EXPECT_EQ(b.m_world.trains.size(), 3);
-    EXPECT_EQ(b.m_world.rails.size(), 5);
+    EXPECT_EQ(b.world().trains.m_aRN, trainRN);
+    EXPECT_EQ(b.world().trains.m_aRN[0], -2);
+    EXPECT_EQ(b.world().trains.m_aRN[2], -1);
+    EXPECT_EQ(b.world().junctions.y(0), -1);
+    EXPECT_EQ(b.world().forms.station(0), -1);
+    EXPECT_EQ(b.world().rails.iTY(3), -9);  // a freed slot keeps its ends where they were
+    EXPECT_EQ(b.world().trains.m_IncomeY[0], (1LL << 40) + 3);
+    EXPECT_EQ(b.world().funds(), -5000000003LL);
+    EXPECT_EQ(b.world().viewX(), -303);
+    EXPECT_EQ(b.world().trains.size(), 3);
+    EXPECT_EQ(b.world().rails.size(), 5);
 }
 
 // A save only reads the world: what is worked out from the map types (kept while their
@@ -87,73 +88,73 @@ TEST_F(Saves, ASaveLeavesTheMapTypesVersionAlone) {
         const char* what;
         std::function<void(MainCanvas&)> save;
     } cases[] = {
-        {"local save", [](MainCanvas& mc) { EXPECT_TRUE(mc.m_saves->saveGame(2, 0)); }},
+        {"local save", [](MainCanvas& mc) { EXPECT_TRUE(mc.savesForTest().saveGame(2, 0)); }},
         {"local save under a menu's hold",
          [](MainCanvas& mc) {
-             mc.m_world.setPauseBits(WorldState::PAUSED_BY_MENU);
-             EXPECT_TRUE(mc.m_saves->saveGame(2, 0));
+             mc.worldForTest().setPauseBits(WorldState::PAUSED_BY_MENU);
+             EXPECT_TRUE(mc.savesForTest().saveGame(2, 0));
          }},
         {"server save",
          [](MainCanvas& mc) {
              std::vector<int8_t> sent;
-             mc.m_saves->m_fnSendRecord = [&](const WorldState& rec) {
+             mc.savesForTest().m_fnSendRecord = [&](const WorldState& rec) {
                  DataOutputStream out;
                  writeRecord(out, rec);
                  sent = out.bytes();
                  return true;
              };
-             EXPECT_TRUE(mc.m_saves->saveGame(2, 1));
-             EXPECT_EQ(sent, writeSaveRecord(mc.m_world));
+             EXPECT_TRUE(mc.savesForTest().saveGame(2, 1));
+             EXPECT_EQ(sent, writeSaveRecord(mc.world()));
          }},
-        {"the record as bytes", [](MainCanvas& mc) { EXPECT_FALSE(writeSaveRecord(mc.m_world).empty()); }},
+        {"the record as bytes", [](MainCanvas& mc) { EXPECT_FALSE(writeSaveRecord(mc.world()).empty()); }},
         {"the unsaved-changes check",
          [](MainCanvas& mc) {
-             mc.m_gameHistory->m_lSavedContent = 1;  // a digest that is not this game's: the check works it out
-             EXPECT_TRUE(mc.m_gameHistory->hasUnsavedChanges());
+             mc.gameHistoryForTest().m_lSavedContent = 1;  // a digest that is not this game's: the check works it out
+             EXPECT_TRUE(mc.gameHistoryForTest().hasUnsavedChanges());
          }},
     };
     for (const auto& c : cases) {
         MainCanvas mc(host, settings());
         fillPlayableWorld(mc, 3, FULL);
-        const uint32_t version = mc.m_world.mapTypVersion();
+        const uint32_t version = mc.world().mapTypVersion();
         c.save(mc);
-        EXPECT_EQ(mc.m_world.mapTypVersion(), version) << c.what;
+        EXPECT_EQ(mc.world().mapTypVersion(), version) << c.what;
     }
 }
 
 TEST_F(Saves, ATableThatGrewInTheRecordTakesTheRecordsSize) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, {5, 4, 7, 9, 6});
-    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
-    const std::vector<int8_t> saved = writeSaveRecord(a.m_world);
+    ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
+    const std::vector<int8_t> saved = writeSaveRecord(a.world());
     fillPlayableWorld(a, 4, {1, 1, 1, 1, 1});
-    ASSERT_TRUE(a.m_saves->loadGame(1, 0));
-    EXPECT_EQ(a.m_world.trains.size(), 7);
-    EXPECT_EQ(a.m_world.junctions.size(), 5);
-    EXPECT_EQ(a.m_world.forms.size(), 6);
-    EXPECT_EQ(writeSaveRecord(a.m_world), saved);
+    ASSERT_TRUE(a.savesForTest().loadGame(1, 0));
+    EXPECT_EQ(a.world().trains.size(), 7);
+    EXPECT_EQ(a.world().junctions.size(), 5);
+    EXPECT_EQ(a.world().forms.size(), 6);
+    EXPECT_EQ(writeSaveRecord(a.world()), saved);
 }
 
 TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
-    a.m_world.setHighScore(777);
-    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
+    a.worldForTest().setHighScore(777);
+    ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
 
     MainCanvas b(host, settings());
     fillPlayableWorld(b, 5, {1, 1, 1, 1, 1});
-    const std::vector<int8_t> pr2 = b.m_world.recordVectors().m_sbaMapPr2;
-    const std::vector<int16_t> rails = b.m_world.rails.recordVectors().m_iFY;
-    EXPECT_FALSE(b.m_saves->loadGame(0, 0));
-    EXPECT_EQ(b.m_world.recordVectors().m_sba, a.m_world.recordVectors().m_sba);
-    EXPECT_EQ(b.m_world.recordVectors().m_swa, a.m_world.recordVectors().m_swa);
-    EXPECT_EQ(b.m_world.recordVectors().m_sdwa, a.m_world.recordVectors().m_sdwa);
-    EXPECT_EQ(b.m_world.clock(), a.m_world.clock());
-    EXPECT_EQ(b.m_world.highScore(), 0);
-    EXPECT_EQ(b.m_world.recordVectors().m_sbaMapTyp, a.m_world.recordVectors().m_sbaMapTyp);
-    EXPECT_EQ(b.m_world.recordVectors().m_sbaMapPrm, a.m_world.recordVectors().m_sbaMapPrm);
-    EXPECT_EQ(b.m_world.recordVectors().m_sbaMapPr2, pr2);
-    EXPECT_EQ(b.m_world.rails.recordVectors().m_iFY, rails);
+    const std::vector<int8_t> pr2 = b.world().recordVectors().m_sbaMapPr2;
+    const std::vector<int16_t> rails = b.worldForTest().rails.recordVectors().m_iFY;
+    EXPECT_FALSE(b.savesForTest().loadGame(0, 0));
+    EXPECT_EQ(b.world().recordVectors().m_sba, a.world().recordVectors().m_sba);
+    EXPECT_EQ(b.world().recordVectors().m_swa, a.world().recordVectors().m_swa);
+    EXPECT_EQ(b.world().recordVectors().m_sdwa, a.world().recordVectors().m_sdwa);
+    EXPECT_EQ(b.world().clock(), a.world().clock());
+    EXPECT_EQ(b.world().highScore(), 0);
+    EXPECT_EQ(b.world().recordVectors().m_sbaMapTyp, a.world().recordVectors().m_sbaMapTyp);
+    EXPECT_EQ(b.world().recordVectors().m_sbaMapPrm, a.world().recordVectors().m_sbaMapPrm);
+    EXPECT_EQ(b.world().recordVectors().m_sbaMapPr2, pr2);
+    EXPECT_EQ(b.world().rails.recordVectors().m_iFY, rails);
 }
 
 TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {
@@ -164,15 +165,15 @@ TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {
     for (const auto& c : cases) {
         MainCanvas a(host, settings());
         fillPlayableWorld(a, 3, FULL);
-        ASSERT_TRUE(a.m_saves->saveGame(c.status, 0));
-        const std::vector<int8_t> saved = writeSaveRecord(a.m_world);
+        ASSERT_TRUE(a.savesForTest().saveGame(c.status, 0));
+        const std::vector<int8_t> saved = writeSaveRecord(a.world());
         MainCanvas b(host, settings());
         fillPlayableWorld(b, 6, {2, 2, 2, 2, 2});
-        b.m_world.setHighScore(55);
+        b.worldForTest().setHighScore(55);
         Snapshot running = snap(b);
-        EXPECT_EQ(b.m_saves->loadGame(1, 0), c.loads) << c.status;
+        EXPECT_EQ(b.savesForTest().loadGame(1, 0), c.loads) << c.status;
         if (c.loads) {
-            EXPECT_EQ(writeSaveRecord(b.m_world), saved) << c.status;
+            EXPECT_EQ(writeSaveRecord(b.world()), saved) << c.status;
         } else {
             // A load into a running game that stops early leaves that game as it was.
             EXPECT_EQ(snap(b), running) << c.status;
@@ -183,23 +184,23 @@ TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {
 TEST_F(Saves, AShortBoardingChunkIsExtendedWithZeros) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
-    a.m_world.stations.recordVectors().m_aSS.resize(16 * 3 - 20);
-    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
-    const std::vector<int8_t> shortSS = a.m_world.stations.recordVectors().m_aSS;
+    a.worldForTest().stations.recordVectors().m_aSS.resize(16 * 3 - 20);
+    ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
+    const std::vector<int8_t> shortSS = a.world().stations.recordVectors().m_aSS;
     fillPlayableWorld(a, 4, FULL);
-    ASSERT_TRUE(a.m_saves->loadGame(1, 0));
-    ASSERT_EQ(a.m_world.stations.recordVectors().m_aSS.size(), 48u);
-    EXPECT_TRUE(std::equal(shortSS.begin(), shortSS.end(), a.m_world.stations.recordVectors().m_aSS.begin()));
-    for (size_t i = shortSS.size(); i < 48; ++i) EXPECT_EQ(a.m_world.stations.aSS(i), 0) << i;
+    ASSERT_TRUE(a.savesForTest().loadGame(1, 0));
+    ASSERT_EQ(a.world().stations.recordVectors().m_aSS.size(), 48u);
+    EXPECT_TRUE(std::equal(shortSS.begin(), shortSS.end(), a.world().stations.recordVectors().m_aSS.begin()));
+    for (size_t i = shortSS.size(); i < 48; ++i) EXPECT_EQ(a.world().stations.aSS(i), 0) << i;
 }
 
 TEST_F(Saves, ChunkNamesAreNotCompared) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
-    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
-    const std::vector<int8_t> saved = writeSaveRecord(a.m_world);
+    ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
+    const std::vector<int8_t> saved = writeSaveRecord(a.world());
     // The same record with other names, one of them empty and one longer.
-    WorldState& rec = a.m_world;
+    WorldState& rec = a.worldForTest();
     DataOutputStream renamed;
     for (size_t i = 0; i < RECORD_CHUNKS; ++i) {
         const J_String name = i == SBA ? "" : i == TR_SS ? "Station::m_aSS.bin" : i > TR_SS ? "x" : RECORD_ROWS[i].name;
@@ -207,8 +208,8 @@ TEST_F(Saves, ChunkNamesAreNotCompared) {
     }
     writeFile(recordPath(), asString(renamed.bytes()));
     fillPlayableWorld(a, 4, {1, 1, 1, 1, 1});
-    ASSERT_TRUE(a.m_saves->loadGame(1, 0));
-    EXPECT_EQ(writeSaveRecord(a.m_world), saved);
+    ASSERT_TRUE(a.savesForTest().loadGame(1, 0));
+    EXPECT_EQ(writeSaveRecord(a.world()), saved);
 }
 
 // Offsets of the chunk starts in a record (and its end).
@@ -234,7 +235,7 @@ void putInt(std::string& s, size_t at, int32_t v) {
 TEST_F(Saves, DamagedRecordsFailAndLeaveTheGameAsItWas) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
-    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
+    ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
     const std::string good = readFile(recordPath());
     const std::vector<int8_t> rec(good.begin(), good.end());
     const std::vector<size_t> starts = chunkStarts(rec);
@@ -292,26 +293,26 @@ TEST_F(Saves, DamagedRecordsFailAndLeaveTheGameAsItWas) {
     const Snapshot running = snap(b);
     for (const Case& c : cases) {
         writeFile(recordPath(), c.bytes);
-        EXPECT_FALSE(b.m_saves->loadGame(1, 0)) << c.what;
+        EXPECT_FALSE(b.savesForTest().loadGame(1, 0)) << c.what;
         EXPECT_TRUE(snap(b) == running) << c.what;
     }
     // The same file whole loads, so the cases above failed for their damage alone.
     writeFile(recordPath(), good);
-    EXPECT_TRUE(b.m_saves->loadGame(1, 0));
+    EXPECT_TRUE(b.savesForTest().loadGame(1, 0));
 }
 
 TEST_F(Saves, ALookAtADamagedStartInstallsNothing) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
-    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
+    ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
     const std::string good = readFile(recordPath());
     MainCanvas b(host, settings());
     fillPlayableWorld(b, 8, FULL);
-    b.m_world.setHighScore(9);
+    b.worldForTest().setHighScore(9);
     const Snapshot running = snap(b);
     for (size_t cut : {size_t{0}, size_t{20}, size_t{200}, size_t{36900}, size_t{36864 * 2}}) {
         writeFile(recordPath(), good.substr(0, cut));
-        EXPECT_FALSE(b.m_saves->loadGame(0, 0)) << cut;
+        EXPECT_FALSE(b.savesForTest().loadGame(0, 0)) << cut;
         EXPECT_TRUE(snap(b) == running) << cut;
     }
 }
@@ -319,9 +320,9 @@ TEST_F(Saves, ALookAtADamagedStartInstallsNothing) {
 // The header is exactly 33 bytes: a shorter file or a longer one is no save, and is not read.
 TEST_F(Saves, AHeaderOfAnyOtherSizeIsNoSave) {
     MainCanvas a(host, settings());
-    a.m_sim->createMap();
-    a.m_world.setClock(WorldState::START_DATE);
-    ASSERT_TRUE(a.m_saves->saveGame(2, 0));
+    a.simForTest().createMap();
+    a.worldForTest().setClock(WorldState::START_DATE);
+    ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
     const std::string header = readFile(headerPath());
     ASSERT_EQ(header.size(), 33u);
     struct Case {
@@ -338,22 +339,22 @@ TEST_F(Saves, AHeaderOfAnyOtherSizeIsNoSave) {
         writeFile(headerPath(), c.bytes);
         MainCanvas b(host, settings());
         const Snapshot running = snap(b);
-        EXPECT_EQ(b.m_saves->loadGame(1, 0), c.loads) << c.what;
+        EXPECT_EQ(b.savesForTest().loadGame(1, 0), c.loads) << c.what;
         if (!c.loads) {
             EXPECT_TRUE(snap(b) == running) << c.what;
         }
         // The next save puts a header of the right size in its place.
-        ASSERT_TRUE(b.m_saves->saveGame(2, 0));
+        ASSERT_TRUE(b.savesForTest().saveGame(2, 0));
         EXPECT_EQ(readFile(headerPath()).size(), 33u) << c.what;
     }
 }
 
 TEST_F(Saves, TheHeaderHoldsVersionIdAnEmptyPasswordFieldAndOptions) {
     MainCanvas mc(host, settings());
-    mc.m_login->LoginID = field("player01");
-    mc.m_login->LoginPass = field("s3cret!");
-    mc.m_login->LoginOpt = {3, -1};
-    ASSERT_TRUE(mc.m_saves->saveGame(-1, 0));
+    mc.loginForTest().LoginID = field("player01");
+    mc.loginForTest().LoginPass = field("s3cret!");
+    mc.loginForTest().LoginOpt = {3, -1};
+    ASSERT_TRUE(mc.savesForTest().saveGame(-1, 0));
     std::string h = readFile(headerPath());
     std::string expected = std::string("\x01player01", 9) + std::string(7, '\0') + std::string(15, '\0') + "\x03\xFF";
     EXPECT_EQ(h, expected);
@@ -364,20 +365,20 @@ TEST_F(Saves, TheHeaderHoldsVersionIdAnEmptyPasswordFieldAndOptions) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     MainCanvas again(host, settings());
-    EXPECT_TRUE(again.m_saves->readAccountHeader());
-    EXPECT_EQ(again.m_login->LoginID, field("player01"));
-    EXPECT_EQ(again.m_login->LoginPass, field("s3cret!"));
-    EXPECT_EQ(again.m_login->LoginOpt, (std::vector<int8_t>{3, -1}));
-    EXPECT_EQ(again.m_login->m_sbVer, 1);
+    EXPECT_TRUE(again.savesForTest().readAccountHeader());
+    EXPECT_EQ(again.login().LoginID, field("player01"));
+    EXPECT_EQ(again.login().LoginPass, field("s3cret!"));
+    EXPECT_EQ(again.login().LoginOpt, (std::vector<int8_t>{3, -1}));
+    EXPECT_EQ(again.login().m_sbVer, 1);
 }
 
 // A save whose header bytes are already on disk keeps that file; any change, or a damaged or
 // missing header, writes it anew.
 TEST_F(Saves, AnUnchangedHeaderIsKeptAndAChangedOneRewritten) {
     MainCanvas mc(host, settings());
-    mc.m_login->LoginID = field("player01");
-    mc.m_login->LoginOpt = {3, -1};
-    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+    mc.loginForTest().LoginID = field("player01");
+    mc.loginForTest().LoginOpt = {3, -1};
+    ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     auto inode = [&] {
         struct stat st {};
         stat(headerPath().c_str(), &st);
@@ -385,23 +386,23 @@ TEST_F(Saves, AnUnchangedHeaderIsKeptAndAChangedOneRewritten) {
     };
     const std::string first = readFile(headerPath());
     const ino_t kept = inode();
-    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+    ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     EXPECT_EQ(inode(), kept);
     EXPECT_EQ(readFile(headerPath()), first);
 
-    mc.m_login->LoginOpt = {4, -1};
-    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+    mc.loginForTest().LoginOpt = {4, -1};
+    ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     EXPECT_NE(inode(), kept);
     EXPECT_EQ(readFile(headerPath()), first.substr(0, 31) + "\x04\xFF");
 
     const std::string now = readFile(headerPath());
     for (const std::string& bad : {now.substr(0, 20), now + "x", std::string()}) {
         writeFile(headerPath(), bad);
-        ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+        ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
         EXPECT_EQ(readFile(headerPath()), now);
     }
     fs::remove(headerPath());
-    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+    ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     EXPECT_EQ(readFile(headerPath()), now);
 }
 
@@ -412,9 +413,9 @@ TEST_F(Saves, APasswordInAnOldHeaderMovesToTheStore) {
     ASSERT_EQ(old.size(), 33u);
     writeFile(headerPath(), old);
     MainCanvas mc(host, settings());
-    EXPECT_FALSE(mc.m_saves->loadGame(1, 0));  // no record yet
-    EXPECT_EQ(mc.m_login->LoginPass, field("oldpass"));
-    EXPECT_EQ(mc.m_login->LoginID, field("fifteen-bytes-i"));
+    EXPECT_FALSE(mc.savesForTest().loadGame(1, 0));  // no record yet
+    EXPECT_EQ(mc.login().LoginPass, field("oldpass"));
+    EXPECT_EQ(mc.login().LoginID, field("fifteen-bytes-i"));
     EXPECT_EQ(readFile(config.path + "/suisen/password"), "oldpass");
     std::string now = readFile(headerPath());
     EXPECT_EQ(now, std::string("\x01", 1) + std::string("fifteen-bytes-i", 15) + std::string(15, '\0') +
@@ -424,38 +425,38 @@ TEST_F(Saves, APasswordInAnOldHeaderMovesToTheStore) {
 TEST_F(Saves, SaveStatusOfEachSave) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
-    mc.m_world.setSaveStatus(2);
-    ASSERT_TRUE(mc.m_saves->saveGame(-1, 0));
-    EXPECT_EQ(mc.m_world.saveStatus(), 2);
+    mc.worldForTest().setSaveStatus(2);
+    ASSERT_TRUE(mc.savesForTest().saveGame(-1, 0));
+    EXPECT_EQ(mc.world().saveStatus(), 2);
     EXPECT_EQ(static_cast<uint8_t>(readFile(recordPath())[14]), 2u);  // first payload byte of chunk 0
-    ASSERT_TRUE(mc.m_saves->saveGame(1, 0));
+    ASSERT_TRUE(mc.savesForTest().saveGame(1, 0));
     EXPECT_EQ(readFile(recordPath())[14], 1);
-    ASSERT_TRUE(mc.m_saves->saveGame(0, 0));
+    ASSERT_TRUE(mc.savesForTest().saveGame(0, 0));
     EXPECT_EQ(readFile(recordPath())[14], 0);
 }
 
 TEST_F(Saves, AutosaveOnlyInScoreAttackAndOnlyWhenTheClockMoved) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
-    mc.m_world.setGameMode(0);
-    mc.m_world.setSaveStatus(1);
-    EXPECT_FALSE(mc.m_saves->saveAuto());
+    mc.worldForTest().setGameMode(0);
+    mc.worldForTest().setSaveStatus(1);
+    EXPECT_FALSE(mc.savesForTest().saveAuto());
     EXPECT_FALSE(fs::exists(recordPath()));
-    mc.m_world.setGameMode(1);
-    EXPECT_TRUE(mc.m_saves->saveAuto());
-    EXPECT_EQ(mc.m_world.saveStatus(), 2);
-    EXPECT_EQ(mc.m_saves->m_lSaveDT, mc.m_world.clock());
-    EXPECT_FALSE(mc.m_saves->saveAuto());
-    mc.m_world.setClock(mc.m_world.clock() + 1000);
-    EXPECT_TRUE(mc.m_saves->saveAuto());
-    EXPECT_EQ(mc.m_saves->m_lSaveDT, mc.m_world.clock());
+    mc.worldForTest().setGameMode(1);
+    EXPECT_TRUE(mc.savesForTest().saveAuto());
+    EXPECT_EQ(mc.world().saveStatus(), 2);
+    EXPECT_EQ(mc.savesForTest().m_lSaveDT, mc.worldForTest().clock());
+    EXPECT_FALSE(mc.savesForTest().saveAuto());
+    mc.worldForTest().setClock(mc.worldForTest().clock() + 1000);
+    EXPECT_TRUE(mc.savesForTest().saveAuto());
+    EXPECT_EQ(mc.saves().m_lSaveDT, mc.world().clock());
 }
 
 TEST_F(Saves, AFileThatCannotBeCreatedIsReported) {
     writeFile(data.path + "/saves", "a file where the directory should be");
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
-    EXPECT_FALSE(mc.m_saves->saveGame(2, 0));
+    EXPECT_FALSE(mc.savesForTest().saveGame(2, 0));
     ASSERT_EQ(host.messages.size(), 2u);  // the header and the record
     EXPECT_EQ(host.messages[0], "ファイル savedata.bin のオープンに失敗しました\nErrNo=20\nNot a directory");
     EXPECT_EQ(host.messages[1], host.messages[0]);
@@ -466,7 +467,7 @@ TEST_F(Saves, AFileThatCannotBeCreatedIsReported) {
 TEST_F(Saves, ASaveThatFailsHalfWayKeepsThePreviousSave) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
-    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+    ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     const std::string header = readFile(headerPath());
     const std::string record = readFile(recordPath());
     fillPlayableWorld(mc, 4, FULL);
@@ -479,7 +480,7 @@ TEST_F(Saves, ASaveThatFailsHalfWayKeepsThePreviousSave) {
     rlimit small = saved;
     small.rlim_cur = 100000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool ok = mc.m_saves->saveGame(2, 0);
+    bool ok = mc.savesForTest().saveGame(2, 0);
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &previous, nullptr);
 
@@ -497,12 +498,12 @@ TEST_F(Saves, ASaveThatFailsHalfWayKeepsThePreviousSave) {
 TEST_F(Saves, ServerTransferWithoutTheOnlineServicesFails) {
     MainCanvas mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
-    ASSERT_TRUE(mc.m_saves->saveGame(2, 0));
+    ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     const std::string record = readFile(recordPath());
-    EXPECT_FALSE(mc.m_saves->saveGame(2, 1));
+    EXPECT_FALSE(mc.savesForTest().saveGame(2, 1));
     EXPECT_EQ(readFile(recordPath()), record);  // a server save leaves the local record alone
     const Snapshot running = snap(mc);
-    EXPECT_FALSE(mc.m_saves->loadGame(1, 1));
+    EXPECT_FALSE(mc.savesForTest().loadGame(1, 1));
     EXPECT_TRUE(snap(mc) == running);
 }
 
@@ -517,15 +518,15 @@ TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
     MainCanvas a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     std::vector<int8_t> sent;
-    a.m_saves->m_fnSendRecord = [&](const WorldState& rec) {
+    a.savesForTest().m_fnSendRecord = [&](const WorldState& rec) {
         DataOutputStream out;
         for (const RecordRow& row : RECORD_ROWS) writeChunk(out, row, rec);
         sent = out.bytes();
         return true;
     };
-    ASSERT_TRUE(a.m_saves->saveGame(2, 1));
+    ASSERT_TRUE(a.savesForTest().saveGame(2, 1));
     EXPECT_FALSE(fs::exists(recordPath()));
-    EXPECT_EQ(sent, writeSaveRecord(a.m_world));
+    EXPECT_EQ(sent, writeSaveRecord(a.world()));
 
     const struct {
         const char* what;
@@ -537,7 +538,7 @@ TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
         fillPlayableWorld(b, 7, {1, 2, 1, 2, 1});
         const Snapshot running = snap(b);
         std::vector<int8_t> reply(sent.begin(), sent.begin() + static_cast<long>(c.keep));
-        b.m_saves->m_fnReceiveRecord = [&](SaveStage& stage) {
+        b.savesForTest().m_fnReceiveRecord = [&](SaveStage& stage) {
             DataInputStream in(reply);
             try {
                 readRecordChunks(in, stage.world, 0, SaveStage::CHUNKS);
@@ -548,9 +549,9 @@ TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
             }
             return true;
         };
-        EXPECT_EQ(b.m_saves->loadGame(1, 1), c.loads) << c.what;
+        EXPECT_EQ(b.savesForTest().loadGame(1, 1), c.loads) << c.what;
         if (c.loads) {
-            EXPECT_EQ(writeSaveRecord(b.m_world), sent) << c.what;
+            EXPECT_EQ(writeSaveRecord(b.world()), sent) << c.what;
         } else {
             EXPECT_TRUE(snap(b) == running) << c.what;
         }

@@ -1,6 +1,7 @@
 #include "PresentationFixture.h"
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
+#include "flow/Session.h"
 #include "simulation/Accounts.h"
 
 #include "flow/TickClock.h"
@@ -20,7 +21,7 @@ protected:
         Presentation::SetUp();
         mc.windows().setScreen();
         mc.wkw()._wm_size(480, 480, mc.flow().getFontSize());
-        mc.m_world.setRefreshSetting(4);  // refresh every 100 ms
+        mc.worldForTest().setRefreshSetting(4);  // refresh every 100 ms
     }
     std::string item(int wnd, int i) const { return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(wnd, i))); }
     // Pixels of colour c in the rectangle.
@@ -31,13 +32,13 @@ protected:
         return n;
     }
     void inGame() {
-        mc.m_session.setState(GameState::Game);
-        mc.m_session.setCursor(true);
-        mc.m_world.setClock(WorldState::START_DATE);
+        mc.sessionForTest().setState(GameState::Game);
+        mc.sessionForTest().setCursor(true);
+        mc.worldForTest().setClock(WorldState::START_DATE);
         mc.flow().updateDate();
-        mc.m_world.setBalancePeriod(1);  // monthly balance, as a new game starts
+        mc.worldForTest().setBalancePeriod(1);  // monthly balance, as a new game starts
         mc.flow().putBalanceName();
-        mc.m_accounts->setFund(mc.m_world, 1234567);
+        mc.accountsForTest().setFund(mc.worldForTest(), 1234567);
     }
 };
 
@@ -46,27 +47,27 @@ protected:
 TEST_F(Frame, NothingIsDrawnBeforeTheTitleOrDuringTextEntry) {
     Graphics fresh(480, 480);
     for (GameState st : {GameState::None, GameState::Boot}) {
-        mc.m_session.setState(st);
-        mc.m_session.requestRepaint();
+        mc.sessionForTest().setState(st);
+        mc.sessionForTest().requestRepaint();
         mc.wm_paint(fresh);
         EXPECT_FALSE(fresh.hasBuffer()) << ruleNumber(st);  // never locked
         EXPECT_EQ(fresh.m_dwFrames, 0u);
-        EXPECT_EQ(mc.m_session.repaintWanted(), 1);
+        EXPECT_EQ(mc.session().repaintWanted(), 1);
     }
-    mc.m_session.setState(GameState::Title);
-    mc.m_session.requestEntry(J_String(), false);
-    mc.m_session.openEntry();
+    mc.sessionForTest().setState(GameState::Title);
+    mc.sessionForTest().requestEntry(J_String(), false);
+    mc.sessionForTest().openEntry();
     mc.wm_paint(fresh);
-    mc.m_session.endEntry();
+    mc.sessionForTest().endEntry();
     EXPECT_FALSE(fresh.hasBuffer());
     mc.wm_paint(fresh);
     EXPECT_EQ(fresh.m_dwFrames, 1u);
-    EXPECT_EQ(mc.m_session.repaintWanted(), 0);
-    EXPECT_EQ(mc.m_session.tick().paint(), 0);
+    EXPECT_EQ(mc.sessionForTest().repaintWanted(), 0);
+    EXPECT_EQ(mc.session().tick().paint(), 0);
 }
 
 TEST_F(Frame, TitleScreenShowsTheTitleAndTheMenuOnBlack) {
-    mc.m_session.setState(GameState::Title);
+    mc.sessionForTest().setState(GameState::Title);
     mc.wm_paint(g);
     EXPECT_EQ(px(2, 2), 0x000000u);
     // The game title in green and the three menu items in white.
@@ -82,14 +83,14 @@ TEST_F(Frame, TitleScreenShowsTheTitleAndTheMenuOnBlack) {
 }
 
 TEST_F(Frame, StartStateIsBlackAndTransferStatesDrawOnlyTheMessage) {
-    mc.m_session.setState(GameState::Start);
+    mc.sessionForTest().setState(GameState::Start);
     mc.wm_paint(g);
     EXPECT_EQ(count(0, 0, 480, 480, 0x000000), 480 * 480);
-    mc.m_session.setState(GameState::Game);
-    mc.m_session.setCursor(true);
+    mc.sessionForTest().setState(GameState::Game);
+    mc.sessionForTest().setCursor(true);
     mc.wm_paint(g);
     ASSERT_EQ(px(10, 100), 0x66EE33u);
-    mc.m_session.setState(GameState::Sending);
+    mc.sessionForTest().setState(GameState::Sending);
     mc.flow().putMsg(sj("データ送信中……"), -1);
     mc.wm_paint(g);
     EXPECT_EQ(px(10, 100), 0x66EE33u);   // the previous picture stays
@@ -97,10 +98,10 @@ TEST_F(Frame, StartStateIsBlackAndTransferStatesDrawOnlyTheMessage) {
 }
 
 TEST_F(Frame, LoginFormShowsTheIdAndAMaskedPassword) {
-    mc.m_session.setState(GameState::Login);
+    mc.sessionForTest().setState(GameState::Login);
     const std::string id = "player1", pass = "secret";
-    std::copy(id.begin(), id.end(), mc.m_login->LoginID.begin());
-    std::copy(pass.begin(), pass.end(), mc.m_login->LoginPass.begin());
+    std::copy(id.begin(), id.end(), mc.loginForTest().LoginID.begin());
+    std::copy(pass.begin(), pass.end(), mc.loginForTest().LoginPass.begin());
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.wnd().m_iWndTitleLogin, 4), "player1");
     EXPECT_EQ(item(mc.wnd().m_iWndTitleLogin, 5), "******");
@@ -116,24 +117,24 @@ TEST_F(Frame, LoginFormShowsTheIdAndAMaskedPassword) {
 
 TEST_F(Frame, UnderAnOpenMenuAFullRefreshKeepsTheMapAndAKeyFrameRedrawsIt) {
     inGame();
-    mc.m_session.setCmdMenu(true);
+    mc.sessionForTest().setCmdMenu(true);
     const int x = 5, y = 470;  // a map pixel no window covers
     g.setColor(Graphics::getColorOfRGB(0x12, 0x34, 0x56));
     g.fillRect(0, 0, 480, 480);
     const uint32_t marker = px(x, y);
-    mc.m_session.requestRepaint();
+    mc.sessionForTest().requestRepaint();
     mc.wm_paint(g);
     EXPECT_EQ(px(x, y), marker);
-    EXPECT_EQ(mc.m_session.repaintWanted(), 0);
+    EXPECT_EQ(mc.session().repaintWanted(), 0);
     mc.wm_paint(g);  // asked for by a key handler, without m_bRepaint
     EXPECT_NE(px(x, y), marker);
     // After a load the map is drawn once even for a full refresh.
     g.fillRect(0, 0, 480, 480);
-    mc.m_session.wantMap();
-    mc.m_session.requestRepaint();
+    mc.sessionForTest().wantMap();
+    mc.sessionForTest().requestRepaint();
     mc.wm_paint(g);
     EXPECT_NE(px(x, y), marker);
-    EXPECT_EQ(mc.m_session.tick().putMap(), 0);
+    EXPECT_EQ(mc.session().tick().putMap(), 0);
 }
 
 TEST_F(Frame, FundPanelShowsItsRowPairsAtTheBottom) {
@@ -144,7 +145,7 @@ TEST_F(Frame, FundPanelShowsItsRowPairsAtTheBottom) {
         int pairs;  // 0: hidden
     };
     for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 1}, Case{5, 1}}) {
-        mc.m_world.setFundPanel(c.setting);
+        mc.worldForTest().setFundPanel(c.setting);
         mc.wkw().setY(mc.wnd().m_iWndFund, -999);
         mc.wm_paint(g);
         const int y = mc.wkw().getY(mc.wnd().m_iWndFund);
@@ -160,8 +161,8 @@ TEST_F(Frame, FundPanelShowsItsRowPairsAtTheBottom) {
 
 TEST_F(Frame, CommandMenuAndTheTrainSubMenuOnTop) {
     inGame();
-    mc.m_session.setCmdMenu(false);
-    mc.m_session.setTrainListCmd(true);  // drawn also with the command menu closed
+    mc.sessionForTest().setCmdMenu(false);
+    mc.sessionForTest().setTrainListCmd(true);  // drawn also with the command menu closed
     mc.wm_paint(g);
     const int w = mc.wnd().m_iWndCTrain;
     const int x = mc.wkw().getX(w), y = mc.wkw().getY(w);
@@ -172,7 +173,7 @@ TEST_F(Frame, CommandMenuAndTheTrainSubMenuOnTop) {
 TEST_F(Frame, MessageAndYesNoWindowsInGame) {
     inGame();
     mc.flow().putMsg(sj(" 敷設費用:1,000"), -1);
-    mc.m_session.setYesNo(true);
+    mc.sessionForTest().setYesNo(true);
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), " 敷設費用:1,000");
     EXPECT_EQ(mc.wkw().getY(mc.wnd().m_iWndYesNo), 288);
@@ -193,13 +194,13 @@ TEST_F(Frame, RefreshBookkeepingConsumesAtMostOneInterval) {
         {0xFFFFFFC0u, 0x40, 0x24},
     };
     for (const Case& c : cases) {
-        mc.m_session.restartPacer(c.last);
+        mc.sessionForTest().restartPacer(c.last);
         host.now = c.now;
         // Painting alone leaves the pacing alone; the frame the shell shows steps it.
         mc.flow().paint(g);
-        EXPECT_EQ(mc.m_session.tick().pacer().lastRefresh(), c.last) << c.last << " " << c.now;
+        EXPECT_EQ(mc.session().tick().pacer().lastRefresh(), c.last) << c.last << " " << c.now;
         mc.wm_paint(g);
-        EXPECT_EQ(mc.m_session.tick().pacer().lastRefresh(), c.want) << c.last << " " << c.now;
+        EXPECT_EQ(mc.session().tick().pacer().lastRefresh(), c.want) << c.last << " " << c.now;
     }
 }
 
@@ -219,32 +220,32 @@ TEST_F(Frame, NoFrameShownNoRefreshStep) {
     };
     // The entry taken through its steps up to the state of the case.
     auto enter = [&](EntryState e) {
-        mc.m_session.endEntry();
+        mc.sessionForTest().endEntry();
         if (e == EntryState::Idle) return;
-        mc.m_session.requestEntry(J_String(), false);
+        mc.sessionForTest().requestEntry(J_String(), false);
         if (e == EntryState::Requested) return;
-        mc.m_session.openEntry();
+        mc.sessionForTest().openEntry();
         if (e == EntryState::Open) return;
-        mc.m_session.deliverEntry(J_String("x"));
+        mc.sessionForTest().deliverEntry(J_String("x"));
     };
     for (const Case& c : cases) {
-        mc.m_session.setState(c.state);
+        mc.sessionForTest().setState(c.state);
         enter(c.entry);
-        ASSERT_EQ(mc.m_session.textEntry(), c.entry) << c.what;
-        mc.m_session.restartPacer(1000);
+        ASSERT_EQ(mc.sessionForTest().textEntry(), c.entry) << c.what;
+        mc.sessionForTest().restartPacer(1000);
         host.now = 1050;
         mc.wm_paint(g);
-        EXPECT_EQ(mc.m_session.tick().pacer().lastRefresh(), c.steps ? 1050u : 1000u) << c.what;
+        EXPECT_EQ(mc.session().tick().pacer().lastRefresh(), c.steps ? 1050u : 1000u) << c.what;
     }
-    mc.m_session.endEntry();
+    mc.sessionForTest().endEntry();
 }
 
 TEST_F(Frame, TitleScreensUseTheMediumFontWhateverTheSetting) {
     for (int8_t s : {int8_t{0}, int8_t{1}, int8_t{2}}) {
-        mc.m_world.setFontSize(s);
-        mc.m_session.setState(GameState::Title);
+        mc.worldForTest().setFontSize(s);
+        mc.sessionForTest().setState(GameState::Title);
         EXPECT_EQ(mc.flow().getDJFont(), mc.view().m_fontM.get());
-        mc.m_session.setState(GameState::Game);
+        mc.sessionForTest().setState(GameState::Game);
         EXPECT_EQ(mc.flow().getDJFont(),
                   s == 0 ? mc.view().m_fontM.get() : (s == 1 ? mc.view().m_fontS.get() : mc.view().m_fontT.get()));
     }
@@ -273,13 +274,13 @@ TEST_F(Frame, SmallWindowsAreLaidOutAsEightyByEighty) {
     EXPECT_EQ(mc.view().m_iDiaSizeY, 1);
     EXPECT_EQ(mc.view().m_iDiaSizeX, 1);
     EXPECT_GE(mc.view().m_iBlockSize, 2);
-    mc.m_session.setState(GameState::Game);
-    mc.m_world.setFontSize(2);
+    mc.sessionForTest().setState(GameState::Game);
+    mc.worldForTest().setFontSize(2);
     EXPECT_EQ(mc.flow().getTextWidth(), 80 * 2 / mc.view().m_fontT->getHeight());
     // A frame on a surface smaller than the canvas draws its top-left part.
     Graphics tiny(30, 10);
     mc.wkw()._wm_size(80, 80, mc.flow().getFontSize());
-    mc.m_session.setCursor(true);
+    mc.sessionForTest().setCursor(true);
     mc.wm_paint(tiny);
     EXPECT_EQ(tiny.bufferHeight(), 30);
     EXPECT_EQ(tiny.bufferWidth(), 10);
@@ -287,32 +288,32 @@ TEST_F(Frame, SmallWindowsAreLaidOutAsEightyByEighty) {
 
 TEST_F(Frame, ViewSwitch) {
     centre(40, 50);
-    mc.m_world.setCursorY(42);
-    mc.m_world.setCursorX(51);
+    mc.worldForTest().setCursorY(42);
+    mc.worldForTest().setCursorX(51);
     mc.flow().to2D();  // already 2D: nothing moves
-    EXPECT_EQ(mc.m_world.viewY(), 40 * 64);
-    EXPECT_EQ(mc.m_world.viewX(), 50 * 64);
+    EXPECT_EQ(mc.world().viewY(), 40 * 64);
+    EXPECT_EQ(mc.world().viewX(), 50 * 64);
     mc.flow().to3D();
-    EXPECT_EQ(mc.m_world.view3D(), 1);
-    EXPECT_EQ(mc.m_world.focusY(), 42 * 1600 + 800);
-    EXPECT_EQ(mc.m_world.focusX(), 51 * 1600 + 800);
+    EXPECT_EQ(mc.world().view3D(), 1);
+    EXPECT_EQ(mc.world().focusY(), 42 * 1600 + 800);
+    EXPECT_EQ(mc.world().focusX(), 51 * 1600 + 800);
     mc.flow().to2D();
-    EXPECT_EQ(mc.m_world.view3D(), 0);
-    EXPECT_EQ(mc.m_world.viewY(), 42 * 64);
-    EXPECT_EQ(mc.m_world.viewX(), 51 * 64);
+    EXPECT_EQ(mc.world().view3D(), 0);
+    EXPECT_EQ(mc.world().viewY(), 42 * 64);
+    EXPECT_EQ(mc.world().viewX(), 51 * 64);
     const int before = host.repaints;
     mc.flow().change3D();
-    EXPECT_EQ(mc.m_world.view3D(), 1);
+    EXPECT_EQ(mc.world().view3D(), 1);
     mc.flow().change3D();
-    EXPECT_EQ(mc.m_world.view3D(), 0);
+    EXPECT_EQ(mc.world().view3D(), 0);
     EXPECT_EQ(host.repaints, before + 2);
 }
 
 TEST_F(Frame, CursorFramesAndReadOut) {
     inGame();
     centre(96, 96);
-    mc.m_world.setCursorY(97);
-    mc.m_world.setCursorX(95);
+    mc.worldForTest().setCursorY(97);
+    mc.worldForTest().setCursorX(95);
     mc.wm_paint(g);
     const int bs = mc.view().m_iBlockSize;
     const int v = py(97) - bs, u = sx(95);
@@ -327,20 +328,20 @@ TEST_F(Frame, CursorFramesAndReadOut) {
     const int f = mc.flow().getFontSize();
     EXPECT_EQ(mc.wkw().getX(w), 480 - f * 7 / 2);
     EXPECT_EQ(mc.wkw().getY(w), 480 - f * 6 / 6);
-    mc.m_world.setFundPanel(2);
+    mc.worldForTest().setFundPanel(2);
     mc.wm_paint(g);
     EXPECT_EQ(mc.wkw().getY(w), 480 - f * (2 * 13 + 6) / 6);
 }
 
 TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
     inGame();
-    mc.m_world.setView3D(1);
+    mc.worldForTest().setView3D(1);
     g.setColor(Graphics::getColorOfRGB(0x12, 0x34, 0x56));
     g.fillRect(0, 0, 480, 480);
-    mc.m_world.setCursorY(97);
-    mc.m_world.setCursorX(98);
+    mc.worldForTest().setCursorY(97);
+    mc.worldForTest().setCursorX(98);
     mc.flow().fillCoordinate();
-    Map2D(mc.m_world, mc.m_session, mc.viewForTest(), mc.gameView().mapFrame()).putCursor(g);
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursor(g);
     EXPECT_EQ(item(mc.wnd().m_iWndCoordinate, 0), "(98,97)");
     const int bs = mc.view().m_iBlockSize;
     EXPECT_EQ(px(sx(98) - 2, py(97) - bs - 2), 0x123456u);  // where the outer frame would be
@@ -354,11 +355,11 @@ TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
 TEST_F(Frame, PutMsgFillsTheMessageLineAndItsTime) {
     mc.flow().putMsg(sj("停止"), 500);
     EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), "停止");
-    EXPECT_EQ(mc.m_session.msgWait(), 500);
+    EXPECT_EQ(mc.session().msgWait(), 500);
     const std::string bytes = sj("再開").bytes();
     mc.flow().putMsg(std::vector<int8_t>(bytes.begin(), bytes.end()), -1);
     EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), "再開");
-    EXPECT_EQ(mc.m_session.msgWait(), -1);
+    EXPECT_EQ(mc.session().msgWait(), -1);
 }
 
 namespace {
@@ -398,24 +399,25 @@ TEST_F(Frame, DrawingAFrameChangesNoWindow) {
         void (*modes)(MainCanvas&);
     };
     const Case cases[] = {
-        {"title with a message", GameState::Title, [](MainCanvas& m) { m.m_session.showMessage(sj("タイトル"), -1); }},
+        {"title with a message", GameState::Title,
+         [](MainCanvas& m) { m.sessionForTest().showMessage(sj("タイトル"), -1); }},
         {"login form", GameState::Login, [](MainCanvas&) {}},
-        {"sending", GameState::Sending, [](MainCanvas& m) { m.m_session.showMessage(sj("送信中"), -1); }},
+        {"sending", GameState::Sending, [](MainCanvas& m) { m.sessionForTest().showMessage(sj("送信中"), -1); }},
         {"game, cursor, panels, menus, question", GameState::Game,
          [](MainCanvas& m) {
-             m.m_world.setFundPanel(2);
-             m.m_session.setCmdMenu(true);
-             m.m_session.setFuncMenu(true);
-             m.m_session.setBuyTrain(true);
-             m.m_session.setYesNo(true);
-             m.m_session.showMessage(sj("停止"), -1);
+             m.worldForTest().setFundPanel(2);
+             m.sessionForTest().setCmdMenu(true);
+             m.sessionForTest().setFuncMenu(true);
+             m.sessionForTest().setBuyTrain(true);
+             m.sessionForTest().setYesNo(true);
+             m.sessionForTest().showMessage(sj("停止"), -1);
          }},
         {"end with a new high score", GameState::End, [](MainCanvas&) {}},
     };
     for (const Case& c : cases) {
         inGame();
-        mc.m_world.setHighScore(high);
-        mc.m_session.setState(c.state);
+        mc.worldForTest().setHighScore(high);
+        mc.sessionForTest().setState(c.state);
         c.modes(mc);
         // Windows left where no frame puts them, with texts no frame shows.
         for (int n : {mc.wnd().m_iWndYesNo, mc.wnd().m_iWndFund, mc.wnd().m_iWndCoordinate}) mc.wkw().setY(n, -999);

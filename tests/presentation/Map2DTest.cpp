@@ -23,8 +23,10 @@ TEST_F(Presentation, CellColoursFollowTheCellType) {
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const int y = 94 + static_cast<int>(i) / 5, x = 94 + static_cast<int>(i) % 5;
-        mc.m_world.recordVectors().m_sbaMapTyp[static_cast<size_t>(y * 192 + x)] = static_cast<int8_t>(cases[i].typ);
-        mc.m_world.recordVectors().m_sbaMapPr2[static_cast<size_t>(y * 192 + x)] = static_cast<int8_t>(cases[i].pr2);
+        mc.worldForTest().recordVectors().m_sbaMapTyp[static_cast<size_t>(y * 192 + x)] =
+            static_cast<int8_t>(cases[i].typ);
+        mc.worldForTest().recordVectors().m_sbaMapPr2[static_cast<size_t>(y * 192 + x)] =
+            static_cast<int8_t>(cases[i].pr2);
     }
     mc.gameView().putMap(g);
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -54,11 +56,11 @@ TEST_F(Presentation, LargeTilesHaveAGridAlongTheirBottomAndLeft) {
 }
 
 TEST_F(Presentation, SmallTilesHaveNoGridAndAreShiftedOnePixel) {
-    mc.m_world.setZoom(40);
+    mc.worldForTest().setZoom(40);
     mc.flow().renewBlockSize(0);
     const int bs = mc.view().m_iBlockSize;
     ASSERT_LE(bs, 6);
-    mc.m_world.recordVectors().m_sbaMapTyp[96 * 192 + 96] = 6;  // a white tile among fields
+    mc.worldForTest().recordVectors().m_sbaMapTyp[96 * 192 + 96] = 6;  // a white tile among fields
     mc.gameView().putMap(g);
     const int x = sx(96), y = py(96);
     int white = 0;
@@ -103,7 +105,7 @@ TEST_F(Presentation, TrackIsAWhiteBandWithABlackCoreAndStopBlocksAtItsEnds) {
 
 TEST_F(Presentation, AnEndWithTwoConnectionsGetsNoStopBlock) {
     track(96, 94, 96, 99);
-    mc.m_world.setMapPrm(96, 99, mc.m_world.getMapPrm(96, 99) | 4);  // a second bit at the east end
+    mc.worldForTest().setMapPrm(96, 99, mc.worldForTest().getMapPrm(96, 99) | 4);  // a second bit at the east end
     mc.gameView().putMap(g);
     const int bs = mc.view().m_iBlockSize;
     EXPECT_EQ(px(sx(94) + bs / 4, py(96) - 3 * bs / 4), 0x000000u);
@@ -121,12 +123,12 @@ TEST_F(Presentation, TrainBarInItsColourWithTheNumberLabel) {
     const int32_t r = track(96, 90, 96, 102);
     train(r, 3 * 64 * Train::UM_PER_RAIL, 0xFF00FF);
     mc.gameView().putMap(g);
-    const std::vector<int32_t> c = mc.m_world.trains.getRCYX(mc.track(), 0);
+    const std::vector<int32_t> c = mc.world().trains.getRCYX(mc.track(), 0);
     const int cy = mc.flow().getPYfromRY(c[0]) + 1, cx = mc.flow().getSXfromRX(c[1]) + 1;
     // Left of the label, on the bar: the train's colour.
     EXPECT_EQ(px(cx - 4, cy), 0xFF00FFu);
     EXPECT_EQ(px(cx - 10, cy + 3), 0xFF00FFu);
-    mc.m_world.setTrainLabels(1);
+    mc.worldForTest().setTrainLabels(1);
     mc.gameView().putMap(g);
     // The label "01" in black with a white shadow starts at the bar's centre.
     int black = 0, white = 0;
@@ -144,18 +146,19 @@ TEST_F(Presentation, TrainJustOutsideTheWindowIsNotDrawn) {
     const int32_t r = track(96, 80, 96, 102);
     // Put the view so that the train's centre pixel lands one column left of the window.
     train(r, 5 * 64 * Train::UM_PER_RAIL, 0xFF00FF);
-    const std::vector<int32_t> c = mc.m_world.trains.getRCYX(mc.track(), 0);
-    mc.m_world.setViewX(static_cast<int16_t>(c[1] + 240 * 64 / mc.view().m_iBlockSize));
-    for (int k = 0; k < 64 && mc.flow().getSXfromRX(c[1]) + 1 >= 0; ++k) mc.m_world.setViewX(mc.m_world.viewX() + 1);
-    while (mc.flow().getSXfromRX(c[1]) + 1 < -1) mc.m_world.setViewX(mc.m_world.viewX() - 1);
+    const std::vector<int32_t> c = mc.world().trains.getRCYX(mc.track(), 0);
+    mc.worldForTest().setViewX(static_cast<int16_t>(c[1] + 240 * 64 / mc.view().m_iBlockSize));
+    for (int k = 0; k < 64 && mc.flow().getSXfromRX(c[1]) + 1 >= 0; ++k)
+        mc.worldForTest().setViewX(mc.worldForTest().viewX() + 1);
+    while (mc.flow().getSXfromRX(c[1]) + 1 < -1) mc.worldForTest().setViewX(mc.worldForTest().viewX() - 1);
     ASSERT_EQ(mc.flow().getSXfromRX(c[1]) + 1, -1);
     mc.gameView().putMap(g);
     int coloured = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 20; ++x) coloured += px(x, y) == 0xFF00FF ? 1 : 0;
     EXPECT_EQ(coloured, 0);
-    mc.m_world.setViewX(mc.m_world.viewX() - 1);
-    while (mc.flow().getSXfromRX(c[1]) + 1 < 0) mc.m_world.setViewX(mc.m_world.viewX() - 1);
+    mc.worldForTest().setViewX(mc.worldForTest().viewX() - 1);
+    while (mc.flow().getSXfromRX(c[1]) + 1 < 0) mc.worldForTest().setViewX(mc.worldForTest().viewX() - 1);
     mc.gameView().putMap(g);
     coloured = 0;
     for (int y = 0; y < 480; ++y)
@@ -180,23 +183,23 @@ TEST_F(Presentation, ZoomLimitsOfTheCellSize) {
         bool changed;
     };
     // 480 x 480: bs = (480 * 8 / zoom) / 20, at least max(2, 480 / 192) = 2.
-    mc.m_world.setZoom(7);
+    mc.worldForTest().setZoom(7);
     EXPECT_FALSE(mc.flow().renewBlockSize(0));
     EXPECT_EQ(mc.view().m_iBlockSize, 27);
-    mc.m_world.setZoom(48);
+    mc.worldForTest().setZoom(48);
     EXPECT_TRUE(mc.flow().renewBlockSize(1));
-    EXPECT_EQ(mc.m_world.zoom(), 49);
+    EXPECT_EQ(mc.world().zoom(), 49);
     EXPECT_EQ(mc.view().m_iBlockSize, 3);
     // Zoom 0 or below starts again at 7.
-    mc.m_world.setZoom(0);
+    mc.worldForTest().setZoom(0);
     EXPECT_TRUE(mc.flow().renewBlockSize(0));
-    EXPECT_EQ(mc.m_world.zoom(), 7);
+    EXPECT_EQ(mc.world().zoom(), 7);
     EXPECT_EQ(mc.view().m_iBlockSize, 27);
-    mc.m_world.setZoom(1);
+    mc.worldForTest().setZoom(1);
     mc.flow().renewBlockSize(-1);
-    EXPECT_EQ(mc.m_world.zoom(), 7);
+    EXPECT_EQ(mc.world().zoom(), 7);
     // At the smallest size a zoom-out step reports a change without one.
-    mc.m_world.setZoom(96);
+    mc.worldForTest().setZoom(96);
     mc.flow().renewBlockSize(0);
     ASSERT_EQ(mc.view().m_iBlockSize, 2);
     EXPECT_TRUE(mc.flow().renewBlockSize(1));
@@ -209,22 +212,22 @@ TEST_F(Presentation, ZoomLimitsOfTheCellSize) {
 
 TEST_F(Presentation, ZoomPullsTheCursorBackIntoView) {
     centre(96, 96);
-    mc.m_world.setCursorY(110);  // far above the middle: 14 rows of 27 pixels is off the top
-    mc.m_world.setCursorX(80);   // far left
+    mc.worldForTest().setCursorY(110);  // far above the middle: 14 rows of 27 pixels is off the top
+    mc.worldForTest().setCursorX(80);   // far left
     mc.flow().renewBlockSize(0);
     const int f = mc.flow().getFontSize(), bs = mc.view().m_iBlockSize;
-    EXPECT_GE(mc.flow().getPYfromMY(mc.m_world.cursorY()), f + bs);
-    EXPECT_LT(mc.flow().getPYfromMY(mc.m_world.cursorY() + 1), f + bs);
-    EXPECT_GE(mc.flow().getSXfromMX(mc.m_world.cursorX()), bs);
-    EXPECT_LT(mc.flow().getSXfromMX(mc.m_world.cursorX() - 1), bs);
+    EXPECT_GE(mc.flow().getPYfromMY(mc.world().cursorY()), f + bs);
+    EXPECT_LT(mc.flow().getPYfromMY(mc.world().cursorY() + 1), f + bs);
+    EXPECT_GE(mc.flow().getSXfromMX(mc.world().cursorX()), bs);
+    EXPECT_LT(mc.flow().getSXfromMX(mc.world().cursorX() - 1), bs);
     // The view centre stays.
-    EXPECT_EQ(mc.m_world.viewY(), 96 * 64);
-    EXPECT_EQ(mc.m_world.viewX(), 96 * 64);
+    EXPECT_EQ(mc.world().viewY(), 96 * 64);
+    EXPECT_EQ(mc.world().viewX(), 96 * 64);
 }
 
 TEST_F(Presentation, CursorDistancesFromTheCentreTile) {
     centre(96, 96);
-    mc.m_world.setViewY(96 * 64 + 40);  // inside tile 96
+    mc.worldForTest().setViewY(96 * 64 + 40);  // inside tile 96
     EXPECT_EQ(mc.flow().getCursorY(96), 240);
     EXPECT_EQ(mc.flow().getCursorY(98), 240 + 2 * 27);
     EXPECT_EQ(mc.flow().getCursorX(95), 240 - 27);
@@ -233,7 +236,8 @@ TEST_F(Presentation, CursorDistancesFromTheCentreTile) {
 // The map drawn the plain way: the whole window in the background colour, then every
 // visible tile in order. The map layer must give the same picture for any view.
 TEST_F(Presentation, TilesMatchAWholeBackgroundFillForAnyView) {
-    for (size_t i = 0; i < mc.m_world.recordVectors().m_sbaMapTyp.size(); ++i) mc.m_world.recordVectors().m_sbaMapTyp[i] = static_cast<int8_t>((i * 7919) % 37 - 3);
+    for (size_t i = 0; i < mc.worldForTest().recordVectors().m_sbaMapTyp.size(); ++i)
+        mc.worldForTest().recordVectors().m_sbaMapTyp[i] = static_cast<int8_t>((i * 7919) % 37 - 3);
     struct View {
         int h, w, zoom, cy, cx;
     };
@@ -245,10 +249,10 @@ TEST_F(Presentation, TilesMatchAWholeBackgroundFillForAnyView) {
     };
     for (const View& v : views) {
         resize(v.h, v.w);
-        mc.m_world.setZoom(static_cast<int16_t>(v.zoom));
+        mc.worldForTest().setZoom(static_cast<int16_t>(v.zoom));
         mc.flow().renewBlockSize(0);
-        mc.m_world.setViewY(static_cast<int16_t>(v.cy));
-        mc.m_world.setViewX(static_cast<int16_t>(v.cx));
+        mc.worldForTest().setViewY(static_cast<int16_t>(v.cy));
+        mc.worldForTest().setViewX(static_cast<int16_t>(v.cx));
         mc.gameView().putMap(g);
         Graphics ref(mc.getHeight(), mc.getWidth());
         ref.lock();
@@ -269,7 +273,7 @@ TEST_F(Presentation, TilesMatchAWholeBackgroundFillForAnyView) {
                     wkg.drawLine(x, y, x + bs - 1, y);
                     wkg.drawLine(x, y, x, y - bs + 1);
                 }
-                const int c = Map2D::getMapColor2D(mc.m_world.getMapTyp(my, mx), mc.m_world.getMapPr2(my, mx));
+                const int c = Map2D::getMapColor2D(mc.world().getMapTyp(my, mx), mc.world().getMapPr2(my, mx));
                 if (c < 0) continue;
                 wkg.setColor(c);
                 if (bs > 6)

@@ -9,7 +9,9 @@
 #include "PresentationFixture.h"
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
+#include "flow/Session.h"
 #include "presentation/GameView.h"
+#include "support/Numbers.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 
@@ -33,7 +35,7 @@ std::vector<J_String> withFigures() {
     std::vector<J_String> v;
     for (const char* label : {" 敷設費用:", " 撤去費用:", " 建設費用:", " 売却価格:", " 購入費用:"})
         for (int64_t amount : {int64_t{100}, int64_t{99999999}, int64_t{999999999999}})
-            v.push_back(GameFlow::amountMessage(label, MainCanvas::LongToFundString(amount, 0)));
+            v.push_back(GameFlow::amountMessage(label, Numbers::LongToFundString(amount, 0)));
     v.push_back(sj("衝突事故(191,191)"));
     v.push_back(sj("ゲームスピード:22"));
     return v;
@@ -81,7 +83,7 @@ protected:
     void SetUp() override {
         Presentation::SetUp();
         mc.windows().setScreen();
-        mc.m_session.setState(GameState::Game);
+        mc.sessionForTest().setState(GameState::Game);
     }
 };
 
@@ -101,7 +103,7 @@ TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
     for (const char* s : kQuietRefusals) texts.push_back(sj(s));
     // 大, 中, 小 in the game; the title screens always use the large font, as 大 does.
     for (int size : {0, 1, 2}) {
-        mc.m_world.setFontSize(static_cast<int8_t>(size));
+        mc.worldForTest().setFontSize(static_cast<int8_t>(size));
         mc.flow().layoutWindows();
         const int f = mc.flow().getFontSize();
         const int w = mc.wnd().m_iWndMsg;
@@ -147,7 +149,7 @@ TEST(AmountMessage, KeepsTheLabelWhileItFitsAndShortensItBeforeTheAmountIsCut) {
         {" 購入費用:", 1000000000, "購入:1,000,000,000"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(cp932ToUtf8(GameFlow::amountMessage(c.label, MainCanvas::LongToFundString(c.amount, 0))), c.want);
+        EXPECT_EQ(cp932ToUtf8(GameFlow::amountMessage(c.label, Numbers::LongToFundString(c.amount, 0))), c.want);
 }
 
 }  // namespace

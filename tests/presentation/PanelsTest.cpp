@@ -2,9 +2,11 @@
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/PanelTexts.h"
+#include "flow/Session.h"
 #include "simulation/Accounts.h"
 
 #include "support/Lang.h"
+#include "support/Numbers.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 
@@ -16,8 +18,8 @@ protected:
         Presentation::SetUp();
         mc.windows().setScreen();
         mc.wkw()._wm_size(480, 480, mc.flow().getFontSize());
-        mc.m_session.setState(GameState::Game);
-        mc.m_session.setCursor(true);
+        mc.sessionForTest().setState(GameState::Game);
+        mc.sessionForTest().setCursor(true);
     }
     std::string item(int wnd, int i) const { return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(wnd, i))); }
 };
@@ -26,7 +28,7 @@ protected:
 
 TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
     // 23:59:59.9 on the first day.
-    mc.m_world.setClock(WorldState::START_DATE + 86399900);
+    mc.worldForTest().setClock(WorldState::START_DATE + 86399900);
     mc.flow().updateDate();
     struct Case {
         int w;
@@ -41,12 +43,12 @@ TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
     };
     for (const Case& c : cases) {
         resize(480, c.w);
-        mc.m_world.setFontSize(c.font);
+        mc.worldForTest().setFontSize(c.font);
         mc.wkw()._wm_size(480, c.w, mc.flow().getFontSize());
         ASSERT_EQ(mc.flow().getTextWidth(), c.across) << c.w;
         EXPECT_EQ(cp932ToUtf8(mc.flow().getTimeText()), c.time) << c.w;
         J_String t;
-        mc.flow().getTimeString(t, mc.m_world.clock());
+        mc.flow().getTimeString(t, mc.world().clock());
         EXPECT_EQ(cp932ToUtf8(t), c.time) << c.w;
         mc.wm_paint(g);
         EXPECT_EQ(item(mc.wnd().m_iWndTime, 0), c.time) << c.w;
@@ -78,20 +80,20 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
         {-5000, 0, 0, "記録更新ならず", 0},
     };
     for (const Case& c : cases) {
-        mc.m_session.setYesNo(false);
-        mc.m_world.setFunds(c.funds);
-        mc.m_world.setAssets(c.assets);
-        mc.m_world.setHighScore(c.best);
+        mc.sessionForTest().setYesNo(false);
+        mc.worldForTest().setFunds(c.funds);
+        mc.worldForTest().setAssets(c.assets);
+        mc.worldForTest().setHighScore(c.best);
         mc.flow().drawRank();
         EXPECT_EQ(item(mc.wnd().m_iWndRank, 5), c.line5);
-        EXPECT_EQ(mc.m_session.yesNo(), c.yesNo);
-        EXPECT_EQ(item(mc.wnd().m_iWndRank, 2), cp932ToUtf8(MainCanvas::LongToFundString(c.best, 14)));
-        EXPECT_EQ(item(mc.wnd().m_iWndRank, 4), cp932ToUtf8(MainCanvas::LongToFundString(c.funds + c.assets, 14)));
+        EXPECT_EQ(mc.session().yesNo(), c.yesNo);
+        EXPECT_EQ(item(mc.wnd().m_iWndRank, 2), cp932ToUtf8(Numbers::LongToFundString(c.best, 14)));
+        EXPECT_EQ(item(mc.wnd().m_iWndRank, 4), cp932ToUtf8(Numbers::LongToFundString(c.funds + c.assets, 14)));
     }
     EXPECT_EQ(item(mc.wnd().m_iWndRank, 4), "        -5,000");
     // With a better score, "はい" is highlighted: its colours are exchanged.
-    mc.m_world.setFunds(10);
-    mc.m_world.setHighScore(0);
+    mc.worldForTest().setFunds(10);
+    mc.worldForTest().setHighScore(0);
     mc.flow().drawRank();
     const int yes = mc.wkw().getText(mc.wnd().m_iWndYesNo, 0);
     EXPECT_EQ(mc.wkw().text().getFC(yes) & 0xFFFFFF, 0x000000);
@@ -99,11 +101,11 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
 }
 
 TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
-    mc.m_world.setClock(WorldState::END_DATE);
+    mc.worldForTest().setClock(WorldState::END_DATE);
     mc.flow().updateDate();
-    mc.m_world.setFunds(500);
-    mc.m_world.setHighScore(100);
-    mc.m_session.setState(GameState::End);
+    mc.worldForTest().setFunds(500);
+    mc.worldForTest().setHighScore(100);
+    mc.sessionForTest().setState(GameState::End);
     mc.flow().drawRank();
     mc.wm_paint(g);
     EXPECT_EQ(mc.wkw().getY(mc.wnd().m_iWndYesNo), 240 + 3 * 48);
@@ -113,10 +115,10 @@ TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
 }
 
 TEST_F(Panels, FundPanelShowsNegativeFundsInRed) {
-    mc.m_world.setBalancePeriod(1);
+    mc.worldForTest().setBalancePeriod(1);
     mc.flow().putBalanceName();
-    mc.m_accounts->setFund(mc.m_world, -2500);
-    mc.m_world.setFundPanel(1);
+    mc.accountsForTest().setFund(mc.worldForTest(), -2500);
+    mc.worldForTest().setFundPanel(1);
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.wnd().m_iWndFund, 1), "        -2,500");
     const int v = mc.wkw().getText(mc.wnd().m_iWndFund, 1);

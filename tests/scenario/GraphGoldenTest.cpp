@@ -10,6 +10,7 @@
 #include "../golden/ScriptedGame.h"
 #include "Runner.h"
 #include "Script.h"
+#include "flow/Session.h"
 #include "persistence/GameHistory.h"
 #include "world/MainCanvas.h"
 
@@ -45,24 +46,24 @@ protected:
 
 TEST_F(GraphGolden, AYearOfGraphsAtTwoSizesAndTheHelp) {
     run(kRailway);
-    while (game().m_gameHistory->m_history.size() < 12) m_runner->advance(50);
-    const int64_t clock = game().m_world.clock();
+    while (game().gameHistory().m_history.size() < 12) m_runner->advance(50);
+    const int64_t clock = game().world().clock();
     run("key F8\n");
-    ASSERT_EQ(game().m_session.windows().info(), WindowCursors::INFO_GRAPH);
+    ASSERT_EQ(game().session().windows().info(), WindowCursors::INFO_GRAPH);
     EXPECT_TRUE(shot("graphs_funds_480x480"));
     run("key Right\nkey Right\nkey Right\nwait 500\n");
-    EXPECT_EQ(game().m_world.clock(), clock) << "the clock stands while the window is open";
+    EXPECT_EQ(game().world().clock(), clock) << "the clock stands while the window is open";
     EXPECT_TRUE(shot("graphs_stations_480x480"));
     run("key Left\nkey Left\nresize 1024 768\nwait 100\n");
     EXPECT_TRUE(shot("graphs_sales_1024x768"));
     run("key F8\n");
-    EXPECT_EQ(game().m_session.windows().info(), WindowCursors::INFO_NONE);
-    EXPECT_EQ(game().m_world.pauseBits() & 2, 0) << "closing lets the clock run again";
+    EXPECT_EQ(game().session().windows().info(), WindowCursors::INFO_NONE);
+    EXPECT_EQ(game().world().pauseBits() & 2, 0) << "closing lets the clock run again";
     run("resize 480 480\nwait 100\nkey F9\n");
-    ASSERT_EQ(game().m_session.windows().info(), WindowCursors::INFO_HELP);
+    ASSERT_EQ(game().session().windows().info(), WindowCursors::INFO_HELP);
     EXPECT_TRUE(shot("help_480x480"));
     run("key Down\nkey Down\nkey Down\nkey Cancel\n");
-    EXPECT_EQ(game().m_session.windows().info(), WindowCursors::INFO_NONE);
+    EXPECT_EQ(game().session().windows().info(), WindowCursors::INFO_NONE);
 }
 
 }  // namespace

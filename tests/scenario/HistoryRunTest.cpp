@@ -40,53 +40,53 @@ TEST(HistoryRun, AYearOfMonthsAsTheBooksGaveThemSavedAndLoadedWithTheGame) {
         Runner r(480, 480, dir.settings, std::cerr);
         runScriptLines(r, kRailwayAtFullSpeed, "history");
         MainCanvas& mc = r.game();
-        ASSERT_TRUE(mc.m_gameHistory->m_history.empty());
+        ASSERT_TRUE(mc.gameHistory().m_history.empty());
         int64_t funds = kStartFunds;
         // Short steps: each month's books stay in the previous-month counters until the next
         // rollover, which is weeks of game time away.
-        for (int step = 0; mc.m_gameHistory->m_history.size() < kYear && step < 20000; ++step) {
-            const size_t before = mc.m_gameHistory->m_history.size();
+        for (int step = 0; mc.gameHistory().m_history.size() < kYear && step < 20000; ++step) {
+            const size_t before = mc.gameHistory().m_history.size();
             r.advance(50);
-            ASSERT_LE(mc.m_gameHistory->m_history.size(), before + 1) << "two rollovers in one step";
-            if (mc.m_gameHistory->m_history.size() == before) continue;
-            const MonthEntry& e = mc.m_gameHistory->m_history.back();
-            SCOPED_TRACE("month " + std::to_string(mc.m_gameHistory->m_history.size()));
-            EXPECT_EQ(e.sales, mc.m_world.previousSales(WorldState::MONTH));
-            EXPECT_EQ(e.expenses, mc.m_world.previousExpenses(WorldState::MONTH));
+            ASSERT_LE(mc.gameHistory().m_history.size(), before + 1) << "two rollovers in one step";
+            if (mc.gameHistory().m_history.size() == before) continue;
+            const MonthEntry& e = mc.gameHistory().m_history.back();
+            SCOPED_TRACE("month " + std::to_string(mc.gameHistory().m_history.size()));
+            EXPECT_EQ(e.sales, mc.world().previousSales(WorldState::MONTH));
+            EXPECT_EQ(e.expenses, mc.world().previousExpenses(WorldState::MONTH));
             // Every movement of money is booked, so the funds move by the month's balance.
             EXPECT_EQ(e.funds, funds + e.sales - e.expenses);
             funds = e.funds;
             int64_t both = 0;
             size_t k = 0;
-            for (int32_t s = 0; s < mc.m_world.stations.size(); ++s) {
-                both += mc.m_world.stations.pLM(s);
-                if (mc.m_world.stations.y(s) == -1) continue;
+            for (int32_t s = 0; s < mc.world().stations.size(); ++s) {
+                both += mc.world().stations.pLM(s);
+                if (mc.world().stations.y(s) == -1) continue;
                 ASSERT_LT(k, e.stations.size());
-                EXPECT_EQ(e.stations[k].y, mc.m_world.stations.y(s));
-                EXPECT_EQ(e.stations[k].passengers, mc.m_world.stations.pLM(s));
+                EXPECT_EQ(e.stations[k].y, mc.world().stations.y(s));
+                EXPECT_EQ(e.stations[k].passengers, mc.world().stations.pLM(s));
                 ++k;
             }
             EXPECT_EQ(k, e.stations.size());
             EXPECT_EQ(e.passengers, both / 2);
             EXPECT_EQ(e.score(), e.funds + e.assets);
             if (before > 0) {
-                EXPECT_GT(e.clock, mc.m_gameHistory->m_history[before - 1].clock);
+                EXPECT_GT(e.clock, mc.gameHistory().m_history[before - 1].clock);
             }
         }
-        ASSERT_EQ(mc.m_gameHistory->m_history.size(), kYear);
-        EXPECT_GT(mc.m_gameHistory->m_history.back().passengers, 0) << "the train carried people";
-        EXPECT_GT(mc.m_gameHistory->m_history.back().sales, 0);
+        ASSERT_EQ(mc.gameHistory().m_history.size(), kYear);
+        EXPECT_GT(mc.gameHistory().m_history.back().passengers, 0) << "the train carried people";
+        EXPECT_GT(mc.gameHistory().m_history.back().sales, 0);
         // Saved with the game, from the function menu.
         runScriptLines(r,
                        "key Cancel\nkey Down\nkey Down\nexpect menuPos.cmd == 4\nkey Enter\nexpect modes.cFunc == 1\nkey Down\nkey Enter\n"
                        "expect cmdNow == 710\nkey Enter\nexpect cmdNow == 0\n",
                        "history");
-        seen = mc.m_gameHistory->m_history;
+        seen = mc.gameHistory().m_history;
         EXPECT_TRUE(std::filesystem::exists(dir.dir() + "/" + HISTORY_FILE));
     }
     Runner r(480, 480, dir.settings, std::cerr);
     runScriptLines(r, "wait 100\nkey Down\nkey Enter\nwait 20\nexpect state == 11\n", "history");
-    EXPECT_TRUE(r.game().m_gameHistory->m_history == seen);
+    EXPECT_TRUE(r.game().gameHistory().m_history == seen);
 }
 
 }  // namespace

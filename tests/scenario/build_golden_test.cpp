@@ -13,6 +13,8 @@
 #include "Runner.h"
 #include "Script.h"
 #include "flow/GameFlow.h"
+#include "flow/Session.h"
+#include "support/Numbers.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/MainCanvas.h"
@@ -56,7 +58,7 @@ TEST_F(BuildGolden, PlanPreviewAndLandRectangle) {
     run("key Enter\nkey Enter\nkey Enter\nkey Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Up\nkey Up\n"
         "expect cmdNow == 101\n");
     EXPECT_TRUE(shot("plan"));
-    EXPECT_EQ(game().m_session.command().cost(), 4 * 100);
+    EXPECT_EQ(game().session().command().cost(), 4 * 100);
     // Laid, then a purchase rectangle from (9, 7) to (7, 12) over the track and two houses.
     run("key Down\nkey Down\nkey Enter\nkey Enter\nkey Cancel\nkey Cancel\n"
         "key Down\nkey Down\nkey Down\nkey Enter\nkey Enter\nexpect cmdNow == 50\n"
@@ -64,7 +66,7 @@ TEST_F(BuildGolden, PlanPreviewAndLandRectangle) {
         "expect swa[1] == 9\nexpect swa[2] == 7\nkey Enter\n"
         "key Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Down\nkey Down\nexpect cmdNow == 51\n");
     EXPECT_TRUE(shot("land"));
-    EXPECT_EQ(game().m_session.command().cost(), 13 * 64 + 2 * 400);
+    EXPECT_EQ(game().session().command().cost(), 13 * 64 + 2 * 400);
 }
 
 TEST_F(BuildGolden, PurchaseWindowAndTrainList) {
@@ -74,8 +76,8 @@ TEST_F(BuildGolden, PurchaseWindowAndTrainList) {
     run("key Down\nkey Down\nkey Enter\nexpect modes.train == 1\nkey Enter\nexpect cmdNow == 300\n"
         "key Up\nkey Up\nkey Right\nkey Right\nkey Right\nkey Down\nkey Right\nkey Right\n"
         "key Up\nkey Up\nkey Up\nexpect modes.yesNoY == -1\n");
-    EXPECT_EQ(game().m_session.trainCursors().buyTrain(), 3);
-    EXPECT_EQ(game().m_session.trainCursors().buyTrainClr(), 2);
+    EXPECT_EQ(game().session().trainCursors().buyTrain(), 3);
+    EXPECT_EQ(game().session().trainCursors().buyTrainClr(), 2);
     EXPECT_TRUE(shot("purchase"));
     // Bought; number 2 bought and placed at (8, 12) heading west; the list shows both.
     run("key Down\nkey Down\nkey Enter\nexpect trains.length == 1\n"
@@ -133,17 +135,18 @@ TEST_F(BuildGolden, RunningRailwayLabelsAndMoney) {
     MainCanvas& mc = game();
     // Fares were booked and every amount went through the month's books: still April, the
     // funds are the starting 100000 plus this month's sales less its expenses.
-    ASSERT_EQ(mc.m_world.sales(WorldState::MONTH), mc.m_world.sales(WorldState::YEAR));
-    EXPECT_GT(mc.m_world.sales(WorldState::MONTH), 0);
-    EXPECT_GT(mc.m_world.stations.pTM(0), 0);
-    EXPECT_EQ(mc.m_world.funds(), 100000 + mc.m_world.sales(WorldState::MONTH) - mc.m_world.expenses(WorldState::MONTH));
+    ASSERT_EQ(mc.world().sales(WorldState::MONTH), mc.world().sales(WorldState::YEAR));
+    EXPECT_GT(mc.world().sales(WorldState::MONTH), 0);
+    EXPECT_GT(mc.world().stations.pTM(0), 0);
+    EXPECT_EQ(mc.world().funds(),
+              100000 + mc.world().sales(WorldState::MONTH) - mc.world().expenses(WorldState::MONTH));
     // The fund panel's figures follow them.
-    EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(1)), cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.funds(), 14)));
-    EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(3)), cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.assets(), 14)));
+    EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(1)), cp932ToUtf8(Numbers::LongToFundString(mc.world().funds(), 14)));
+    EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(3)), cp932ToUtf8(Numbers::LongToFundString(mc.world().assets(), 14)));
     EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(9)),
-              cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.sales(WorldState::MONTH), 14)));
+              cp932ToUtf8(Numbers::LongToFundString(mc.world().sales(WorldState::MONTH), 14)));
     EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(11)),
-              cp932ToUtf8(MainCanvas::LongToFundString(mc.m_world.expenses(WorldState::MONTH), 14)));
+              cp932ToUtf8(Numbers::LongToFundString(mc.world().expenses(WorldState::MONTH), 14)));
     // Paused; the function menu's "列車番号表示" labels the train with its number, then
     // "乗車率表示" alone with the riders aboard.
     run("key F1\nexpect sba[2] == 1\nkey Cancel\nexpect menuPos.cmd == 2\nkey Down\nkey Down\nkey Enter\n"

@@ -23,13 +23,13 @@ std::vector<uint64_t> run(bool plain) {
     VirtualHost host;
     MainCanvas mc(host, Settings{{}, {}, {}, 20240601u});
     loopWorld(mc, 5);
-    mc.m_sim->m_bTrainRunPlain = plain;
+    mc.simForTest().m_bTrainRunPlain = plain;
     std::vector<uint64_t> days;
-    const int64_t start = mc.m_world.clock();
+    const int64_t start = mc.world().clock();
     for (int i = 0; days.size() < 2; ++i) {
         mc.flow().runFrame(170000 + 7919 * (i % 13));
-        EXPECT_EQ(mc.m_world.pauseBits(), 0) << "no collision in the busy world";
-        if (mc.m_world.clock() - start >= static_cast<int64_t>(days.size() + 1) * 86400000) days.push_back(digest(mc));
+        EXPECT_EQ(mc.world().pauseBits(), 0) << "no collision in the busy world";
+        if (mc.world().clock() - start >= static_cast<int64_t>(days.size() + 1) * 86400000) days.push_back(digest(mc));
     }
     clearTables(mc);
     return days;

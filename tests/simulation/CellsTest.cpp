@@ -24,10 +24,10 @@ TEST_F(Cells, ReplacementResistanceByType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typ);
         put(50, 60, c.typ);
-        EXPECT_EQ(mc.m_sim->eviction(50, 60), c.resistance);
+        EXPECT_EQ(mc.simForTest().eviction(50, 60), c.resistance);
     }
-    EXPECT_EQ(mc.m_sim->eviction(-1, 0), INT32_MAX);
-    EXPECT_EQ(mc.m_sim->eviction(0, 192), INT32_MAX);
+    EXPECT_EQ(mc.simForTest().eviction(-1, 0), INT32_MAX);
+    EXPECT_EQ(mc.simForTest().eviction(0, 192), INT32_MAX);
 }
 
 TEST_F(Cells, NeighbourLandValueIsTheHighestOfFourAndMinusOneOutside) {
@@ -36,16 +36,16 @@ TEST_F(Cells, NeighbourLandValueIsTheHighestOfFourAndMinusOneOutside) {
     put(11, 10, 2, 0, 0, 7);
     put(10, 9, 2, 0, 0, -4);
     put(10, 11, 2, 0, 0, 5);
-    EXPECT_EQ(mc.m_sim->searchNeiLandVal(at(10, 10)), 7);
+    EXPECT_EQ(mc.simForTest().searchNeiLandVal(at(10, 10)), 7);
     put(9, 9, 2, 0, 0, 100);  // diagonals do not count either
-    EXPECT_EQ(mc.m_sim->searchNeiLandVal(at(10, 10)), 7);
+    EXPECT_EQ(mc.simForTest().searchNeiLandVal(at(10, 10)), 7);
 
     // Corner: two neighbours outside the map read -1.
     put(0, 1, 2, 0, 0, -9);
     put(1, 0, 2, 0, 0, -20);
-    EXPECT_EQ(mc.m_sim->searchNeiLandVal(at(0, 0)), -1);
+    EXPECT_EQ(mc.simForTest().searchNeiLandVal(at(0, 0)), -1);
     put(1, 0, 2, 0, 0, 2);
-    EXPECT_EQ(mc.m_sim->searchNeiLandVal(at(0, 0)), 2);
+    EXPECT_EQ(mc.simForTest().searchNeiLandVal(at(0, 0)), 2);
 }
 
 TEST_F(Cells, RoadNeighboursCountOnlyExactAxes) {
@@ -63,17 +63,17 @@ TEST_F(Cells, RoadNeighboursCountOnlyExactAxes) {
         SCOPED_TRACE(::testing::Message() << c.y << "," << c.x << " bits " << c.bits);
         blankMap();
         put(c.y, c.x, 5, c.bits);
-        EXPECT_EQ(mc.m_sim->getRoadNeighbor(20, 20), c.count);
+        EXPECT_EQ(mc.simForTest().getRoadNeighbor(20, 20), c.count);
     }
     blankMap();
     put(19, 20, 5, 68);
     put(21, 20, 5, 68);
     put(20, 19, 5, 17);
     put(20, 21, 5, 17);
-    EXPECT_EQ(mc.m_sim->getRoadNeighbor(20, 20), 4);
+    EXPECT_EQ(mc.simForTest().getRoadNeighbor(20, 20), 4);
     put(20, 21, 4, 17);  // track with the same bits is no road
-    EXPECT_EQ(mc.m_sim->getRoadNeighbor(20, 20), 3);
-    EXPECT_EQ(mc.m_sim->getRoadNeighbor(0, 0), 0);
+    EXPECT_EQ(mc.simForTest().getRoadNeighbor(20, 20), 3);
+    EXPECT_EQ(mc.simForTest().getRoadNeighbor(0, 0), 0);
 }
 
 TEST_F(Cells, RoadExtendsFromSingleNeighbours) {
@@ -100,7 +100,7 @@ TEST_F(Cells, RoadExtendsFromSingleNeighbours) {
         SCOPED_TRACE(c.what);
         blankMap();
         put(40 + c.dy, 40 + c.dx, c.typ, c.prm, c.pr2);
-        EXPECT_EQ(mc.m_sim->getRoadExtends(at(40, 40)), c.axes);
+        EXPECT_EQ(mc.simForTest().getRoadExtends(at(40, 40)), c.axes);
     }
 }
 
@@ -121,14 +121,14 @@ TEST_F(Cells, RoadExtendsAcrossAStationToItsPlatform) {
         blankMap();
         put(40 + c.dy, 40 + c.dx, 6, 0);
         put(40 + 2 * c.dy, 40 + 2 * c.dx, 4, 17, c.beyondPr2);
-        EXPECT_EQ(mc.m_sim->getRoadExtends(at(40, 40)), c.axes);
+        EXPECT_EQ(mc.simForTest().getRoadExtends(at(40, 40)), c.axes);
     }
 }
 
 TEST_F(Cells, RoadExtendsCombinesAxesAndSkipsExcludedCells) {
     put(39, 40, 5, 17);
     put(40, 41, 5, 68);
-    EXPECT_EQ(mc.m_sim->getRoadExtends(at(40, 40)), 85);
+    EXPECT_EQ(mc.simForTest().getRoadExtends(at(40, 40)), 85);
     struct Case {
         int typ, prm;
         int32_t axes;
@@ -138,12 +138,12 @@ TEST_F(Cells, RoadExtendsCombinesAxesAndSkipsExcludedCells) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typ);
         put(40, 40, c.typ, c.prm);
-        EXPECT_EQ(mc.m_sim->getRoadExtends(at(40, 40)), c.axes);
+        EXPECT_EQ(mc.simForTest().getRoadExtends(at(40, 40)), c.axes);
     }
     // A map edge neighbour reads as outside, not as road.
     blankMap();
     put(1, 0, 5, 17);
-    EXPECT_EQ(mc.m_sim->getRoadExtends(at(0, 0)), 17);
+    EXPECT_EQ(mc.simForTest().getRoadExtends(at(0, 0)), 17);
 }
 
 }  // namespace

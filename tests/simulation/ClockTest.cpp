@@ -2,6 +2,7 @@
 
 #include "flow/GameFlow.h"
 #include "flow/PanelTexts.h"
+#include "flow/Session.h"
 #include "simulation/Accounts.h"
 #include "simulation/SimEvents.h"
 #include "simulation/Simulation.h"
@@ -25,8 +26,8 @@ public:
     std::vector<int64_t> checks;
     uint32_t timeGetTime() override {
         if (!mc) return 0;  // asked while the game object is being built
-        checks.push_back(mc->m_world.clock());
-        return mc->m_world.clock() >= spendAt ? 1000000u : 0u;
+        checks.push_back(mc->world().clock());
+        return mc->world().clock() >= spendAt ? 1000000u : 0u;
     }
 };
 
@@ -36,11 +37,11 @@ protected:
     MainCanvas mc{host};
     void SetUp() override {
         host.mc = &mc;
-        mc.m_world.setSpeed(9);
-        mc.m_world.setRefreshSetting(4);
-        mc.m_session.restartPacer(0);
-        mc.m_world.setClock(WorldState::START_DATE);
-        mc.m_accounts->setFund(mc.m_world, 100000);
+        mc.worldForTest().setSpeed(9);
+        mc.worldForTest().setRefreshSetting(4);
+        mc.sessionForTest().restartPacer(0);
+        mc.worldForTest().setClock(WorldState::START_DATE);
+        mc.accountsForTest().setFund(mc.worldForTest(), 100000);
     }
     static int64_t at(int64_t day, int h, int m, int s, int ms = 0) {
         return WorldState::START_DATE + day * kDay + h * kHour + m * 60000 + s * 1000 + ms;
@@ -54,23 +55,23 @@ TEST_F(Clock, QueriesOfTheClock) {
     } cases[] = {{at(0, 0, 0, 0), 2160, 0},        {at(0, 6, 40, 0), 2166, 20}, {at(0, 23, 59, 59, 999), 2183, 71},
                  {at(0, 0, 19, 59, 999), 2160, 0}, {at(0, 0, 20, 0), 2160, 1},  {WorldState::END_DATE, 45984, 0}};
     for (const Case& c : cases) {
-        mc.m_world.setClock(c.clock);
-        EXPECT_EQ(mc.m_world.getHour(), c.hour) << c.clock;
-        EXPECT_EQ(mc.m_world.getDiaTime(), c.slot) << c.clock;
+        mc.worldForTest().setClock(c.clock);
+        EXPECT_EQ(mc.world().getHour(), c.hour) << c.clock;
+        EXPECT_EQ(mc.world().getDiaTime(), c.slot) << c.clock;
     }
-    mc.m_world.setClock(at(0, 7, 59, 30));
-    EXPECT_EQ(mc.m_world.getHour(29999), mc.m_world.getHour());
-    EXPECT_EQ(mc.m_world.getHour(30000), mc.m_world.getHour() + 1);
+    mc.worldForTest().setClock(at(0, 7, 59, 30));
+    EXPECT_EQ(mc.world().getHour(29999), mc.world().getHour());
+    EXPECT_EQ(mc.world().getHour(30000), mc.world().getHour() + 1);
 }
 
 TEST_F(Clock, RefreshIntervals) {
     const int expect[] = {16, 20, 40, 50, 100, 200, 1000, 1000};
     for (int i = 0; i < 8; ++i) {
-        mc.m_world.setRefreshSetting(static_cast<int8_t>(i));
-        EXPECT_EQ(mc.m_world.getRRate(), expect[i]) << i;
+        mc.worldForTest().setRefreshSetting(static_cast<int8_t>(i));
+        EXPECT_EQ(mc.world().getRRate(), expect[i]) << i;
     }
-    mc.m_world.setRefreshSetting(-1);
-    EXPECT_EQ(mc.m_world.getRRate(), 1000);
+    mc.worldForTest().setRefreshSetting(-1);
+    EXPECT_EQ(mc.world().getRRate(), 1000);
 }
 
 TEST_F(Clock, EmptyOrPausedRequestsDoNothing) {
@@ -79,11 +80,11 @@ TEST_F(Clock, EmptyOrPausedRequestsDoNothing) {
         int32_t ms;
     } cases[] = {{0, 0}, {1, 60000}, {2, 60000}, {3, 60000}, {0, -5}};
     for (const Case& c : cases) {
-        mc.m_world.setPauseBits(c.pause);
+        mc.worldForTest().setPauseBits(c.pause);
         EXPECT_EQ(mc.flow().runFrame(c.ms), 0);
-        EXPECT_EQ(mc.m_world.clock(), WorldState::START_DATE);
+        EXPECT_EQ(mc.world().clock(), WorldState::START_DATE);
         EXPECT_EQ(mc.panelTexts().date().byteLength(), 0);  // putDT did not run
-        EXPECT_EQ(mc.m_sim->m_iBeforeDay, 0);
+        EXPECT_EQ(mc.sim().m_iBeforeDay, 0);
     }
 }
 
@@ -91,11 +92,11 @@ TEST_F(Clock, AClockOutOfItsRangeStandsStill) {
     // Only damaged saves hold these clocks; running them would overflow or index timetables
     // with a negative slot.
     for (int64_t clock : {int64_t{-1}, int64_t{-7776000000LL}, WorldState::LAST_CLOCK + 1, INT64_MAX - 5}) {
-        mc.m_world.setClock(clock);
+        mc.worldForTest().setClock(clock);
         EXPECT_EQ(mc.flow().runFrame(600000), 0) << clock;
-        EXPECT_EQ(mc.m_world.clock(), clock);
+        EXPECT_EQ(mc.world().clock(), clock);
     }
-    mc.m_world.setClock(WorldState::LAST_CLOCK - 600000);
+    mc.worldForTest().setClock(WorldState::LAST_CLOCK - 600000);
     EXPECT_EQ(mc.flow().runFrame(600000), 600000);
 }
 
@@ -103,20 +104,20 @@ TEST_F(Clock, StepsEndOnTheHour) {
     // At 07:59:30 the first step ends at 08:00; the budget, spent from 08:00 on, stops the
     // second step after its first run, at 08:00:10. One step across the hour would have
     // stopped at 08:00 itself.
-    mc.m_world.setClock(at(0, 7, 59, 30));
+    mc.worldForTest().setClock(at(0, 7, 59, 30));
     host.spendAt = at(0, 8, 0, 0);
     EXPECT_EQ(mc.flow().runFrame(60000), 40000);
-    EXPECT_EQ(mc.m_world.clock(), at(0, 8, 0, 10));
-    EXPECT_EQ(mc.m_sim->m_iBeforeHour, 8);
-    EXPECT_EQ(mc.m_session.repaintWanted(), 1);
+    EXPECT_EQ(mc.world().clock(), at(0, 8, 0, 10));
+    EXPECT_EQ(mc.sim().m_iBeforeHour, 8);
+    EXPECT_EQ(mc.session().repaintWanted(), 1);
 }
 
 TEST_F(Clock, TenHoursAreTenOneHourSteps) {
     mc.flow().runFrame(1);  // sets the memory
-    mc.m_world.setClock(at(0, 0, 0, 0));
+    mc.worldForTest().setClock(at(0, 0, 0, 0));
     host.checks.clear();
     EXPECT_EQ(mc.flow().runFrame(static_cast<int32_t>(10 * kHour)), 10 * kHour);
-    EXPECT_EQ(mc.m_world.clock(), at(0, 10, 0, 0));
+    EXPECT_EQ(mc.world().clock(), at(0, 10, 0, 0));
     // The budget is checked between the runs of a step, at every 10-second mark except the
     // step's end: 359 per hour, and never on an hour mark.
     EXPECT_EQ(host.checks.size(), 10u * 359u);
@@ -137,9 +138,9 @@ TEST_F(Clock, TheFrameEndsExactlyAtTheEndDate) {
          WorldState::END_DATE + 2 * kHour},
     };
     for (const Case& c : cases) {
-        mc.m_world.setClock(c.clock);
+        mc.worldForTest().setClock(c.clock);
         EXPECT_EQ(mc.flow().runFrame(c.request), c.simulated) << c.clock;
-        EXPECT_EQ(mc.m_world.clock(), c.after);
+        EXPECT_EQ(mc.world().clock(), c.after);
     }
 }
 
@@ -168,16 +169,16 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        mc.m_world.setClock(c.clock);
-        mc.m_world.setPauseBits(0);
+        mc.worldForTest().setClock(c.clock);
+        mc.worldForTest().setPauseBits(0);
         mc.flow().updateDate();  // the hour memory is the clock's hour
-        mc.m_world.setPauseBits(c.pause);
-        mc.m_session.repaintDone();
+        mc.worldForTest().setPauseBits(c.pause);
+        mc.sessionForTest().repaintDone();
         host.spendAt = c.spendAt;
         const std::string timeShown = cp932ToUtf8(mc.panelTexts().time());
         SimEvents events;
-        EXPECT_EQ(mc.m_sim->nextFrame(c.request, RealTimeBudget{host, 0, 100}, events), c.simulated);
-        EXPECT_EQ(mc.m_world.clock(), c.clock + c.simulated);
+        EXPECT_EQ(mc.simForTest().nextFrame(c.request, RealTimeBudget{host, 0, 100}, events), c.simulated);
+        EXPECT_EQ(mc.world().clock(), c.clock + c.simulated);
         EXPECT_EQ(events.dateUpdated, c.pause == 0);
         EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), timeShown);
         EXPECT_EQ(events.hoursPassed, c.hours);
@@ -185,16 +186,16 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
         EXPECT_EQ(events.budgetSpent, c.budgetSpent);
         EXPECT_EQ(events.endDate, c.endDate);
         EXPECT_TRUE(events.collisions.empty());
-        EXPECT_EQ(mc.m_session.repaintWanted(), 0);
-        EXPECT_EQ(mc.m_world.pauseBits(), c.pause);
-        EXPECT_EQ(mc.m_session.msgWait(), 0);
+        EXPECT_EQ(mc.session().repaintWanted(), 0);
+        EXPECT_EQ(mc.world().pauseBits(), c.pause);
+        EXPECT_EQ(mc.session().msgWait(), 0);
     }
 }
 
 TEST_F(Clock, TheFlowShowsTheDateOnlyAfterADateUpdate) {
-    mc.m_world.setClock(at(0, 7, 5, 3));
+    mc.worldForTest().setClock(at(0, 7, 5, 3));
     mc.flow().updateDate();
-    mc.m_world.setClock(at(3, 9, 30, 0));
+    mc.worldForTest().setClock(at(3, 9, 30, 0));
     SimEvents events;
     mc.flow().takeSimEvents(events);
     EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), " 1年 4月 1日");
@@ -211,15 +212,15 @@ TEST_F(Clock, TheFlowAsksForAFrameForANewHourOrASpentBudget) {
         int32_t repaint;
     } cases[] = {{false, false, 0}, {true, false, 1}, {false, true, 1}, {true, true, 1}};
     for (const Case& c : cases) {
-        mc.m_session.repaintDone();
+        mc.sessionForTest().repaintDone();
         SimEvents events;
         events.newHour = c.newHour;
         events.budgetSpent = c.budgetSpent;
         events.hoursPassed = 3;
         mc.flow().takeSimEvents(events);
-        EXPECT_EQ(mc.m_session.repaintWanted(), c.repaint) << c.newHour << c.budgetSpent;
-        EXPECT_EQ(mc.m_world.pauseBits(), 0);
-        EXPECT_EQ(mc.m_session.msgWait(), 0);
+        EXPECT_EQ(mc.session().repaintWanted(), c.repaint) << c.newHour << c.budgetSpent;
+        EXPECT_EQ(mc.world().pauseBits(), 0);
+        EXPECT_EQ(mc.session().msgWait(), 0);
     }
 }
 
@@ -237,7 +238,7 @@ TEST_F(Clock, DateAndTimeTexts) {
         {WorldState::START_DATE + 3653 * kDay, "11年 4月 1日", "00:00:00.0"},
     };
     for (const Case& c : cases) {
-        mc.m_world.setClock(c.clock);
+        mc.worldForTest().setClock(c.clock);
         mc.flow().updateDate();
         EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), c.date) << c.clock;
         EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), c.time) << c.clock;
@@ -263,7 +264,7 @@ TEST_F(Clock, DateTextFollowsTheClockBackAndForth) {
         {0, " 1年 1月 1日", "00:00:00.0"},
     };
     for (const Case& c : cases) {
-        mc.m_world.setClock(c.clock);
+        mc.worldForTest().setClock(c.clock);
         mc.flow().updateDate();
         EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), c.date) << c.clock;
         EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), c.time) << c.clock;
@@ -272,30 +273,30 @@ TEST_F(Clock, DateTextFollowsTheClockBackAndForth) {
 
 TEST_F(Clock, HourChangeAsksForARepaint) {
     mc.flow().updateDate();
-    mc.m_session.repaintDone();
-    mc.m_world.setClock(mc.m_world.clock() + (59 * 60000));
+    mc.sessionForTest().repaintDone();
+    mc.worldForTest().setClock(mc.worldForTest().clock() + (59 * 60000));
     mc.flow().updateDate();
-    EXPECT_EQ(mc.m_session.repaintWanted(), 0);
-    mc.m_world.setClock(mc.m_world.clock() + 60000);
+    EXPECT_EQ(mc.sessionForTest().repaintWanted(), 0);
+    mc.worldForTest().setClock(mc.worldForTest().clock() + 60000);
     mc.flow().updateDate();
-    EXPECT_EQ(mc.m_session.repaintWanted(), 1);
+    EXPECT_EQ(mc.session().repaintWanted(), 1);
 }
 
 TEST_F(Clock, FirstOfJanuaryRollsDayMonthAndYearWithInterest) {
-    mc.m_world.setBalancePeriod(1);
-    mc.m_world.setClock(kYear2 - kHour);  // 31 December of year 1, 23:00
+    mc.worldForTest().setBalancePeriod(1);
+    mc.worldForTest().setClock(kYear2 - kHour);  // 31 December of year 1, 23:00
     mc.flow().updateDate();
     // sales day, month, year 10, 20, 30; expenses 4, 8, 12; the previous slots 1 to 6.
-    mc.m_world.recordVectors().m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
-    mc.m_accounts->setFund(mc.m_world, -12345);
+    mc.worldForTest().recordVectors().m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
+    mc.accountsForTest().setFund(mc.worldForTest(), -12345);
     EXPECT_EQ(mc.flow().runFrame(static_cast<int32_t>(kHour)), kHour);
-    EXPECT_EQ(mc.m_world.funds(), -12345 - 123);
+    EXPECT_EQ(mc.world().funds(), -12345 - 123);
     // Element 14 is the growth cursor: the hour's growth visited 16 cells.
     const std::vector<int32_t> expect = {0, 0, 0, 10, 20, 30, 123, 123, 0, 4, 8, 12 + 123, 0, 0, 16};
-    EXPECT_EQ(mc.m_world.recordVectors().m_sdwa, expect);
-    EXPECT_EQ(mc.m_sim->m_iBeforeYear, 2);
-    EXPECT_EQ(mc.m_sim->m_iBeforeMonth, 1);
-    EXPECT_EQ(mc.m_sim->m_iBeforeDay, 1);
+    EXPECT_EQ(mc.world().recordVectors().m_sdwa, expect);
+    EXPECT_EQ(mc.sim().m_iBeforeYear, 2);
+    EXPECT_EQ(mc.sim().m_iBeforeMonth, 1);
+    EXPECT_EQ(mc.sim().m_iBeforeDay, 1);
 }
 
 TEST_F(Clock, InterestOnlyOnDebtAndTruncatedTowardZero) {
@@ -303,14 +304,14 @@ TEST_F(Clock, InterestOnlyOnDebtAndTruncatedTowardZero) {
         int64_t funds, after, expense;
     } cases[] = {{-12345, -12468, 123}, {-99, -99, 0}, {-100, -101, 1}, {0, 0, 0}, {5000, 5000, 0}};
     for (const Case& c : cases) {
-        mc.m_world.setClock(at(29, 23, 0, 0));  // 30 April, 23:00
+        mc.worldForTest().setClock(at(29, 23, 0, 0));  // 30 April, 23:00
         mc.flow().updateDate();
-        mc.m_world.recordVectors().m_sdwa.assign(15, 0);
-        mc.m_accounts->setFund(mc.m_world, c.funds);
+        mc.worldForTest().recordVectors().m_sdwa.assign(15, 0);
+        mc.accountsForTest().setFund(mc.worldForTest(), c.funds);
         mc.flow().runFrame(static_cast<int32_t>(kHour));
-        EXPECT_EQ(mc.m_sim->m_iBeforeMonth, 5);
-        EXPECT_EQ(mc.m_world.funds(), c.after) << c.funds;
-        EXPECT_EQ(mc.m_world.expenses(WorldState::MONTH), c.expense) << c.funds;
+        EXPECT_EQ(mc.sim().m_iBeforeMonth, 5);
+        EXPECT_EQ(mc.world().funds(), c.after) << c.funds;
+        EXPECT_EQ(mc.world().expenses(WorldState::MONTH), c.expense) << c.funds;
     }
 }
 
@@ -326,51 +327,51 @@ TEST_F(Clock, ClearedMemorySuppressesItsRollover) {
         {0, 0, 2, false, false, true},
     };
     for (const Case& c : cases) {
-        mc.m_world.setClock(WorldState::START_DATE);
-        mc.m_world.recordVectors().m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
-        mc.m_accounts->setFund(mc.m_world, -1000);
-        mc.m_sim->m_iBeforeDay = c.day;
-        mc.m_sim->m_iBeforeMonth = c.month;
-        mc.m_sim->m_iBeforeYear = c.year;
+        mc.worldForTest().setClock(WorldState::START_DATE);
+        mc.worldForTest().recordVectors().m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
+        mc.accountsForTest().setFund(mc.worldForTest(), -1000);
+        mc.simForTest().m_iBeforeDay = c.day;
+        mc.simForTest().m_iBeforeMonth = c.month;
+        mc.simForTest().m_iBeforeYear = c.year;
         mc.flow().updateDate();
         SCOPED_TRACE(::testing::Message() << c.day << "/" << c.month << "/" << c.year);
-        EXPECT_EQ(mc.m_world.previousSales(WorldState::DAY), c.dayRolls ? 10 : 1);
-        EXPECT_EQ(mc.m_world.sales(WorldState::DAY), c.dayRolls ? 0 : 10);
-        EXPECT_EQ(mc.m_world.previousSales(WorldState::MONTH), c.monthRolls ? 20 : 2);
-        EXPECT_EQ(mc.m_world.funds(), c.monthRolls ? -1010 : -1000);
-        EXPECT_EQ(mc.m_world.previousSales(WorldState::YEAR), c.yearRolls ? 30 : 3);
-        EXPECT_EQ(mc.m_world.previousExpenses(WorldState::YEAR), c.yearRolls ? 12 + (c.monthRolls ? 10 : 0) : 7);
-        EXPECT_EQ(mc.m_sim->m_iBeforeDay, 1);
-        EXPECT_EQ(mc.m_sim->m_iBeforeMonth, 4);
-        EXPECT_EQ(mc.m_sim->m_iBeforeYear, 1);
+        EXPECT_EQ(mc.world().previousSales(WorldState::DAY), c.dayRolls ? 10 : 1);
+        EXPECT_EQ(mc.world().sales(WorldState::DAY), c.dayRolls ? 0 : 10);
+        EXPECT_EQ(mc.world().previousSales(WorldState::MONTH), c.monthRolls ? 20 : 2);
+        EXPECT_EQ(mc.world().funds(), c.monthRolls ? -1010 : -1000);
+        EXPECT_EQ(mc.world().previousSales(WorldState::YEAR), c.yearRolls ? 30 : 3);
+        EXPECT_EQ(mc.world().previousExpenses(WorldState::YEAR), c.yearRolls ? 12 + (c.monthRolls ? 10 : 0) : 7);
+        EXPECT_EQ(mc.sim().m_iBeforeDay, 1);
+        EXPECT_EQ(mc.sim().m_iBeforeMonth, 4);
+        EXPECT_EQ(mc.sim().m_iBeforeYear, 1);
     }
 }
 
 TEST_F(Clock, MonthRolloverMovesEveryStationSlotsPassengers) {
-    mc.m_world.stations.resize(0);
-    ASSERT_EQ(mc.m_world.stations.add(10, 10), 0);
-    ASSERT_EQ(mc.m_world.stations.add(20, 20), 1);
-    ASSERT_TRUE(mc.m_world.stations.remove(1));  // a free slot rolls over too
-    mc.m_world.stations.setPTM(0, 77);
-    mc.m_world.stations.setPLM(0, 5);
-    mc.m_world.stations.setPTM(1, 9);
-    mc.m_world.setClock(at(0, 23, 0, 0));  // 1 April, 23:00: the day rolls, the month does not
+    mc.worldForTest().stations.resize(0);
+    ASSERT_EQ(mc.worldForTest().stations.add(10, 10), 0);
+    ASSERT_EQ(mc.worldForTest().stations.add(20, 20), 1);
+    ASSERT_TRUE(mc.worldForTest().stations.remove(1));  // a free slot rolls over too
+    mc.worldForTest().stations.setPTM(0, 77);
+    mc.worldForTest().stations.setPLM(0, 5);
+    mc.worldForTest().stations.setPTM(1, 9);
+    mc.worldForTest().setClock(at(0, 23, 0, 0));  // 1 April, 23:00: the day rolls, the month does not
     mc.flow().updateDate();
     mc.flow().runFrame(static_cast<int32_t>(kHour));
-    EXPECT_EQ(mc.m_world.stations.pLM(0), 5);
-    EXPECT_EQ(mc.m_world.stations.pTM(0), 77);
-    mc.m_world.setClock(at(29, 23, 0, 0));  // 30 April, 23:00
+    EXPECT_EQ(mc.world().stations.pLM(0), 5);
+    EXPECT_EQ(mc.worldForTest().stations.pTM(0), 77);
+    mc.worldForTest().setClock(at(29, 23, 0, 0));  // 30 April, 23:00
     mc.flow().updateDate();
     mc.flow().runFrame(static_cast<int32_t>(kHour));
-    EXPECT_EQ(mc.m_world.stations.pLM(0), 77);
-    EXPECT_EQ(mc.m_world.stations.pTM(0), 0);
-    EXPECT_EQ(mc.m_world.stations.pLM(1), 9);
-    EXPECT_EQ(mc.m_world.stations.pTM(1), 0);
-    mc.m_world.stations.resize(0);
+    EXPECT_EQ(mc.world().stations.pLM(0), 77);
+    EXPECT_EQ(mc.world().stations.pTM(0), 0);
+    EXPECT_EQ(mc.world().stations.pLM(1), 9);
+    EXPECT_EQ(mc.worldForTest().stations.pTM(1), 0);
+    mc.worldForTest().stations.resize(0);
 }
 
 TEST_F(Clock, RolloversClearTheTrainIncomeOfTheirPeriod) {
-    mc.m_world.resizeTrains(2);
+    mc.worldForTest().resizeTrains(2);
     struct Case {
         int64_t before;  // the clock of the previous update, 23:00 of that day
         bool day, month, year;
@@ -381,21 +382,21 @@ TEST_F(Clock, RolloversClearTheTrainIncomeOfTheirPeriod) {
     };
     for (const Case& c : cases) {
         for (int n = 0; n < 2; ++n) {
-            mc.m_world.trains.m_IncomeD[n] = 11 + n;
-            mc.m_world.trains.m_IncomeM[n] = 22 + n;
-            mc.m_world.trains.m_IncomeY[n] = -33 - n;
+            mc.worldForTest().trains.m_IncomeD[n] = 11 + n;
+            mc.worldForTest().trains.m_IncomeM[n] = 22 + n;
+            mc.worldForTest().trains.m_IncomeY[n] = -33 - n;
         }
-        mc.m_world.setClock(c.before);
+        mc.worldForTest().setClock(c.before);
         mc.flow().updateDate();
         mc.flow().runFrame(static_cast<int32_t>(kHour));
         for (int n = 0; n < 2; ++n) {
             SCOPED_TRACE(::testing::Message() << c.before << " train " << n);
-            EXPECT_EQ(mc.m_world.trains.m_IncomeD[n], c.day ? 0 : 11 + n);
-            EXPECT_EQ(mc.m_world.trains.m_IncomeM[n], c.month ? 0 : 22 + n);
-            EXPECT_EQ(mc.m_world.trains.m_IncomeY[n], c.year ? 0 : -33 - n);
+            EXPECT_EQ(mc.world().trains.m_IncomeD[n], c.day ? 0 : 11 + n);
+            EXPECT_EQ(mc.world().trains.m_IncomeM[n], c.month ? 0 : 22 + n);
+            EXPECT_EQ(mc.world().trains.m_IncomeY[n], c.year ? 0 : -33 - n);
         }
     }
-    mc.m_world.resizeTrains(0);
+    mc.worldForTest().resizeTrains(0);
 }
 
 }  // namespace

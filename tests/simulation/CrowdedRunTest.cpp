@@ -47,25 +47,27 @@ std::vector<uint64_t> play(const Pattern& p, bool plain, int& collisions) {
     MainCanvas mc(host, Settings{{}, {}, {}, p.mapSeed});
     loopWorld(mc, p.rows);
     crowd(mc, p.rows);
-    mc.m_sim->m_bTrainRunPlain = plain;
+    mc.simForTest().m_bTrainRunPlain = plain;
     uint32_t frames = p.frameSeed;
     std::vector<uint64_t> digests;
-    const int64_t end = mc.m_world.clock() + p.days * kDayMs;
-    for (int frame = 0; mc.m_world.clock() < end; ++frame) {
+    const int64_t end = mc.world().clock() + p.days * kDayMs;
+    for (int frame = 0; mc.world().clock() < end; ++frame) {
         // Between frames, as the player would: a train taken off the track, another set
         // back at the start point of its loop, a third sent the other way round.
-        const int n = frame % mc.m_world.trains.size();
-        if (frame % 37 == 5) mc.m_world.trains.setNonPlacement(n);
+        const int n = frame % mc.world().trains.size();
+        if (frame % 37 == 5) mc.worldForTest().trains.setNonPlacement(n);
         const int loop = n % (8 * p.rows);
-        if (frame % 53 == 7 && mc.m_world.trains.isNonPlacement(n)) mc.m_world.trains.setRail(mc.track(), n, c(38 * (loop / 8) + 31), c(3 + 23 * (loop % 8) + 4), 0, 1);
-        if (frame % 29 == 11 && mc.m_world.trains.isArrange(n)) mc.m_world.trains.setArrow(mc.track(), n, 0, -1);
+        if (frame % 53 == 7 && mc.worldForTest().trains.isNonPlacement(n))
+            mc.worldForTest().trains.setRail(mc.track(), n, c(38 * (loop / 8) + 31), c(3 + 23 * (loop % 8) + 4), 0, 1);
+        if (frame % 29 == 11 && mc.worldForTest().trains.isArrange(n))
+            mc.worldForTest().trains.setArrow(mc.track(), n, 0, -1);
         // A rail far from the loops: the track tables change under the trains.
-        if (frame % 61 == 23) mc.m_world.rails.add(c(185), c(10 + frame % 50), c(185), c(20 + frame % 50));
+        if (frame % 61 == 23) mc.worldForTest().rails.add(c(185), c(10 + frame % 50), c(185), c(20 + frame % 50));
         mc.flow().runFrame(frameLength(frames));
         // A collision pauses the game; play on as the player would.
-        if (mc.m_world.pauseBits() != 0) {
+        if (mc.world().pauseBits() != 0) {
             ++collisions;
-            mc.m_world.setPauseBits(0);
+            mc.worldForTest().setPauseBits(0);
         }
         // Two frames in three leave the snapshots unread: they are compared a frame later.
         digests.push_back(worlddigest::digest(mc, frame % 3 == 0));
@@ -106,13 +108,13 @@ Pending passEveryPoint(bool plain) {
     VirtualHost host;
     MainCanvas mc(host, Settings{{}, {}, {}, 4242u});
     loopWorld(mc, 1);
-    for (int f = 0; f < mc.m_world.forms.size(); ++f)
+    for (int f = 0; f < mc.world().forms.size(); ++f)
         for (int s = 0; s < 72; ++s) code(mc, f, s, 4);
-    mc.m_sim->m_bTrainRunPlain = plain;
-    const Train& trains = mc.m_world.trains;
+    mc.simForTest().m_bTrainRunPlain = plain;
+    const Train& trains = mc.world().trains;
     Pending out;
-    const int64_t end = mc.m_world.clock() + 3600000;
-    while (mc.m_world.clock() < end) {
+    const int64_t end = mc.world().clock() + 3600000;
+    while (mc.world().clock() < end) {
         // Half the time until the first event at most, so that frames of 1 ms end at most.
         int64_t next = 20000;
         for (int n = 0; n < trains.size(); ++n) {
@@ -124,7 +126,7 @@ Pending passEveryPoint(bool plain) {
         mc.flow().runFrame(static_cast<int32_t>(std::max<int64_t>(1, next)));
         worlddigest::Digest d;
         d.add(trains.m_aRN), d.add(trains.m_aRP), d.add(trains.m_NF), d.add(trains.m_NP), d.add(trains.m_SP);
-        d.add(mc.m_world.clock());
+        d.add(mc.world().clock());
         out.digests.push_back(d.h);
         for (int n = 0; n < trains.size(); ++n)
             if (trains.isArrange(n) && trains.m_SP[n] >= 0 && std::min(trains.m_aRP[2 * n], trains.m_NP[n]) <= 0) {
@@ -163,7 +165,7 @@ std::vector<uint64_t> leftThenRead(const Between& b, bool plain) {
     VirtualHost host;
     MainCanvas mc(host, Settings{{}, {}, {}, 4242u});
     loopWorld(mc, 2);
-    mc.m_sim->m_bTrainRunPlain = plain;
+    mc.simForTest().m_bTrainRunPlain = plain;
     std::vector<uint64_t> digests;
     for (int frame = 0; frame < 120; ++frame) {
         mc.flow().runFrame(25600);  // the start-up speed's frame
@@ -180,32 +182,32 @@ TEST(CrowdedRun, SnapshotsLeftForLaterComeOutAsAtTheFrameEnd) {
         {"nothing", [](MainCanvas&, int) -> uint64_t { return 0; }},
         {"a train taken off the track",
          [](MainCanvas& mc, int frame) -> uint64_t {
-             if (frame % 4 == 1) mc.m_world.trains.setNonPlacement(frame % mc.m_world.trains.size());
+             if (frame % 4 == 1) mc.worldForTest().trains.setNonPlacement(frame % mc.worldForTest().trains.size());
              return 0;
          }},
         {"a rail laid far from the loops",
          [](MainCanvas& mc, int frame) -> uint64_t {
-             mc.m_world.rails.add(c(185), c(10 + frame % 50), c(185), c(12 + frame % 50));
+             mc.worldForTest().rails.add(c(185), c(10 + frame % 50), c(185), c(12 + frame % 50));
              return 0;
          }},
         {"the snapshot points written",
          [](MainCanvas& mc, int frame) -> uint64_t {
              if (frame % 5 == 2)
-                 for (int32_t& y : mc.m_world.trains.aRY()) y = 0;
+                 for (int32_t& y : mc.worldForTest().trains.aRY()) y = 0;
              return 0;
          }},
         {"the train table copied",
          [](MainCanvas& mc, int) -> uint64_t {
-             const Train copy = mc.m_world.trains;
+             const Train copy = mc.world().trains;
              worlddigest::Digest d;
              d.add(copy.aMY()), d.add(copy.aMX()), d.add(copy.aRY()), d.add(copy.aRX());
              return d.h;
          }},
         {"the train table written over",
          [](MainCanvas& mc, int frame) -> uint64_t {
-             Train other = mc.m_world.trains;
+             Train other = mc.world().trains;
              if (frame % 3 == 0) other.setNonPlacement(0);
-             mc.m_world.trains = other;
+             mc.worldForTest().trains = other;
              return 0;
          }},
     };

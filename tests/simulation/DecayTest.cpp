@@ -26,10 +26,10 @@ TEST_F(Decay, HourlyDecayOfBothCounters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.typ << " " << c.departures << " " << c.arrivals);
         put(30, 30, c.typ, c.departures, c.arrivals);
-        mc.m_sim->renewPassenger(5);
-        EXPECT_EQ(mc.m_world.getMapPrm(30, 30), c.expDepartures);
-        EXPECT_EQ(mc.m_world.getMapPr2(30, 30), c.expArrivals);
-        EXPECT_EQ(mc.m_world.getMapTyp(30, 30), c.typ);
+        mc.simForTest().renewPassenger(5);
+        EXPECT_EQ(mc.world().getMapPrm(30, 30), c.expDepartures);
+        EXPECT_EQ(mc.world().getMapPr2(30, 30), c.expArrivals);
+        EXPECT_EQ(mc.world().getMapTyp(30, 30), c.typ);
     }
 }
 
@@ -38,14 +38,14 @@ TEST_F(Decay, OnlyBuildingsDecay) {
     put(30, 31, 5, 68, 9);
     put(30, 32, 1, -1, 50);
     put(30, 33, 6, 2, 20);
-    const auto prm = mc.m_world.recordVectors().m_sbaMapPrm;
-    const auto pr2 = mc.m_world.recordVectors().m_sbaMapPr2;
-    const int32_t type = mc.m_sim->RND_type, count = mc.m_sim->RND_count;
-    mc.m_sim->renewPassenger(0);
-    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapPrm, prm);
-    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapPr2, pr2);
-    EXPECT_EQ(mc.m_sim->RND_type, type);
-    EXPECT_EQ(mc.m_sim->RND_count, count);
+    const auto prm = mc.world().recordVectors().m_sbaMapPrm;
+    const auto pr2 = mc.world().recordVectors().m_sbaMapPr2;
+    const int32_t type = mc.sim().RND_type, count = mc.sim().RND_count;
+    mc.simForTest().renewPassenger(0);
+    EXPECT_EQ(mc.world().recordVectors().m_sbaMapPrm, prm);
+    EXPECT_EQ(mc.world().recordVectors().m_sbaMapPr2, pr2);
+    EXPECT_EQ(mc.sim().RND_type, type);
+    EXPECT_EQ(mc.sim().RND_count, count);
 }
 
 TEST_F(Decay, DailyDeclineOfIdleBuildings) {
@@ -62,19 +62,19 @@ TEST_F(Decay, DailyDeclineOfIdleBuildings) {
         blankMap();
         put(30, 30, c.typ, c.departures);
         nextDrawGives(30000, 29999);
-        mc.m_sim->renewPassenger(0);
-        EXPECT_EQ(mc.m_world.getMapTyp(30, 30), c.typ);
-        EXPECT_EQ(mc.m_world.getMapPrm(30, 30), c.expDepartures);
+        mc.simForTest().renewPassenger(0);
+        EXPECT_EQ(mc.world().getMapTyp(30, 30), c.typ);
+        EXPECT_EQ(mc.world().getMapPrm(30, 30), c.expDepartures);
     }
 }
 
 TEST_F(Decay, DeclineHappensOnlyAfterTheFirstHourOfTheDay) {
     put(30, 30, 7, 0);
-    for (int nt = 1; nt < 24; ++nt) mc.m_sim->renewPassenger(nt);
-    EXPECT_EQ(mc.m_world.getMapPrm(30, 30), 0);
+    for (int nt = 1; nt < 24; ++nt) mc.simForTest().renewPassenger(nt);
+    EXPECT_EQ(mc.world().getMapPrm(30, 30), 0);
     nextDrawGives(30000, 29999);
-    mc.m_sim->renewPassenger(0);
-    EXPECT_EQ(mc.m_world.getMapPrm(30, 30), -1);
+    mc.simForTest().renewPassenger(0);
+    EXPECT_EQ(mc.world().getMapPrm(30, 30), -1);
 }
 
 TEST_F(Decay, DemolitionWhenTheDrawIsBelowTheIdleDays) {
@@ -91,14 +91,14 @@ TEST_F(Decay, DemolitionWhenTheDrawIsBelowTheIdleDays) {
         blankMap();
         put(30, 30, c.typ, c.departures, 40);
         nextDrawGives(30000, c.draw);
-        mc.m_sim->renewPassenger(0);
+        mc.simForTest().renewPassenger(0);
         if (c.demolished) {
-            EXPECT_EQ(mc.m_world.getMapTyp(30, 30), 1);
-            EXPECT_EQ(mc.m_world.getMapPrm(30, 30), -1);
+            EXPECT_EQ(mc.world().getMapTyp(30, 30), 1);
+            EXPECT_EQ(mc.world().getMapPrm(30, 30), -1);
         } else {
-            EXPECT_EQ(mc.m_world.getMapTyp(30, 30), c.typ);
+            EXPECT_EQ(mc.world().getMapTyp(30, 30), c.typ);
         }
-        EXPECT_EQ(mc.m_world.getMapPr2(30, 30), 36);  // the arrival counter decayed first
+        EXPECT_EQ(mc.world().getMapPr2(30, 30), 36);  // the arrival counter decayed first
     }
 }
 
@@ -109,15 +109,15 @@ TEST_F(Decay, BuildingsAreVisitedRowByRowWithOneDrawEach) {
     nextDrawGives(30000, 0);
     VirtualHost h;
     MainCanvas probe{h};
-    probe.m_sim->RND_type = mc.m_sim->RND_type;
-    probe.m_sim->RND_count = mc.m_sim->RND_count;
-    probe.m_sim->RND_get(30000);
-    const bool secondGoes = probe.m_sim->RND_get(30000) < 7;
-    mc.m_sim->renewPassenger(0);
-    EXPECT_EQ(mc.m_world.getMapTyp(10, 50), 1);
-    EXPECT_EQ(mc.m_world.getMapTyp(11, 2), secondGoes ? 1 : 7);
-    EXPECT_EQ(mc.m_sim->RND_type, probe.m_sim->RND_type);
-    EXPECT_EQ(mc.m_sim->RND_count, probe.m_sim->RND_count);
+    probe.simForTest().RND_type = mc.simForTest().RND_type;
+    probe.simForTest().RND_count = mc.simForTest().RND_count;
+    probe.simForTest().RND_get(30000);
+    const bool secondGoes = probe.simForTest().RND_get(30000) < 7;
+    mc.simForTest().renewPassenger(0);
+    EXPECT_EQ(mc.world().getMapTyp(10, 50), 1);
+    EXPECT_EQ(mc.world().getMapTyp(11, 2), secondGoes ? 1 : 7);
+    EXPECT_EQ(mc.sim().RND_type, probe.sim().RND_type);
+    EXPECT_EQ(mc.sim().RND_count, probe.sim().RND_count);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "SimFixture.h"
+#include "world/Grid.h"
 #include "world/Station.h"
 
 namespace {
@@ -13,24 +14,24 @@ protected:
 
     void SetUp() override {
         blankMap();
-        mc.m_world.stations.resize(0);
-        for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) mc.m_world.recordVectors().RndMap[i] = kFar;
-        mc.m_world.setGrowthCursor(0);
-        mc.m_sim->RND_type = 1;
-        mc.m_sim->RND_count = 0;
+        mc.worldForTest().stations.resize(0);
+        for (int i = 0; i < Grid::MAP_CELLS; ++i) mc.worldForTest().recordVectors().RndMap[i] = kFar;
+        mc.worldForTest().setGrowthCursor(0);
+        mc.simForTest().RND_type = 1;
+        mc.simForTest().RND_count = 0;
     }
     int station(int y, int x, int32_t pdh = 0, int32_t pdo = 0, int32_t plm = 0) {
-        const int s = mc.m_world.stations.add(y, x);
-        mc.m_world.stations.setPDH(s, pdh);
-        mc.m_world.stations.setPDO(s, pdo);
-        mc.m_world.stations.setPLM(s, plm);
+        const int s = mc.worldForTest().stations.add(y, x);
+        mc.worldForTest().stations.setPDH(s, pdh);
+        mc.worldForTest().stations.setPDO(s, pdo);
+        mc.worldForTest().stations.setPLM(s, plm);
         put(y, x, 6, s);
         return s;
     }
     // The sweep visits these cells, in this order, from cursor position 0.
     void sweepOrder(std::initializer_list<int> cells) {
         int i = 0;
-        for (int c : cells) mc.m_world.recordVectors().RndMap[i++] = c;
+        for (int c : cells) mc.worldForTest().recordVectors().RndMap[i++] = c;
     }
 };
 
@@ -47,8 +48,8 @@ TEST_F(Develop, LittleDemandMakesNoDraws) {
         SCOPED_TRACE(::testing::Message() << c.pdh << "/" << c.pdo);
         SetUp();
         station(96, 96, c.pdh, c.pdo);
-        mc.m_sim->develop();
-        EXPECT_EQ(mc.m_sim->RND_count != 0, c.draws);
+        mc.simForTest().develop();
+        EXPECT_EQ(mc.sim().RND_count != 0, c.draws);
     }
 }
 
@@ -72,14 +73,14 @@ TEST_F(Develop, StationLevelFollowsTheRootOfLastMonthsPassengers) {
         const int s = station(20, 20, 0, 0, c.plm);
         put(20, 20, 6, s, 0, c.level);
         sweepOrder({at(20, 20)});
-        mc.m_world.recordVectors().RndMap[16] = at(20, 20);
-        const int64_t assets = mc.m_world.assets();
-        mc.m_sim->develop();
-        EXPECT_EQ(mc.m_world.getMapVal(20, 20), c.first);
-        EXPECT_EQ(mc.m_world.assets() - assets, WorldState::getLandValue(c.first) - WorldState::getLandValue(c.level));
-        mc.m_sim->develop();
-        EXPECT_EQ(mc.m_world.getMapVal(20, 20), c.second);
-        EXPECT_EQ(mc.m_world.growthCursor(), 32);
+        mc.worldForTest().recordVectors().RndMap[16] = at(20, 20);
+        const int64_t assets = mc.world().assets();
+        mc.simForTest().develop();
+        EXPECT_EQ(mc.world().getMapVal(20, 20), c.first);
+        EXPECT_EQ(mc.world().assets() - assets, WorldState::getLandValue(c.first) - WorldState::getLandValue(c.level));
+        mc.simForTest().develop();
+        EXPECT_EQ(mc.world().getMapVal(20, 20), c.second);
+        EXPECT_EQ(mc.world().growthCursor(), 32);
     }
 }
 
@@ -99,11 +100,11 @@ TEST_F(Develop, NeighbourValueSpreadsLosingTwoOrOneOnRoads) {
         put(60, 61, 2, 0, 0, 10);
         put(60, 60, c.typ, c.prm, 0, c.level);
         sweepOrder({at(60, 60)});
-        const int64_t assets = mc.m_world.assets();
-        mc.m_sim->develop();
-        EXPECT_EQ(mc.m_world.getMapVal(60, 60), c.expected);
+        const int64_t assets = mc.world().assets();
+        mc.simForTest().develop();
+        EXPECT_EQ(mc.world().getMapVal(60, 60), c.expected);
         // Only company land moves the assets.
-        EXPECT_EQ(mc.m_world.assets() - assets,
+        EXPECT_EQ(mc.world().assets() - assets,
                   c.typ == 0 ? WorldState::getLandValue(c.expected) - WorldState::getLandValue(c.level) : 0);
     }
 }
@@ -114,13 +115,13 @@ TEST_F(Develop, ValueRunsOutAlongARoadAndAcrossTheField) {
     for (int x = 51; x <= 56; ++x) put(50, x, 5, 17);
     sweepOrder({at(50, 51), at(50, 52), at(50, 53), at(50, 54), at(50, 55), at(50, 56), at(51, 50), at(52, 50),
                 at(53, 50), at(54, 50), at(55, 50), at(56, 50)});
-    mc.m_sim->develop();
+    mc.simForTest().develop();
     const int road[] = {9, 8, 7, 6, 5, 4};
     const int field[] = {8, 6, 4, 2, 0, 0};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(mc.m_world.getMapVal(50, 51 + i), road[i]) << "road " << i;
-        EXPECT_EQ(mc.m_world.getMapVal(51 + i, 50), field[i]) << "field " << i;
-        EXPECT_EQ(mc.m_world.getMapTyp(51 + i, 50), 2);
+        EXPECT_EQ(mc.world().getMapVal(50, 51 + i), road[i]) << "road " << i;
+        EXPECT_EQ(mc.world().getMapVal(51 + i, 50), field[i]) << "field " << i;
+        EXPECT_EQ(mc.world().getMapTyp(51 + i, 50), 2);
     }
 }
 
@@ -143,11 +144,11 @@ TEST_F(Develop, RoadsAreLaidWhereLandHasValue) {
         put(70, 70, 5, 17, 0, c.roadLevel);
         put(71, 70, c.typ, 0, 44);
         sweepOrder({at(71, 70)});
-        mc.m_sim->develop();
-        EXPECT_EQ(mc.m_world.getMapTyp(71, 70), c.road ? 5 : c.typ);
+        mc.simForTest().develop();
+        EXPECT_EQ(mc.world().getMapTyp(71, 70), c.road ? 5 : c.typ);
         if (c.road) {
-            EXPECT_EQ(mc.m_world.getMapPrm(71, 70), 17);
-            EXPECT_EQ(mc.m_world.getMapPr2(71, 70), 44);
+            EXPECT_EQ(mc.world().getMapPrm(71, 70), 17);
+            EXPECT_EQ(mc.world().getMapPr2(71, 70), 44);
         }
     }
 }
@@ -158,19 +159,19 @@ TEST_F(Develop, PlatformsDrawRoadsThroughTheStation) {
     put(79, 80, 4, 17, s, 10);
     put(80, 80, 6, s, 0, 10);
     sweepOrder({at(81, 80)});
-    mc.m_sim->develop();
-    EXPECT_EQ(mc.m_world.getMapVal(81, 80), 8);
-    EXPECT_EQ(mc.m_world.getMapTyp(81, 80), 5);
-    EXPECT_EQ(mc.m_world.getMapPrm(81, 80), 17);
+    mc.simForTest().develop();
+    EXPECT_EQ(mc.world().getMapVal(81, 80), 8);
+    EXPECT_EQ(mc.world().getMapTyp(81, 80), 5);
+    EXPECT_EQ(mc.world().getMapPrm(81, 80), 17);
 }
 
 TEST_F(Develop, SweepCursorWraps) {
-    mc.m_world.setGrowthCursor(36860);
-    mc.m_sim->develop();
-    EXPECT_EQ(mc.m_world.growthCursor(), 12);
-    mc.m_world.setGrowthCursor(-3);  // a damaged value restarts the sweep
-    mc.m_sim->develop();
-    EXPECT_EQ(mc.m_world.growthCursor(), 16);
+    mc.worldForTest().setGrowthCursor(36860);
+    mc.simForTest().develop();
+    EXPECT_EQ(mc.world().growthCursor(), 12);
+    mc.worldForTest().setGrowthCursor(-3);  // a damaged value restarts the sweep
+    mc.simForTest().develop();
+    EXPECT_EQ(mc.world().growthCursor(), 16);
 }
 
 struct Built {
@@ -180,19 +181,20 @@ struct Built {
 // Runs hours of growth for station s, topping its demand up again each hour, until a cell
 // other than the station changes; at most `hours`.
 Built growUntilBuilt(MainCanvas& mc, int s, bool residential, int32_t demand, int hours) {
-    const std::vector<int8_t> before = mc.m_world.recordVectors().m_sbaMapTyp;
+    const std::vector<int8_t> before = mc.world().recordVectors().m_sbaMapTyp;
     for (int h = 0; h < hours; ++h) {
-        if (residential) mc.m_world.stations.setPDH(s, demand);
-        else mc.m_world.stations.setPDO(s, demand);
-        mc.m_sim->develop();
-        for (int i = 0; i < MainCanvas::MAP_CELLS; ++i)
-            if (mc.m_world.recordVectors().m_sbaMapTyp[i] != before[i]) return {i / 192, i % 192, mc.m_world.recordVectors().m_sbaMapTyp[i]};
+        if (residential) mc.worldForTest().stations.setPDH(s, demand);
+        else mc.worldForTest().stations.setPDO(s, demand);
+        mc.simForTest().develop();
+        for (int i = 0; i < Grid::MAP_CELLS; ++i)
+            if (mc.world().recordVectors().m_sbaMapTyp[i] != before[i])
+                return {i / 192, i % 192, mc.world().recordVectors().m_sbaMapTyp[i]};
     }
     return {};
 }
 
 TEST_F(Develop, HousesGrowNearTheStation) {
-    for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) mc.m_world.recordVectors().m_sbaMapPr2[i] = 33;
+    for (int i = 0; i < Grid::MAP_CELLS; ++i) mc.worldForTest().recordVectors().m_sbaMapPr2[i] = 33;
     const int s = station(96, 96, 0, 0);
     const Built b = growUntilBuilt(mc, s, true, 100000, 500);
     ASSERT_NE(b.typ, -1);
@@ -200,10 +202,10 @@ TEST_F(Develop, HousesGrowNearTheStation) {
     EXPECT_LE(b.typ, 18);
     EXPECT_LE(std::abs(b.y - 96), 15);
     EXPECT_LE(std::abs(b.x - 96), 15);
-    EXPECT_EQ(mc.m_world.stations.pDH(s), 0);
-    EXPECT_EQ(mc.m_world.getMapPrm(b.y, b.x), 0);
-    EXPECT_EQ(mc.m_world.getMapPr2(b.y, b.x), 33);
-    EXPECT_EQ(mc.m_world.getMapTyp(96, 96), 6);
+    EXPECT_EQ(mc.world().stations.pDH(s), 0);
+    EXPECT_EQ(mc.world().getMapPrm(b.y, b.x), 0);
+    EXPECT_EQ(mc.world().getMapPr2(b.y, b.x), 33);
+    EXPECT_EQ(mc.world().getMapTyp(96, 96), 6);
 }
 
 TEST_F(Develop, ShopsGrowCloseToTheStation) {
@@ -214,7 +216,7 @@ TEST_F(Develop, ShopsGrowCloseToTheStation) {
     EXPECT_LE(b.typ, 30);
     EXPECT_LE(std::abs(b.y - 96), 3);
     EXPECT_LE(std::abs(b.x - 96), 3);
-    EXPECT_EQ(mc.m_world.stations.pDO(s), 0);
+    EXPECT_EQ(mc.world().stations.pDO(s), 0);
 }
 
 TEST_F(Develop, OnlyLargerBuildingsReplaceSmallerOnes) {
@@ -233,12 +235,13 @@ TEST_F(Develop, OnlyLargerBuildingsReplaceSmallerOnes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typ);
         SetUp();
-        for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) mc.m_world.recordVectors().m_sbaMapTyp[i] = static_cast<int8_t>(c.typ);
+        for (int i = 0; i < Grid::MAP_CELLS; ++i)
+            mc.worldForTest().recordVectors().m_sbaMapTyp[i] = static_cast<int8_t>(c.typ);
         const int s = station(96, 96, 0, 0);
         const Built b = growUntilBuilt(mc, s, true, 2863311, 300);
         if (!c.replaced) {
             EXPECT_EQ(b.typ, -1);
-            EXPECT_EQ(mc.m_world.stations.pDH(s), 2863311);
+            EXPECT_EQ(mc.world().stations.pDH(s), 2863311);
         } else {
             ASSERT_NE(b.typ, -1);
             EXPECT_GE(b.typ, c.minTyp);
@@ -255,28 +258,29 @@ TEST_F(Develop, ForestGivesWayToTheSmallestHouse) {
         VirtualHost h1, h2;
         MainCanvas forest{h1}, house{h2};
         for (MainCanvas* m : {&forest, &house}) {
-            for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
-                m->m_world.recordVectors().m_sbaMapTyp[i] = static_cast<int8_t>(m == &forest ? 3 : 7);
-                m->m_world.recordVectors().m_sbaMapPrm[i] = 0;
-                m->m_world.recordVectors().m_sbaMapVal[i] = 0;
-                m->m_world.recordVectors().RndMap[i] = kFar;
+            for (int i = 0; i < Grid::MAP_CELLS; ++i) {
+                m->worldForTest().recordVectors().m_sbaMapTyp[i] = static_cast<int8_t>(m == &forest ? 3 : 7);
+                m->worldForTest().recordVectors().m_sbaMapPrm[i] = 0;
+                m->worldForTest().recordVectors().m_sbaMapVal[i] = 0;
+                m->worldForTest().recordVectors().RndMap[i] = kFar;
             }
-            m->m_world.stations.resize(0);
-            const int s = m->m_world.stations.add(96, 96);
-            m->m_world.stations.setPDH(s, 4000);
-            m->m_world.stations.setPDO(s, 0);
-            m->m_world.recordVectors().m_sbaMapTyp[at(96, 96)] = 6;
-            m->m_sim->RND_type = type;
-            m->m_sim->RND_count = 0;
-            m->m_sim->develop();
+            m->worldForTest().stations.resize(0);
+            const int s = m->worldForTest().stations.add(96, 96);
+            m->worldForTest().stations.setPDH(s, 4000);
+            m->worldForTest().stations.setPDO(s, 0);
+            m->worldForTest().recordVectors().m_sbaMapTyp[at(96, 96)] = 6;
+            m->simForTest().RND_type = type;
+            m->simForTest().RND_count = 0;
+            m->simForTest().develop();
         }
-        for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
-            if (forest.m_world.recordVectors().m_sbaMapTyp[i] == 7 && i != at(96, 96)) {
+        for (int i = 0; i < Grid::MAP_CELLS; ++i) {
+            if (forest.world().recordVectors().m_sbaMapTyp[i] == 7 && i != at(96, 96)) {
                 ++seen;
-                EXPECT_EQ(house.m_world.recordVectors().m_sbaMapTyp[i], 7);
+                EXPECT_EQ(house.world().recordVectors().m_sbaMapTyp[i], 7);
             }
-            if (house.m_world.recordVectors().m_sbaMapTyp[i] != 7 && i != at(96, 96)) {
-                EXPECT_GE(house.m_world.recordVectors().m_sbaMapTyp[i], 8) << "a level-1 house replaced by its own size";
+            if (house.world().recordVectors().m_sbaMapTyp[i] != 7 && i != at(96, 96)) {
+                EXPECT_GE(house.world().recordVectors().m_sbaMapTyp[i], 8)
+                    << "a level-1 house replaced by its own size";
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "flow/GameFlow.h"
 #include "flow/PanelTexts.h"
 #include "simulation/Accounts.h"
+#include "support/Numbers.h"
 #include "support/Text.h"
 #include "world/MainCanvas.h"
 
@@ -13,18 +14,18 @@ protected:
     VirtualHost host;
     MainCanvas mc{host};
     void SetUp() override {
-        mc.m_world.setBalancePeriod(1);  // month
-        mc.m_accounts->setFund(mc.m_world, 100000);
+        mc.worldForTest().setBalancePeriod(1);  // month
+        mc.accountsForTest().setFund(mc.worldForTest(), 100000);
     }
     std::string text(int item) const { return mc.flow().fundText(item).bytes(); }
 };
 
 TEST_F(Money, ZeroIsIncomeThatChangesNothingButThePanel) {
-    mc.m_world.setAssets(777);
+    mc.worldForTest().setAssets(777);
     EXPECT_EQ(text(3), "             0") << "the panel shows the figures of the last booking";
-    mc.m_accounts->addFund(mc.m_world, 0);
-    EXPECT_EQ(mc.m_world.recordVectors().m_sdwa, std::vector<int32_t>(15));
-    EXPECT_EQ(mc.m_world.funds(), 100000);
+    mc.accountsForTest().addFund(mc.worldForTest(), 0);
+    EXPECT_EQ(mc.world().recordVectors().m_sdwa, std::vector<int32_t>(15));
+    EXPECT_EQ(mc.world().funds(), 100000);
     EXPECT_EQ(text(1), "       100,000");
     EXPECT_EQ(text(3), "           777");
 }
@@ -32,16 +33,16 @@ TEST_F(Money, ZeroIsIncomeThatChangesNothingButThePanel) {
 // Figures that move between bookings (growth's land values move the assets, the date rolls
 // the books over, a test writes the funds) leave the panel as the last booking left it.
 TEST_F(Money, ThePanelKeepsTheFiguresOfTheLastBooking) {
-    mc.m_accounts->addFund(mc.m_world, -300);
+    mc.accountsForTest().addFund(mc.worldForTest(), -300);
     const std::vector<std::string> shown = {text(1), text(3), text(5), text(7), text(9), text(11)};
-    mc.m_world.setAssets(5000);
-    mc.m_world.setFunds(1);
-    mc.m_world.setPreviousExpenses(WorldState::MONTH, 300);
-    mc.m_world.setExpenses(WorldState::MONTH, 0);
+    mc.worldForTest().setAssets(5000);
+    mc.worldForTest().setFunds(1);
+    mc.worldForTest().setPreviousExpenses(WorldState::MONTH, 300);
+    mc.worldForTest().setExpenses(WorldState::MONTH, 0);
     EXPECT_EQ((std::vector<std::string>{text(1), text(3), text(5), text(7), text(9), text(11)}), shown);
     EXPECT_EQ(mc.flow().fundColor(7), PanelTexts::FUND_RED);
     // Taking them afresh (a load, another period) shows them as they are.
-    mc.m_accounts->setFund(mc.m_world);
+    mc.accountsForTest().setFund(mc.worldForTest());
     EXPECT_EQ(text(1), "             1");
     EXPECT_EQ(text(3), "         5,000");
     EXPECT_EQ(text(5), "          -300");
@@ -79,17 +80,17 @@ TEST(MoneyPanel, TextsFollowEveryChangeOfTheFigures) {
     } steps[] = {{0, "             0"}, {0, "             0"}, {5, "             5"}, {0, "             0"},
                  {-7, "            -7"}, {-7, "            -7"}, {1000, "         1,000"}};
     for (const Step& s : steps) {
-        mc.m_accounts->setFund(mc.m_world, s.funds);
+        mc.accountsForTest().setFund(mc.worldForTest(), s.funds);
         EXPECT_EQ(mc.flow().fundText(1).bytes(), s.text) << s.funds;
         EXPECT_EQ(mc.flow().fundColor(1), s.funds < 0 ? PanelTexts::FUND_RED : PanelTexts::FUND_WHITE) << s.funds;
     }
 }
 
 TEST_F(Money, ExpenseGoesToTheThreeExpenseCountersAndTurnsTheBalanceRed) {
-    mc.m_accounts->addFund(mc.m_world, -250);
-    for (int i : {6, 7, 8}) EXPECT_EQ(mc.m_world.recordVectors().m_sdwa[i], 250) << i;
-    for (int i : {0, 1, 2}) EXPECT_EQ(mc.m_world.recordVectors().m_sdwa[i], 0) << i;
-    EXPECT_EQ(mc.m_world.funds(), 99750);
+    mc.accountsForTest().addFund(mc.worldForTest(), -250);
+    for (int i : {6, 7, 8}) EXPECT_EQ(mc.world().recordVectors().m_sdwa[i], 250) << i;
+    for (int i : {0, 1, 2}) EXPECT_EQ(mc.world().recordVectors().m_sdwa[i], 0) << i;
+    EXPECT_EQ(mc.world().funds(), 99750);
     EXPECT_EQ(text(1), "        99,750");
     EXPECT_EQ(text(7), "          -250");
     EXPECT_EQ(mc.flow().fundColor(7), 0x2FF3333);
@@ -99,52 +100,52 @@ TEST_F(Money, ExpenseGoesToTheThreeExpenseCountersAndTurnsTheBalanceRed) {
 }
 
 TEST_F(Money, IncomeGoesToTheThreeSalesCounters) {
-    mc.m_accounts->addFund(mc.m_world, 1234);
-    for (int i : {0, 1, 2}) EXPECT_EQ(mc.m_world.recordVectors().m_sdwa[i], 1234) << i;
-    for (int i : {6, 7, 8}) EXPECT_EQ(mc.m_world.recordVectors().m_sdwa[i], 0) << i;
-    EXPECT_EQ(mc.m_world.funds(), 101234);
+    mc.accountsForTest().addFund(mc.worldForTest(), 1234);
+    for (int i : {0, 1, 2}) EXPECT_EQ(mc.world().recordVectors().m_sdwa[i], 1234) << i;
+    for (int i : {6, 7, 8}) EXPECT_EQ(mc.world().recordVectors().m_sdwa[i], 0) << i;
+    EXPECT_EQ(mc.world().funds(), 101234);
     EXPECT_EQ(text(9), "         1,234");
 }
 
 TEST_F(Money, CountersKeepTheLowThirtyTwoBits) {
-    mc.m_world.setSales(WorldState::DAY, 2147483000);
-    mc.m_accounts->addFund(mc.m_world, 1000);
-    EXPECT_EQ(mc.m_world.sales(WorldState::DAY), static_cast<int32_t>(2147484000LL - 4294967296LL));
-    EXPECT_EQ(mc.m_world.funds(), 101000);  // the funds themselves are 64 bits
-    mc.m_accounts->addFund(mc.m_world, -5000000000LL);
-    EXPECT_EQ(mc.m_world.expenses(WorldState::DAY), static_cast<int32_t>(5000000000LL - 4294967296LL));
-    EXPECT_EQ(mc.m_world.funds(), 101000 - 5000000000LL);
+    mc.worldForTest().setSales(WorldState::DAY, 2147483000);
+    mc.accountsForTest().addFund(mc.worldForTest(), 1000);
+    EXPECT_EQ(mc.world().sales(WorldState::DAY), static_cast<int32_t>(2147484000LL - 4294967296LL));
+    EXPECT_EQ(mc.world().funds(), 101000);  // the funds themselves are 64 bits
+    mc.accountsForTest().addFund(mc.worldForTest(), -5000000000LL);
+    EXPECT_EQ(mc.world().expenses(WorldState::DAY), static_cast<int32_t>(5000000000LL - 4294967296LL));
+    EXPECT_EQ(mc.world().funds(), 101000 - 5000000000LL);
     EXPECT_EQ(mc.flow().fundColor(1), 0x2FF3333);
 }
 
 TEST_F(Money, PanelShowsTheChosenPeriod) {
     // sales day, month, year = 10, 20, 30 (previous 1, 2, 3); expenses 4, 8, 12 (previous 5, 6, 7)
-    mc.m_world.recordVectors().m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
-    mc.m_world.setAssets(5555);
+    mc.worldForTest().recordVectors().m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
+    mc.worldForTest().setAssets(5555);
     struct Case {
         int8_t period;
         int prev, cur, sales, costs;
     } cases[] = {{0, 1 - 5, 10 - 4, 10, 4}, {1, 2 - 6, 20 - 8, 20, 8}, {2, 3 - 7, 30 - 12, 30, 12}, {9, 3 - 7, 30 - 12, 30, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.period));
-        mc.m_world.setBalancePeriod(c.period);
-        mc.m_accounts->setFund(mc.m_world);
-        EXPECT_EQ(text(3), MainCanvas::LongToFundString(5555, 14).bytes());
-        EXPECT_EQ(text(5), MainCanvas::LongToFundString(c.prev, 14).bytes());
-        EXPECT_EQ(text(7), MainCanvas::LongToFundString(c.cur, 14).bytes());
-        EXPECT_EQ(text(9), MainCanvas::LongToFundString(c.sales, 14).bytes());
-        EXPECT_EQ(text(11), MainCanvas::LongToFundString(c.costs, 14).bytes());
+        mc.worldForTest().setBalancePeriod(c.period);
+        mc.accountsForTest().setFund(mc.worldForTest());
+        EXPECT_EQ(text(3), Numbers::LongToFundString(5555, 14).bytes());
+        EXPECT_EQ(text(5), Numbers::LongToFundString(c.prev, 14).bytes());
+        EXPECT_EQ(text(7), Numbers::LongToFundString(c.cur, 14).bytes());
+        EXPECT_EQ(text(9), Numbers::LongToFundString(c.sales, 14).bytes());
+        EXPECT_EQ(text(11), Numbers::LongToFundString(c.costs, 14).bytes());
         EXPECT_EQ(mc.flow().fundColor(5), 0x2FF3333);
         EXPECT_EQ(mc.flow().fundColor(7), 0x2FFFFFF);
     }
 }
 
 TEST_F(Money, BalancesAreThirtyTwoBitDifferences) {
-    mc.m_world.setBalancePeriod(0);
-    mc.m_world.setSales(WorldState::DAY, -2147483647 - 1);
-    mc.m_world.setExpenses(WorldState::DAY, 1);
-    mc.m_accounts->setFund(mc.m_world);
-    EXPECT_EQ(text(7), MainCanvas::LongToFundString(2147483647, 14).bytes());
+    mc.worldForTest().setBalancePeriod(0);
+    mc.worldForTest().setSales(WorldState::DAY, -2147483647 - 1);
+    mc.worldForTest().setExpenses(WorldState::DAY, 1);
+    mc.accountsForTest().setFund(mc.worldForTest());
+    EXPECT_EQ(text(7), Numbers::LongToFundString(2147483647, 14).bytes());
     EXPECT_EQ(mc.flow().fundColor(7), 0x2FFFFFF);
 }
 
@@ -159,7 +160,7 @@ TEST_F(Money, BalanceLabelsFollowThePeriod) {
         {3, {"前年収支           ", "今年収支           ", "今年売上           ", "今年経費           "}},
     };
     for (const Case& c : cases) {
-        mc.m_world.setBalancePeriod(c.period);
+        mc.worldForTest().setBalancePeriod(c.period);
         mc.flow().putBalanceName();
         EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(0)), "資金               ");
         EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(2)), "資産               ");

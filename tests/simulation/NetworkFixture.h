@@ -27,53 +27,53 @@ inline int sign(int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // Empties every table, as a new game does.
 inline void clearTables(MainCanvas& mc) {
-    mc.m_world.rails.resize(0);
-    mc.m_world.forms.resize(0);
-    mc.m_world.stations.resize(0);
-    mc.m_world.resizeTrains(0);
-    mc.m_world.stations.resizeASS(0);
-    mc.m_world.junctions.resize(0);
-    mc.m_world.junctions.init(128);
+    mc.worldForTest().rails.resize(0);
+    mc.worldForTest().forms.resize(0);
+    mc.worldForTest().stations.resize(0);
+    mc.worldForTest().resizeTrains(0);
+    mc.worldForTest().stations.resizeASS(0);
+    mc.worldForTest().junctions.resize(0);
+    mc.worldForTest().junctions.init(128);
 }
 
 // Track from cell (y0, x0) to (y1, x1) along one of the eight directions, as one segment.
 inline int lay(MainCanvas& mc, int y0, int x0, int y1, int x1) {
-    const int r = mc.m_world.rails.add(c(y0), c(x0), c(y1), c(x1));
+    const int r = mc.worldForTest().rails.add(c(y0), c(x0), c(y1), c(x1));
     const int dy = sign(y1 - y0), dx = sign(x1 - x0);
     static const int kDir[3][3] = {{5, 6, 7}, {4, -1, 0}, {3, 2, 1}};
     const int d = kDir[dy + 1][dx + 1];
     const int steps = std::max(std::abs(y1 - y0), std::abs(x1 - x0));
     for (int i = 0; i <= steps; ++i) {
         const int y = y0 + i * dy, x = x0 + i * dx;
-        int bits = mc.m_world.getMapTyp(y, x) == 4 ? (mc.m_world.getMapPrm(y, x) & 255) : 0;
+        int bits = mc.world().getMapTyp(y, x) == 4 ? (mc.world().getMapPrm(y, x) & 255) : 0;
         if (i < steps) bits |= 1 << d;
         if (i > 0) bits |= 1 << ((d + 4) % 8);
-        mc.m_world.setMapTyp(y, x, 4, static_cast<int8_t>(bits));
-        mc.m_world.setMapPr2(y, x, -1);
+        mc.worldForTest().setMapTyp(y, x, 4, static_cast<int8_t>(bits));
+        mc.worldForTest().setMapPr2(y, x, -1);
     }
     return r;
 }
 
-inline int junction(MainCanvas& mc, int y, int x) { return mc.m_world.junctions.add(c(y), c(x)); }
+inline int junction(MainCanvas& mc, int y, int x) { return mc.worldForTest().junctions.add(c(y), c(x)); }
 
 // A station at cell (y, x) with a route point on each neighbouring track cell whose
 // segment runs along that side of the station; returns the station and appends its points.
 inline int station(MainCanvas& mc, int y, int x, std::vector<int>* points = nullptr) {
-    const int s = mc.m_world.stations.add(y, x);
-    mc.m_world.setMapTyp(y, x, 6, s);
+    const int s = mc.worldForTest().stations.add(y, x);
+    mc.worldForTest().setMapTyp(y, x, 6, s);
     struct Side {
         int dy, dx, w, v;
     } sides[] = {{-1, 0, 0, 1}, {1, 0, 0, 1}, {0, -1, 1, 0}, {0, 1, 1, 0}};
     for (const Side& side : sides) {
         const int ny = y + side.dy, nx = x + side.dx;
-        if (mc.m_world.getMapTyp(ny, nx) != 4) continue;
-        std::vector<int32_t> segs = mc.m_world.rails.searchMP(ny, nx, side.w, side.v);
+        if (mc.world().getMapTyp(ny, nx) != 4) continue;
+        std::vector<int32_t> segs = mc.world().rails.searchMP(ny, nx, side.w, side.v);
         if (segs.empty()) continue;
         const int r = segs[0];
-        const int64_t rp = WkJLib::getLength(mc.m_world.rails.iFY(r), mc.m_world.rails.iFX(r), c(ny), c(nx)) * U;
-        const int f = mc.m_world.forms.add(s, r, rp, ny, nx);
+        const int64_t rp = WkJLib::getLength(mc.world().rails.iFY(r), mc.world().rails.iFX(r), c(ny), c(nx)) * U;
+        const int f = mc.worldForTest().forms.add(s, r, rp, ny, nx);
         if (f < 0) continue;
-        mc.m_world.setMapPr2(ny, nx, s);
+        mc.worldForTest().setMapPr2(ny, nx, s);
         if (points) points->push_back(f);
     }
     return s;
@@ -82,19 +82,19 @@ inline int station(MainCanvas& mc, int y, int x, std::vector<int>* points = null
 // A bought train of the given type with the next number, placed at the centre of cell
 // (y, x) heading (w, v).
 inline int train(MainCanvas& mc, int type, int y, int x, int w, int v, int32_t colour = 0xFFFFFF) {
-    const int n = mc.m_world.trains.size();
-    mc.m_world.resizeTrains(n + 1);
-    mc.m_world.trains.m_n[n] = static_cast<int16_t>(n);
-    mc.m_world.trains.m_aRN[2 * n] = -1;
-    mc.m_world.trains.m_Typ[n] = static_cast<int8_t>(type);
-    mc.m_world.trains.m_Clr[n] = colour;
-    mc.m_world.trains.setRail(mc.track(), n, c(y), c(x), w, v);
+    const int n = mc.world().trains.size();
+    mc.worldForTest().resizeTrains(n + 1);
+    mc.worldForTest().trains.m_n[n] = static_cast<int16_t>(n);
+    mc.worldForTest().trains.m_aRN[2 * n] = -1;
+    mc.worldForTest().trains.m_Typ[n] = static_cast<int8_t>(type);
+    mc.worldForTest().trains.m_Clr[n] = colour;
+    mc.worldForTest().trains.setRail(mc.track(), n, c(y), c(x), w, v);
     return n;
 }
 
-inline void code(MainCanvas& mc, int f, int slot, int value) { mc.m_world.forms.setDD(f, slot, value); }
+inline void code(MainCanvas& mc, int f, int slot, int value) { mc.worldForTest().forms.setDD(f, slot, value); }
 
-inline void curve(MainCanvas& mc, int j, int slot, bool on) { mc.m_world.junctions.setDia(j, slot, on); }
+inline void curve(MainCanvas& mc, int j, int slot, bool on) { mc.worldForTest().junctions.setDia(j, slot, on); }
 
 // A closed loop over rows r0..r1 and columns c0..c1 with its corners cut, and a junction on
 // the top side with a siding going up three cells.
@@ -119,11 +119,11 @@ inline void loop(MainCanvas& mc, int r0, int r1, int c0, int c1) {
 // day at speed 22. With `trains` at 0 or more only the first that many loops get their train.
 inline void loopWorld(MainCanvas& mc, int rows, int trains = -1) {
     clearTables(mc);
-    mc.m_world.setSpeed(22);
-    mc.m_world.setRefreshSetting(4);  // 100 ms refresh interval, the game's default
-    mc.m_world.setClock(WorldState::START_DATE);
-    mc.m_accounts->setFund(mc.m_world, 100000000);
-    mc.m_sim->createMap();
+    mc.worldForTest().setSpeed(22);
+    mc.worldForTest().setRefreshSetting(4);  // 100 ms refresh interval, the game's default
+    mc.worldForTest().setClock(WorldState::START_DATE);
+    mc.accountsForTest().setFund(mc.worldForTest(), 100000000);
+    mc.simForTest().createMap();
     std::vector<int> points;
     int loops = 0;
     for (int row = 0; row < rows; ++row) {
@@ -151,7 +151,7 @@ inline void loopWorld(MainCanvas& mc, int rows, int trains = -1) {
             code(mc, f, s, v);
         }
     }
-    for (int j = 0; j < mc.m_world.junctions.size(); ++j)
+    for (int j = 0; j < mc.world().junctions.size(); ++j)
         for (int s = j % 3; s < 72; s += 3) curve(mc, j, s, true);
     mc.flow().updateDate();
 }

@@ -9,6 +9,7 @@
 #include "NetworkFixture.h"
 #include "flow/GameFlow.h"
 #include "simulation/Accounts.h"
+#include "world/Grid.h"
 
 namespace {
 
@@ -24,20 +25,20 @@ struct World {
 
 World build(MainCanvas& mc) {
     clearTables(mc);
-    for (int i = 0; i < MainCanvas::MAP_CELLS; ++i) {
-        mc.m_world.recordVectors().m_sbaMapTyp[i] = 2;
-        mc.m_world.recordVectors().m_sbaMapPrm[i] = 0;
-        mc.m_world.recordVectors().m_sbaMapPr2[i] = 0;
-        mc.m_world.recordVectors().m_sbaMapVal[i] = 0;
+    for (int i = 0; i < Grid::MAP_CELLS; ++i) {
+        mc.worldForTest().recordVectors().m_sbaMapTyp[i] = 2;
+        mc.worldForTest().recordVectors().m_sbaMapPrm[i] = 0;
+        mc.worldForTest().recordVectors().m_sbaMapPr2[i] = 0;
+        mc.worldForTest().recordVectors().m_sbaMapVal[i] = 0;
     }
     // Houses around A (rows 14..20, columns 6..17) and shops around B (columns 26..36).
     for (int y = 14; y <= 20; ++y) {
         for (int x = 6; x <= 17; ++x)
-            if ((x + y) % 3 != 0) mc.m_world.setMapTyp(y, x, 7 + (x * 7 + y) % 3, 0);
+            if ((x + y) % 3 != 0) mc.worldForTest().setMapTyp(y, x, 7 + (x * 7 + y) % 3, 0);
         for (int x = 26; x <= 36; ++x)
-            if ((x + 2 * y) % 3 != 0) mc.m_world.setMapTyp(y, x, 19 + (x + y * 5) % 3, 0);
+            if ((x + 2 * y) % 3 != 0) mc.worldForTest().setMapTyp(y, x, 19 + (x + y * 5) % 3, 0);
     }
-    for (int x = 5; x <= 40; ++x) mc.m_world.setMapTyp(13, x, 5, 17);  // a road along row 13
+    for (int x = 5; x <= 40; ++x) mc.worldForTest().setMapTyp(13, x, 5, 17);  // a road along row 13
 
     World w;
     // Line 1 along row 10 with a siding up from (10, 20); line 2 along row 12 with a siding
@@ -74,10 +75,10 @@ World build(MainCanvas& mc) {
 }
 
 void start(MainCanvas& mc) {
-    mc.m_world.setSpeed(22);
-    mc.m_world.setRefreshSetting(4);
-    mc.m_world.setClock(WorldState::START_DATE);
-    mc.m_accounts->setFund(mc.m_world, 100000);
+    mc.worldForTest().setSpeed(22);
+    mc.worldForTest().setRefreshSetting(4);
+    mc.worldForTest().setClock(WorldState::START_DATE);
+    mc.accountsForTest().setFund(mc.worldForTest(), 100000);
     mc.flow().updateDate();
 }
 
@@ -95,50 +96,57 @@ TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
     ASSERT_EQ(w.pointsB.size(), 2u);
     start(mc);
 
-    int64_t dayStart = mc.m_world.funds(), monthStart = mc.m_world.funds();
-    int64_t pendingAtDayStart = mc.m_world.runningCost();
+    int64_t dayStart = mc.world().funds(), monthStart = mc.world().funds();
+    int64_t pendingAtDayStart = mc.world().runningCost();
     int64_t interestToday = 0;
-    int32_t day = mc.m_sim->m_iBeforeDay, month = mc.m_sim->m_iBeforeMonth;
+    int32_t day = mc.sim().m_iBeforeDay, month = mc.sim().m_iBeforeMonth;
     int64_t sales = 0;
     for (int h = 0; h < 24 * 40; ++h) {
         SCOPED_TRACE(h);
         ASSERT_EQ(mc.flow().runFrame(HOUR), HOUR);
-        ASSERT_EQ(mc.m_world.pauseBits(), 0) << "no collision on this network";
-        ASSERT_EQ(mc.m_world.trains.isArrange(0) && mc.m_world.trains.isArrange(1), true);
+        ASSERT_EQ(mc.world().pauseBits(), 0) << "no collision on this network";
+        ASSERT_EQ(mc.world().trains.isArrange(0) && mc.world().trains.isArrange(1), true);
         // A rollover happened at the end of this frame; anything booked after it (the
         // interest on debt at a new month) already counts for the new period.
-        if (mc.m_sim->m_iBeforeDay != day) {
-            const int64_t atRollover = mc.m_world.funds() - (static_cast<int64_t>(mc.m_world.sales(WorldState::DAY)) - mc.m_world.expenses(WorldState::DAY));
+        if (mc.sim().m_iBeforeDay != day) {
+            const int64_t atRollover = mc.world().funds() - (static_cast<int64_t>(mc.world().sales(WorldState::DAY)) -
+                                                             mc.world().expenses(WorldState::DAY));
             // The day that has just ended: its balance is exactly the change of the funds.
-            EXPECT_EQ(atRollover - dayStart, static_cast<int64_t>(mc.m_world.previousSales(WorldState::DAY)) - mc.m_world.previousExpenses(WorldState::DAY));
-            sales += mc.m_world.previousSales(WorldState::DAY);
+            EXPECT_EQ(atRollover - dayStart, static_cast<int64_t>(mc.world().previousSales(WorldState::DAY)) -
+                                                 mc.world().previousExpenses(WorldState::DAY));
+            sales += mc.world().previousSales(WorldState::DAY);
             dayStart = atRollover;
-            interestToday = mc.m_world.expenses(WorldState::DAY);
-            pendingAtDayStart = mc.m_world.runningCost();
-            day = mc.m_sim->m_iBeforeDay;
-            EXPECT_EQ(trainIncome(mc.m_world.trains.m_IncomeD), 0);
+            interestToday = mc.world().expenses(WorldState::DAY);
+            pendingAtDayStart = mc.world().runningCost();
+            day = mc.sim().m_iBeforeDay;
+            EXPECT_EQ(trainIncome(mc.world().trains.m_IncomeD), 0);
         }
-        if (mc.m_sim->m_iBeforeMonth != month) {
-            const int64_t atRollover = mc.m_world.funds() - (static_cast<int64_t>(mc.m_world.sales(WorldState::MONTH)) - mc.m_world.expenses(WorldState::MONTH));
-            EXPECT_EQ(atRollover - monthStart, static_cast<int64_t>(mc.m_world.previousSales(WorldState::MONTH)) - mc.m_world.previousExpenses(WorldState::MONTH));
+        if (mc.sim().m_iBeforeMonth != month) {
+            const int64_t atRollover = mc.world().funds() - (static_cast<int64_t>(mc.world().sales(WorldState::MONTH)) -
+                                                             mc.world().expenses(WorldState::MONTH));
+            EXPECT_EQ(atRollover - monthStart, static_cast<int64_t>(mc.world().previousSales(WorldState::MONTH)) -
+                                                   mc.world().previousExpenses(WorldState::MONTH));
             EXPECT_EQ(interestToday > 0, atRollover < 0);
             EXPECT_EQ(-interestToday, atRollover / 100);
             monthStart = atRollover;
-            month = mc.m_sim->m_iBeforeMonth;
+            month = mc.sim().m_iBeforeMonth;
         }
         // Within the day and the month as well.
-        EXPECT_EQ(mc.m_world.funds() - dayStart, static_cast<int64_t>(mc.m_world.sales(WorldState::DAY)) - mc.m_world.expenses(WorldState::DAY));
-        EXPECT_EQ(mc.m_world.funds() - monthStart, static_cast<int64_t>(mc.m_world.sales(WorldState::MONTH)) - mc.m_world.expenses(WorldState::MONTH));
+        EXPECT_EQ(mc.world().funds() - dayStart,
+                  static_cast<int64_t>(mc.world().sales(WorldState::DAY)) - mc.world().expenses(WorldState::DAY));
+        EXPECT_EQ(mc.world().funds() - monthStart,
+                  static_cast<int64_t>(mc.world().sales(WorldState::MONTH)) - mc.world().expenses(WorldState::MONTH));
         // The trains' takings less their running costs, in 1/300000 units: the fares booked
         // today, less today's charged running costs and what is still pending.
-        EXPECT_EQ(trainIncome(mc.m_world.trains.m_IncomeD),
-                  300000 * static_cast<int64_t>(mc.m_world.sales(WorldState::DAY)) -
-                      (300000 * (static_cast<int64_t>(mc.m_world.expenses(WorldState::DAY)) - interestToday) + mc.m_world.runningCost() - pendingAtDayStart));
+        EXPECT_EQ(trainIncome(mc.world().trains.m_IncomeD),
+                  300000 * static_cast<int64_t>(mc.world().sales(WorldState::DAY)) -
+                      (300000 * (static_cast<int64_t>(mc.world().expenses(WorldState::DAY)) - interestToday) +
+                       mc.world().runningCost() - pendingAtDayStart));
     }
     // People rode, and the running costs were charged.
     EXPECT_GT(sales, 0);
-    EXPECT_GT(mc.m_world.previousExpenses(WorldState::MONTH), 0);
-    EXPECT_GT(mc.m_world.stations.pTM(w.stationA) + mc.m_world.stations.pLM(w.stationA), 0);
+    EXPECT_GT(mc.world().previousExpenses(WorldState::MONTH), 0);
+    EXPECT_GT(mc.world().stations.pTM(w.stationA) + mc.world().stations.pLM(w.stationA), 0);
 }
 
 // Everything a game carries from one moment to the next, as bytes.
@@ -148,15 +156,18 @@ std::string state(const MainCanvas& mc) {
         s.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(v[0]));
         s.push_back('|');
     };
-    add(mc.m_world.recordVectors().m_sba), add(mc.m_world.recordVectors().m_swa), add(mc.m_world.recordVectors().m_sdwa), add(mc.m_world.recordVectors().m_la);
-    add(mc.m_world.recordVectors().m_sbaMapTyp), add(mc.m_world.recordVectors().m_sbaMapPrm), add(mc.m_world.recordVectors().m_sbaMapPr2), add(mc.m_world.recordVectors().m_sbaMapVal);
-    add(mc.m_world.trains.m_aRN), add(mc.m_world.trains.m_aRP), add(mc.m_world.trains.m_NF), add(mc.m_world.trains.m_NP), add(mc.m_world.trains.m_SP);
-    add(mc.m_world.trains.m_aPaH), add(mc.m_world.trains.m_aPaO), add(mc.m_world.stations.recordVectors().m_aSS),
-        add(mc.m_world.trains.aMY()), add(mc.m_world.trains.aMX());
-    add(mc.m_world.trains.m_IncomeD), add(mc.m_world.trains.m_IncomeM), add(mc.m_world.trains.m_IncomeY);
-    add(mc.m_world.stations.recordVectors().m_PDH), add(mc.m_world.stations.recordVectors().m_PDO),
-        add(mc.m_world.stations.recordVectors().m_PTM), add(mc.m_world.stations.recordVectors().m_PLM);
-    s += std::to_string(mc.m_sim->RND_type) + "," + std::to_string(mc.m_sim->RND_count);
+    add(mc.world().recordVectors().m_sba), add(mc.world().recordVectors().m_swa),
+        add(mc.world().recordVectors().m_sdwa), add(mc.world().recordVectors().m_la);
+    add(mc.world().recordVectors().m_sbaMapTyp), add(mc.world().recordVectors().m_sbaMapPrm),
+        add(mc.world().recordVectors().m_sbaMapPr2), add(mc.world().recordVectors().m_sbaMapVal);
+    add(mc.world().trains.m_aRN), add(mc.world().trains.m_aRP), add(mc.world().trains.m_NF),
+        add(mc.world().trains.m_NP), add(mc.world().trains.m_SP);
+    add(mc.world().trains.m_aPaH), add(mc.world().trains.m_aPaO), add(mc.world().stations.recordVectors().m_aSS),
+        add(mc.world().trains.aMY()), add(mc.world().trains.aMX());
+    add(mc.world().trains.m_IncomeD), add(mc.world().trains.m_IncomeM), add(mc.world().trains.m_IncomeY);
+    add(mc.world().stations.recordVectors().m_PDH), add(mc.world().stations.recordVectors().m_PDO),
+        add(mc.world().stations.recordVectors().m_PTM), add(mc.world().stations.recordVectors().m_PLM);
+    s += std::to_string(mc.sim().RND_type) + "," + std::to_string(mc.sim().RND_count);
     return s;
 }
 
@@ -184,11 +195,11 @@ TEST(NetworkScenario, FastRunsMatchPlainSteps) {
         VirtualHost host;
         MainCanvas mc(host, Settings{{}, {}, {}, 4242u});
         loopWorld(mc, 2);
-        mc.m_sim->m_bTrainRunPlain = plain;
+        mc.simForTest().m_bTrainRunPlain = plain;
         // Frames of odd lengths, so runs end at every kind of moment.
         for (int i = 0; i < 800; ++i) mc.flow().runFrame(170000 + 7919 * (i % 13));
         runs[plain] = state(mc);
-        EXPECT_EQ(mc.m_world.pauseBits(), 0);
+        EXPECT_EQ(mc.world().pauseBits(), 0);
     }
     EXPECT_TRUE(runs[0] == runs[1]);
 }

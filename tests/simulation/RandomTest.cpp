@@ -22,27 +22,27 @@ TEST_F(Random, FirstDrawsFromTypeOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
-        mc.m_sim->RND_type = 1;
-        mc.m_sim->RND_count = 0;
-        EXPECT_EQ(mc.m_sim->RND_get(c.n), c.first);
-        EXPECT_EQ(mc.m_sim->RND_type, 2);
-        EXPECT_EQ(mc.m_sim->RND_count, 2);
-        EXPECT_EQ(mc.m_sim->RND_get(c.n), c.second);
-        EXPECT_EQ(mc.m_sim->RND_count, 3);
+        mc.simForTest().RND_type = 1;
+        mc.simForTest().RND_count = 0;
+        EXPECT_EQ(mc.simForTest().RND_get(c.n), c.first);
+        EXPECT_EQ(mc.sim().RND_type, 2);
+        EXPECT_EQ(mc.sim().RND_count, 2);
+        EXPECT_EQ(mc.simForTest().RND_get(c.n), c.second);
+        EXPECT_EQ(mc.sim().RND_count, 3);
     }
 }
 
 TEST_F(Random, CounterRunsOutAfter2047DrawsAndTheTypeMovesOn) {
-    mc.m_sim->RND_type = 5;
-    mc.m_sim->RND_count = 0;
+    mc.simForTest().RND_type = 5;
+    mc.simForTest().RND_count = 0;
     int32_t last = 0;
-    for (int i = 0; i < 2047; ++i) last = mc.m_sim->RND_get(INT32_MAX);
+    for (int i = 0; i < 2047; ++i) last = mc.simForTest().RND_get(INT32_MAX);
     EXPECT_EQ(last, (1561650090 - 6) / 2047);
-    EXPECT_EQ(mc.m_sim->RND_type, 6);
-    EXPECT_EQ(mc.m_sim->RND_count, 2048);
-    EXPECT_EQ(mc.m_sim->RND_get(INT32_MAX), 1561650090 - 7);
-    EXPECT_EQ(mc.m_sim->RND_type, 7);
-    EXPECT_EQ(mc.m_sim->RND_count, 2);
+    EXPECT_EQ(mc.sim().RND_type, 6);
+    EXPECT_EQ(mc.sim().RND_count, 2048);
+    EXPECT_EQ(mc.simForTest().RND_get(INT32_MAX), 1561650090 - 7);
+    EXPECT_EQ(mc.sim().RND_type, 7);
+    EXPECT_EQ(mc.sim().RND_count, 2);
 }
 
 TEST_F(Random, StatesOutsideTheirRangesAreFolded) {
@@ -60,11 +60,11 @@ TEST_F(Random, StatesOutsideTheirRangesAreFolded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.type << "," << c.count);
-        mc.m_sim->RND_type = c.type;
-        mc.m_sim->RND_count = c.count;
-        EXPECT_EQ(mc.m_sim->RND_get(INT32_MAX), c.value);
-        EXPECT_EQ(mc.m_sim->RND_type, c.typeAfter);
-        EXPECT_EQ(mc.m_sim->RND_count, c.countAfter);
+        mc.simForTest().RND_type = c.type;
+        mc.simForTest().RND_count = c.count;
+        EXPECT_EQ(mc.simForTest().RND_get(INT32_MAX), c.value);
+        EXPECT_EQ(mc.sim().RND_type, c.typeAfter);
+        EXPECT_EQ(mc.sim().RND_count, c.countAfter);
     }
 }
 
@@ -90,8 +90,8 @@ TEST(RandomSeed, ClockOrSetting) {
         Settings s;
         s.seed = c.seed;
         MainCanvas mc{host, s};
-        EXPECT_EQ(mc.m_sim->RND_type, c.type);
-        EXPECT_EQ(mc.m_sim->RND_count, 0);
+        EXPECT_EQ(mc.sim().RND_type, c.type);
+        EXPECT_EQ(mc.sim().RND_count, 0);
     }
 }
 
@@ -101,8 +101,8 @@ TEST(RandomSeed, SeedOneGivesTheSequenceOfTypeOne) {
     Settings s;
     s.seed = 1;
     MainCanvas mc{host, s};
-    EXPECT_EQ(mc.m_sim->RND_get(64), 40);
-    EXPECT_EQ(mc.m_sim->RND_get(64), 20);
+    EXPECT_EQ(mc.simForTest().RND_get(64), 40);
+    EXPECT_EQ(mc.simForTest().RND_get(64), 20);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "simulation/Simulation.h"
+#include "world/Grid.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
 
@@ -24,33 +25,33 @@ World play(uint32_t seed, int hours) {
     Settings s;
     s.seed = seed;
     auto mc = std::make_unique<MainCanvas>(host, s);
-    mc->m_sim->createMap();
-    mc->m_world.stations.resize(0);
+    mc->simForTest().createMap();
+    mc->worldForTest().stations.resize(0);
     const int at[][2] = {{40, 40}, {40, 120}, {120, 80}, {150, 150}};
     for (const auto& c : at) {
-        const int st = mc->m_world.stations.add(c[0], c[1]);
-        mc->m_world.setMapTyp(c[0], c[1], 6, st);
-        mc->m_world.stations.setPLM(st, 50 * (st + 1));
+        const int st = mc->worldForTest().stations.add(c[0], c[1]);
+        mc->worldForTest().setMapTyp(c[0], c[1], 6, st);
+        mc->worldForTest().stations.setPLM(st, 50 * (st + 1));
     }
     for (int h = 0; h < hours; ++h) {
-        for (int st = 0; st < mc->m_world.stations.size(); ++st) {
-            mc->m_world.stations.setPDH(st, mc->m_world.stations.pDH(st) + ((st % 2) ? 40 : 7));
-            mc->m_world.stations.setPDO(st, mc->m_world.stations.pDO(st) + ((st % 2) ? 3 : 60));
+        for (int st = 0; st < mc->world().stations.size(); ++st) {
+            mc->worldForTest().stations.setPDH(st, mc->worldForTest().stations.pDH(st) + ((st % 2) ? 40 : 7));
+            mc->worldForTest().stations.setPDO(st, mc->worldForTest().stations.pDO(st) + ((st % 2) ? 3 : 60));
         }
-        mc->m_sim->renewPassenger(h % 24);
-        mc->m_sim->develop();
+        mc->simForTest().renewPassenger(h % 24);
+        mc->simForTest().develop();
     }
-    World w{mc->m_world.recordVectors().m_sbaMapTyp,
-            mc->m_world.recordVectors().m_sbaMapPrm,
-            mc->m_world.recordVectors().m_sbaMapPr2,
-            mc->m_world.recordVectors().m_sbaMapVal,
-            mc->m_world.recordVectors().RndMap,
-            mc->m_world.stations.recordVectors().m_PDH,
-            mc->m_world.stations.recordVectors().m_PDO,
-            mc->m_sim->RND_type,
-            mc->m_sim->RND_count,
-            mc->m_world.growthCursor(),
-            mc->m_world.assets()};
+    World w{mc->world().recordVectors().m_sbaMapTyp,
+            mc->world().recordVectors().m_sbaMapPrm,
+            mc->world().recordVectors().m_sbaMapPr2,
+            mc->world().recordVectors().m_sbaMapVal,
+            mc->world().recordVectors().RndMap,
+            mc->world().stations.recordVectors().m_PDH,
+            mc->world().stations.recordVectors().m_PDO,
+            mc->sim().RND_type,
+            mc->sim().RND_count,
+            mc->world().growthCursor(),
+            mc->world().assets()};
     return w;
 }
 
@@ -68,7 +69,7 @@ TEST(SameSeed, SameWorldAfterGameDaysOfGrowth) {
     EXPECT_EQ(a.rndCount, b.rndCount);
     EXPECT_EQ(a.cursor, b.cursor);
     EXPECT_EQ(a.assets, b.assets);
-    EXPECT_EQ(a.cursor, 24 * 60 * 16 % MainCanvas::MAP_CELLS);
+    EXPECT_EQ(a.cursor, 24 * 60 * 16 % Grid::MAP_CELLS);
 
     // The stations did grow something, so the comparison covers growth, not just the map.
     const World fresh = play(31337, 0);

@@ -24,20 +24,20 @@ TEST(Simulation, ABareOneMakesTheSameMapAndRunsTheSameDaysAsAGamesOwn) {
     Simulation sim(world, accounts);
     sim.initRandom(s, host);
     // The same draws in the same order: the same map and growth order.
-    mc.m_sim->createMap();
+    mc.simForTest().createMap();
     sim.createMap();
-    EXPECT_TRUE(world.recordVectors().m_sbaMapTyp == mc.m_world.recordVectors().m_sbaMapTyp);
-    EXPECT_TRUE(world.recordVectors().RndMap == mc.m_world.recordVectors().RndMap);
+    EXPECT_TRUE(world.recordVectors().m_sbaMapTyp == mc.world().recordVectors().m_sbaMapTyp);
+    EXPECT_TRUE(world.recordVectors().RndMap == mc.world().recordVectors().RndMap);
 
     // Twenty days from 30 April 23:00, booking the interest on a debt at the month's end.
-    for (WorldState* w : {&world, &mc.m_world}) {
+    for (WorldState* w : {&world, &mc.worldForTest()}) {
         w->setClock(WorldState::START_DATE + 29 * 24 * kHour + 23 * kHour);
         w->setSpeed(9);
     }
     accounts.setFund(world, -1000);
-    mc.m_accounts->setFund(mc.m_world, -1000);
+    mc.accountsForTest().setFund(mc.worldForTest(), -1000);
     SimEvents bare, own;
-    for (Simulation* m : {&sim, mc.m_sim.get()}) {
+    for (Simulation* m : {&sim, &mc.simForTest()}) {
         SimEvents& events = m == &sim ? bare : own;
         m->putDT(events);
         for (int h = 0; h < 20 * 24; ++h)
@@ -45,13 +45,13 @@ TEST(Simulation, ABareOneMakesTheSameMapAndRunsTheSameDaysAsAGamesOwn) {
     }
     EXPECT_EQ(bare.hoursPassed, 20 * 24);
     EXPECT_EQ(own.hoursPassed, bare.hoursPassed);
-    EXPECT_EQ(world.clock(), mc.m_world.clock());
-    EXPECT_EQ(world.funds(), mc.m_world.funds());
+    EXPECT_EQ(world.clock(), mc.world().clock());
+    EXPECT_EQ(world.funds(), mc.world().funds());
     EXPECT_EQ(world.funds(), -1000 + (-1000 / 100));
-    EXPECT_TRUE(world.recordVectors().m_sdwa == mc.m_world.recordVectors().m_sdwa);
-    EXPECT_TRUE(world.recordVectors().m_sbaMapTyp == mc.m_world.recordVectors().m_sbaMapTyp);
-    EXPECT_EQ(sim.RND_type, mc.m_sim->RND_type);
-    EXPECT_EQ(sim.RND_count, mc.m_sim->RND_count);
+    EXPECT_TRUE(world.recordVectors().m_sdwa == mc.world().recordVectors().m_sdwa);
+    EXPECT_TRUE(world.recordVectors().m_sbaMapTyp == mc.world().recordVectors().m_sbaMapTyp);
+    EXPECT_EQ(sim.RND_type, mc.sim().RND_type);
+    EXPECT_EQ(sim.RND_count, mc.sim().RND_count);
 
     // One month ended (May 1st); its entry was taken at the rollover, before the new
     // month's interest was booked.

@@ -31,30 +31,30 @@ struct Change {
 };
 
 int rightSide(MainCanvas& mc) {
-    const std::vector<int32_t> segs = mc.m_world.rails.searchMP(kCutRow, kRightColumn);
+    const std::vector<int32_t> segs = mc.world().rails.searchMP(kCutRow, kRightColumn);
     return segs.empty() ? -1 : segs[0];
 }
 
 const Change kChanges[] = {
     {"a cell cut out of a segment (remove)",
-     [](MainCanvas& mc) { mc.m_world.rails.remove(mc.m_world.forms, kCutRow, kRightColumn); }},
+     [](MainCanvas& mc) { mc.worldForTest().rails.remove(mc.worldForTest().forms, kCutRow, kRightColumn); }},
     {"a cell cut where two segments end (remove, no split)",
-     [](MainCanvas& mc) { mc.m_world.rails.remove(mc.m_world.forms, kCornerRow, kRightColumn); }},
-    {"an end moved by its setter", [](MainCanvas& mc) { mc.m_world.rails.setITY(rightSide(mc), c(kCutRow)); }},
+     [](MainCanvas& mc) { mc.worldForTest().rails.remove(mc.worldForTest().forms, kCornerRow, kRightColumn); }},
+    {"an end moved by its setter", [](MainCanvas& mc) { mc.worldForTest().rails.setITY(rightSide(mc), c(kCutRow)); }},
     {"the other coordinate of an end moved by its setter",
      [](MainCanvas& mc) {
          const int r = rightSide(mc);
-         mc.m_world.rails.setITY(r, c(kCutRow));
-         mc.m_world.rails.setITX(r, c(kRightColumn - 1));
+         mc.worldForTest().rails.setITY(r, c(kCutRow));
+         mc.worldForTest().rails.setITX(r, c(kRightColumn - 1));
      }},
-    {"a route point freed by its setter", [](MainCanvas& mc) { mc.m_world.forms.setStation(0, -1); }},
+    {"a route point freed by its setter", [](MainCanvas& mc) { mc.worldForTest().forms.setStation(0, -1); }},
     {"a route point moved along its segment",
-     [](MainCanvas& mc) { mc.m_world.forms.setRp(0, mc.m_world.forms.rp(0) - 2 * 64 * U); }},
-    {"a route point put on another segment", [](MainCanvas& mc) { mc.m_world.forms.setRail(2, rightSide(mc)); }},
-    {"every route point freed", [](MainCanvas& mc) { mc.m_world.forms.freeAll(); }},
+     [](MainCanvas& mc) { mc.worldForTest().forms.setRp(0, mc.worldForTest().forms.rp(0) - 2 * 64 * U); }},
+    {"a route point put on another segment", [](MainCanvas& mc) { mc.worldForTest().forms.setRail(2, rightSide(mc)); }},
+    {"every route point freed", [](MainCanvas& mc) { mc.worldForTest().forms.freeAll(); }},
     {"the track written whole through its row view",
      [](MainCanvas& mc) {
-         const Rail::RecordVectors v = mc.m_world.rails.recordVectors();
+         const Rail::RecordVectors v = mc.worldForTest().rails.recordVectors();
          v.m_iTY[static_cast<size_t>(rightSide(mc))] = static_cast<int16_t>(c(kCutRow));
      }},
 };
@@ -65,7 +65,7 @@ enum class After { Unchanged, Changed, ChangedFresh };
 // The trains alone: where they are, how fast, what is next.
 uint64_t trainsDigest(const MainCanvas& mc) {
     worlddigest::Digest d;
-    const Train& t = mc.m_world.trains;
+    const Train& t = mc.world().trains;
     d.add(t.m_aRN), d.add(t.m_aRP), d.add(t.m_NF), d.add(t.m_NP), d.add(t.m_SP);
     return d.h;
 }
@@ -79,10 +79,10 @@ Played play(const Change& change, After after, bool plain) {
     VirtualHost host;
     MainCanvas mc(host, Settings{{}, {}, {}, 515u});
     loopWorld(mc, 1);
-    mc.m_sim->m_bTrainRunPlain = plain;
+    mc.simForTest().m_bTrainRunPlain = plain;
     for (int i = 0; i < kWarmFrames; ++i) mc.flow().runFrame(kFrameMs);
     if (after != After::Unchanged) change.apply(mc);
-    if (after == After::ChangedFresh) mc.m_sim->forgetCaches();
+    if (after == After::ChangedFresh) mc.simForTest().forgetCaches();
     Played p;
     for (int i = 0; i < kAfterFrames; ++i) {
         mc.flow().runFrame(kFrameMs);

@@ -76,7 +76,7 @@ TEST(TwoGames, ACopiedWorldPlaysOnItsOwn) {
     Game a(layout);
     while (a.frame < layout.frames / 2) a.play();
     Game b(Layout{4242u, 1, 0});
-    b.mc->m_world = a.mc->m_world;
+    b.mc->worldForTest() = a.mc->worldForTest();
     const uint64_t before = worlddigest::digest(*a.mc);
     b.play();
     EXPECT_EQ(worlddigest::digest(*a.mc), before);

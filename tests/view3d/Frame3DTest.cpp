@@ -14,9 +14,11 @@
 #include "construction/LandCommands.h"
 #include "construction/TrackCommands.h"
 #include "flow/GameFlow.h"
+#include "flow/Session.h"
 #include "persistence/GameSaves.h"
 #include "presentation/GameView.h"
 #include "simulation/Simulation.h"
+#include "world/Grid.h"
 #include "world/Station.h"
 
 namespace {
@@ -26,10 +28,10 @@ TEST(Frame3D, OnlyTheGLSurfaceShowsTheScene) {
     MainCanvas mc{host};
     Graphics soft(480, 480);
     Graphics_GL gl(480, 480);
-    mc.m_world.setView3D(0);
+    mc.worldForTest().setView3D(0);
     EXPECT_FALSE(mc.gameView().isMap3D(soft));
     EXPECT_FALSE(mc.gameView().isMap3D(gl));
-    mc.m_world.setView3D(1);
+    mc.worldForTest().setView3D(1);
     EXPECT_FALSE(mc.gameView().isMap3D(soft));
     EXPECT_TRUE(mc.gameView().isMap3D(gl));
 }
@@ -39,7 +41,7 @@ TEST(Frame3D, OnlyTheGLSurfaceShowsTheScene) {
 TEST(Frame3D, TheFirstFrameShowsTheSeaPastTheMapsEdge) {
     World3D w;
     ASSERT_TRUE(w.open(640, 360, 12));
-    w.mc->m_sim->createMap();
+    w.mc->simForTest().createMap();
     w.setCursor(2, 96);
     std::vector<uint32_t> frames[2];
     for (auto& f : frames) {
@@ -61,20 +63,20 @@ TEST(Frame3D, MapLayerTakesThePendingCommandFromTheGameState) {
     w.buildTown();
     // The estimate of a run from (92, 96) toward (88, 100), made with the cursor there; the
     // cursor then goes back where it was.
-    PendingCommand& command = w.mc->m_session.command();
+    PendingCommand& command = w.mc->sessionForTest().command();
     auto planToward = [&](int16_t ty, int16_t tx) {
-        const int16_t cy = w.mc->m_world.cursorY(), cx = w.mc->m_world.cursorX();
-        w.mc->m_world.setCursorY(ty);
-        w.mc->m_world.setCursorX(tx);
-        command.renew(w.mc->m_world);
-        w.mc->m_world.setCursorY(cy);
-        w.mc->m_world.setCursorX(cx);
+        const int16_t cy = w.mc->world().cursorY(), cx = w.mc->world().cursorX();
+        w.mc->worldForTest().setCursorY(ty);
+        w.mc->worldForTest().setCursorX(tx);
+        command.renew(w.mc->world());
+        w.mc->worldForTest().setCursorY(cy);
+        w.mc->worldForTest().setCursorX(cx);
     };
     command.start(92, 96, PendingCommand::TRACK);
     planToward(88, 100);
-    ASSERT_TRUE(w.mc->m_session.command().railPlan().segment);
-    ASSERT_EQ(w.mc->m_session.command().railPlan().toY, 88);
-    ASSERT_EQ(w.mc->m_session.command().railPlan().toX, 100);
+    ASSERT_TRUE(w.mc->session().command().railPlan().segment);
+    ASSERT_EQ(w.mc->session().command().railPlan().toY, 88);
+    ASSERT_EQ(w.mc->session().command().railPlan().toX, 100);
     w.gl->lock();
     w.mc->gameView().putMap3D();
     w.finish();
@@ -82,7 +84,7 @@ TEST(Frame3D, MapLayerTakesThePendingCommandFromTheGameState) {
     // A land rectangle over company land: the scene marks the cells of the sale estimate.
     command.start(90, 96, PendingCommand::LAND_SELL);
     planToward(92, 100);
-    ASSERT_EQ(w.mc->m_session.command().landPlan().cells.size(), 15u);
+    ASSERT_EQ(w.mc->session().command().landPlan().cells.size(), 15u);
     w.gl->lock();
     w.mc->gameView().putMap3D();
     w.finish();
@@ -100,20 +102,20 @@ TEST(Frame3D, ResultScreensShowThe2DMap) {
     auto shoot = [](GameState state, int8_t view3d) {
         VirtualHost host;
         MainCanvas mc{host};
-        mc.m_sim->createMap();
+        mc.simForTest().createMap();
         mc._wm_size(480, 480);
         mc.flow().initFont();
         mc.windows().setScreen();
-        mc.m_world.setZoom(7);
-        mc.m_world.setCursorY(40);
-        mc.m_world.setCursorX(40);
-        mc.m_world.setViewY(40 * 64);
-        mc.m_world.setViewX(40 * 64);
+        mc.worldForTest().setZoom(7);
+        mc.worldForTest().setCursorY(40);
+        mc.worldForTest().setCursorX(40);
+        mc.worldForTest().setViewY(40 * 64);
+        mc.worldForTest().setViewX(40 * 64);
         mc.flow().renewBlockSize(0);
-        mc.m_world.setClock(WorldState::START_DATE);
+        mc.worldForTest().setClock(WorldState::START_DATE);
         mc.flow().updateDate();
-        mc.m_world.setView3D(view3d);
-        mc.m_session.setState(state);
+        mc.worldForTest().setView3D(view3d);
+        mc.sessionForTest().setState(state);
         Graphics g(480, 480);
         mc.wm_paint(g);
         Shot s;
@@ -144,10 +146,10 @@ TEST(Frame3D, MenuRefreshRedrawsTheScene) {
     mc._wm_size(480, 480);
     mc.flow().initFont();
     mc.windows().setScreen();
-    mc.m_session.setState(GameState::Game);
-    mc.m_world.setView3D(1);
-    mc.m_session.setCmdMenu(true);
-    mc.m_session.requestRepaint();
+    mc.sessionForTest().setState(GameState::Game);
+    mc.worldForTest().setView3D(1);
+    mc.sessionForTest().setCmdMenu(true);
+    mc.sessionForTest().requestRepaint();
     // What the buffer holds after a swap: anything, here magenta.
     w.gl->lock();
     w.gl->setColor(Graphics::getColorOfRGB(0xFF, 0, 0xFF));
@@ -175,8 +177,8 @@ TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
     s.configDir = dir;
     auto picture = [](World3D& w) {
         w.setCursor(96, 96);
-        w.mc->m_world.setZoom(7);
-        w.mc->m_world.setClock(90 * DAY_MS + 12 * HOUR_MS);
+        w.mc->worldForTest().setZoom(7);
+        w.mc->worldForTest().setClock(90 * DAY_MS + 12 * HOUR_MS);
         w.draw(GameView::Map3DMarks{});
         w.finish();
         std::vector<uint32_t> px;
@@ -186,23 +188,23 @@ TEST(Frame3D, ALoadedGameShowsTheLoadedMap) {
     };
     World3D saved;
     ASSERT_TRUE(saved.open(480, 480, 12, s));
-    saved.mc->m_sim->createMap();
+    saved.mc->simForTest().createMap();
     // Every cell type, with what the loader asks of track, road and station cells.
-    saved.mc->m_world.stations.add(80, 80);
+    saved.mc->worldForTest().stations.add(80, 80);
     for (int y = 80; y < 112; ++y)
         for (int x = 80; x < 112; ++x) {
             const int t = (x * 7 + y * 3) % 31;
-            saved.mc->m_world.setMapTyp(y, x, t, t == 4 ? 17 : t == 5 ? 68 : 0);
+            saved.mc->worldForTest().setMapTyp(y, x, t, t == 4 ? 17 : t == 5 ? 68 : 0);
         }
-    ASSERT_TRUE(saved.mc->m_saves->saveGame(2, 0));
+    ASSERT_TRUE(saved.mc->savesForTest().saveGame(2, 0));
     const std::vector<uint32_t> expected = picture(saved);
 
     World3D loaded;
     ASSERT_TRUE(loaded.open(480, 480, 12, s));
-    for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
-        for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) loaded.mc->m_world.setMapTyp(y, x, (x + y) % 7);
+    for (int y = 0; y < Grid::MAP_SIZE; ++y)
+        for (int x = 0; x < Grid::MAP_SIZE; ++x) loaded.mc->worldForTest().setMapTyp(y, x, (x + y) % 7);
     const std::vector<uint32_t> before = picture(loaded);
-    ASSERT_TRUE(loaded.mc->m_saves->loadGame(1, 0));
+    ASSERT_TRUE(loaded.mc->savesForTest().loadGame(1, 0));
     const std::vector<uint32_t> after = picture(loaded);
     EXPECT_TRUE(before != expected);
     long differ = 0;
@@ -221,13 +223,13 @@ TEST(Frame3D, PaintingLeavesTheWorldAndTheFlowPreparesIt) {
     World3D w;
     ASSERT_TRUE(w.open(480, 480, 15));
     w.buildTown();
-    w.mc->m_world.setView3D(1);
-    w.mc->m_session.setState(GameState::Game);
+    w.mc->worldForTest().setView3D(1);
+    w.mc->sessionForTest().setState(GameState::Game);
     // Train 1 has run on since its snapshot was taken, and the view follows it.
-    Train& trains = w.mc->m_world.trains;
+    Train& trains = w.mc->worldForTest().trains;
     for (int e = 2; e < 4; ++e) trains.m_aRP[static_cast<size_t>(e)] -= 100LL * Rail::UM;
-    w.mc->m_session.trainCursors().openTrain(1);
-    w.mc->m_session.setTrainLock(true);
+    w.mc->sessionForTest().trainCursors().openTrain(1);
+    w.mc->sessionForTest().setTrainLock(true);
     const std::vector<int32_t> ry = trains.aRY(), rx = trains.aRX();
     const std::vector<int32_t> now = trains.getRCYX(w.mc->track(), 1);
     ASSERT_NE(now[1], trains.getRCX(1)) << "the snapshot must be stale for this test";
@@ -237,15 +239,15 @@ TEST(Frame3D, PaintingLeavesTheWorldAndTheFlowPreparesIt) {
     w.finish();
     EXPECT_EQ(trains.aRY(), ry);
     EXPECT_EQ(trains.aRX(), rx);
-    EXPECT_EQ(w.mc->m_world.cursorY(), 96);
-    EXPECT_EQ(w.mc->m_world.cursorX(), 96);
+    EXPECT_EQ(w.mc->world().cursorY(), 96);
+    EXPECT_EQ(w.mc->world().cursorX(), 96);
 
     w.mc->flow().prepareFrame(*w.gl);
     EXPECT_EQ(trains.getRCY(1), now[0]);
     EXPECT_EQ(trains.getRCX(1), now[1]);
-    EXPECT_EQ(w.mc->m_world.viewY(), now[0]);
-    EXPECT_EQ(w.mc->m_world.viewX(), now[1]);
-    EXPECT_EQ(w.mc->m_world.cursorX(), now[1] * 25 / 1600);
+    EXPECT_EQ(w.mc->world().viewY(), now[0]);
+    EXPECT_EQ(w.mc->world().viewX(), now[1]);
+    EXPECT_EQ(w.mc->world().cursorX(), now[1] * 25 / 1600);
 }
 
 }  // namespace

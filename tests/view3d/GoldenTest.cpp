@@ -17,7 +17,7 @@ using Marks = GameView::Map3DMarks;
 TEST(Golden3D, FreshMapAtNoonWithTheCursor) {
     World3D w;
     ASSERT_TRUE(w.open(480, 480, 12));
-    w.mc->m_sim->createMap();
+    w.mc->simForTest().createMap();
     w.draw(Marks{});
     w.finish();
     EXPECT_TRUE(matchesGolden(*w.gl, "view3d_fresh"));

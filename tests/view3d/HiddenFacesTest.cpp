@@ -105,13 +105,13 @@ void buildBusyTown(World3D& w) {
     for (int y = 70; y < 122; ++y)
         for (int x = 70; x < 122; ++x)
             if (y % 6 != 0 && x % 6 != 0 && next() % 4 != 0)
-                w.mc->m_world.setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
+                w.mc->worldForTest().setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
     for (int line = 72; line < 120; line += 6) {
         w.track(line, 72, line, 120);
         w.track(72, line, 120, line);
     }
     for (int s = 0; s < 6; ++s) w.station(72 + 6 * s, 78 + 6 * s);
-    for (int n = 0; n < 12; ++n) w.train(n * 3 % w.mc->m_world.rails.size(), 200 + 40 * n, 0x3060C0 + n * 0x101010);
+    for (int n = 0; n < 12; ++n) w.train(n * 3 % w.mc->world().rails.size(), 200 + 40 * n, 0x3060C0 + n * 0x101010);
 }
 
 // Leaving hidden triangles out changes no pixel: the same frames drawn with and without.
@@ -121,8 +121,8 @@ TEST(HiddenFaces, FramesLookTheSameWithHiddenTrianglesLeftOut) {
     for (const Case& c : cases) {
         World3D w;
         ASSERT_TRUE(w.open(c.w, c.h, c.hour));
-        w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
-        w.mc->m_sim->createMap();
+        w.mc->worldForTest().setZoom(static_cast<int16_t>(c.zoom));
+        w.mc->simForTest().createMap();
         buildBusyTown(w);
         std::vector<uint32_t> pictures[2];
         int32_t hidden[2] = {0, 0};

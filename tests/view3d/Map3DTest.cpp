@@ -9,6 +9,7 @@
 #include "presentation/GameView.h"
 #include "simulation/Simulation.h"
 #include "support/Host.h"
+#include "world/Grid.h"
 #include "world/MainCanvas.h"
 #include "world/Station.h"
 
@@ -160,7 +161,7 @@ TEST_F(Models3D, GroundFollowsEveryTypeChange) {
         {17, 170, 2, 0x66EE33}, {8, 8, 5, 0xAAAAAA}, {9, 15, 1, 0xAA9933}, {50, 60, 22, 0xAA9933},
     };
     for (const Case& c : cases) {
-        mc.m_world.setMapTyp(c.y, c.x, c.type);
+        mc.worldForTest().setMapTyp(c.y, c.x, c.type);
         mc.gameView().refreshGround3D();  // what the next 3D frame does first
         const Primitive& block = *mc.view().m_praGround[static_cast<size_t>((c.y / 8) * 24 + c.x / 8)];
         EXPECT_EQ(block.m_color[static_cast<size_t>((c.y % 8) * 8 + c.x % 8)], c.colour) << c.y << "," << c.x;
@@ -185,20 +186,20 @@ TEST_F(Models3D, GroundFindsTheCellsChangedSinceTheLastFrame) {
         return block.m_color[static_cast<size_t>((y % 8) * 8 + x % 8)];
     };
     const int32_t before = colourAt(30, 30);
-    mc.m_world.setMapTyp(30, 30, 4);
-    mc.m_world.setMapTyp(30, 30, mc.m_world.getMapTyp(40, 40) == 4 ? 5 : 4);  // changed twice
-    mc.m_world.setMapTyp(12, 191, 6);
-    mc.m_world.setMapTyp(12, 190, 6);
-    mc.m_world.setMapTyp(31, 31, mc.m_world.getMapTyp(31, 31));  // written, unchanged
-    mc.m_world.setMapTyp(150, 3, 2);
-    mc.m_world.setMapTyp(150, 3, mc.m_world.getMapTyp(150, 3) == 2 ? 3 : 2);
+    mc.worldForTest().setMapTyp(30, 30, 4);
+    mc.worldForTest().setMapTyp(30, 30, mc.worldForTest().getMapTyp(40, 40) == 4 ? 5 : 4);  // changed twice
+    mc.worldForTest().setMapTyp(12, 191, 6);
+    mc.worldForTest().setMapTyp(12, 190, 6);
+    mc.worldForTest().setMapTyp(31, 31, mc.worldForTest().getMapTyp(31, 31));  // written, unchanged
+    mc.worldForTest().setMapTyp(150, 3, 2);
+    mc.worldForTest().setMapTyp(150, 3, mc.worldForTest().getMapTyp(150, 3) == 2 ? 3 : 2);
     // A whole-layer write, as the harness and the record's reader make.
-    mc.m_world.recordVectors().m_sbaMapTyp[191 * MainCanvas::MAP_SIZE + 0] = 5;
+    mc.worldForTest().recordVectors().m_sbaMapTyp[191 * Grid::MAP_SIZE + 0] = 5;
     mc.gameView().refreshGround3D();
     int differ = 0;
-    for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
-        for (int x = 0; x < MainCanvas::MAP_SIZE; ++x)
-            differ += colourAt(y, x) != GameView::getGroundColor3D(mc.m_world.getMapTyp(y, x));
+    for (int y = 0; y < Grid::MAP_SIZE; ++y)
+        for (int x = 0; x < Grid::MAP_SIZE; ++x)
+            differ += colourAt(y, x) != GameView::getGroundColor3D(mc.world().getMapTyp(y, x));
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(colourAt(191, 0), 0xAAAAAA);
     EXPECT_EQ(colourAt(12, 191), 0xEEEEEE);
@@ -209,10 +210,10 @@ TEST_F(Models3D, GroundFindsTheCellsChangedSinceTheLastFrame) {
 }
 
 TEST_F(Models3D, CursorWedgeAndFramesFollowTheCursor) {
-    mc.m_world.setFocusY(10 * 1600 + 800);
-    mc.m_world.setFocusX(20 * 1600 + 800);
-    mc.m_world.setCursorY(10);
-    mc.m_world.setCursorX(20);
+    mc.worldForTest().setFocusY(10 * 1600 + 800);
+    mc.worldForTest().setFocusX(20 * 1600 + 800);
+    mc.worldForTest().setCursorY(10);
+    mc.worldForTest().setCursorX(20);
     mc.gameView().set3dCursor();
     const int cx = (20 * 1600 + 800) / 25, cy = (10 * 1600 + 800) / 25;
     EXPECT_EQ(mc.view().m_prCursorP->m_vertex,
@@ -244,27 +245,27 @@ TEST(Ground3D, FollowsTheMapOfALoadedGame) {
     VirtualHost host;
     {
         MainCanvas saved(host, s);
-        saved.m_sim->createMap();
+        saved.simForTest().createMap();
         // Every cell type, with what the loader asks of track, road and station cells.
-        saved.m_world.stations.add(100, 46);
-        for (int i = 0; i < 31; ++i) saved.m_world.setMapTyp(100, 40 + i, i, i == 4 ? 17 : i == 5 ? 68 : 0);
-        ASSERT_TRUE(saved.m_saves->saveGame(2, 0));
+        saved.worldForTest().stations.add(100, 46);
+        for (int i = 0; i < 31; ++i) saved.worldForTest().setMapTyp(100, 40 + i, i, i == 4 ? 17 : i == 5 ? 68 : 0);
+        ASSERT_TRUE(saved.savesForTest().saveGame(2, 0));
     }
     MainCanvas mc(host, s);
-    for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
-        for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) mc.m_world.setMapTyp(y, x, (x + y) % 7);
-    ASSERT_TRUE(mc.m_saves->loadGame(1, 0));
+    for (int y = 0; y < Grid::MAP_SIZE; ++y)
+        for (int x = 0; x < Grid::MAP_SIZE; ++x) mc.worldForTest().setMapTyp(y, x, (x + y) % 7);
+    ASSERT_TRUE(mc.savesForTest().loadGame(1, 0));
     mc.gameView().refreshGround3D();  // what the next 3D frame does first
     int differ = 0;
-    for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
-        for (int x = 0; x < MainCanvas::MAP_SIZE; ++x) {
-            const int32_t t = mc.m_world.recordVectors().m_sbaMapTyp[static_cast<size_t>(y * MainCanvas::MAP_SIZE + x)];
+    for (int y = 0; y < Grid::MAP_SIZE; ++y)
+        for (int x = 0; x < Grid::MAP_SIZE; ++x) {
+            const int32_t t = mc.world().recordVectors().m_sbaMapTyp[static_cast<size_t>(y * Grid::MAP_SIZE + x)];
             const Primitive& block = *mc.view().m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
             differ += block.m_color[static_cast<size_t>((y % 8) * 8 + x % 8)] != GameView::getGroundColor3D(t);
         }
     EXPECT_EQ(differ, 0);
-    EXPECT_EQ(mc.m_world.recordVectors().m_sbaMapTyp[100 * MainCanvas::MAP_SIZE + 46], 6);
-    mc.m_world.stations.resize(0);
+    EXPECT_EQ(mc.world().recordVectors().m_sbaMapTyp[100 * Grid::MAP_SIZE + 46], 6);
+    mc.worldForTest().stations.resize(0);
     std::filesystem::remove_all(dir);
 }
 

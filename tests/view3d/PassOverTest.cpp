@@ -8,24 +8,25 @@
 #include "World3D.h"
 #include "presentation/GameView.h"
 #include "simulation/Simulation.h"
+#include "world/Grid.h"
 
 namespace {
 
 // Buildings of every level on most tiles of the whole map and track every 8 tiles, so that
 // the window's edges cut through objects everywhere.
 void buildCrowdedMap(World3D& w) {
-    w.mc->m_sim->createMap();
+    w.mc->simForTest().createMap();
     uint32_t seed = 7;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
-    for (int y = 0; y < MainCanvas::MAP_SIZE; ++y)
-        for (int x = 0; x < MainCanvas::MAP_SIZE; ++x)
+    for (int y = 0; y < Grid::MAP_SIZE; ++y)
+        for (int x = 0; x < Grid::MAP_SIZE; ++x)
             if (y % 8 != 4 && x % 8 != 4 && next() % 4 != 0)
-                w.mc->m_world.setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
-    for (int line = 4; line < MainCanvas::MAP_SIZE; line += 8) {
+                w.mc->worldForTest().setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
+    for (int line = 4; line < Grid::MAP_SIZE; line += 8) {
         w.track(line, 4, line, 188);
         w.track(4, line, 188, line);
     }
-    for (int n = 0; n < 8; ++n) w.train(n * 5 % w.mc->m_world.rails.size(), 300 + 200 * n, 0x3060C0 + n * 0x101010);
+    for (int n = 0; n < 8; ++n) w.train(n * 5 % w.mc->world().rails.size(), 300 + 200 * n, 0x3060C0 + n * 0x101010);
 }
 
 // Pixels that differ between the frame drawn with one renderer choice off and on. A frame is
@@ -62,7 +63,7 @@ TEST(SharedModels3D, FramesLookTheSameWithModelsLookedAtOnce) {
         ASSERT_TRUE(w.open(c.w, c.h, c.hour));
         buildCrowdedMap(w);
         for (int s = 0; s < 6; ++s) w.station(4 + 8 * s, 12 + 16 * s);
-        w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
+        w.mc->worldForTest().setZoom(static_cast<int16_t>(c.zoom));
         w.setCursor(c.y, c.x);
         const long differ =
             pixelsThatDiffer(w, c.w, c.h, [&w](bool on) { w.mc->viewForTest().m_g3d->setShareModels(on); });
@@ -90,13 +91,13 @@ TEST(Underlay3D, FramesLookTheSameWithSeaAndGroundDrawnLast) {
         World3D w;
         ASSERT_TRUE(w.open(c.w, c.h, c.hour));
         if (c.town) {
-            w.mc->m_sim->createMap();
+            w.mc->simForTest().createMap();
             w.buildTown();
         } else {
             buildCrowdedMap(w);
             for (int s = 0; s < 6; ++s) w.station(4 + 8 * s, 12 + 16 * s);
         }
-        w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
+        w.mc->worldForTest().setZoom(static_cast<int16_t>(c.zoom));
         w.setCursor(c.y, c.x);
         const long differ =
             pixelsThatDiffer(w, c.w, c.h, [&w](bool on) { w.mc->viewForTest().m_g3d->setUnderlayLast(on); });
@@ -119,7 +120,7 @@ TEST(PassOver3D, FramesLookTheSameWithWhatIsOutsideLeftOut) {
         World3D w;
         ASSERT_TRUE(w.open(c.w, c.h, c.hour));
         buildCrowdedMap(w);
-        w.mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
+        w.mc->worldForTest().setZoom(static_cast<int16_t>(c.zoom));
         w.setCursor(c.y, c.x);
         const long differ = pixelsThatDiffer(w, c.w, c.h, [&w](bool on) { w.mc->viewForTest().m_bPassOver3D = on; });
         EXPECT_EQ(differ, 0) << c.w << "x" << c.h << " zoom " << c.zoom << " at " << c.y << "," << c.x;

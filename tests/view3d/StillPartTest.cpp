@@ -21,19 +21,19 @@ namespace {
 // Buildings on most tiles around the middle of the map, track every 8 tiles, a few stations
 // and trains.
 void buildTownship(World3D& w) {
-    w.mc->m_sim->createMap();
+    w.mc->simForTest().createMap();
     uint32_t seed = 11;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     for (int y = 56; y < 136; ++y)
         for (int x = 56; x < 136; ++x)
             if (y % 8 != 4 && x % 8 != 4 && next() % 4 != 0)
-                w.mc->m_world.setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
+                w.mc->worldForTest().setMapTyp(y, x, 7 + static_cast<int>(next() % 24));
     for (int line = 60; line < 136; line += 8) {
         w.track(line, 60, line, 132);
         w.track(60, line, 132, line);
     }
     for (int s = 0; s < 4; ++s) w.station(60 + 16 * s, 64 + 16 * s);
-    for (int n = 0; n < 10; ++n) w.train(n * 7 % w.mc->m_world.rails.size(), 150 + 50 * n, 0x3060C0 + n * 0x101010);
+    for (int n = 0; n < 10; ++n) w.train(n * 7 % w.mc->world().rails.size(), 150 + 50 * n, 0x3060C0 + n * 0x101010);
 }
 
 std::vector<uint32_t> picture(World3D& w, int width, int height) {
@@ -61,29 +61,33 @@ struct Step {
 };
 
 void moveTrain(World3D& w, int n, int by) {
-    w.mc->m_world.trains.m_aRP[static_cast<size_t>(2 * n)] += by * Rail::UM;
-    w.mc->m_world.trains.m_aRP[static_cast<size_t>(2 * n + 1)] += by * Rail::UM;
-    w.mc->m_world.trains.renewMYX(w.mc->track(), n);
+    w.mc->worldForTest().trains.m_aRP[static_cast<size_t>(2 * n)] += by * Rail::UM;
+    w.mc->worldForTest().trains.m_aRP[static_cast<size_t>(2 * n + 1)] += by * Rail::UM;
+    w.mc->worldForTest().trains.renewMYX(w.mc->track(), n);
 }
 
 TEST(StillPart3D, FramesLookTheSameAsCollectedAnew) {
     const Step steps[] = {
         {"nothing", [](World3D&) {}, true},
-        {"an hour passes", [](World3D& w) { w.mc->m_world.setClock(w.mc->m_world.clock() + HOUR_MS); }, true},
+        {"an hour passes", [](World3D& w) { w.mc->worldForTest().setClock(w.mc->worldForTest().clock() + HOUR_MS); },
+         true},
         {"trains move",
          [](World3D& w) {
              for (int n = 0; n < 10; n += 3) moveTrain(w, n, 20);
          },
          true},
-        {"the night falls", [](World3D& w) { w.mc->m_world.setClock(w.mc->m_world.clock() + 9 * HOUR_MS); }, true},
-        {"a field turns to forest", [](World3D& w) { w.mc->m_world.setMapTyp(97, 99, 3); }, false},
+        {"the night falls",
+         [](World3D& w) { w.mc->worldForTest().setClock(w.mc->worldForTest().clock() + 9 * HOUR_MS); }, true},
+        {"a field turns to forest", [](World3D& w) { w.mc->worldForTest().setMapTyp(97, 99, 3); }, false},
         {"nothing after a change", [](World3D&) {}, true},
-        {"a building goes up", [](World3D& w) { w.mc->m_world.setMapTyp(95, 93, 18); }, false},
-        {"a building comes down", [](World3D& w) { w.mc->m_world.setMapTyp(95, 93, 0); }, false},
+        {"a building goes up", [](World3D& w) { w.mc->worldForTest().setMapTyp(95, 93, 18); }, false},
+        {"a building comes down", [](World3D& w) { w.mc->worldForTest().setMapTyp(95, 93, 0); }, false},
         {"a station opens", [](World3D& w) { w.station(100, 84); }, false},
-        {"the camera moves a little", [](World3D& w) { w.mc->m_world.setFocusX(w.mc->m_world.focusX() + 30); }, false},
+        {"the camera moves a little",
+         [](World3D& w) { w.mc->worldForTest().setFocusX(w.mc->worldForTest().focusX() + 30); }, false},
         {"nothing after the move", [](World3D&) {}, true},
-        {"zoomed out", [](World3D& w) { w.mc->m_world.setZoom(static_cast<int16_t>(w.mc->m_world.zoom() + 7)); },
+        {"zoomed out",
+         [](World3D& w) { w.mc->worldForTest().setZoom(static_cast<int16_t>(w.mc->worldForTest().zoom() + 7)); },
          false},
         {"nothing after zooming", [](World3D&) {}, true},
     };
@@ -103,7 +107,7 @@ TEST(StillPart3D, FramesLookTheSameAsCollectedAnew) {
         ASSERT_TRUE(anew.open(c.w, c.h, c.hour));
         for (World3D* w : {&kept, &anew}) {
             buildTownship(*w);
-            w->mc->m_world.setZoom(static_cast<int16_t>(c.zoom));
+            w->mc->worldForTest().setZoom(static_cast<int16_t>(c.zoom));
             w->setCursor(c.y, c.x);
             picture(*w, c.w, c.h);  // makes the renderer
         }
@@ -142,7 +146,7 @@ TEST(StillPart3D, AnotherContextMakesThePartAnew) {
     World3D w;
     ASSERT_TRUE(w.open(320, 240, 12));
     buildTownship(w);
-    w.mc->m_world.setZoom(49);
+    w.mc->worldForTest().setZoom(49);
     picture(w, 320, 240);
     picture(w, 320, 240);
     ASSERT_TRUE(w.mc->view().m_g3d->stillReused());

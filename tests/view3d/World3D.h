@@ -29,39 +29,39 @@ struct World3D {
         mc = std::make_unique<MainCanvas>(host, settings);
         mc->Canvas::_wm_size(h, w);
         gl = std::make_unique<Graphics_GL>(h, w);
-        mc->m_world.setZoom(7);
+        mc->worldForTest().setZoom(7);
         setCursor(96, 96);
-        mc->m_world.setClock(90 * DAY_MS + hour * HOUR_MS);
+        mc->worldForTest().setClock(90 * DAY_MS + hour * HOUR_MS);
         return ::testing::AssertionSuccess();
     }
     void setCursor(int my, int mx) {
-        mc->m_world.setCursorY(static_cast<int16_t>(my));
-        mc->m_world.setCursorX(static_cast<int16_t>(mx));
-        mc->m_world.setFocusY(my * 1600 + 800);
-        mc->m_world.setFocusX(mx * 1600 + 800);
+        mc->worldForTest().setCursorY(static_cast<int16_t>(my));
+        mc->worldForTest().setCursorX(static_cast<int16_t>(mx));
+        mc->worldForTest().setFocusY(my * 1600 + 800);
+        mc->worldForTest().setFocusX(mx * 1600 + 800);
     }
     // Rail units of a cell's centre.
     static int32_t c(int cell) { return cell * 64 + 32; }
     void track(int fy, int fx, int ty, int tx) {
-        mc->m_world.rails.add(c(fy), c(fx), c(ty), c(tx));
+        mc->worldForTest().rails.add(c(fy), c(fx), c(ty), c(tx));
         const int n = std::max(std::abs(ty - fy), std::abs(tx - fx));
-        for (int i = 0; i <= n; ++i) mc->m_world.setMapTyp(fy + (ty - fy) * i / n, fx + (tx - fx) * i / n, 4);
+        for (int i = 0; i <= n; ++i) mc->worldForTest().setMapTyp(fy + (ty - fy) * i / n, fx + (tx - fx) * i / n, 4);
     }
     void station(int y, int x) {
-        mc->m_world.stations.add(y, x);
-        mc->m_world.setMapTyp(y, x, 6);
+        mc->worldForTest().stations.add(y, x);
+        mc->worldForTest().setMapTyp(y, x, 6);
     }
     // A train on segment r with its front end at `ahead` rail units from the segment's start.
     void train(int r, int ahead, int32_t colour) {
-        const int n = mc->m_world.trains.size();
-        mc->m_world.resizeTrains(n + 1);
-        mc->m_world.trains.m_n[static_cast<size_t>(n)] = static_cast<int16_t>(n);
-        mc->m_world.trains.m_aRN[static_cast<size_t>(2 * n)] = static_cast<int16_t>(r);
-        mc->m_world.trains.m_aRN[static_cast<size_t>(2 * n + 1)] = static_cast<int16_t>(r);
-        mc->m_world.trains.m_aRP[static_cast<size_t>(2 * n)] = ahead * Rail::UM;
-        mc->m_world.trains.m_aRP[static_cast<size_t>(2 * n + 1)] = ahead * Rail::UM - Train::LENGTH_UM;
-        mc->m_world.trains.m_Clr[static_cast<size_t>(n)] = colour;
-        mc->m_world.trains.renewMYX(mc->track(), n);
+        const int n = mc->world().trains.size();
+        mc->worldForTest().resizeTrains(n + 1);
+        mc->worldForTest().trains.m_n[static_cast<size_t>(n)] = static_cast<int16_t>(n);
+        mc->worldForTest().trains.m_aRN[static_cast<size_t>(2 * n)] = static_cast<int16_t>(r);
+        mc->worldForTest().trains.m_aRN[static_cast<size_t>(2 * n + 1)] = static_cast<int16_t>(r);
+        mc->worldForTest().trains.m_aRP[static_cast<size_t>(2 * n)] = ahead * Rail::UM;
+        mc->worldForTest().trains.m_aRP[static_cast<size_t>(2 * n + 1)] = ahead * Rail::UM - Train::LENGTH_UM;
+        mc->worldForTest().trains.m_Clr[static_cast<size_t>(n)] = colour;
+        mc->worldForTest().trains.renewMYX(mc->track(), n);
     }
     // Track with a station, a town of every building level around it and two trains.
     void buildTown() {
@@ -73,12 +73,12 @@ struct World3D {
         // Every level behind the track, low houses and shops in front of it.
         const int low[4] = {7, 8, 19, 20};
         for (int i = 0; i < 24; ++i) {
-            mc->m_world.setMapTyp(99, 85 + i, 7 + i);
-            mc->m_world.setMapTyp(98, 85 + i, low[(i + 1) % 4]);
-            mc->m_world.setMapTyp(94, 85 + i, low[i % 4]);
+            mc->worldForTest().setMapTyp(99, 85 + i, 7 + i);
+            mc->worldForTest().setMapTyp(98, 85 + i, low[(i + 1) % 4]);
+            mc->worldForTest().setMapTyp(94, 85 + i, low[i % 4]);
         }
         for (int y = 101; y <= 104; ++y)
-            for (int x = 92; x <= 100; ++x) mc->m_world.setMapTyp(y, x, 3);
+            for (int x = 92; x <= 100; ++x) mc->worldForTest().setMapTyp(y, x, 3);
         train(0, 790, 0x00AA00);
         train(1, 200, 0xFF8800);
         train(2, 300, 0xFF00FF);

@@ -91,18 +91,18 @@ TEST_F(StationTest, DistanceInWholeCells) {
     };
     const Case cases[] = {{0, 0, 3, 4, 5}, {0, 0, 1, 1, 1}, {10, 10, 10, 10, 0}, {5, 2, 0, 0, 5}, {0, 0, 2, 3, 4}};
     for (const auto& c : cases) {
-        mc.m_world.stations.resize(0);
-        mc.m_world.stations.add(c.y0, c.x0);
-        mc.m_world.stations.add(c.y1, c.x1);
-        EXPECT_EQ(mc.m_world.stations.distance(0, 1), c.d) << c.y1 - c.y0 << " " << c.x1 - c.x0;
-        EXPECT_EQ(mc.m_world.stations.distance(1, 0), c.d);
+        mc.worldForTest().stations.resize(0);
+        mc.worldForTest().stations.add(c.y0, c.x0);
+        mc.worldForTest().stations.add(c.y1, c.x1);
+        EXPECT_EQ(mc.world().stations.distance(0, 1), c.d) << c.y1 - c.y0 << " " << c.x1 - c.x0;
+        EXPECT_EQ(mc.world().stations.distance(1, 0), c.d);
     }
 }
 
 TEST_F(StationTest, ANewGameObjectStartsWithEmptyTables) {
     VirtualHost host;
     MainCanvas mc(host);
-    const WorldState& w = mc.m_world;
+    const WorldState& w = mc.world();
     EXPECT_EQ(w.rails.size(), 0);
     EXPECT_EQ(w.stations.size(), 0);
     EXPECT_EQ(w.forms.size(), 0);

@@ -404,13 +404,13 @@ TEST_F(TrainTable, CollisionAndMapQueriesUseTheSnapshot) {
     struct MapCase {
         int y, x, train;
     } mapCases[] = {{0, 2, 0}, {0, 1, -1}, {0, 7, 1}, {0, 3, 2}, {1, 3, -1}};
-    mc.m_world.trains = world.trains;
+    mc.worldForTest().trains = world.trains;
     for (const MapCase& c : mapCases) {
         SCOPED_TRACE(c.x);
-        EXPECT_EQ(TrainEstimate(mc.m_world).getMapTrain(c.y, c.x), c.train);
+        EXPECT_EQ(TrainEstimate(mc.world()).getMapTrain(c.y, c.x), c.train);
     }
-    mc.m_world.trains.setNonPlacement(2);
-    EXPECT_EQ(TrainEstimate(mc.m_world).getMapTrain(0, 3), -1);
+    mc.worldForTest().trains.setNonPlacement(2);
+    EXPECT_EQ(TrainEstimate(mc.world()).getMapTrain(0, 3), -1);
 }
 
 TEST_F(TrainTable, TrackRemovalTakesTrainsOff) {
