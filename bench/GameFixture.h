@@ -5,20 +5,20 @@
 
 #include "flow/GameFlow.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "graphics/Graphics.h"
 #include "support/Host.h"
 #include "support/Settings.h"
-#include "world/MainCanvas.h"
 
 struct BenchGame {
     VirtualHost host;
     Settings settings;
-    std::unique_ptr<MainCanvas> mc;
+    std::unique_ptr<Game> mc;
     Graphics g;
 
     BenchGame(int h, int w) : g(h, w) {
         settings.seed = 1;
-        mc = std::make_unique<MainCanvas>(host, settings);
+        mc = std::make_unique<Game>(host, settings);
         mc->m_g = &g;
         mc->_wm_size(h, w);
         // Tick until the title menu shows, then start a free game the way the title does.

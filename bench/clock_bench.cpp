@@ -6,10 +6,10 @@
 
 #include "flow/GameFlow.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "ratio.h"
 #include "simulation/Accounts.h"
 #include "world/Grid.h"
-#include "world/MainCanvas.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr int64_t kYearMs = 365 * kDayMs;
 
 // One year of ticks: 16 ms of real time each, turned into game time in whole refresh
 // intervals (at most 1023 ms) times 2^(speed - 1), as the in-game frame does.
-int64_t simulateYear(MainCanvas& mc, VirtualHost& host) {
+int64_t simulateYear(Game& mc, VirtualHost& host) {
     const int64_t start = mc.world().clock();
     const int32_t f = 1 << (mc.world().speed() - 1);
     int32_t nextCount = 0;
@@ -43,7 +43,7 @@ void BM_ClockYearEmptyWorld(benchmark::State& state) {
     double days = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        MainCanvas mc(host);
+        Game mc(host);
         mc.worldForTest().setSpeed(22);
         mc.worldForTest().setRefreshSetting(4);  // 100 ms refresh interval, the game's default
         mc.worldForTest().setClock(WorldState::START_DATE);
@@ -61,7 +61,7 @@ BENCHMARK(BM_ClockYearEmptyWorld)->Unit(benchmark::kMillisecond);
 // least any hourly work over the map costs.
 void BM_MapSweepYear(benchmark::State& state) {
     VirtualHost host;
-    MainCanvas mc(host);
+    Game mc(host);
     for (auto _ : state) {
         int64_t sum = 0;
         for (int h = 0; h < 365 * 24; ++h) {

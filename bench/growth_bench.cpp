@@ -1,23 +1,23 @@
 // Map generation and the hourly growth work, each against a plain pass over the map.
 #include <benchmark/benchmark.h>
 
+#include "game/Game.h"
 #include "ratio.h"
 #include "simulation/Simulation.h"
 #include "world/Grid.h"
-#include "world/MainCanvas.h"
 #include "world/Station.h"
 
 namespace {
 
-MainCanvas& canvas() {
+Game& canvas() {
     static VirtualHost host;
-    static MainCanvas mc{host, Settings{"", "", "", 12345u}};
+    static Game mc{host, Settings{"", "", "", 12345u}};
     return mc;
 }
 
 // The baseline: every cell written once through the map accessors, as generation starts.
 void BM_MapPass(benchmark::State& state) {
-    MainCanvas& mc = canvas();
+    Game& mc = canvas();
     for (auto _ : state) {
         for (int32_t y = 0; y < Grid::MAP_SIZE; ++y)
             for (int32_t x = 0; x < Grid::MAP_SIZE; ++x) {
@@ -30,7 +30,7 @@ void BM_MapPass(benchmark::State& state) {
 BENCHMARK(BM_MapPass);
 
 void BM_CreateMap(benchmark::State& state) {
-    MainCanvas& mc = canvas();
+    Game& mc = canvas();
     for (auto _ : state) {
         mc.simForTest().RND_type = 12345;
         mc.simForTest().RND_count = 0;
@@ -42,7 +42,7 @@ BENCHMARK(BM_CreateMap);
 
 // One hour's decay of the building counters on a generated map (no demolition hour).
 void BM_RenewPassenger(benchmark::State& state) {
-    MainCanvas& mc = canvas();
+    Game& mc = canvas();
     mc.simForTest().RND_type = 12345;
     mc.simForTest().RND_count = 0;
     mc.simForTest().createMap();
@@ -55,7 +55,7 @@ BENCHMARK(BM_RenewPassenger);
 
 // One hour of growth with 40 busy stations spread over a generated map.
 void BM_Develop(benchmark::State& state) {
-    MainCanvas& mc = canvas();
+    Game& mc = canvas();
     mc.simForTest().RND_type = 12345;
     mc.simForTest().RND_count = 0;
     mc.simForTest().createMap();

@@ -7,13 +7,13 @@
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "graphics/Graphics.h"
 #include "ratio.h"
 #include "simulation/Accounts.h"
 #include "simulation/Simulation.h"
 #include "support/Host.h"
 #include "toolkit/WkWnd.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 
 namespace {
@@ -23,7 +23,7 @@ void BM_Map2DFrame(benchmark::State& state) {
     VirtualHost host;
     Settings settings;
     settings.seed = 12345;
-    MainCanvas mc(host, settings);
+    Game mc(host, settings);
     mc.simForTest().createMap();
     mc._wm_size(h, w);
     mc.flow().initFont();

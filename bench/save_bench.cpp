@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "../tests/persistence/PlayableWorld.h"
+#include "game/Game.h"
 #include "persistence/GameHistory.h"
 #include "persistence/GameSaves.h"
 #include "persistence/LoginAccount.h"
 #include "persistence/SaveRecord.h"
 #include "ratio.h"
 #include "support/AtomicFile.h"
-#include "world/MainCanvas.h"
 
 namespace {
 
@@ -49,22 +49,22 @@ struct BusyWorld {
         mc.worldForTest().setGameMode(1);
     }
     VirtualHost host;
-    MainCanvas mc;
+    Game mc;
 };
 
-MainCanvas& world() {
+Game& world() {
     static BusyWorld w("saves");
     return w.mc;
 }
 
 // The same world in a folder of its own, with ten game years of history (every month with
 // every station), so that a load also reads and checks the history file.
-MainCanvas& worldWithHistory() {
+Game& worldWithHistory() {
     static BusyWorld w("saves-history");
     static bool filled = [] {
         constexpr int MONTHS = 120;
         constexpr int64_t MONTH_MS = 2592000000LL;
-        MainCanvas& mc = w.mc;
+        Game& mc = w.mc;
         const int64_t now = mc.world().clock();
         for (int i = MONTHS; i > 0; --i) {
             mc.worldForTest().setClock(now - i * MONTH_MS);
@@ -104,7 +104,7 @@ std::vector<int8_t> readPlain(const std::string& path) {
 }
 
 void BM_SaveGame(benchmark::State& state) {
-    MainCanvas& mc = world();
+    Game& mc = world();
     for (auto _ : state) benchmark::DoNotOptimize(mc.savesForTest().saveGame(2, 0));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(writeSaveRecord(mc.world()).size()));
@@ -113,7 +113,7 @@ BENCHMARK(BM_SaveGame);
 
 // A save whose header changed since the last one (a login), so both files are written anew.
 void BM_SaveGameNewHeader(benchmark::State& state) {
-    MainCanvas& mc = world();
+    Game& mc = world();
     for (auto _ : state) {
         mc.loginForTest().LoginOpt[0] = static_cast<int8_t>(mc.loginForTest().LoginOpt[0] ^ 1);
         benchmark::DoNotOptimize(mc.savesForTest().saveGame(2, 0));
@@ -123,7 +123,7 @@ BENCHMARK(BM_SaveGameNewHeader);
 
 // The same two files' bytes, replaced the same durable way (temporary file, sync, rename).
 void BM_CopyBytesDurable(benchmark::State& state) {
-    MainCanvas& mc = world();
+    Game& mc = world();
     const std::vector<int8_t> rec = writeSaveRecord(mc.world()), head = headerBytes();
     const std::string dir = benchDir() + "/copy";
     fs::create_directories(dir);
@@ -136,7 +136,7 @@ BENCHMARK(BM_CopyBytesDurable);
 
 // The bytes written straight over the files, with no sync.
 void BM_CopyBytesPlain(benchmark::State& state) {
-    MainCanvas& mc = world();
+    Game& mc = world();
     const std::vector<int8_t> rec = writeSaveRecord(mc.world()), head = headerBytes();
     const std::string dir = benchDir() + "/copy";
     fs::create_directories(dir);
@@ -148,14 +148,14 @@ void BM_CopyBytesPlain(benchmark::State& state) {
 BENCHMARK(BM_CopyBytesPlain);
 
 void BM_LoadGame(benchmark::State& state) {
-    MainCanvas& mc = world();
+    Game& mc = world();
     mc.savesForTest().saveGame(2, 0);
     for (auto _ : state) benchmark::DoNotOptimize(mc.savesForTest().loadGame(1, 0));
 }
 BENCHMARK(BM_LoadGame);
 
 void BM_LoadGameWithHistory(benchmark::State& state) {
-    MainCanvas& mc = worldWithHistory();
+    Game& mc = worldWithHistory();
     mc.savesForTest().saveGame(2, 0);
     for (auto _ : state) benchmark::DoNotOptimize(mc.savesForTest().loadGame(1, 0));
     if (mc.gameHistory().m_history.empty()) state.SkipWithError("the history did not load");
@@ -164,7 +164,7 @@ BENCHMARK(BM_LoadGameWithHistory);
 
 // The record read and checked into fresh arrays, without installing it.
 void BM_ReadRecordOnly(benchmark::State& state) {
-    MainCanvas& mc = world();
+    Game& mc = world();
     mc.savesForTest().saveGame(2, 0);
     for (auto _ : state) {
         SaveStage stage;
@@ -177,7 +177,7 @@ void BM_ReadRecordOnly(benchmark::State& state) {
 BENCHMARK(BM_ReadRecordOnly);
 
 void BM_ReadBytes(benchmark::State& state) {
-    MainCanvas& mc = world();
+    Game& mc = world();
     mc.savesForTest().saveGame(2, 0);
     const std::string dir = mc.settings().dataDir;
     for (auto _ : state) {
@@ -189,7 +189,7 @@ BENCHMARK(BM_ReadBytes);
 
 // The record alone, in memory, against copying its bytes.
 void BM_RecordToMemory(benchmark::State& state) {
-    MainCanvas& mc = world();
+    Game& mc = world();
     for (auto _ : state) benchmark::DoNotOptimize(writeSaveRecord(mc.world()));
 }
 BENCHMARK(BM_RecordToMemory);

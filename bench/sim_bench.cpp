@@ -26,7 +26,7 @@ constexpr int kStartSpeed = 9;    // the speed a new game starts at
 
 struct Fixture {
     VirtualHost host;
-    MainCanvas mc{host, Settings{{}, {}, {}, 20240601u}};
+    Game mc{host, Settings{{}, {}, {}, 20240601u}};
     Fixture(int speed, int trains) {
         loopWorld(mc, kRows, trains);
         mc.worldForTest().setSpeed(static_cast<int8_t>(speed));
@@ -37,7 +37,7 @@ struct Fixture {
 // 1023 ms) times 2^(speed - 1), as the in-game frame does, for `days` game days; the last
 // frame is cut to end on the last day, so that every row's CPU time is that of the same days.
 int64_t simulate(Fixture& fx, int days) {
-    MainCanvas& mc = fx.mc;
+    Game& mc = fx.mc;
     const int64_t start = mc.world().clock();
     const int32_t f = 1 << (mc.world().speed() - 1);
     int32_t nextCount = 0;

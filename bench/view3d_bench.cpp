@@ -15,6 +15,7 @@
 
 #include "flow/GameFlow.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "graphics/Graphics_GL.h"
 #include "graphics/HeadlessGL.h"
 #include "presentation/GameView.h"
@@ -22,7 +23,6 @@
 #include "simulation/Simulation.h"
 #include "support/Host.h"
 #include "world/Grid.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
@@ -64,11 +64,11 @@ void runFrames(benchmark::State& state, World& world) {
 // level on three tiles in four off the track.
 struct BusyWorld {
     VirtualHost host;
-    std::unique_ptr<MainCanvas> mc;
+    std::unique_ptr<Game> mc;
     Graphics_GL gl;
 
     BusyWorld(int w, int h) : gl(h, w) {
-        mc = std::make_unique<MainCanvas>(host);
+        mc = std::make_unique<Game>(host);
         mc->Canvas::_wm_size(h, w);
         mc->simForTest().createMap();
         uint32_t seed = 12345;
@@ -234,7 +234,7 @@ void BM_Frame3DPlayed(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
-    MainCanvas& mc = *world.mc;
+    Game& mc = *world.mc;
     mc.worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
     mc.worldForTest().setSpeed(9);
     world.frame();

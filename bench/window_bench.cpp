@@ -59,7 +59,7 @@ void BM_WindowFrame2D(benchmark::State& state) {
     SDL_GL_SetSwapInterval(0);
 
     BenchGame game(h, w);
-    MainCanvas& mc = *game.mc;
+    Game& mc = *game.mc;
     Graphics& g = game.g;
     if (mc.session().state() != GameState::Game) {
         state.SkipWithError("the game did not start");

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/Game.h"
 #include "persistence/SaveRecord.h"
-#include "world/MainCanvas.h"
 
-inline MainCanvas& fuzzGame() {
+inline Game& fuzzGame() {
     static VirtualHost host;
-    static MainCanvas mc(host);
+    static Game mc(host);
     return mc;
 }
 

@@ -7,7 +7,7 @@
 #include "presentation/GameView.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    MainCanvas& mc = fuzzGame();
+    Game& mc = fuzzGame();
     SaveStage stage;
     if (!readFuzzRecord(data, size, stage)) return 0;
     installSaveRecord(mc.worldForTest(), stage);

@@ -5,7 +5,7 @@
 #include "presentation/GameView.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    MainCanvas& mc = fuzzGame();
+    Game& mc = fuzzGame();
     // The game's record as it stands; it changes only when a record is installed.
     static std::vector<int8_t> before = writeSaveRecord(mc.world());
     SaveStage stage;

@@ -9,8 +9,8 @@
 #include "../tests/persistence/PlayableWorld.h"
 #include "../tests/simulation/NetworkFixture.h"
 #include "flow/GameFlow.h"
+#include "game/Game.h"
 #include "persistence/SaveRecord.h"
-#include "world/MainCanvas.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ void fill(std::vector<T>& a, size_t n, int seed) {
     for (size_t i = 0; i < n; ++i) a[i] = static_cast<T>(static_cast<int>(i) * 31 - seed);
 }
 
-bool write(MainCanvas& mc, const std::string& dir, const std::string& name) {
+bool write(Game& mc, const std::string& dir, const std::string& name) {
     std::vector<int8_t> rec = writeSaveRecord(mc.world());
     std::string path = dir + "/" + name + ".bin";
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     VirtualHost host;
-    MainCanvas mc(host);
+    Game mc(host);
     for (int n : {0, 1, 3}) {
         WorldState& rec = mc.worldForTest();
         for (size_t i = BUNKI_DIA; i < RECORD_CHUNKS; ++i) {

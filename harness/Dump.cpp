@@ -5,12 +5,12 @@
 
 #include "flow/PanelTexts.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "presentation/ViewState.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
@@ -122,7 +122,7 @@ Json trains(const WorldState& w) {
 }
 
 // The flags of the game screen's modes, under short names.
-Json modes(const MainCanvas& mc) {
+Json modes(const Game& mc) {
     Json m = Json::object();
     m.set("cmd", mc.session().cmdMenu());
     m.set("cRail", mc.session().railMenu());
@@ -150,7 +150,7 @@ Json modes(const MainCanvas& mc) {
 }
 
 // The highlighted item of the menus (-1 before the windows exist).
-Json menuPositions(const MainCanvas& mc) {
+Json menuPositions(const Game& mc) {
     const std::pair<const char*, int32_t> windows[] = {
         {"titleMenu", mc.wnd().m_iWndTitleMenu},
         {"titleHajime", mc.wnd().m_iWndTitleHajime},
@@ -188,7 +188,7 @@ uint64_t fnv1a64(const void* bytes, size_t n, uint64_t h) {
     return h;
 }
 
-uint64_t mapHash(const MainCanvas& mc) {
+uint64_t mapHash(const Game& mc) {
     uint64_t h = FNV_OFFSET;
     for (const std::vector<int8_t>* layer :
          {&mc.world().recordVectors().m_sbaMapTyp, &mc.world().recordVectors().m_sbaMapPrm,
@@ -210,7 +210,7 @@ bool pathNeedsLayers(const std::string& path) {
     return false;
 }
 
-Json dumpState(const MainCanvas& mc, bool layers) {
+Json dumpState(const Game& mc, bool layers) {
     Json d = Json::object();
     d.set("state", ruleNumber(mc.session().state()));
     d.set("cmdNow", ruleNumber(mc.session().step()));

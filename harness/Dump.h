@@ -10,11 +10,11 @@
 
 #include "Json.h"
 
-class MainCanvas;
+class Game;
 
 // FNV-1a, 64 bits, over the bytes of the four map layers in the order type, parameter,
 // second parameter, land value.
-uint64_t mapHash(const MainCanvas& mc);
+uint64_t mapHash(const Game& mc);
 // FNV-1a 64 of bytes, continuing from h (the offset basis to start).
 constexpr uint64_t FNV_OFFSET = 14695981039346656037ull;
 uint64_t fnv1a64(const void* bytes, size_t n, uint64_t h = FNV_OFFSET);
@@ -22,6 +22,6 @@ std::string hex64(uint64_t v);
 
 // layers = false leaves out the four 36864-number layers (the hash stays), for the
 // expectations that do not read them.
-Json dumpState(const MainCanvas& mc, bool layers = true);
+Json dumpState(const Game& mc, bool layers = true);
 // Whether a field path needs the layers.
 bool pathNeedsLayers(const std::string& path);

@@ -11,13 +11,13 @@
 #include "flow/GameFlow.h"
 #include "flow/Mouse.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "graphics/DJFont.h"
 #include "graphics/Graphics_GL.h"
 #include "graphics/HeadlessGL.h"
 #include "graphics/Png.h"
 #include "shell/net/CurlTransport.h"
 #include "support/Text.h"
-#include "world/MainCanvas.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void HarnessHost::messageBox(const J_String& text) {
 }
 
 Runner::Runner(int width, int height, const Settings& settings, std::ostream& err)
-    : m_err(err), m_host(err), m_game(std::make_unique<MainCanvas>(m_host, settings)) {
+    : m_err(err), m_host(err), m_game(std::make_unique<Game>(m_host, settings)) {
     m_game->m_g = &m_g;
     // The window's first size message, as the desktop program handles it.
     resize(width, height);
@@ -215,7 +215,7 @@ int Runner::writeDump(const std::string& path) {
 
 int Runner::execute(const Command& c) {
     m_line = c.line;
-    MainCanvas& g = *m_game;
+    Game& g = *m_game;
     const bool entryOpen = m_game->session().textEntry() == EntryState::Open;
     switch (c.op) {
     case Op::Wait:

@@ -14,7 +14,7 @@
 #include "graphics/Graphics.h"
 #include "support/Host.h"
 
-class MainCanvas;
+class Game;
 class Graphics_GL;
 
 // Prints message boxes and browser launches on the error stream instead of a desktop.
@@ -55,7 +55,7 @@ public:
     // The picture of the last paint (the 3D surface's pixels read back when it was used).
     const Graphics& picture();
 
-    MainCanvas& game() { return *m_game; }
+    Game& game() { return *m_game; }
     HarnessHost& host() { return m_host; }
     int64_t ticks() const { return m_ticks; }
     int64_t paints() const { return m_paints; }
@@ -74,7 +74,7 @@ private:
 
     std::ostream& m_err;
     HarnessHost m_host;
-    std::unique_ptr<MainCanvas> m_game;
+    std::unique_ptr<Game> m_game;
     Graphics m_g;
     std::unique_ptr<Graphics_GL> m_gl;
     bool m_glFailed = false;

@@ -14,6 +14,7 @@
 
 #include "flow/Mouse.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "graphics/DJFont.h"
 #include "graphics/Graphics.h"
 #include "graphics/Graphics_GL.h"
@@ -33,7 +34,6 @@
 #include "shell/net/CurlTransport.h"
 #include "support/Paths.h"
 #include "support/Text.h"
-#include "world/MainCanvas.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ private:
     SdlHost m_host;
     Graphics m_g;
     Graphics_GL m_gl;
-    std::unique_ptr<MainCanvas> m_mc;
+    std::unique_ptr<Game> m_mc;
     TextEntry m_entry;
     EditLine m_editLine;
     int m_w = 0;
@@ -215,7 +215,7 @@ void GameWindow::requestClose() {
 // a question: a free game that would ask whether to save ends without writing, and its last
 // save stays as it was. A score-attack game is saved, as on close.
 void GameWindow::stopForSignal() {
-    MainCanvas& mc = *m_mc;
+    Game& mc = *m_mc;
     const bool wouldAsk = mc.session().state() >= GameState::Game && mc.world().gameMode() != 1;
     if (!wouldAsk) mc.wm_destroy();
     m_running = false;
@@ -334,7 +334,7 @@ void GameWindow::openEntry() {
 }
 
 void GameWindow::handle(const SDL_Event& e) {
-    MainCanvas& mc = *m_mc;
+    Game& mc = *m_mc;
     switch (e.type) {
     case SDL_QUIT:
         requestClose();
@@ -417,7 +417,7 @@ void GameWindow::updateShape() {
 }
 
 void GameWindow::paintFrame() {
-    MainCanvas& mc = *m_mc;
+    Game& mc = *m_mc;
     m_ctx.makeCurrent();
     presentSetViewport(m_w, m_h);
     if (m_entry.isOpen()) {
@@ -476,7 +476,7 @@ void GameWindow::paintMessage(const J_String& text) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     presentPixels(m_backdrop.data(), m_backdropW, m_backdropH, 0, 0, m_h);
-    MainCanvas& mc = *m_mc;
+    Game& mc = *m_mc;
     m_panel.draw(text, {mc.view().m_fontM.get(), mc.view().m_fontS.get(), mc.view().m_fontT.get()}, m_w, m_h);
     const Graphics& p = m_panel.surface();
     presentPixels(p.pixels(), p.bufferWidth(), p.bufferHeight(), m_panel.x(), m_panel.y(), m_h);
@@ -548,7 +548,7 @@ int GameWindow::run() {
     if (!open()) return 1;
     if (!installCurlTransport(m_opt.settings, [] { return pendingStopSignal() != 0; }))
         warn("the game server address is unusable; the online menu will not reach a server");
-    m_mc = std::make_unique<MainCanvas>(m_host, m_opt.settings);
+    m_mc = std::make_unique<Game>(m_host, m_opt.settings);
     m_mc->m_g = &m_g;
     m_mc->m_gl = &m_gl;
     m_host.m_showMessage = [this](const J_String& text) { showMessage(text); };

@@ -12,29 +12,29 @@
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "simulation/Accounts.h"
 #include "support/Host.h"
 #include "support/Text.h"
 #include "support/WkJLib.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
 
 // The construction commands over the world of a game object, booking money as the game does.
-inline TrackEstimate trackEstimate(const MainCanvas& mc) { return TrackEstimate(mc.world()); }
-inline TrackApply trackApply(MainCanvas& mc) { return {mc.worldForTest(), mc.accountsForTest()}; }
-inline LandEstimate landEstimate(const MainCanvas& mc) { return LandEstimate(mc.world()); }
-inline LandApply landApply(MainCanvas& mc) { return {mc.worldForTest(), mc.accountsForTest()}; }
-inline TrainEstimate trainEstimate(const MainCanvas& mc) { return TrainEstimate(mc.world()); }
-inline TrainApply trainApply(MainCanvas& mc) { return {mc.worldForTest(), mc.accountsForTest()}; }
+inline TrackEstimate trackEstimate(const Game& mc) { return TrackEstimate(mc.world()); }
+inline TrackApply trackApply(Game& mc) { return {mc.worldForTest(), mc.accountsForTest()}; }
+inline LandEstimate landEstimate(const Game& mc) { return LandEstimate(mc.world()); }
+inline LandApply landApply(Game& mc) { return {mc.worldForTest(), mc.accountsForTest()}; }
+inline TrainEstimate trainEstimate(const Game& mc) { return TrainEstimate(mc.world()); }
+inline TrainApply trainApply(Game& mc) { return {mc.worldForTest(), mc.accountsForTest()}; }
 
 class Construction : public testing::Test {
 protected:
     VirtualHost host;
-    MainCanvas mc{host};
+    Game mc{host};
 
     void SetUp() override {
         mc.windows().setScreen();

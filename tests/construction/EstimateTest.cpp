@@ -48,24 +48,24 @@ int64_t fundsMoved(Funds f, int64_t cost) {
 struct Case {
     const char* what;
     std::function<void(Estimate&)> setUp;
-    std::function<CommandResult(MainCanvas&)> estimate;
-    std::function<void(MainCanvas&, const CommandResult&)> apply;
+    std::function<CommandResult(Game&)> estimate;
+    std::function<void(Game&, const CommandResult&)> apply;
     Funds funds = Funds::Charge;
 };
 
-RailPlan railFrom(MainCanvas& mc, int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
+RailPlan railFrom(Game& mc, int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
     mc.sessionForTest().command().moveStart(fy, fx);
     return trackEstimate(mc).estimateRail(fy, fx, ty, tx);
 }
 
 Case track(const char* what, std::function<void(Estimate&)> setUp, int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
-    return {what, std::move(setUp), [=](MainCanvas& mc) -> CommandResult { return railFrom(mc, fy, fx, ty, tx); },
-            [=](MainCanvas& mc, const CommandResult&) { trackApply(mc).constructRail(railFrom(mc, fy, fx, ty, tx)); }};
+    return {what, std::move(setUp), [=](Game& mc) -> CommandResult { return railFrom(mc, fy, fx, ty, tx); },
+            [=](Game& mc, const CommandResult&) { trackApply(mc).constructRail(railFrom(mc, fy, fx, ty, tx)); }};
 }
 
 Case land(const char* what, std::function<void(Estimate&)> setUp, Deal deal) {
-    return {what, std::move(setUp), [=](MainCanvas& mc) { return landEstimate(mc).selectRegion(10, 10, 12, 14, deal); },
-            [=](MainCanvas& mc, const CommandResult& r) {
+    return {what, std::move(setUp), [=](Game& mc) { return landEstimate(mc).selectRegion(10, 10, 12, 14, deal); },
+            [=](Game& mc, const CommandResult& r) {
                 deal == Deal::Buy ? landApply(mc).buyTochi(r) : landApply(mc).sellTochi(r);
             },
             deal == Deal::Sell ? Funds::LandSale : Funds::Charge};
@@ -162,38 +162,36 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
             },
             Deal::Sell),
         {"building a station beside track", [](Estimate& t) { t.lay(20, 10, 20, 20); },
-         [](MainCanvas& mc) { return landEstimate(mc).estimateStation(21, 15); },
-         [](MainCanvas& mc, const CommandResult& r) { landApply(mc).constructStation(r); }},
+         [](Game& mc) { return landEstimate(mc).estimateStation(21, 15); },
+         [](Game& mc, const CommandResult& r) { landApply(mc).constructStation(r); }},
         {"building a station on a house",
          [](Estimate& t) {
              t.mc.worldForTest().recordVectors().m_sbaMapTyp[12 * 192 + 12] = 11;
              t.mc.worldForTest().recordVectors().m_sbaMapVal[12 * 192 + 12] = 40;
          },
-         [](MainCanvas& mc) { return landEstimate(mc).estimateStation(12, 12); },
-         [](MainCanvas& mc, const CommandResult& r) { landApply(mc).constructStation(r); }},
+         [](Game& mc) { return landEstimate(mc).estimateStation(12, 12); },
+         [](Game& mc, const CommandResult& r) { landApply(mc).constructStation(r); }},
         {"removing a station",
          [](Estimate& t) {
              t.lay(20, 10, 20, 20);
              t.cursor(21, 15);
              t.station();
          },
-         [](MainCanvas& mc) { return landEstimate(mc).estimateRemoveStation(21, 15); },
-         [](MainCanvas& mc, const CommandResult& r) { landApply(mc).removeStation(r); }},
+         [](Game& mc) { return landEstimate(mc).estimateRemoveStation(21, 15); },
+         [](Game& mc, const CommandResult& r) { landApply(mc).removeStation(r); }},
         {"removing the middle of a run", [](Estimate& t) { t.lay(10, 10, 10, 16); },
-         [](MainCanvas& mc) { return trackEstimate(mc).estimateRemoveRail(10, 13); },
-         [](MainCanvas& mc, const CommandResult& r) { trackApply(mc).removeRail(r); }},
+         [](Game& mc) { return trackEstimate(mc).estimateRemoveRail(10, 13); },
+         [](Game& mc, const CommandResult& r) { trackApply(mc).removeRail(r); }},
         {"removing a junction",
          [](Estimate& t) {
              t.lay(20, 10, 20, 30);
              t.lay(20, 20, 25, 25);
          },
-         [](MainCanvas& mc) { return trackEstimate(mc).estimateRemoveRail(20, 20); },
-         [](MainCanvas& mc, const CommandResult& r) { trackApply(mc).removeRail(r); }},
+         [](Game& mc) { return trackEstimate(mc).estimateRemoveRail(20, 20); },
+         [](Game& mc, const CommandResult& r) { trackApply(mc).removeRail(r); }},
         {"buying a train", [](Estimate& t) { t.mc.sessionForTest().trainCursors().showBuyTrain(4); },
-         [](MainCanvas& mc) {
-             return trainEstimate(mc).estimateBuyTrain(mc.sessionForTest().trainCursors().buyTrain());
-         },
-         [](MainCanvas& mc, const CommandResult& r) {
+         [](Game& mc) { return trainEstimate(mc).estimateBuyTrain(mc.sessionForTest().trainCursors().buyTrain()); },
+         [](Game& mc, const CommandResult& r) {
              trainApply(mc).buyTrain(r, mc.session().trainCursors().buyTrain(),
                                      mc.session().trainCursors().getSelectedTrainNo());
          }},
@@ -202,31 +200,29 @@ TEST_F(Estimate, ChangesNothingAndApplyChargesItsPrice) {
              t.lay(10, 10, 10, 16);
              t.buyTrain();
          },
-         [](MainCanvas& mc) { return trainEstimate(mc).estimatePlaceTrain(10, 13, 4); },
-         [](MainCanvas& mc, const CommandResult& r) { trainApply(mc).placeTrain(mc.track(), 0, r); }},
+         [](Game& mc) { return trainEstimate(mc).estimatePlaceTrain(10, 13, 4); },
+         [](Game& mc, const CommandResult& r) { trainApply(mc).placeTrain(mc.track(), 0, r); }},
         {"selling a train", [](Estimate& t) { t.buyTrain(); },
-         [](MainCanvas& mc) { return trainEstimate(mc).estimateSellTrain(0); },
-         [](MainCanvas& mc, const CommandResult& r) { trainApply(mc).sellTrain(r); }, Funds::TrainSale},
-        {"taking a train off the track", placedTrain,
-         [](MainCanvas& mc) { return trainEstimate(mc).estimateRemoveTrain(0); },
-         [](MainCanvas& mc, const CommandResult& r) { trainApply(mc).removeTrain(r); }},
-        {"turning a train round", placedTrain,
-         [](MainCanvas& mc) { return trainEstimate(mc).estimateTrainArrow(0, 0); },
-         [](MainCanvas& mc, const CommandResult& r) { trainApply(mc).setTrainArrow(mc.track(), r); }, Funds::Free},
+         [](Game& mc) { return trainEstimate(mc).estimateSellTrain(0); },
+         [](Game& mc, const CommandResult& r) { trainApply(mc).sellTrain(r); }, Funds::TrainSale},
+        {"taking a train off the track", placedTrain, [](Game& mc) { return trainEstimate(mc).estimateRemoveTrain(0); },
+         [](Game& mc, const CommandResult& r) { trainApply(mc).removeTrain(r); }},
+        {"turning a train round", placedTrain, [](Game& mc) { return trainEstimate(mc).estimateTrainArrow(0, 0); },
+         [](Game& mc, const CommandResult& r) { trainApply(mc).setTrainArrow(mc.track(), r); }, Funds::Free},
         {"a junction timetable across midnight", junction,
-         [](MainCanvas& mc) -> CommandResult {
+         [](Game& mc) -> CommandResult {
              return trainEstimate(mc).estimatePointDia(TrainEstimate(mc.world()).searchPointIndex(), 70, 74, 2);
          },
-         [](MainCanvas& mc, const CommandResult&) {
+         [](Game& mc, const CommandResult&) {
              trainApply(mc).writePointDia(
                  trainEstimate(mc).estimatePointDia(TrainEstimate(mc.world()).searchPointIndex(), 70, 74, 2));
          },
          Funds::Free},
         {"a route-point timetable", routePoint,
-         [](MainCanvas& mc) -> CommandResult {
+         [](Game& mc) -> CommandResult {
              return trainEstimate(mc).estimateFormDia(TrainEstimate(mc.world()).searchFormIndex(), 9, 14, 3, 1);
          },
-         [](MainCanvas& mc, const CommandResult&) {
+         [](Game& mc, const CommandResult&) {
              trainApply(mc).writeFormDia(
                  trainEstimate(mc).estimateFormDia(TrainEstimate(mc.world()).searchFormIndex(), 9, 14, 3, 1));
          },

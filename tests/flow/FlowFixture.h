@@ -13,10 +13,10 @@
 #include "InputAccess.h"
 #include "flow/GameWindows.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "graphics/Graphics.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
-#include "world/MainCanvas.h"
 
 namespace flowtest {
 
@@ -39,7 +39,7 @@ protected:
         s.configDir = dir + "/config";
         s.seed = 1;
         host.now = 1000;
-        mc = std::make_unique<MainCanvas>(host, s);
+        mc = std::make_unique<Game>(host, s);
         tick();  // boot
         tick();  // its first frame
         tick();  // counts the time since the boot
@@ -93,7 +93,7 @@ protected:
     std::string dir;
     VirtualHost host;
     Graphics surface{480, 480};
-    std::unique_ptr<MainCanvas> mc;
+    std::unique_ptr<Game> mc;
     int frames = 0;
 
     // The keys and the mouse of mc, to be set up directly.

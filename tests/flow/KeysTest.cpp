@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "InputAccess.h"
-#include "world/MainCanvas.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr int kUpArrow = 256 + 0x48;
 class KeysTest : public ::testing::Test {
 protected:
     VirtualHost host;
-    MainCanvas mc{host};
+    Game mc{host};
     InputAccess input{mc.sessionForTest()};
 
     // One scan of the game's keys with ms elapsed.

@@ -16,14 +16,14 @@ namespace flowtest {
 namespace {
 
 // One game as the shell drives it, at the title menu, in a data directory of its own.
-struct Game {
-    explicit Game(const std::string& root) {
+struct SideGame {
+    explicit SideGame(const std::string& root) {
         Settings s;
         s.dataDir = root + "/saves";
         s.configDir = root + "/config";
         s.seed = 1;
         host.now = 1000;
-        mc = std::make_unique<MainCanvas>(host, s);
+        mc = std::make_unique<Game>(host, s);
         for (int i = 0; i < 3; ++i) tick();
     }
     void tick() {
@@ -41,7 +41,7 @@ struct Game {
 
     VirtualHost host;
     Graphics surface{480, 480};
-    std::unique_ptr<MainCanvas> mc;
+    std::unique_ptr<Game> mc;
 };
 
 // Everything the toolkit holds for one game's windows and their texts.
@@ -52,7 +52,7 @@ struct Windows {
     bool operator==(const Windows&) const = default;
 };
 
-Windows windowsOf(const MainCanvas& mc) {
+Windows windowsOf(const Game& mc) {
     const WkWnd2& k = mc.wkw();
     const WkW_Text2& t = k.text();
     Windows r;
@@ -85,8 +85,8 @@ protected:
         std::vector<char> b(t.begin(), t.end());
         b.push_back('\0');
         dir = mkdtemp(b.data());
-        a = std::make_unique<Game>(dir + "/a");
-        b2 = std::make_unique<Game>(dir + "/b");
+        a = std::make_unique<SideGame>(dir + "/a");
+        b2 = std::make_unique<SideGame>(dir + "/b");
         ASSERT_EQ(a->mc->session().state(), GameState::Title);
         ASSERT_EQ(b2->mc->session().state(), GameState::Title);
     }
@@ -97,7 +97,7 @@ protected:
     }
 
     std::string dir;
-    std::unique_ptr<Game> a, b2;
+    std::unique_ptr<SideGame> a, b2;
 };
 
 TEST_F(TwoGames, AMenuOpenedInOneLeavesTheOthersWindowsAsTheyWere) {
@@ -145,7 +145,7 @@ struct KeyTables {
     bool operator==(const KeyTables&) const = default;
 };
 
-KeyTables keysOf(MainCanvas& mc) {
+KeyTables keysOf(Game& mc) {
     InputAccess in{mc.sessionForTest()};
     KeyTables t;
     for (int k = 0; k < Keys::KEYS; ++k) {

@@ -2,12 +2,12 @@
 
 #include "Dump.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "support/Host.h"
 #include "support/Text.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
 #include "world/Grid.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
@@ -35,7 +35,7 @@ TEST(MapHash, IsFnv1a64OverTheFourLayersInOrder) {
     EXPECT_EQ(hex64(0x1ull), "0000000000000001");
 
     VirtualHost host;
-    MainCanvas mc(host);
+    Game mc(host);
     mc.worldForTest().recordVectors().m_sbaMapTyp[5] = 3;
     mc.worldForTest().recordVectors().m_sbaMapVal[Grid::MAP_CELLS - 1] = -7;
     std::vector<int8_t> all;
@@ -53,7 +53,7 @@ TEST(MapHash, IsFnv1a64OverTheFourLayersInOrder) {
 
 TEST(Dump, HoldsTheStateAndTheValidTableEntries) {
     VirtualHost host;
-    MainCanvas mc(host);
+    Game mc(host);
     mc.worldForTest().setMapVal(3 * 192 + 4, 5);  // company land with a value, for the sale below
     mc.worldForTest().setFunds(123456);
     mc.worldForTest().setAssets(789);

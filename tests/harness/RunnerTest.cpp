@@ -8,8 +8,8 @@
 #include "Args.h"
 #include "Runner.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "graphics/Png.h"
-#include "world/MainCanvas.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include "flow/GameFlow.h"
 #include "flow/GameWindows.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "support/Host.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
-#include "world/MainCanvas.h"
 
 class Menus : public testing::Test {
 protected:
     VirtualHost host;
-    MainCanvas mc{host};
+    Game mc{host};
     // The keys and the mouse of mc, to be set up directly.
     InputAccess input() { return {mc.sessionForTest()}; }
 

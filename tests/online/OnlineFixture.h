@@ -64,7 +64,7 @@ public:
     }
     static servertest::Reply file(const std::string& body) { return s_server->post("/personal/wkfile.php", body); }
 
-    static void setLogin(MainCanvas& mc, const std::string& id, const std::string& pass) {
+    static void setLogin(Game& mc, const std::string& id, const std::string& pass) {
         mc.loginForTest().LoginID.assign(LoginAccount::LOGIN_BYTES, 0);
         mc.loginForTest().LoginPass.assign(LoginAccount::LOGIN_BYTES, 0);
         for (size_t i = 0; i < id.size() && i < mc.loginForTest().LoginID.size(); ++i)
@@ -74,7 +74,7 @@ public:
     }
 
     // The chunks of a record as the save code writes them, one string each.
-    static std::vector<std::string> chunksOf(MainCanvas& mc) {
+    static std::vector<std::string> chunksOf(Game& mc) {
         std::vector<std::string> out;
         for (const RecordRow& row : RECORD_ROWS) {
             DataOutputStream dos;
@@ -111,7 +111,7 @@ public:
 
     // A game of the mode on a fresh map with its clock at ms, saved locally as resumable.
     static void saveGameAt(Host& host, const Settings& s, bool scoreAttack, int64_t ms) {
-        MainCanvas mc(host, s);
+        Game mc(host, s);
         mc.worldForTest().setGameMode(scoreAttack ? 1 : 0);
         mc.worldForTest().setSpeed(22);
         mc.worldForTest().recordVectors().m_la = {ms, 100000, 0, 0, 0};

@@ -36,7 +36,7 @@ TEST_F(PagesTest, PagesAtTheConfiguredServer) {
         else unsetenv("SUISEN_SERVER");
         Settings s = settings();
         s.serverUrl = c.option;
-        MainCanvas mc(host, s);
+        Game mc(host, s);
         for (const char* page : {OnlineServices::PAGE_ENTRY, OnlineServices::PAGE_SITE, OnlineServices::PAGE_RANKING}) {
             EXPECT_TRUE(mc.onlineForTest().openServerPage(page));
             EXPECT_EQ(host.lastUrl, std::string(c.base) + page);
@@ -60,7 +60,7 @@ TEST_F(PagesTest, TheApplicationOpensTheFirstArgument) {
 
 TEST_F(PagesTest, NoBrowserIsSaid) {
     NoBrowserHost nb;
-    MainCanvas mc(nb, settings());
+    Game mc(nb, settings());
     EXPECT_FALSE(mc.onlineForTest().openServerPage(OnlineServices::PAGE_SITE));
     ASSERT_EQ(nb.messages.size(), 1u);
     EXPECT_EQ(nb.messages[0], "ブラウザを開けませんでした\nhttp://127.0.0.1:8080/personal/\n"

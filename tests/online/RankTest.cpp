@@ -18,11 +18,11 @@ using savetest::FULL;
 
 class RankTest : public OnlineTest {
 protected:
-    static std::string textOf(const MainCanvas& mc, int wnd, int item) {
+    static std::string textOf(const Game& mc, int wnd, int item) {
         return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(wnd, item)));
     }
     // A finished score-attack game on the ranking entry screen with the comment typed.
-    void atEntry(MainCanvas& mc, const std::string& id, const std::string& pass, int64_t funds,
+    void atEntry(Game& mc, const std::string& id, const std::string& pass, int64_t funds,
                  const std::string& commentUtf8) {
         mc.windows().setScreen();
         fillPlayableWorld(mc, 2, FULL);
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
     ASSERT_TRUE(enroll("ranker", "rankpass9", "走者"));
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     atEntry(mc, "ranker", "rankpass9", 50000, "がんばった");
     mc.flow().sendRank();
     ASSERT_EQ(wire->requests.size(), 1u);
@@ -51,7 +51,7 @@ TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
     EXPECT_EQ(mc.onlineForTest().m_bSend, 0);
     EXPECT_EQ(mc.session().repaintWanted(), 1);
     // Saved as resumable with the ranking marked as sent and the new high score.
-    MainCanvas saved(host, settings());
+    Game saved(host, settings());
     ASSERT_TRUE(saved.savesForTest().loadGame(1, 0));
     EXPECT_EQ(saved.world().saveStatus(), 2);
     EXPECT_EQ(saved.world().rankingSent(), 1);
@@ -62,7 +62,7 @@ TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
 }
 
 TEST_F(RankTest, AFailedSubmissionStillEndsTheGame) {
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     atEntry(mc, "nobody9", "nopass99", -300000, "");
     mc.flow().sendRank();
     EXPECT_EQ(textOf(mc, mc.wnd().m_iWndRankResultMain, 0), "通信に失敗しました");
@@ -73,7 +73,7 @@ TEST_F(RankTest, AFailedSubmissionStillEndsTheGame) {
 }
 
 TEST_F(RankTest, NothingWhileASubmissionRuns) {
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     atEntry(mc, "ranker", "rankpass9", 1, "");
     mc.onlineForTest().m_bSend = 1;
     mc.flow().sendRank();

@@ -32,7 +32,7 @@ TEST_F(ReplyTest, LoginReplies) {
         {" 0 nick\t1\t1", false, "", 7, 8},
     };
     for (const Case& c : cases) {
-        MainCanvas mc(host, settings());
+        Game mc(host, settings());
         mc.loginForTest().LoginOpt = {7, 8};
         mc.onlineForTest().m_sNickName = "before";
         EXPECT_EQ(mc.onlineForTest().readAuthReply(c.reply), c.ok) << c.reply;
@@ -44,12 +44,12 @@ TEST_F(ReplyTest, LoginReplies) {
 }
 
 TEST_F(ReplyTest, LoginReplyWithAJapaneseNicknameAndAFarTab) {
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     std::string reply = "0 " + sj("翠線").bytes() + "\t3\t4";
     ASSERT_TRUE(mc.onlineForTest().readAuthReply(reply));
     EXPECT_EQ(cp932ToUtf8(mc.online().m_sNickName), "翠線");
     // Only the first 1024 bytes are read: a tab beyond them is not seen.
-    MainCanvas far(host, settings());
+    Game far(host, settings());
     std::string longReply = "0 " + std::string(1100, 'n') + "\t1\t2";
     ASSERT_TRUE(far.onlineForTest().readAuthReply(longReply));
     EXPECT_EQ(far.online().m_sNickName.byteLength(), 1022);
@@ -88,7 +88,7 @@ TEST_F(ReplyTest, RankingBody) {
         {0, 0, "a&sc=9&v0=b", "ap=kvl7r3&re=0&sc=0&id=taro&pa=secret1&v0=a&sc=9&v0=b"},
     };
     for (const Case& c : cases) {
-        MainCanvas mc(host, settings());
+        Game mc(host, settings());
         std::string id = "taro", pass = "secret1";
         std::copy(id.begin(), id.end(), mc.loginForTest().LoginID.begin());
         std::copy(pass.begin(), pass.end(), mc.loginForTest().LoginPass.begin());
@@ -113,7 +113,7 @@ TEST_F(ReplyTest, LoginTextThatCannotChangeTheRequest) {
 }
 
 TEST_F(ReplyTest, FileScriptHeadOfTheStoredAccount) {
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     std::string id = "hanako", pass = "pw9";
     std::copy(id.begin(), id.end(), mc.loginForTest().LoginID.begin());
     std::copy(pass.begin(), pass.end(), mc.loginForTest().LoginPass.begin());

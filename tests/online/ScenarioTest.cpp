@@ -180,7 +180,7 @@ protected:
         return s;
     }
     int8_t localStatus() {
-        MainCanvas mc(host, gameSettings());
+        Game mc(host, gameSettings());
         mc.savesForTest().loadGame(0, 0);
         return mc.world().saveStatus();
     }
@@ -229,7 +229,7 @@ TEST_P(OnlineScenario, Plays) {
             servertest::Reply r = file(servertest::fileHead(w[1], w[2], "kvl7r3", "READ", "P0"));
             EXPECT_TRUE(r.body.empty() || r.body[0] != '0') << sc.path << ": the server still holds a game";
         } else if (w[0] == "ranked" && w.size() == 2) {
-            MainCanvas saved(host, gameSettings());
+            Game saved(host, gameSettings());
             ASSERT_TRUE(saved.savesForTest().loadGame(1, 0)) << sc.path;
             std::string row = servertest::rankingCells(w[1], saved.world().highScore());
             servertest::Reply page = server().get("/personal/putrank.php?ap=kvl7r3");

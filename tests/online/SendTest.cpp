@@ -35,7 +35,7 @@ TEST_F(SendTest, TypedLoginTexts) {
         {"", false, true, ""},
     };
     for (const Case& c : cases) {
-        MainCanvas mc(host, settings());
+        Game mc(host, settings());
         setLogin(mc, "old", "old");
         mc.sessionForTest().clearMessage();
         EXPECT_EQ(mc.flow().takeLoginText(J_String::fromBytes(c.typed), c.pass), c.taken) << c.typed;
@@ -51,7 +51,7 @@ TEST_F(SendTest, TypedLoginTexts) {
 
 TEST_F(SendTest, SendingMovesTheLocalGame) {
     ASSERT_TRUE(enroll("sender", "sendpass1", "送"));
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
     setLogin(mc, "sender", "sendpass1");
     ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
@@ -68,14 +68,14 @@ TEST_F(SendTest, SendingMovesTheLocalGame) {
         sent += b.substr(b.find("&data=") + 6);
     }
     EXPECT_EQ(sent, whole);
-    MainCanvas after(host, settings());
+    Game after(host, settings());
     EXPECT_FALSE(after.savesForTest().loadGame(0, 0));
     EXPECT_EQ(after.world().saveStatus(), 0);
 }
 
 TEST_F(SendTest, NoLocalGameSendsNothing) {
     ASSERT_TRUE(enroll("nolocal", "nolocal12", "無"));
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     setLogin(mc, "nolocal", "nolocal12");
     ASSERT_TRUE(mc.savesForTest().saveGame(0, 0));  // a save marked as holding no data
     EXPECT_FALSE(mc.flow().sendSavedGame());
@@ -91,7 +91,7 @@ TEST_F(SendTest, AFailedSendKeepsTheLocalSave) {
         int8_t status;    // the local save's status
     } cases[] = {{0, 2}, {20, 2}, {47, 1}, {-1, 1}};
     for (const Case& c : cases) {
-        MainCanvas mc(host, settings());
+        Game mc(host, settings());
         fillPlayableWorld(mc, 4, FULL);
         setLogin(mc, "failer", c.failAt < 0 ? "wrongpass" : "failpass1");
         ASSERT_TRUE(mc.savesForTest().saveGame(c.status, 0));

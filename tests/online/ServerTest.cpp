@@ -53,7 +53,7 @@ TEST_F(GameServer, LoginRightAndWrong) {
         {"taro&pass=x", "secret12", false, OnlineServices::NET_BAD_LOGIN},
     };
     for (const Case& c : cases) {
-        MainCanvas mc(host, settings());
+        Game mc(host, settings());
         setLogin(mc, c.id, c.pass);
         mc.loginForTest().LoginOpt = {9, 9};
         size_t before = wire->requests.size();
@@ -83,7 +83,7 @@ TEST_F(GameServer, LoginRightAndWrong) {
 
 TEST_F(GameServer, SendingMovesTheRecordByteForByteAndReceivingBringsItBack) {
     ASSERT_TRUE(enroll("mover", "movepass1", "運び屋"));
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
     setLogin(mc, "mover", "movepass1");
     ASSERT_TRUE(mc.savesForTest().saveGame(2, 1));
@@ -123,7 +123,7 @@ TEST_F(GameServer, SendingMovesTheRecordByteForByteAndReceivingBringsItBack) {
 TEST_F(GameServer, AnUploadCutShortReportsFailure) {
     ASSERT_TRUE(enroll("cutter", "cutpass12", "切"));
     for (int failAt : {0, 1, 30, 47}) {
-        MainCanvas mc(host, settings());
+        Game mc(host, settings());
         fillPlayableWorld(mc, failAt, FULL);
         setLogin(mc, "cutter", "cutpass12");
         wire->requests.clear();
@@ -138,7 +138,7 @@ TEST_F(GameServer, AnUploadCutShortReportsFailure) {
 
 TEST_F(GameServer, ARefusedUploadReportsFailure) {
     // No such account: the server refuses CREATE, and nothing more is sent.
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillPlayableWorld(mc, 1, FULL);
     setLogin(mc, "ghost", "ghostpass1");
     EXPECT_FALSE(mc.savesForTest().saveGame(2, 1));
@@ -148,7 +148,7 @@ TEST_F(GameServer, ARefusedUploadReportsFailure) {
 
 TEST_F(GameServer, AFailedDownloadKeepsTheGameAndTheServerCopy) {
     ASSERT_TRUE(enroll("keeper", "keeppass1", "保"));
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillPlayableWorld(mc, 5, FULL);
     setLogin(mc, "keeper", "keeppass1");
     ASSERT_TRUE(mc.savesForTest().saveGame(2, 1));
@@ -173,7 +173,7 @@ TEST_F(GameServer, AFailedDownloadKeepsTheGameAndTheServerCopy) {
 // a route point of station 30000 would have crashed the game.
 TEST_F(GameServer, ADownloadThatBreaksARuleIsRefusedAndTheServerCopyKept) {
     ASSERT_TRUE(enroll("hostile", "hostpass1", "壊"));
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillPlayableWorld(mc, 5, FULL);
     mc.worldForTest().forms.setStation(2, 30000);
     setLogin(mc, "hostile", "hostpass1");
@@ -193,7 +193,7 @@ TEST_F(GameServer, ADownloadThatBreaksARuleIsRefusedAndTheServerCopyKept) {
 
 TEST_F(GameServer, NothingStoredOnTheServerIsAFailedDownload) {
     ASSERT_TRUE(enroll("empty1", "emptypass1", "空"));
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillPlayableWorld(mc, 2, FULL);
     setLogin(mc, "empty1", "emptypass1");
     ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
@@ -218,7 +218,7 @@ TEST_F(GameServer, RankingPlaceFromTheReply) {
         {"rank1", "wrongpass", 99999, "通信に失敗しました"},
     };
     for (const Case& c : cases) {
-        MainCanvas mc(host, settings());
+        Game mc(host, settings());
         setLogin(mc, c.id, c.pass);
         mc.worldForTest().setFunds(c.funds);
         mc.worldForTest().setAssets(0);
@@ -248,7 +248,7 @@ TEST_F(GameServer, ServerDownFailsQuicklyAndLosesNothing) {
     quick.totalTimeoutMs = 3000;
     setHttpTransport(std::make_shared<CurlTransport>("http://127.0.0.1:" + std::to_string(port), quick));
 
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillPlayableWorld(mc, 4, FULL);
     setLogin(mc, "downer", "downpass1");
     ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));

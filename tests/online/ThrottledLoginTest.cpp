@@ -13,7 +13,7 @@ using ThrottledLogin = OnlineTest;
 TEST_F(ThrottledLogin, IsReadAsAFailedLogin) {
     ASSERT_TRUE(enroll("heldback", "right123", "待機"));
     for (int i = 0; i < 5; ++i) ASSERT_EQ(file(servertest::fileHead("heldback", "wrong", "kvl7r1", "AUTH", "")).status, 403);
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     setLogin(mc, "heldback", "right123");
     EXPECT_FALSE(mc.onlineForTest().auth());
     EXPECT_EQ(mc.online().m_iNetError, OnlineServices::NET_REFUSED);

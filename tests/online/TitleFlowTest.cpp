@@ -24,7 +24,7 @@ constexpr int ENTER = 0x1C, UP = 256 + 0x48, DOWN = 256 + 0x50, CANCEL = 256 + 0
 // whenever one is asked for, typed text handed over with a full frame asked for.
 class Player {
 public:
-    Player(MainCanvas& mc, VirtualHost& host) : m_mc(mc), m_host(host) { m_mc.m_g = &m_surface; }
+    Player(Game& mc, VirtualHost& host) : m_mc(mc), m_host(host) { m_mc.m_g = &m_surface; }
     void run(int ms) {
         for (int i = 0; i < ms; ++i) {
             ++m_host.now;
@@ -78,21 +78,21 @@ public:
     }
 
 private:
-    MainCanvas& m_mc;
+    Game& m_mc;
     VirtualHost& m_host;
     Graphics m_surface{480, 480};
 };
 
 class TitleFlow : public OnlineTest {
 protected:
-    std::string message(MainCanvas& mc) { return cp932ToUtf8(mc.session().msgText()); }
+    std::string message(Game& mc) { return cp932ToUtf8(mc.session().msgText()); }
 };
 
 TEST_F(TitleFlow, LogInSendAndReceive) {
     ASSERT_TRUE(enroll("flowman", "flowpass1", "流れ人"));
     saveGameAt(host, settings(), false, 9000000000LL);
     std::string saved = readFile(recordPath());
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     Player p(mc, host);
     p.toTitle();
 
@@ -135,7 +135,7 @@ TEST_F(TitleFlow, LogInSendAndReceive) {
 
 TEST_F(TitleFlow, WrongPasswordAndRefusedText) {
     ASSERT_TRUE(enroll("flowtwo", "flowpass2", "二"));
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     Player p(mc, host);
     p.toTitle();
     p.logIn("flowtwo", "wrongpass");
@@ -165,7 +165,7 @@ TEST_F(TitleFlow, ServerDown) {
     setHttpTransport(std::make_shared<CurlTransport>("http://127.0.0.1:" + std::to_string(port), quick));
     saveGameAt(host, settings(), false, 8000000000LL);
     std::string saved = readFile(recordPath());
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     Player p(mc, host);
     p.toTitle();
     p.logIn("nobody", "nopass12");
@@ -189,7 +189,7 @@ TEST_F(TitleFlow, ServerDown) {
 TEST_F(TitleFlow, ScoreAttackToItsEndAndRanked) {
     ASSERT_TRUE(enroll("finisher", "finpass12", "完走者"));
     saveGameAt(host, settings(), true, 165542400000LL - 24LL * 3600000LL);
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     Player p(mc, host);
     p.toTitle();
     p.logIn("finisher", "finpass12");

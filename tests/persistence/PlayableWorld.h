@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/Game.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
 #include "world/Grid.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
@@ -33,7 +33,7 @@ inline int usedRail(int k, int nR) {
     return r;
 }
 
-inline void fillPlayableWorld(MainCanvas& mc, int seed, TableSizes n) {
+inline void fillPlayableWorld(Game& mc, int seed, TableSizes n) {
     auto v8 = [&](size_t i) { return static_cast<int8_t>((i * 7 + static_cast<size_t>(seed) * 13) % 256 - 128); };
     const size_t b = static_cast<size_t>(n.nB), s = static_cast<size_t>(n.nS), t = static_cast<size_t>(n.nT),
                  r = static_cast<size_t>(n.nR), f = static_cast<size_t>(n.nF);

@@ -38,7 +38,7 @@ TEST_F(RecordDigest, SavedFilesKeepTheirBytes) {
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.seed);
         SetUp();
-        MainCanvas mc(host, settings());
+        Game mc(host, settings());
         fillWorld(mc, c.seed, c.sizes);
         mc.loginForTest().LoginID = {'t', 'r', 'a', 'i', 'n', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         mc.loginForTest().LoginOpt = {3, -4};
@@ -53,7 +53,7 @@ TEST_F(RecordDigest, SavedFilesKeepTheirBytes) {
         // Read back chunk by chunk into fresh arrays, the same bytes come out again. The
         // game's loader refuses these worlds: their indices name slots that are not there.
         SetUp();
-        MainCanvas back(host, settings());
+        Game back(host, settings());
         SaveStage stage;
         DataInputStream dis(std::vector<int8_t>(rec.begin(), rec.end()));
         readRecordChunks(dis, stage.world, 0, SaveStage::CHUNKS);
@@ -78,14 +78,14 @@ TEST_F(RecordDigest, LoadedWorldsSaveTheSameBytes) {
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.seed);
         SetUp();
-        MainCanvas mc(host, settings());
+        Game mc(host, settings());
         fillPlayableWorld(mc, c.seed, c.sizes);
         ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
         const std::string rec = readFile(recordPath());
         EXPECT_EQ(static_cast<int64_t>(rec.size()), recordSize(c.sizes));
         EXPECT_EQ(digest(rec), c.record);
         SetUp();
-        MainCanvas back(host, settings());
+        Game back(host, settings());
         ASSERT_TRUE(back.savesForTest().loadGame(1, 0));
         EXPECT_EQ(digest(asString(writeSaveRecord(back.world()))), c.record);
     }

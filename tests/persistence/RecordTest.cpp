@@ -30,7 +30,7 @@ TEST(SaveChunk, TheShortVectorChunkByteForByte) {
 
 TEST(SaveChunk, SizesOfTheFourWidths) {
     VirtualHost host;
-    MainCanvas mc(host);
+    Game mc(host);
     WorldState& v = mc.worldForTest();
     EXPECT_EQ(RECORD_ROWS[SBA].byteSize(v), 12);
     EXPECT_EQ(RECORD_ROWS[SWA].byteSize(v), 10);
@@ -90,7 +90,7 @@ class Record : public SaveTest {};
 TEST_F(Record, SizeFollowsTheTableSizes) {
     const TableSizes cases[] = {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0},
                                 {0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}, FULL,            {128, 40, 40, 4096, 160}};
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     for (const TableSizes& n : cases) {
         fillWorld(mc, 1, n);
         EXPECT_EQ(static_cast<int64_t>(writeSaveRecord(mc.world()).size()), recordSize(n))
@@ -99,7 +99,7 @@ TEST_F(Record, SizeFollowsTheTableSizes) {
 }
 
 TEST_F(Record, ChunksComeInOrderWithTheirNames) {
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillWorld(mc, 1, FULL);
     WorldState& v = mc.worldForTest();
     ASSERT_EQ(RECORD_ROWS.size(), 47u);
@@ -136,7 +136,7 @@ TEST_F(Record, ChunksComeInOrderWithTheirNames) {
 // record one element off; the fixed ones already on a partial read (the title's look), the
 // per-slot ones once the whole record is there.
 TEST_F(Record, EveryShapeRuleRefusesAnArrayOneElementOff) {
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillWorld(mc, 1, FULL);
     const std::vector<int8_t> rec = writeSaveRecord(mc.world());
     SaveStage stage;

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "PlayableWorld.h"
+#include "game/Game.h"
 #include "support/Text.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
 #include "world/Grid.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
@@ -67,7 +67,7 @@ using TableSizes = playable::TableSizes;
 // slot markers (-1, -2), negative 16-bit values and 64-bit values above 2^32. The indices
 // and values are any, so the loader refuses such a world (fillPlayableWorld is one it takes):
 // it shows what the writer makes of any array.
-inline void fillWorld(MainCanvas& mc, int seed, TableSizes n) {
+inline void fillWorld(Game& mc, int seed, TableSizes n) {
     auto v8 = [&](size_t i) { return static_cast<int8_t>((i * 7 + static_cast<size_t>(seed) * 13) % 256 - 128); };
     for (size_t i = 0; i < mc.worldForTest().recordVectors().m_sba.size(); ++i)
         mc.worldForTest().recordVectors().m_sba[i] = static_cast<int8_t>(i + static_cast<size_t>(seed));

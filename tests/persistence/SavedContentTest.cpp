@@ -21,7 +21,7 @@ class SavedContent : public SaveTest {
 protected:
     std::string historyPath() const { return data.path + "/saves/" + HISTORY_FILE; }
     // A game with `months` months of history, saved.
-    void saveWithMonths(MainCanvas& mc, int seed, int months) {
+    void saveWithMonths(Game& mc, int seed, int months) {
         fillPlayableWorld(mc, seed, FULL);
         mc.gameHistoryForTest().m_history.clear();
         for (int i = 0; i < months; ++i) {
@@ -31,7 +31,7 @@ protected:
         }
         ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     }
-    bool unsaved(MainCanvas& mc) { return mc.gameHistoryForTest().hasUnsavedChanges(); }
+    bool unsaved(Game& mc) { return mc.gameHistoryForTest().hasUnsavedChanges(); }
 };
 
 // The history file as games before the current version wrote it: the same months, with FNV-1a
@@ -49,7 +49,7 @@ std::string asVersion1(std::string file, const std::string& record) {
 }
 
 TEST_F(SavedContent, EveryChunkCountsAndTheHoldsDoNot) {
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
     ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     ASSERT_FALSE(unsaved(mc));
@@ -84,37 +84,37 @@ TEST_F(SavedContent, EveryChunkCountsAndTheHoldsDoNot) {
 TEST_F(SavedContent, ALoadedGameHasNoUnsavedChanges) {
     const struct {
         const char* what;
-        std::function<void(MainCanvas&, const std::string& record)> before;
+        std::function<void(Game&, const std::string& record)> before;
     } cases[] = {
-        {"as saved", [](MainCanvas&, const std::string&) {}},
+        {"as saved", [](Game&, const std::string&) {}},
         {"saved under a menu's and a question's hold",
-         [](MainCanvas& mc, const std::string&) {
+         [](Game& mc, const std::string&) {
              mc.worldForTest().setPauseBits(WorldState::PAUSED_BY_PLAYER | WorldState::PAUSED_BY_MENU);
              mc.worldForTest().setFundPanel(mc.worldForTest().fundPanel() | 4);
              ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
          }},
         {"short boarding stations, extended when installed",
-         [](MainCanvas& mc, const std::string&) {
+         [](Game& mc, const std::string&) {
              mc.worldForTest().stations.recordVectors().m_aSS.resize(
                  mc.worldForTest().stations.recordVectors().m_aSS.size() - 20);
              ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
          }},
         {"other chunk names",
-         [this](MainCanvas& mc, const std::string&) {
+         [this](Game& mc, const std::string&) {
              DataOutputStream renamed;
              const WorldState& rec = mc.world();
              for (const RecordRow& r : RECORD_ROWS) r.visit(rec, [&](const auto& v) { writeChunk(renamed, "x", v); });
              writeFile(recordPath(), asString(renamed.bytes()));
          }},
         {"bytes after the last chunk",
-         [this](MainCanvas&, const std::string& record) { writeFile(recordPath(), record + "tail"); }},
+         [this](Game&, const std::string& record) { writeFile(recordPath(), record + "tail"); }},
     };
     for (const auto& c : cases) {
-        MainCanvas a(host, settings());
+        Game a(host, settings());
         fillPlayableWorld(a, 3, FULL);
         ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
         c.before(a, readFile(recordPath()));
-        MainCanvas b(host, settings());
+        Game b(host, settings());
         fillPlayableWorld(b, 5, {2, 1, 2, 3, 2});
         ASSERT_TRUE(b.savesForTest().loadGame(1, 0)) << c.what;
         EXPECT_NE(b.gameHistory().m_lSavedContent, 0u) << c.what;
@@ -125,7 +125,7 @@ TEST_F(SavedContent, ALoadedGameHasNoUnsavedChanges) {
 }
 
 TEST_F(SavedContent, AHistoryOlderGamesWroteLoadsWithItsSaveAndIsWrittenAnewOnTheNextSave) {
-    MainCanvas a(host, settings());
+    Game a(host, settings());
     saveWithMonths(a, 3, 3);
     const MonthHistory saved = a.gameHistory().m_history;
     const std::string record = readFile(recordPath());
@@ -133,14 +133,14 @@ TEST_F(SavedContent, AHistoryOlderGamesWroteLoadsWithItsSaveAndIsWrittenAnewOnTh
     ASSERT_EQ(current[4], static_cast<char>(HISTORY_VERSION));
     writeFile(historyPath(), asVersion1(current, record));
 
-    MainCanvas b(host, settings());
+    Game b(host, settings());
     fillPlayableWorld(b, 5, FULL);
     ASSERT_TRUE(b.savesForTest().loadGame(1, 0));
     EXPECT_TRUE(b.gameHistory().m_history == saved);
     EXPECT_FALSE(unsaved(b));
     ASSERT_TRUE(b.savesForTest().saveGame(2, 0));
     EXPECT_EQ(readFile(historyPath()), current) << "written as the current version, tied to the same record";
-    MainCanvas c(host, settings());
+    Game c(host, settings());
     ASSERT_TRUE(c.savesForTest().loadGame(1, 0));
     EXPECT_TRUE(c.gameHistory().m_history == saved);
 }
@@ -148,7 +148,7 @@ TEST_F(SavedContent, AHistoryOlderGamesWroteLoadsWithItsSaveAndIsWrittenAnewOnTh
 // The history is shown only with the record file it was written with, byte for byte, in
 // either version; the game itself loads all the same.
 TEST_F(SavedContent, AHistoryOfAnotherRecordFileIsNotShown) {
-    MainCanvas a(host, settings());
+    Game a(host, settings());
     saveWithMonths(a, 4, 2);
     const std::string otherRecord = readFile(recordPath());
     saveWithMonths(a, 3, 2);
@@ -180,7 +180,7 @@ TEST_F(SavedContent, AHistoryOfAnotherRecordFileIsNotShown) {
     for (const auto& c : cases) {
         writeFile(recordPath(), c.recordFile);
         writeFile(historyPath(), c.historyFile);
-        MainCanvas b(host, settings());
+        Game b(host, settings());
         ASSERT_TRUE(b.savesForTest().loadGame(1, 0)) << c.what;
         EXPECT_EQ(b.world().clock(), a.world().clock()) << c.what;
         EXPECT_EQ(b.gameHistory().m_history == a.gameHistory().m_history, c.shown) << c.what;
@@ -202,11 +202,11 @@ TEST_F(SavedContent, ARecordFileThatCannotBeReadIsNoSave) {
         {"a folder", [](const std::string& p) { fs::create_directory(p); }, std::nullopt},
     };
     for (const auto& c : cases) {
-        MainCanvas a(host, settings());
+        Game a(host, settings());
         saveWithMonths(a, 3, 1);
         fs::remove(recordPath());
         c.make(recordPath());
-        MainCanvas b(host, settings());
+        Game b(host, settings());
         fillPlayableWorld(b, 5, FULL);
         const std::vector<int8_t> running = writeSaveRecord(b.world());
         EXPECT_FALSE(b.savesForTest().loadGame(1, 0)) << c.what;

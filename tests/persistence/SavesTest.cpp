@@ -25,9 +25,7 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-Snapshot snap(MainCanvas& mc) {
-    return {writeSaveRecord(mc.world()), mc.saves().m_lSaveDT, mc.view().m_sbaSelectRegion};
-}
+Snapshot snap(Game& mc) { return {writeSaveRecord(mc.world()), mc.saves().m_lSaveDT, mc.view().m_sbaSelectRegion}; }
 
 std::vector<int8_t> field(const std::string& s) {
     std::vector<int8_t> a(15, 0);
@@ -38,7 +36,7 @@ std::vector<int8_t> field(const std::string& s) {
 class Saves : public SaveTest {};
 
 TEST_F(Saves, FirstStartReadsNoSaveAndCreatesOnlyTheHeader) {
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     Snapshot before = snap(mc);
     EXPECT_FALSE(mc.savesForTest().loadGame(0, 0));
     EXPECT_EQ(readFile(headerPath()), std::string(1, '\0'));
@@ -49,7 +47,7 @@ TEST_F(Saves, FirstStartReadsNoSaveAndCreatesOnlyTheHeader) {
 }
 
 TEST_F(Saves, AFullGameRoundTripsExactly) {
-    MainCanvas a(host, settings());
+    Game a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     a.worldForTest().setPauseBits(3);  // paused by the player and a menu open
     ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
@@ -59,7 +57,7 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
     const std::vector<int8_t> saved = writeSaveRecord(a.world());
     const std::vector<int16_t> trainRN = a.world().trains.m_aRN;
 
-    MainCanvas b(host, settings());
+    Game b(host, settings());
     fillPlayableWorld(b, 9, {1, 1, 1, 1, 1});
     b.savesForTest().m_lSaveDT = 42;
     ASSERT_TRUE(b.savesForTest().loadGame(1, 0));
@@ -86,16 +84,16 @@ TEST_F(Saves, AFullGameRoundTripsExactly) {
 TEST_F(Saves, ASaveLeavesTheMapTypesVersionAlone) {
     const struct {
         const char* what;
-        std::function<void(MainCanvas&)> save;
+        std::function<void(Game&)> save;
     } cases[] = {
-        {"local save", [](MainCanvas& mc) { EXPECT_TRUE(mc.savesForTest().saveGame(2, 0)); }},
+        {"local save", [](Game& mc) { EXPECT_TRUE(mc.savesForTest().saveGame(2, 0)); }},
         {"local save under a menu's hold",
-         [](MainCanvas& mc) {
+         [](Game& mc) {
              mc.worldForTest().setPauseBits(WorldState::PAUSED_BY_MENU);
              EXPECT_TRUE(mc.savesForTest().saveGame(2, 0));
          }},
         {"server save",
-         [](MainCanvas& mc) {
+         [](Game& mc) {
              std::vector<int8_t> sent;
              mc.savesForTest().m_fnSendRecord = [&](const WorldState& rec) {
                  DataOutputStream out;
@@ -106,15 +104,15 @@ TEST_F(Saves, ASaveLeavesTheMapTypesVersionAlone) {
              EXPECT_TRUE(mc.savesForTest().saveGame(2, 1));
              EXPECT_EQ(sent, writeSaveRecord(mc.world()));
          }},
-        {"the record as bytes", [](MainCanvas& mc) { EXPECT_FALSE(writeSaveRecord(mc.world()).empty()); }},
+        {"the record as bytes", [](Game& mc) { EXPECT_FALSE(writeSaveRecord(mc.world()).empty()); }},
         {"the unsaved-changes check",
-         [](MainCanvas& mc) {
+         [](Game& mc) {
              mc.gameHistoryForTest().m_lSavedContent = 1;  // a digest that is not this game's: the check works it out
              EXPECT_TRUE(mc.gameHistoryForTest().hasUnsavedChanges());
          }},
     };
     for (const auto& c : cases) {
-        MainCanvas mc(host, settings());
+        Game mc(host, settings());
         fillPlayableWorld(mc, 3, FULL);
         const uint32_t version = mc.world().mapTypVersion();
         c.save(mc);
@@ -123,7 +121,7 @@ TEST_F(Saves, ASaveLeavesTheMapTypesVersionAlone) {
 }
 
 TEST_F(Saves, ATableThatGrewInTheRecordTakesTheRecordsSize) {
-    MainCanvas a(host, settings());
+    Game a(host, settings());
     fillPlayableWorld(a, 3, {5, 4, 7, 9, 6});
     ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
     const std::vector<int8_t> saved = writeSaveRecord(a.world());
@@ -136,12 +134,12 @@ TEST_F(Saves, ATableThatGrewInTheRecordTakesTheRecordsSize) {
 }
 
 TEST_F(Saves, TheTitlesLookReadsOnlyTheFirstSixChunks) {
-    MainCanvas a(host, settings());
+    Game a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     a.worldForTest().setHighScore(777);
     ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
 
-    MainCanvas b(host, settings());
+    Game b(host, settings());
     fillPlayableWorld(b, 5, {1, 1, 1, 1, 1});
     const std::vector<int8_t> pr2 = b.world().recordVectors().m_sbaMapPr2;
     const std::vector<int16_t> rails = b.worldForTest().rails.recordVectors().m_iFY;
@@ -163,11 +161,11 @@ TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {
         bool loads;
     } cases[] = {{0, false}, {1, true}, {2, true}};
     for (const auto& c : cases) {
-        MainCanvas a(host, settings());
+        Game a(host, settings());
         fillPlayableWorld(a, 3, FULL);
         ASSERT_TRUE(a.savesForTest().saveGame(c.status, 0));
         const std::vector<int8_t> saved = writeSaveRecord(a.world());
-        MainCanvas b(host, settings());
+        Game b(host, settings());
         fillPlayableWorld(b, 6, {2, 2, 2, 2, 2});
         b.worldForTest().setHighScore(55);
         Snapshot running = snap(b);
@@ -182,7 +180,7 @@ TEST_F(Saves, StatusDecidesWhatAFullLoadDoes) {
 }
 
 TEST_F(Saves, AShortBoardingChunkIsExtendedWithZeros) {
-    MainCanvas a(host, settings());
+    Game a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     a.worldForTest().stations.recordVectors().m_aSS.resize(16 * 3 - 20);
     ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
@@ -195,7 +193,7 @@ TEST_F(Saves, AShortBoardingChunkIsExtendedWithZeros) {
 }
 
 TEST_F(Saves, ChunkNamesAreNotCompared) {
-    MainCanvas a(host, settings());
+    Game a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
     const std::vector<int8_t> saved = writeSaveRecord(a.world());
@@ -233,7 +231,7 @@ void putInt(std::string& s, size_t at, int32_t v) {
 
 // A damaged record never half-loads: every case fails and the running game stays as it was.
 TEST_F(Saves, DamagedRecordsFailAndLeaveTheGameAsItWas) {
-    MainCanvas a(host, settings());
+    Game a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
     const std::string good = readFile(recordPath());
@@ -288,7 +286,7 @@ TEST_F(Saves, DamagedRecordsFailAndLeaveTheGameAsItWas) {
     }
     cases.push_back({"one byte missing at the end", good.substr(0, good.size() - 1)});
 
-    MainCanvas b(host, settings());
+    Game b(host, settings());
     fillPlayableWorld(b, 8, {2, 1, 2, 3, 2});
     const Snapshot running = snap(b);
     for (const Case& c : cases) {
@@ -302,11 +300,11 @@ TEST_F(Saves, DamagedRecordsFailAndLeaveTheGameAsItWas) {
 }
 
 TEST_F(Saves, ALookAtADamagedStartInstallsNothing) {
-    MainCanvas a(host, settings());
+    Game a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
     const std::string good = readFile(recordPath());
-    MainCanvas b(host, settings());
+    Game b(host, settings());
     fillPlayableWorld(b, 8, FULL);
     b.worldForTest().setHighScore(9);
     const Snapshot running = snap(b);
@@ -319,7 +317,7 @@ TEST_F(Saves, ALookAtADamagedStartInstallsNothing) {
 
 // The header is exactly 33 bytes: a shorter file or a longer one is no save, and is not read.
 TEST_F(Saves, AHeaderOfAnyOtherSizeIsNoSave) {
-    MainCanvas a(host, settings());
+    Game a(host, settings());
     a.simForTest().createMap();
     a.worldForTest().setClock(WorldState::START_DATE);
     ASSERT_TRUE(a.savesForTest().saveGame(2, 0));
@@ -337,7 +335,7 @@ TEST_F(Saves, AHeaderOfAnyOtherSizeIsNoSave) {
     };
     for (const Case& c : cases) {
         writeFile(headerPath(), c.bytes);
-        MainCanvas b(host, settings());
+        Game b(host, settings());
         const Snapshot running = snap(b);
         EXPECT_EQ(b.savesForTest().loadGame(1, 0), c.loads) << c.what;
         if (!c.loads) {
@@ -350,7 +348,7 @@ TEST_F(Saves, AHeaderOfAnyOtherSizeIsNoSave) {
 }
 
 TEST_F(Saves, TheHeaderHoldsVersionIdAnEmptyPasswordFieldAndOptions) {
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     mc.loginForTest().LoginID = field("player01");
     mc.loginForTest().LoginPass = field("s3cret!");
     mc.loginForTest().LoginOpt = {3, -1};
@@ -364,7 +362,7 @@ TEST_F(Saves, TheHeaderHoldsVersionIdAnEmptyPasswordFieldAndOptions) {
     stat((config.path + "/suisen/password").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    MainCanvas again(host, settings());
+    Game again(host, settings());
     EXPECT_TRUE(again.savesForTest().readAccountHeader());
     EXPECT_EQ(again.login().LoginID, field("player01"));
     EXPECT_EQ(again.login().LoginPass, field("s3cret!"));
@@ -375,7 +373,7 @@ TEST_F(Saves, TheHeaderHoldsVersionIdAnEmptyPasswordFieldAndOptions) {
 // A save whose header bytes are already on disk keeps that file; any change, or a damaged or
 // missing header, writes it anew.
 TEST_F(Saves, AnUnchangedHeaderIsKeptAndAChangedOneRewritten) {
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     mc.loginForTest().LoginID = field("player01");
     mc.loginForTest().LoginOpt = {3, -1};
     ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
@@ -412,7 +410,7 @@ TEST_F(Saves, APasswordInAnOldHeaderMovesToTheStore) {
                       std::string(8, '\0') + std::string("\x01\x02", 2);
     ASSERT_EQ(old.size(), 33u);
     writeFile(headerPath(), old);
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     EXPECT_FALSE(mc.savesForTest().loadGame(1, 0));  // no record yet
     EXPECT_EQ(mc.login().LoginPass, field("oldpass"));
     EXPECT_EQ(mc.login().LoginID, field("fifteen-bytes-i"));
@@ -423,7 +421,7 @@ TEST_F(Saves, APasswordInAnOldHeaderMovesToTheStore) {
 }
 
 TEST_F(Saves, SaveStatusOfEachSave) {
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
     mc.worldForTest().setSaveStatus(2);
     ASSERT_TRUE(mc.savesForTest().saveGame(-1, 0));
@@ -436,7 +434,7 @@ TEST_F(Saves, SaveStatusOfEachSave) {
 }
 
 TEST_F(Saves, AutosaveOnlyInScoreAttackAndOnlyWhenTheClockMoved) {
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
     mc.worldForTest().setGameMode(0);
     mc.worldForTest().setSaveStatus(1);
@@ -454,7 +452,7 @@ TEST_F(Saves, AutosaveOnlyInScoreAttackAndOnlyWhenTheClockMoved) {
 
 TEST_F(Saves, AFileThatCannotBeCreatedIsReported) {
     writeFile(data.path + "/saves", "a file where the directory should be");
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
     EXPECT_FALSE(mc.savesForTest().saveGame(2, 0));
     ASSERT_EQ(host.messages.size(), 2u);  // the header and the record
@@ -465,7 +463,7 @@ TEST_F(Saves, AFileThatCannotBeCreatedIsReported) {
 // A save that cannot be finished (here the file size limit stands in for a full disk) keeps
 // the previous save whole.
 TEST_F(Saves, ASaveThatFailsHalfWayKeepsThePreviousSave) {
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
     ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     const std::string header = readFile(headerPath());
@@ -496,7 +494,7 @@ TEST_F(Saves, ASaveThatFailsHalfWayKeepsThePreviousSave) {
 }
 
 TEST_F(Saves, ServerTransferWithoutTheOnlineServicesFails) {
-    MainCanvas mc(host, settings());
+    Game mc(host, settings());
     fillPlayableWorld(mc, 3, FULL);
     ASSERT_TRUE(mc.savesForTest().saveGame(2, 0));
     const std::string record = readFile(recordPath());
@@ -515,7 +513,7 @@ namespace {
 
 // The server transfer goes through the same record table, shape check and install.
 TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
-    MainCanvas a(host, settings());
+    Game a(host, settings());
     fillPlayableWorld(a, 3, FULL);
     std::vector<int8_t> sent;
     a.savesForTest().m_fnSendRecord = [&](const WorldState& rec) {
@@ -534,7 +532,7 @@ TEST_F(Saves, ServerTransferHooksSeeTheRecordAndInstallOnlyAWholeOne) {
         bool loads;
     } cases[] = {{"whole", sent.size(), true}, {"cut short", sent.size() - 100, false}};
     for (const auto& c : cases) {
-        MainCanvas b(host, settings());
+        Game b(host, settings());
         fillPlayableWorld(b, 7, {1, 2, 1, 2, 1});
         const Snapshot running = snap(b);
         std::vector<int8_t> reply(sent.begin(), sent.begin() + static_cast<long>(c.keep));

@@ -396,15 +396,14 @@ TEST_F(Frame, DrawingAFrameChangesNoWindow) {
     struct Case {
         const char* name;
         GameState state;
-        void (*modes)(MainCanvas&);
+        void (*modes)(Game&);
     };
     const Case cases[] = {
-        {"title with a message", GameState::Title,
-         [](MainCanvas& m) { m.sessionForTest().showMessage(sj("タイトル"), -1); }},
-        {"login form", GameState::Login, [](MainCanvas&) {}},
-        {"sending", GameState::Sending, [](MainCanvas& m) { m.sessionForTest().showMessage(sj("送信中"), -1); }},
+        {"title with a message", GameState::Title, [](Game& m) { m.sessionForTest().showMessage(sj("タイトル"), -1); }},
+        {"login form", GameState::Login, [](Game&) {}},
+        {"sending", GameState::Sending, [](Game& m) { m.sessionForTest().showMessage(sj("送信中"), -1); }},
         {"game, cursor, panels, menus, question", GameState::Game,
-         [](MainCanvas& m) {
+         [](Game& m) {
              m.worldForTest().setFundPanel(2);
              m.sessionForTest().setCmdMenu(true);
              m.sessionForTest().setFuncMenu(true);
@@ -412,7 +411,7 @@ TEST_F(Frame, DrawingAFrameChangesNoWindow) {
              m.sessionForTest().setYesNo(true);
              m.sessionForTest().showMessage(sj("停止"), -1);
          }},
-        {"end with a new high score", GameState::End, [](MainCanvas&) {}},
+        {"end with a new high score", GameState::End, [](Game&) {}},
     };
     for (const Case& c : cases) {
         inGame();

@@ -6,18 +6,18 @@
 #include <algorithm>
 
 #include "flow/GameFlow.h"
+#include "game/Game.h"
 #include "graphics/Graphics.h"
 #include "presentation/ViewState.h"
 #include "support/Host.h"
 #include "world/Grid.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Train.h"
 
 class Presentation : public testing::Test {
 protected:
     VirtualHost host;
-    MainCanvas mc{host};
+    Game mc{host};
     Graphics g{480, 480};
 
     void SetUp() override {

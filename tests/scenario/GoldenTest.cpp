@@ -12,7 +12,7 @@
 #include "../golden/ScriptedGame.h"
 #include "Runner.h"
 #include "Script.h"
-#include "world/MainCanvas.h"
+#include "game/Game.h"
 
 namespace {
 

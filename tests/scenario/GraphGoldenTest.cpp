@@ -11,8 +11,8 @@
 #include "Runner.h"
 #include "Script.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "persistence/GameHistory.h"
-#include "world/MainCanvas.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
         m_runner->paint();
         return matchesGolden(m_runner->picture(), name);
     }
-    MainCanvas& game() { return m_runner->game(); }
+    Game& game() { return m_runner->game(); }
 
     ScriptedGameDir m_game;
     std::unique_ptr<Runner> m_runner;

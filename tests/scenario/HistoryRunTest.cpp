@@ -10,8 +10,8 @@
 #include "../golden/ScriptedGame.h"
 #include "Runner.h"
 #include "Script.h"
+#include "game/Game.h"
 #include "persistence/GameHistory.h"
-#include "world/MainCanvas.h"
 #include "world/Station.h"
 
 namespace {
@@ -39,7 +39,7 @@ TEST(HistoryRun, AYearOfMonthsAsTheBooksGaveThemSavedAndLoadedWithTheGame) {
     {
         Runner r(480, 480, dir.settings, std::cerr);
         runScriptLines(r, kRailwayAtFullSpeed, "history");
-        MainCanvas& mc = r.game();
+        Game& mc = r.game();
         ASSERT_TRUE(mc.gameHistory().m_history.empty());
         int64_t funds = kStartFunds;
         // Short steps: each month's books stay in the previous-month counters until the next

@@ -14,10 +14,10 @@
 #include "Script.h"
 #include "flow/GameFlow.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "support/Numbers.h"
 #include "support/Text.h"
 #include "toolkit/WkWnd.h"
-#include "world/MainCanvas.h"
 #include "world/Station.h"
 
 namespace {
@@ -44,7 +44,7 @@ protected:
         m_runner->paint();
         return matchesGolden(m_runner->picture(), std::string("build_") + name);
     }
-    MainCanvas& game() { return m_runner->game(); }
+    Game& game() { return m_runner->game(); }
 
     ScriptedGameDir m_game;
     std::unique_ptr<Runner> m_runner;
@@ -132,7 +132,7 @@ const char* const kRailway =
 TEST_F(BuildGolden, RunningRailwayLabelsAndMoney) {
     run(kNewGameMenu);
     run(kRailway);
-    MainCanvas& mc = game();
+    Game& mc = game();
     // Fares were booked and every amount went through the month's books: still April, the
     // funds are the starting 100000 plus this month's sales less its expenses.
     ASSERT_EQ(mc.world().sales(WorldState::MONTH), mc.world().sales(WorldState::YEAR));

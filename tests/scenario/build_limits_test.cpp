@@ -10,8 +10,8 @@
 #include "../golden/ScriptedGame.h"
 #include "Runner.h"
 #include "Script.h"
+#include "game/Game.h"
 #include "simulation/Accounts.h"
-#include "world/MainCanvas.h"
 #include "world/Station.h"
 
 namespace {

@@ -21,7 +21,7 @@ using worlddigest::digest;
 // after each game day.
 std::vector<uint64_t> run(bool plain) {
     VirtualHost host;
-    MainCanvas mc(host, Settings{{}, {}, {}, 20240601u});
+    Game mc(host, Settings{{}, {}, {}, 20240601u});
     loopWorld(mc, 5);
     mc.simForTest().m_bTrainRunPlain = plain;
     std::vector<uint64_t> days;

@@ -3,11 +3,11 @@
 #include "flow/GameFlow.h"
 #include "flow/PanelTexts.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "simulation/Accounts.h"
 #include "simulation/SimEvents.h"
 #include "simulation/Simulation.h"
 #include "support/Text.h"
-#include "world/MainCanvas.h"
 #include "world/Station.h"
 #include "world/Train.h"
 
@@ -21,7 +21,7 @@ constexpr int64_t kYear2 = 365 * kDay;  // 1971-01-01 00:00, year 2
 // game clock has reached `spendAt`. It records the game clock at every budget check.
 class GameTimedHost : public VirtualHost {
 public:
-    const MainCanvas* mc = nullptr;
+    const Game* mc = nullptr;
     int64_t spendAt = INT64_MAX;
     std::vector<int64_t> checks;
     uint32_t timeGetTime() override {
@@ -34,7 +34,7 @@ public:
 class Clock : public ::testing::Test {
 protected:
     GameTimedHost host;
-    MainCanvas mc{host};
+    Game mc{host};
     void SetUp() override {
         host.mc = &mc;
         mc.worldForTest().setSpeed(9);

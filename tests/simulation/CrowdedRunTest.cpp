@@ -30,7 +30,7 @@ int32_t frameLength(uint32_t& state) {
 
 // A second train on every loop, on its top side, heading east: against the loop's own
 // train on some loops, behind it on others once either has turned at the siding.
-void crowd(MainCanvas& mc, int rows) {
+void crowd(Game& mc, int rows) {
     for (int row = 0; row < rows; ++row) {
         const int r0 = 38 * row + 6;
         for (int k = 0; k < 8; ++k) train(mc, (row * 8 + k) * 11 % 25, r0, 3 + 23 * k + 12, 0, 1, 0xFF6633);
@@ -44,7 +44,7 @@ struct Pattern {
 
 std::vector<uint64_t> play(const Pattern& p, bool plain, int& collisions) {
     VirtualHost host;
-    MainCanvas mc(host, Settings{{}, {}, {}, p.mapSeed});
+    Game mc(host, Settings{{}, {}, {}, p.mapSeed});
     loopWorld(mc, p.rows);
     crowd(mc, p.rows);
     mc.simForTest().m_bTrainRunPlain = plain;
@@ -106,7 +106,7 @@ struct Pending {
 
 Pending passEveryPoint(bool plain) {
     VirtualHost host;
-    MainCanvas mc(host, Settings{{}, {}, {}, 4242u});
+    Game mc(host, Settings{{}, {}, {}, 4242u});
     loopWorld(mc, 1);
     for (int f = 0; f < mc.world().forms.size(); ++f)
         for (int s = 0; s < 72; ++s) code(mc, f, s, 4);
@@ -158,12 +158,12 @@ struct Between {
     const char* what;
     // Done between a frame that passes 10-second marks and a short one; reads no snapshot
     // of the world's table, and returns a digest of what it looked at (0: nothing).
-    uint64_t (*act)(MainCanvas& mc, int frame);
+    uint64_t (*act)(Game& mc, int frame);
 };
 
 std::vector<uint64_t> leftThenRead(const Between& b, bool plain) {
     VirtualHost host;
-    MainCanvas mc(host, Settings{{}, {}, {}, 4242u});
+    Game mc(host, Settings{{}, {}, {}, 4242u});
     loopWorld(mc, 2);
     mc.simForTest().m_bTrainRunPlain = plain;
     std::vector<uint64_t> digests;
@@ -179,32 +179,32 @@ std::vector<uint64_t> leftThenRead(const Between& b, bool plain) {
 
 TEST(CrowdedRun, SnapshotsLeftForLaterComeOutAsAtTheFrameEnd) {
     const Between cases[] = {
-        {"nothing", [](MainCanvas&, int) -> uint64_t { return 0; }},
+        {"nothing", [](Game&, int) -> uint64_t { return 0; }},
         {"a train taken off the track",
-         [](MainCanvas& mc, int frame) -> uint64_t {
+         [](Game& mc, int frame) -> uint64_t {
              if (frame % 4 == 1) mc.worldForTest().trains.setNonPlacement(frame % mc.worldForTest().trains.size());
              return 0;
          }},
         {"a rail laid far from the loops",
-         [](MainCanvas& mc, int frame) -> uint64_t {
+         [](Game& mc, int frame) -> uint64_t {
              mc.worldForTest().rails.add(c(185), c(10 + frame % 50), c(185), c(12 + frame % 50));
              return 0;
          }},
         {"the snapshot points written",
-         [](MainCanvas& mc, int frame) -> uint64_t {
+         [](Game& mc, int frame) -> uint64_t {
              if (frame % 5 == 2)
                  for (int32_t& y : mc.worldForTest().trains.aRY()) y = 0;
              return 0;
          }},
         {"the train table copied",
-         [](MainCanvas& mc, int) -> uint64_t {
+         [](Game& mc, int) -> uint64_t {
              const Train copy = mc.world().trains;
              worlddigest::Digest d;
              d.add(copy.aMY()), d.add(copy.aMX()), d.add(copy.aRY()), d.add(copy.aRX());
              return d.h;
          }},
         {"the train table written over",
-         [](MainCanvas& mc, int frame) -> uint64_t {
+         [](Game& mc, int frame) -> uint64_t {
              Train other = mc.world().trains;
              if (frame % 3 == 0) other.setNonPlacement(0);
              mc.worldForTest().trains = other;

@@ -108,7 +108,7 @@ TEST_F(Decay, BuildingsAreVisitedRowByRowWithOneDrawEach) {
     put(11, 2, 7, -7);
     nextDrawGives(30000, 0);
     VirtualHost h;
-    MainCanvas probe{h};
+    Game probe{h};
     probe.simForTest().RND_type = mc.simForTest().RND_type;
     probe.simForTest().RND_count = mc.simForTest().RND_count;
     probe.simForTest().RND_get(30000);

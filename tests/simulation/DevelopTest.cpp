@@ -180,7 +180,7 @@ struct Built {
 
 // Runs hours of growth for station s, topping its demand up again each hour, until a cell
 // other than the station changes; at most `hours`.
-Built growUntilBuilt(MainCanvas& mc, int s, bool residential, int32_t demand, int hours) {
+Built growUntilBuilt(Game& mc, int s, bool residential, int32_t demand, int hours) {
     const std::vector<int8_t> before = mc.world().recordVectors().m_sbaMapTyp;
     for (int h = 0; h < hours; ++h) {
         if (residential) mc.worldForTest().stations.setPDH(s, demand);
@@ -256,8 +256,8 @@ TEST_F(Develop, ForestGivesWayToTheSmallestHouse) {
     int seen = 0;
     for (int32_t type = 1; type < 400 && seen < 3; ++type) {
         VirtualHost h1, h2;
-        MainCanvas forest{h1}, house{h2};
-        for (MainCanvas* m : {&forest, &house}) {
+        Game forest{h1}, house{h2};
+        for (Game* m : {&forest, &house}) {
             for (int i = 0; i < Grid::MAP_CELLS; ++i) {
                 m->worldForTest().recordVectors().m_sbaMapTyp[i] = static_cast<int8_t>(m == &forest ? 3 : 7);
                 m->worldForTest().recordVectors().m_sbaMapPrm[i] = 0;

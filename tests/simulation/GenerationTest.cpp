@@ -9,10 +9,10 @@
 
 namespace {
 
-MainCanvas* generated(VirtualHost& host, uint32_t seed) {
+Game* generated(VirtualHost& host, uint32_t seed) {
     Settings s;
     s.seed = seed;
-    auto* mc = new MainCanvas(host, s);
+    auto* mc = new Game(host, s);
     mc->simForTest().createMap();
     return mc;
 }
@@ -22,8 +22,8 @@ TEST(Generation, SameSeedSameMapByteForByte) {
         SCOPED_TRACE(seed);
         VirtualHost h1, h2;
         h2.now = 5000;  // the clock plays no part once a seed is set
-        std::unique_ptr<MainCanvas> a(generated(h1, seed));
-        std::unique_ptr<MainCanvas> b(generated(h2, seed));
+        std::unique_ptr<Game> a(generated(h1, seed));
+        std::unique_ptr<Game> b(generated(h2, seed));
         EXPECT_EQ(a->world().recordVectors().m_sbaMapTyp, b->world().recordVectors().m_sbaMapTyp);
         EXPECT_EQ(a->world().recordVectors().m_sbaMapPrm, b->world().recordVectors().m_sbaMapPrm);
         EXPECT_EQ(a->world().recordVectors().m_sbaMapPr2, b->world().recordVectors().m_sbaMapPr2);
@@ -36,8 +36,8 @@ TEST(Generation, SameSeedSameMapByteForByte) {
 
 TEST(Generation, OtherSeedOtherMap) {
     VirtualHost h1, h2;
-    std::unique_ptr<MainCanvas> a(generated(h1, 1));
-    std::unique_ptr<MainCanvas> b(generated(h2, 2));
+    std::unique_ptr<Game> a(generated(h1, 1));
+    std::unique_ptr<Game> b(generated(h2, 2));
     EXPECT_NE(a->world().recordVectors().m_sbaMapTyp, b->world().recordVectors().m_sbaMapTyp);
     EXPECT_NE(a->world().recordVectors().RndMap, b->world().recordVectors().RndMap);
 }
@@ -45,7 +45,7 @@ TEST(Generation, OtherSeedOtherMap) {
 TEST(Generation, ForestSeedsOfTheFirstDraws) {
     // RND_type 1: the first four draws of 64 are 40, 20, 13 and 42.
     VirtualHost h;
-    std::unique_ptr<MainCanvas> mc(generated(h, 1));
+    std::unique_ptr<Game> mc(generated(h, 1));
     EXPECT_EQ(mc->world().getMapTyp(40, 20), 3);
     EXPECT_EQ(mc->world().getMapTyp(13, 42), 3);
 }
@@ -56,7 +56,7 @@ TEST_P(Composition, FieldForestVillagesAndShops) {
     VirtualHost h;
     Settings s;
     s.seed = GetParam();
-    MainCanvas mc(h, s);
+    Game mc(h, s);
     // Whatever was there before goes, except the second parameters.
     for (int i = 0; i < Grid::MAP_CELLS; ++i) {
         mc.worldForTest().recordVectors().m_sbaMapTyp[i] = 12;

@@ -2,17 +2,17 @@
 
 #include "flow/GameFlow.h"
 #include "flow/PanelTexts.h"
+#include "game/Game.h"
 #include "simulation/Accounts.h"
 #include "support/Numbers.h"
 #include "support/Text.h"
-#include "world/MainCanvas.h"
 
 namespace {
 
 class Money : public ::testing::Test {
 protected:
     VirtualHost host;
-    MainCanvas mc{host};
+    Game mc{host};
     void SetUp() override {
         mc.worldForTest().setBalancePeriod(1);  // month
         mc.accountsForTest().setFund(mc.worldForTest(), 100000);
@@ -73,7 +73,7 @@ TEST(Accounts, BookAWorldOfTheirOwn) {
 TEST(MoneyPanel, TextsFollowEveryChangeOfTheFigures) {
     // From a fresh game object (a first figure of 0 still gets its text), up and back down.
     VirtualHost host;
-    MainCanvas mc{host};
+    Game mc{host};
     struct Step {
         int64_t funds;
         const char* text;

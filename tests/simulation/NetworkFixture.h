@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "flow/GameFlow.h"
+#include "game/Game.h"
 #include "simulation/Accounts.h"
 #include "simulation/Simulation.h"
 #include "support/WkJLib.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
@@ -26,7 +26,7 @@ inline int c(int cell) { return 64 * cell + 32; }
 inline int sign(int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // Empties every table, as a new game does.
-inline void clearTables(MainCanvas& mc) {
+inline void clearTables(Game& mc) {
     mc.worldForTest().rails.resize(0);
     mc.worldForTest().forms.resize(0);
     mc.worldForTest().stations.resize(0);
@@ -37,7 +37,7 @@ inline void clearTables(MainCanvas& mc) {
 }
 
 // Track from cell (y0, x0) to (y1, x1) along one of the eight directions, as one segment.
-inline int lay(MainCanvas& mc, int y0, int x0, int y1, int x1) {
+inline int lay(Game& mc, int y0, int x0, int y1, int x1) {
     const int r = mc.worldForTest().rails.add(c(y0), c(x0), c(y1), c(x1));
     const int dy = sign(y1 - y0), dx = sign(x1 - x0);
     static const int kDir[3][3] = {{5, 6, 7}, {4, -1, 0}, {3, 2, 1}};
@@ -54,11 +54,11 @@ inline int lay(MainCanvas& mc, int y0, int x0, int y1, int x1) {
     return r;
 }
 
-inline int junction(MainCanvas& mc, int y, int x) { return mc.worldForTest().junctions.add(c(y), c(x)); }
+inline int junction(Game& mc, int y, int x) { return mc.worldForTest().junctions.add(c(y), c(x)); }
 
 // A station at cell (y, x) with a route point on each neighbouring track cell whose
 // segment runs along that side of the station; returns the station and appends its points.
-inline int station(MainCanvas& mc, int y, int x, std::vector<int>* points = nullptr) {
+inline int station(Game& mc, int y, int x, std::vector<int>* points = nullptr) {
     const int s = mc.worldForTest().stations.add(y, x);
     mc.worldForTest().setMapTyp(y, x, 6, s);
     struct Side {
@@ -81,7 +81,7 @@ inline int station(MainCanvas& mc, int y, int x, std::vector<int>* points = null
 
 // A bought train of the given type with the next number, placed at the centre of cell
 // (y, x) heading (w, v).
-inline int train(MainCanvas& mc, int type, int y, int x, int w, int v, int32_t colour = 0xFFFFFF) {
+inline int train(Game& mc, int type, int y, int x, int w, int v, int32_t colour = 0xFFFFFF) {
     const int n = mc.world().trains.size();
     mc.worldForTest().resizeTrains(n + 1);
     mc.worldForTest().trains.m_n[n] = static_cast<int16_t>(n);
@@ -92,13 +92,13 @@ inline int train(MainCanvas& mc, int type, int y, int x, int w, int v, int32_t c
     return n;
 }
 
-inline void code(MainCanvas& mc, int f, int slot, int value) { mc.worldForTest().forms.setDD(f, slot, value); }
+inline void code(Game& mc, int f, int slot, int value) { mc.worldForTest().forms.setDD(f, slot, value); }
 
-inline void curve(MainCanvas& mc, int j, int slot, bool on) { mc.worldForTest().junctions.setDia(j, slot, on); }
+inline void curve(Game& mc, int j, int slot, bool on) { mc.worldForTest().junctions.setDia(j, slot, on); }
 
 // A closed loop over rows r0..r1 and columns c0..c1 with its corners cut, and a junction on
 // the top side with a siding going up three cells.
-inline void loop(MainCanvas& mc, int r0, int r1, int c0, int c1) {
+inline void loop(Game& mc, int r0, int r1, int c0, int c1) {
     const int cm = c0 + 8;
     lay(mc, r0, c0 + 1, r0, cm);
     lay(mc, r0, cm, r0, c1 - 1);
@@ -117,7 +117,7 @@ inline void loop(MainCanvas& mc, int r0, int r1, int c0, int c1) {
 // each (types spread over 0 to 24), stations between neighbouring loops with a point on
 // each side, and timetables on every point and junction. Starts the clock at the first
 // day at speed 22. With `trains` at 0 or more only the first that many loops get their train.
-inline void loopWorld(MainCanvas& mc, int rows, int trains = -1) {
+inline void loopWorld(Game& mc, int rows, int trains = -1) {
     clearTables(mc);
     mc.worldForTest().setSpeed(22);
     mc.worldForTest().setRefreshSetting(4);  // 100 ms refresh interval, the game's default

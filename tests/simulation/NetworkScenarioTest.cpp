@@ -23,7 +23,7 @@ struct World {
     int junction1 = -1, junction2 = -1;
 };
 
-World build(MainCanvas& mc) {
+World build(Game& mc) {
     clearTables(mc);
     for (int i = 0; i < Grid::MAP_CELLS; ++i) {
         mc.worldForTest().recordVectors().m_sbaMapTyp[i] = 2;
@@ -74,7 +74,7 @@ World build(MainCanvas& mc) {
     return w;
 }
 
-void start(MainCanvas& mc) {
+void start(Game& mc) {
     mc.worldForTest().setSpeed(22);
     mc.worldForTest().setRefreshSetting(4);
     mc.worldForTest().setClock(WorldState::START_DATE);
@@ -90,7 +90,7 @@ int64_t trainIncome(const std::vector<int64_t>& counters) {
 
 TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
     VirtualHost host;
-    MainCanvas mc(host, Settings{{}, {}, {}, 12345u});
+    Game mc(host, Settings{{}, {}, {}, 12345u});
     const World w = build(mc);
     ASSERT_EQ(w.pointsA.size(), 2u);
     ASSERT_EQ(w.pointsB.size(), 2u);
@@ -150,7 +150,7 @@ TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
 }
 
 // Everything a game carries from one moment to the next, as bytes.
-std::string state(const MainCanvas& mc) {
+std::string state(const Game& mc) {
     std::string s;
     auto add = [&s](const auto& v) {
         s.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(v[0]));
@@ -175,7 +175,7 @@ TEST(NetworkScenario, OneSeedGivesTheSameWorldTwice) {
     std::string runs[2];
     for (std::string& run : runs) {
         VirtualHost host;
-        MainCanvas mc(host, Settings{{}, {}, {}, 777u});
+        Game mc(host, Settings{{}, {}, {}, 777u});
         build(mc);
         start(mc);
         for (int h = 0; h < 24 * 3; ++h) mc.flow().runFrame(HOUR);
@@ -193,7 +193,7 @@ TEST(NetworkScenario, FastRunsMatchPlainSteps) {
     std::string runs[2];
     for (int plain = 0; plain < 2; ++plain) {
         VirtualHost host;
-        MainCanvas mc(host, Settings{{}, {}, {}, 4242u});
+        Game mc(host, Settings{{}, {}, {}, 4242u});
         loopWorld(mc, 2);
         mc.simForTest().m_bTrainRunPlain = plain;
         // Frames of odd lengths, so runs end at every kind of moment.

@@ -89,7 +89,7 @@ TEST(RandomSeed, ClockOrSetting) {
         host.now = c.clock;
         Settings s;
         s.seed = c.seed;
-        MainCanvas mc{host, s};
+        Game mc{host, s};
         EXPECT_EQ(mc.sim().RND_type, c.type);
         EXPECT_EQ(mc.sim().RND_count, 0);
     }
@@ -100,7 +100,7 @@ TEST(RandomSeed, SeedOneGivesTheSequenceOfTypeOne) {
     host.now = 999;
     Settings s;
     s.seed = 1;
-    MainCanvas mc{host, s};
+    Game mc{host, s};
     EXPECT_EQ(mc.simForTest().RND_get(64), 40);
     EXPECT_EQ(mc.simForTest().RND_get(64), 20);
 }

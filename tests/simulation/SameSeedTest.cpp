@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "game/Game.h"
 #include "simulation/Simulation.h"
 #include "world/Grid.h"
-#include "world/MainCanvas.h"
 #include "world/Station.h"
 
 namespace {
@@ -24,7 +24,7 @@ World play(uint32_t seed, int hours) {
     host.now = seed * 7;  // the clock plays no part once a seed is set
     Settings s;
     s.seed = seed;
-    auto mc = std::make_unique<MainCanvas>(host, s);
+    auto mc = std::make_unique<Game>(host, s);
     mc->simForTest().createMap();
     mc->worldForTest().stations.resize(0);
     const int at[][2] = {{40, 40}, {40, 120}, {120, 80}, {150, 150}};

@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
+#include "game/Game.h"
 #include "simulation/Simulation.h"
 #include "world/Grid.h"
-#include "world/MainCanvas.h"
 
 class SimTest : public ::testing::Test {
 protected:
     VirtualHost host;
-    MainCanvas mc{host};
+    Game mc{host};
 
     // Every cell open field of land value 0 with both parameters 0.
     void blankMap() {

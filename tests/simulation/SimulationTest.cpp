@@ -2,13 +2,13 @@
 // bare one plays exactly as the one inside a game does.
 #include <gtest/gtest.h>
 
+#include "game/Game.h"
 #include "persistence/History.h"
 #include "simulation/Accounts.h"
 #include "simulation/SimEvents.h"
 #include "simulation/Simulation.h"
 #include "support/Host.h"
 #include "support/Settings.h"
-#include "world/MainCanvas.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST(Simulation, ABareOneMakesTheSameMapAndRunsTheSameDaysAsAGamesOwn) {
     Settings s;
     s.seed = 4711;
     VirtualHost host;
-    MainCanvas mc(host, s);
+    Game mc(host, s);
     WorldState world;
     Accounts accounts;
     Simulation sim(world, accounts);

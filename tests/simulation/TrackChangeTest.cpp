@@ -27,33 +27,33 @@ constexpr int kRightColumn = 24, kCornerRow = 7, kCutRow = 18;
 
 struct Change {
     const char* what;
-    std::function<void(MainCanvas&)> apply;
+    std::function<void(Game&)> apply;
 };
 
-int rightSide(MainCanvas& mc) {
+int rightSide(Game& mc) {
     const std::vector<int32_t> segs = mc.world().rails.searchMP(kCutRow, kRightColumn);
     return segs.empty() ? -1 : segs[0];
 }
 
 const Change kChanges[] = {
     {"a cell cut out of a segment (remove)",
-     [](MainCanvas& mc) { mc.worldForTest().rails.remove(mc.worldForTest().forms, kCutRow, kRightColumn); }},
+     [](Game& mc) { mc.worldForTest().rails.remove(mc.worldForTest().forms, kCutRow, kRightColumn); }},
     {"a cell cut where two segments end (remove, no split)",
-     [](MainCanvas& mc) { mc.worldForTest().rails.remove(mc.worldForTest().forms, kCornerRow, kRightColumn); }},
-    {"an end moved by its setter", [](MainCanvas& mc) { mc.worldForTest().rails.setITY(rightSide(mc), c(kCutRow)); }},
+     [](Game& mc) { mc.worldForTest().rails.remove(mc.worldForTest().forms, kCornerRow, kRightColumn); }},
+    {"an end moved by its setter", [](Game& mc) { mc.worldForTest().rails.setITY(rightSide(mc), c(kCutRow)); }},
     {"the other coordinate of an end moved by its setter",
-     [](MainCanvas& mc) {
+     [](Game& mc) {
          const int r = rightSide(mc);
          mc.worldForTest().rails.setITY(r, c(kCutRow));
          mc.worldForTest().rails.setITX(r, c(kRightColumn - 1));
      }},
-    {"a route point freed by its setter", [](MainCanvas& mc) { mc.worldForTest().forms.setStation(0, -1); }},
+    {"a route point freed by its setter", [](Game& mc) { mc.worldForTest().forms.setStation(0, -1); }},
     {"a route point moved along its segment",
-     [](MainCanvas& mc) { mc.worldForTest().forms.setRp(0, mc.worldForTest().forms.rp(0) - 2 * 64 * U); }},
-    {"a route point put on another segment", [](MainCanvas& mc) { mc.worldForTest().forms.setRail(2, rightSide(mc)); }},
-    {"every route point freed", [](MainCanvas& mc) { mc.worldForTest().forms.freeAll(); }},
+     [](Game& mc) { mc.worldForTest().forms.setRp(0, mc.worldForTest().forms.rp(0) - 2 * 64 * U); }},
+    {"a route point put on another segment", [](Game& mc) { mc.worldForTest().forms.setRail(2, rightSide(mc)); }},
+    {"every route point freed", [](Game& mc) { mc.worldForTest().forms.freeAll(); }},
     {"the track written whole through its row view",
-     [](MainCanvas& mc) {
+     [](Game& mc) {
          const Rail::RecordVectors v = mc.worldForTest().rails.recordVectors();
          v.m_iTY[static_cast<size_t>(rightSide(mc))] = static_cast<int16_t>(c(kCutRow));
      }},
@@ -63,7 +63,7 @@ const Change kChanges[] = {
 enum class After { Unchanged, Changed, ChangedFresh };
 
 // The trains alone: where they are, how fast, what is next.
-uint64_t trainsDigest(const MainCanvas& mc) {
+uint64_t trainsDigest(const Game& mc) {
     worlddigest::Digest d;
     const Train& t = mc.world().trains;
     d.add(t.m_aRN), d.add(t.m_aRP), d.add(t.m_NF), d.add(t.m_NP), d.add(t.m_SP);
@@ -77,7 +77,7 @@ struct Played {
 
 Played play(const Change& change, After after, bool plain) {
     VirtualHost host;
-    MainCanvas mc(host, Settings{{}, {}, {}, 515u});
+    Game mc(host, Settings{{}, {}, {}, 515u});
     loopWorld(mc, 1);
     mc.simForTest().m_bTrainRunPlain = plain;
     for (int i = 0; i < kWarmFrames; ++i) mc.flow().runFrame(kFrameMs);

@@ -4,13 +4,13 @@
 
 #include "flow/GameFlow.h"
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "simulation/Accounts.h"
 #include "simulation/SimEvents.h"
 #include "simulation/Simulation.h"
 #include "support/Text.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
@@ -26,7 +26,7 @@ int64_t at(int h, int m, int s = 0) { return WorldState::START_DATE + (h * 3600 
 class TrainMotion : public ::testing::Test {
 protected:
     VirtualHost host;
-    MainCanvas mc{host};
+    Game mc{host};
 
     void SetUp() override {
         mc.worldForTest().rails.resize(0);

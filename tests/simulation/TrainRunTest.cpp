@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "simulation/Accounts.h"
 #include "simulation/SimEvents.h"
 #include "simulation/Simulation.h"
-#include "world/MainCanvas.h"
 
 namespace {
 
 class TrainRun : public ::testing::Test {
 protected:
     VirtualHost host;
-    MainCanvas mc{host};
+    Game mc{host};
     void SetUp() override {
         mc.worldForTest().setRefreshSetting(4);  // 100 ms refresh interval
         mc.worldForTest().setClock(WorldState::START_DATE);

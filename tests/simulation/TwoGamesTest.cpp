@@ -25,14 +25,14 @@ struct Layout {
 // Frames of odd lengths, so that the runs end at every kind of moment.
 int64_t frameLength(int i) { return 170000 + 7919 * (i % 13); }
 
-struct Game {
+struct SideGame {
     VirtualHost host;
-    std::unique_ptr<MainCanvas> mc;
+    std::unique_ptr<Game> mc;
     std::vector<uint64_t> digests;  // after every frame
     int frame = 0;
 
-    explicit Game(const Layout& l) {
-        mc = std::make_unique<MainCanvas>(host, Settings{{}, {}, {}, l.seed});
+    explicit SideGame(const Layout& l) {
+        mc = std::make_unique<Game>(host, Settings{{}, {}, {}, l.seed});
         loopWorld(*mc, l.rows);
     }
     void play() {
@@ -42,7 +42,7 @@ struct Game {
 };
 
 std::vector<uint64_t> alone(const Layout& l) {
-    Game g(l);
+    SideGame g(l);
     while (g.frame < l.frames) g.play();
     return g.digests;
 }
@@ -53,9 +53,9 @@ TEST(TwoGames, EachPlaysAsItDoesAloneWhenTheirFramesInterleave) {
     ASSERT_NE(wantA.back(), wantB.back());
 
     // B is built while A is half way: building a world must not touch another game's.
-    Game a(layoutA);
+    SideGame a(layoutA);
     while (a.frame < layoutA.frames / 2) a.play();
-    Game b(layoutB);
+    SideGame b(layoutB);
     // Then both play, A one frame, B one or two, so neither finds the other's last frame
     // behind its own.
     while (a.frame < layoutA.frames || b.frame < layoutB.frames) {
@@ -73,9 +73,9 @@ TEST(TwoGames, EachPlaysAsItDoesAloneWhenTheirFramesInterleave) {
 TEST(TwoGames, ACopiedWorldPlaysOnItsOwn) {
     const Layout layout{777u, 2, 60};
     const std::vector<uint64_t> want = alone(layout);
-    Game a(layout);
+    SideGame a(layout);
     while (a.frame < layout.frames / 2) a.play();
-    Game b(Layout{4242u, 1, 0});
+    SideGame b(Layout{4242u, 1, 0});
     b.mc->worldForTest() = a.mc->worldForTest();
     const uint64_t before = worlddigest::digest(*a.mc);
     b.play();

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "flow/Session.h"
+#include "game/Game.h"
 #include "simulation/Simulation.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
@@ -35,7 +35,7 @@ struct Digest {
 
 // Without the trains' snapshots (snapshots false) the digest leaves them unread, so that
 // whatever the simulation left to be worked out at their first use stays left.
-inline uint64_t digest(const MainCanvas& mc, bool snapshots = true) {
+inline uint64_t digest(const Game& mc, bool snapshots = true) {
     Digest d;
     d.add(mc.world().recordVectors().m_sba), d.add(mc.world().recordVectors().m_swa),
         d.add(mc.world().recordVectors().m_sdwa), d.add(mc.world().recordVectors().m_la);

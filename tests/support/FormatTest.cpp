@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/Game.h"
 #include "support/Numbers.h"
-#include "world/MainCanvas.h"
 
 namespace {
 

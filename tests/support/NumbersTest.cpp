@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/Game.h"
 #include "support/Numbers.h"
-#include "world/MainCanvas.h"
 
 namespace {
 

@@ -25,7 +25,7 @@ namespace {
 
 TEST(Frame3D, OnlyTheGLSurfaceShowsTheScene) {
     VirtualHost host;
-    MainCanvas mc{host};
+    Game mc{host};
     Graphics soft(480, 480);
     Graphics_GL gl(480, 480);
     mc.worldForTest().setView3D(0);
@@ -101,7 +101,7 @@ TEST(Frame3D, ResultScreensShowThe2DMap) {
     struct Shot { std::vector<uint32_t> px; };
     auto shoot = [](GameState state, int8_t view3d) {
         VirtualHost host;
-        MainCanvas mc{host};
+        Game mc{host};
         mc.simForTest().createMap();
         mc._wm_size(480, 480);
         mc.flow().initFont();
@@ -142,7 +142,7 @@ namespace {
 TEST(Frame3D, MenuRefreshRedrawsTheScene) {
     World3D w;
     ASSERT_TRUE(w.open(480, 480, 12));
-    MainCanvas& mc = *w.mc;
+    Game& mc = *w.mc;
     mc._wm_size(480, 480);
     mc.flow().initFont();
     mc.windows().setScreen();

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "game/Game.h"
 #include "persistence/GameSaves.h"
 #include "presentation/GameView.h"
 #include "simulation/Simulation.h"
 #include "support/Host.h"
 #include "world/Grid.h"
-#include "world/MainCanvas.h"
 #include "world/Station.h"
 
 namespace {
@@ -74,7 +74,7 @@ TEST(View3D, ArrowTurnsToItsDirection) {
 class Models3D : public ::testing::Test {
 protected:
     VirtualHost host;
-    MainCanvas mc{host};
+    Game mc{host};
     // Highest z and the face colours of a building group's primitives.
     int top(int type) {
         int z = 0;
@@ -244,14 +244,14 @@ TEST(Ground3D, FollowsTheMapOfALoadedGame) {
     s.configDir = dir;
     VirtualHost host;
     {
-        MainCanvas saved(host, s);
+        Game saved(host, s);
         saved.simForTest().createMap();
         // Every cell type, with what the loader asks of track, road and station cells.
         saved.worldForTest().stations.add(100, 46);
         for (int i = 0; i < 31; ++i) saved.worldForTest().setMapTyp(100, 40 + i, i, i == 4 ? 17 : i == 5 ? 68 : 0);
         ASSERT_TRUE(saved.savesForTest().saveGame(2, 0));
     }
-    MainCanvas mc(host, s);
+    Game mc(host, s);
     for (int y = 0; y < Grid::MAP_SIZE; ++y)
         for (int x = 0; x < Grid::MAP_SIZE; ++x) mc.worldForTest().setMapTyp(y, x, (x + y) % 7);
     ASSERT_TRUE(mc.savesForTest().loadGame(1, 0));

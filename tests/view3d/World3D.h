@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "GLContext.h"
+#include "game/Game.h"
 #include "graphics/Graphics_GL.h"
 #include "presentation/GameView.h"
 #include "support/Host.h"
 #include "support/Settings.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
@@ -19,14 +19,14 @@ constexpr int64_t HOUR_MS = 3600000;
 
 struct World3D {
     VirtualHost host;
-    std::unique_ptr<MainCanvas> mc;
+    std::unique_ptr<Game> mc;
     std::unique_ptr<Graphics_GL> gl;
 
     // A canvas of w x h with the cursor at (96, 96), zoom 7, at the given hour of day 91.
     ::testing::AssertionResult open(int w, int h, int hour, const Settings& settings = {}) {
         ::testing::AssertionResult ok = openGL(w, h);
         if (!ok) return ok;
-        mc = std::make_unique<MainCanvas>(host, settings);
+        mc = std::make_unique<Game>(host, settings);
         mc->Canvas::_wm_size(h, w);
         gl = std::make_unique<Graphics_GL>(h, w);
         mc->worldForTest().setZoom(7);

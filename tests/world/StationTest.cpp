@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TablesFixture.h"
+#include "game/Game.h"
 #include "support/Host.h"
-#include "world/MainCanvas.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST_F(StationTest, FreeingAllKeepsTheSize) {
 
 TEST_F(StationTest, DistanceInWholeCells) {
     VirtualHost host;
-    MainCanvas mc(host);
+    Game mc(host);
     struct Case {
         int32_t y0, x0, y1, x1, d;
     };
@@ -101,7 +101,7 @@ TEST_F(StationTest, DistanceInWholeCells) {
 
 TEST_F(StationTest, ANewGameObjectStartsWithEmptyTables) {
     VirtualHost host;
-    MainCanvas mc(host);
+    Game mc(host);
     const WorldState& w = mc.world();
     EXPECT_EQ(w.rails.size(), 0);
     EXPECT_EQ(w.stations.size(), 0);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "construction/TrainCommands.h"
+#include "game/Game.h"
 #include "world/Bunki.h"
 #include "world/Form.h"
-#include "world/MainCanvas.h"
 #include "world/Rail.h"
 #include "world/Station.h"
 #include "world/Train.h"
@@ -372,7 +372,7 @@ TEST_F(TrainTable, SetArrowTurnsOnlyOntoExistingTrack) {
 
 TEST_F(TrainTable, CollisionAndMapQueriesUseTheSnapshot) {
     VirtualHost host;
-    MainCanvas mc(host);
+    Game mc(host);
     const int seg = world.rails.add(32, 32, 32, 672);
     for (int no = 0; no < 4; ++no) buy(no);
     struct Snap {

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "flow/GameFlow.h"
+#include "game/Game.h"
 #include "presentation/ViewState.h"
 #include "world/Grid.h"
-#include "world/MainCanvas.h"
 
 namespace {
 
 class World : public ::testing::Test {
 protected:
     VirtualHost host;
-    MainCanvas mc{host};
+    Game mc{host};
 };
 
 struct Cell {

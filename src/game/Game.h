@@ -28,10 +28,10 @@ struct TrainTrack;
 struct ViewState;
 struct WindowSlots;
 
-class MainCanvas : public Canvas {
+class Game : public Canvas {
 public:
-    explicit MainCanvas(Host& host, Settings settings = {});
-    ~MainCanvas() override;
+    explicit Game(Host& host, Settings settings = {});
+    ~Game() override;
 
     // ---- the host's calls, handed to the flow ----
 

@@ -1,4 +1,4 @@
-#include "world/MainCanvas.h"
+#include "game/Game.h"
 
 #include <algorithm>
 
@@ -39,7 +39,7 @@ void emptyTables(WorldState& world) {
 // The parts are made in the order they depend on one another: the books and the history
 // over the world, the simulation over both, the persistence, the view, and last the flow
 // over all of them.
-MainCanvas::MainCanvas(Host& host, Settings settings)
+Game::Game(Host& host, Settings settings)
     : Canvas(host),
       m_settings(std::move(settings)),
       m_accounts(std::make_unique<Accounts>()),
@@ -66,22 +66,22 @@ MainCanvas::MainCanvas(Host& host, Settings settings)
     m_session->initKey();
 }
 
-MainCanvas::~MainCanvas() = default;
+Game::~Game() = default;
 
-void MainCanvas::wm_timer() { m_flow->wm_timer(); }
-void MainCanvas::wm_paint(Graphics& g) { m_flow->wm_paint(g); }
-void MainCanvas::_wm_size(int h, int w) {
+void Game::wm_timer() { m_flow->wm_timer(); }
+void Game::wm_paint(Graphics& g) { m_flow->wm_paint(g); }
+void Game::_wm_size(int h, int w) {
     Canvas::_wm_size(std::max(h, static_cast<int>(MIN_CANVAS)), std::max(w, static_cast<int>(MIN_CANVAS)));
 }
-void MainCanvas::wm_size(int h, int w) { m_flow->wm_size(h, w); }
-bool MainCanvas::wm_destroy() { return m_flow->wm_destroy(); }
-void MainCanvas::processIMEEvent(const J_String& text) { m_flow->processIMEEvent(text); }
+void Game::wm_size(int h, int w) { m_flow->wm_size(h, w); }
+bool Game::wm_destroy() { return m_flow->wm_destroy(); }
+void Game::processIMEEvent(const J_String& text) { m_flow->processIMEEvent(text); }
 
-TrainTrack MainCanvas::track() const { return m_sim->track(); }
+TrainTrack Game::track() const { return m_sim->track(); }
 
-const ViewState& MainCanvas::view() const { return m_gameView->state(); }
-ViewState& MainCanvas::viewForTest() { return m_gameView->stateForTest(); }
+const ViewState& Game::view() const { return m_gameView->state(); }
+ViewState& Game::viewForTest() { return m_gameView->stateForTest(); }
 
-const WindowSlots& MainCanvas::wnd() const { return m_windows->slots(); }
-WkWnd2& MainCanvas::wkw() { return m_windows->table(); }
-const WkWnd2& MainCanvas::wkw() const { return m_windows->table(); }
+const WindowSlots& Game::wnd() const { return m_windows->slots(); }
+WkWnd2& Game::wkw() { return m_windows->table(); }
+const WkWnd2& Game::wkw() const { return m_windows->table(); }
