@@ -11,11 +11,13 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/GameFlow.h"
 #include "flow/Session.h"
 #include "game/Game.h"
+#include "graphics/Graphics3D.h"
 #include "graphics/Graphics_GL.h"
 #include "graphics/HeadlessGL.h"
 #include "presentation/GameView.h"
@@ -137,7 +139,10 @@ void BM_Frame3D(benchmark::State& state) {
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
     world.mc->worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
-    world.frame();  // the renderer is made by the first frame
+    // The renderer is made by the first frame, and leaves out what wins no pixel of the still
+    // part once it has stayed the same for a while: the frames timed are those of a view
+    // looked at for some time (BM_Frame3DChangedEvery times the ones before).
+    for (int f = 0; f <= Graphics3D::FRAMES_BEFORE_WINNERS; ++f) world.frame();
     runFrames(state, world);
     int32_t sx = 0, sy = 0;
     GameView::getViewSpan3D(world.mc->world().zoom(), w, h, sx, sy);
@@ -229,7 +234,7 @@ BENCHMARK(BM_Frame3DMadeAnew)
 
 // The frame as played: between frames the clock runs at the start-up speed for one 16 ms
 // refresh, so the sun moves and the trains run. Counts the frames that drew the still part
-// kept from the frame before, and the trains that moved.
+// kept from the frame before, those in which trains moved, and the game time run.
 void BM_Frame3DPlayed(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
@@ -237,32 +242,35 @@ void BM_Frame3DPlayed(benchmark::State& state) {
     Game& mc = *world.mc;
     mc.worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
     mc.worldForTest().setSpeed(9);
-    world.frame();
-    std::vector<int32_t> at;
+    for (int f = 0; f <= Graphics3D::FRAMES_BEFORE_WINNERS; ++f) world.frame();
     auto where = [&mc] {
         std::vector<int32_t> p;
         for (int n = 0; n < mc.world().trains.size(); ++n)
             p.push_back(mc.world().trains.m_aRP[static_cast<size_t>(2 * n)]);
         return p;
     };
-    const std::vector<int32_t> before = where();
+    std::vector<int32_t> last = where();
     const int64_t clock = mc.world().clock();
-    int reused = 0;
+    int reused = 0, moving = 0;
     const double from = threadMs();
     for (auto _ : state) {
         world.host.now += 16;
         mc.sessionForTest().restartPacer(world.host.now);
         mc.flow().runFrame(16 << (mc.world().speed() - 1));
+        // The fixture's trains are placed without regard to one another: a collision would
+        // stop the clock, which play goes on from.
+        mc.worldForTest().setPauseBits(0);
         world.frame();
         reused += mc.view().m_g3d->stillReused() ? 1 : 0;
+        std::vector<int32_t> now = where();
+        moving += now != last ? 1 : 0;
+        last = std::move(now);
     }
     const auto frames = static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["main_ms"] = (threadMs() - from) / frames;
+    // Of the frames, those that drew the kept still part and those after which trains moved.
     state.counters["reused"] = reused / frames;
-    const std::vector<int32_t> after = where();
-    int moved = 0;
-    for (size_t n = 0; n < after.size() && n < before.size(); ++n) moved += after[n] != before[n] ? 1 : 0;
-    state.counters["trains_moved"] = moved;
+    state.counters["trains_moving"] = moving / frames;
     state.counters["game_s"] = static_cast<double>(mc.world().clock() - clock) / 1000.0;
 }
 BENCHMARK(BM_Frame3DPlayed)
@@ -272,30 +280,31 @@ BENCHMARK(BM_Frame3DPlayed)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// Pairs of frames after a change to the still part (one cell of ground changes colour):
-// the first collects the part anew, the second draws it once more to find what of it shows.
-// The time is that of the pair.
-void BM_Frame3DChangedPair(benchmark::State& state) {
+// The frame while the still part changes (one cell of ground changes colour) every n-th
+// frame, the fourth argument: every second frame it is never the same for long; one frame
+// more than the renderer waits before it leaves out what wins no pixel is the most that the
+// look can cost.
+void BM_Frame3DChangedEvery(benchmark::State& state) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
     WorldState& ws = world.mc->worldForTest();
     ws.setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
+    const int64_t every = state.range(3);
     const int y = ws.cursorY(), x = ws.cursorX() + 4;  // a track cell, so no building comes or goes
-    int64_t pairs = 0;
+    int64_t frames = 0;
     const double from = threadMs();
     for (auto _ : state) {
-        ws.setMapTyp(y, x, ++pairs % 2 == 0 ? 4 : 5);
-        world.frame();
+        if (frames++ % every == 0) ws.setMapTyp(y, x, frames / every % 2 == 0 ? 4 : 5);
         world.frame();
     }
-    state.counters["main_ms"] = (threadMs() - from) / static_cast<double>(std::max<int64_t>(1, pairs));
-    state.counters["still_left_out"] = world.mc->view().m_g3d->stillLeftOut();
+    state.counters["main_ms"] = (threadMs() - from) / static_cast<double>(std::max<int64_t>(1, frames));
 }
-BENCHMARK(BM_Frame3DChangedPair)
-    ->Args({1080, 1920, 7})
-    ->Args({1080, 1920, 49})
+BENCHMARK(BM_Frame3DChangedEvery)
+    ->Args({1080, 1920, 49, 2})
+    ->Args({1080, 1920, 49, Graphics3D::FRAMES_BEFORE_WINNERS + 1})
+    ->Args({1080, 1920, 49, 4 * Graphics3D::FRAMES_BEFORE_WINNERS})
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
@@ -357,6 +366,15 @@ SUISEN_RATIO("3D frame 1920x1080, zoom 49, still part drawn again / collected an
              "BM_Frame3DMadeAnew/1080/1920/49/process_time/real_time");
 SUISEN_RATIO("3D frame 1920x1080, zoom 49, played (clock and trains running) / still",
              "BM_Frame3DPlayed/1080/1920/49/process_time/real_time", "BM_Frame3D/1080/1920/49/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 49, still part changed every 2nd frame / collected anew",
+             "BM_Frame3DChangedEvery/1080/1920/49/2/process_time/real_time",
+             "BM_Frame3DMadeAnew/1080/1920/49/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 49, still part changed every 9th frame / collected anew",
+             "BM_Frame3DChangedEvery/1080/1920/49/9/process_time/real_time",
+             "BM_Frame3DMadeAnew/1080/1920/49/process_time/real_time");
+SUISEN_RATIO("3D frame 1920x1080, zoom 49, still part changed every 32nd frame / collected anew",
+             "BM_Frame3DChangedEvery/1080/1920/49/32/process_time/real_time",
+             "BM_Frame3DMadeAnew/1080/1920/49/process_time/real_time");
 SUISEN_RATIO("3D frame 1920x1080, zoom 7, camera moving, still part kept / none kept",
              "BM_Frame3DPanning/1080/1920/7/1/process_time/real_time",
              "BM_Frame3DPanning/1080/1920/7/0/process_time/real_time");

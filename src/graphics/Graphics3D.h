@@ -175,19 +175,23 @@ public:
     void endUnderlay() { m_iLayer = 0; }
     // Whether underlays are drawn last (on by default; the picture is the same).
     void setUnderlayLast(bool on) { m_bUnderlayLast = on; }
+    // Clears colour (0xRRGGBB) and depth for a new frame. Until the next batch draws
+    // anything, the renderer may draw in the cleared buffers and clear them again, as long as
+    // nothing else draws there: a still part unchanged for FRAMES_BEFORE_WINNERS frames is
+    // drawn once more to find the triangles of it that win no pixel, which are left out from
+    // then on.
+    void clearFrame(int32_t colour);
     // From here to endStill, the objects handed over are the batch's still part; it must come
     // first in the batch, and its objects must be left as they are until endStill. When the
     // still part hands over the same objects, moved the same and holding the same, seen from
     // the same view, as the last batch's did, the faces collected for that one are drawn
     // again instead of being collected anew: the picture is the same. Meant for what stays put
     // while the camera does (the ground, the buildings), not for what moves every frame.
-    // Clears colour (0xRRGGBB) and depth for a new frame. Until the next batch draws
-    // anything, the renderer may draw in the cleared buffers and clear them again, as long as
-    // nothing else draws there: a still part kept for a second frame is then drawn once more
-    // to find the triangles of it that win no pixel, which are left out from then on.
-    void clearFrame(int32_t colour);
     void beginStill();
     void endStill();
+    // The frame of an unchanged still part from which on it is drawn without the triangles
+    // that win no pixel of it (see clearFrame).
+    static constexpr int FRAMES_BEFORE_WINNERS = 8;
     // Whether a still part is kept for the next batch (on by default; the picture is the same).
     void setKeepStill(bool on) { m_bKeepStill = on; }
     // Whether the last batch drew the faces kept from the one before for its still part.
@@ -315,6 +319,7 @@ private:
     bool m_bStill = false;         // recording a still part
     bool m_bStillSettled = false;  // this batch has a still part, collected or taken
     bool m_bStillReused = false;
+    int m_iStillFrames = 0;  // frames in a row the part has been the same
     bool m_bKept = false;  // m_kept* hold a still part
     std::unique_ptr<StillRecipe> m_recipe, m_keptRecipe;
     StillView m_stillView{}, m_keptView{};

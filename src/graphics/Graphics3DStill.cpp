@@ -124,11 +124,14 @@ void Graphics3D::settleStill() {
         m_bWin = m_bKeptWin;
         std::swap(m_recipe, m_keptRecipe);  // the one whose contents were kept
         m_bStillReused = true;
-        // The second frame of a part: worth looking for what of it shows.
+        // A part that has stayed the same for a while is worth looking for what of it shows:
+        // the look costs about a frame, which a part that changes again soon would not repay.
         m_iStillLeftOut = m_iKeptLeftOut;
-        m_bStillExact = m_bKeptExact || keepWinners();
+        ++m_iStillFrames;
+        m_bStillExact = m_bKeptExact || (m_iStillFrames >= FRAMES_BEFORE_WINNERS && keepWinners());
     } else {
         m_bStillExact = false;
+        m_iStillFrames = 1;
         m_iStillLeftOut = 0;
         Transform t;
         bool moved = false;

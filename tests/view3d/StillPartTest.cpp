@@ -12,6 +12,7 @@
 
 #include "GLContext.h"
 #include "World3D.h"
+#include "graphics/Graphics3D.h"
 #include "graphics/HeadlessGL.h"
 #include "presentation/GameView.h"
 #include "simulation/Simulation.h"
@@ -53,12 +54,17 @@ long differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     return n;
 }
 
-// One change to the world between frames, and whether the still part stays the same.
+// One change to the world, whether the still part stays the same through it, and how many
+// frames are drawn after it.
 struct Step {
     const char* what;
     std::function<void(World3D&)> change;
     bool still;
+    int frames = 1;
 };
+
+// Enough frames of an unchanged part for the renderer to leave out what wins no pixel of it.
+constexpr int LONG_LOOK = Graphics3D::FRAMES_BEFORE_WINNERS + 1;
 
 void moveTrain(World3D& w, int n, int by) {
     w.mc->worldForTest().trains.m_aRP[static_cast<size_t>(2 * n)] += by * Rail::UM;
@@ -68,7 +74,7 @@ void moveTrain(World3D& w, int n, int by) {
 
 TEST(StillPart3D, FramesLookTheSameAsCollectedAnew) {
     const Step steps[] = {
-        {"nothing", [](World3D&) {}, true},
+        {"a long look", [](World3D&) {}, true, LONG_LOOK},
         {"an hour passes", [](World3D& w) { w.mc->worldForTest().setClock(w.mc->worldForTest().clock() + HOUR_MS); },
          true},
         {"trains move",
@@ -79,13 +85,18 @@ TEST(StillPart3D, FramesLookTheSameAsCollectedAnew) {
         {"the night falls",
          [](World3D& w) { w.mc->worldForTest().setClock(w.mc->worldForTest().clock() + 9 * HOUR_MS); }, true},
         {"a field turns to forest", [](World3D& w) { w.mc->worldForTest().setMapTyp(97, 99, 3); }, false},
-        {"nothing after a change", [](World3D&) {}, true},
+        {"a long look after a change", [](World3D&) {}, true, LONG_LOOK},
+        {"trains move again",
+         [](World3D& w) {
+             for (int n = 1; n < 10; n += 3) moveTrain(w, n, -30);
+         },
+         true},
         {"a building goes up", [](World3D& w) { w.mc->worldForTest().setMapTyp(95, 93, 18); }, false},
         {"a building comes down", [](World3D& w) { w.mc->worldForTest().setMapTyp(95, 93, 0); }, false},
         {"a station opens", [](World3D& w) { w.station(100, 84); }, false},
         {"the camera moves a little",
          [](World3D& w) { w.mc->worldForTest().setFocusX(w.mc->worldForTest().focusX() + 30); }, false},
-        {"nothing after the move", [](World3D&) {}, true},
+        {"nothing after the move", [](World3D&) {}, true, LONG_LOOK},
         {"zoomed out",
          [](World3D& w) { w.mc->worldForTest().setZoom(static_cast<int16_t>(w.mc->worldForTest().zoom() + 7)); },
          false},
@@ -119,19 +130,21 @@ TEST(StillPart3D, FramesLookTheSameAsCollectedAnew) {
         for (const Step& s : steps) {
             s.change(kept);
             s.change(anew);
-            const std::vector<uint32_t> a = picture(kept, c.w, c.h), b = picture(anew, c.w, c.h);
-            const std::string where =
-                std::to_string(c.w) + "x" + std::to_string(c.h) + " zoom " + std::to_string(c.zoom) + ", " + s.what;
-            EXPECT_EQ(differ(a, b), 0) << where;
-            EXPECT_FALSE(anew.mc->view().m_g3d->stillReused()) << where;
-            if (keeps) {
-                EXPECT_EQ(kept.mc->view().m_g3d->stillReused(), s.still) << where;
+            for (int f = 0; f < s.frames; ++f) {
+                const std::vector<uint32_t> a = picture(kept, c.w, c.h), b = picture(anew, c.w, c.h);
+                const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h) + " zoom " +
+                                          std::to_string(c.zoom) + ", " + s.what + ", frame " + std::to_string(f);
+                EXPECT_EQ(differ(a, b), 0) << where;
+                EXPECT_FALSE(anew.mc->view().m_g3d->stillReused()) << where;
+                if (keeps) {
+                    EXPECT_EQ(kept.mc->view().m_g3d->stillReused(), s.still || f > 0) << where;
+                }
+                reused += kept.mc->view().m_g3d->stillReused() ? 1 : 0;
+                leftOut = std::max(leftOut, kept.mc->view().m_g3d->stillLeftOut());
+                EXPECT_EQ(anew.mc->view().m_g3d->stillLeftOut(), 0) << where;
             }
-            reused += kept.mc->view().m_g3d->stillReused() ? 1 : 0;
-            leftOut = std::max(leftOut, kept.mc->view().m_g3d->stillLeftOut());
-            EXPECT_EQ(anew.mc->view().m_g3d->stillLeftOut(), 0) << where;
         }
-        // A kept part's second frame leaves out what wins no pixel of it.
+        // A part kept long enough leaves out what wins no pixel of it.
         if (keeps) {
             EXPECT_GT(leftOut, 0) << c.w << "x" << c.h << " zoom " << c.zoom;
         } else {
@@ -147,9 +160,9 @@ TEST(StillPart3D, AnotherContextMakesThePartAnew) {
     ASSERT_TRUE(w.open(320, 240, 12));
     buildTownship(w);
     w.mc->worldForTest().setZoom(49);
-    picture(w, 320, 240);
-    picture(w, 320, 240);
+    for (int f = 0; f < LONG_LOOK; ++f) picture(w, 320, 240);
     ASSERT_TRUE(w.mc->view().m_g3d->stillReused());
+    ASSERT_GT(w.mc->view().m_g3d->stillLeftOut(), 0);
     {
         HeadlessGL other;
         std::string error;
