@@ -19,7 +19,6 @@ struct BenchGame {
     BenchGame(int h, int w) : g(h, w) {
         settings.seed = 1;
         mc = std::make_unique<Game>(host, settings);
-        mc->m_g = &g;
         mc->_wm_size(h, w);
         // Tick until the title menu shows, then start a free game the way the title does.
         for (int i = 0; i < 100 && mc->sessionForTest().state() != GameState::Title; ++i) tick();

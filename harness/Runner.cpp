@@ -50,7 +50,6 @@ void HarnessHost::messageBox(const J_String& text) {
 
 Runner::Runner(int width, int height, const Settings& settings, std::ostream& err)
     : m_err(err), m_host(err), m_game(std::make_unique<Game>(m_host, settings)) {
-    m_game->m_g = &m_g;
     // The window's first size message, as the desktop program handles it.
     resize(width, height);
 }
@@ -89,7 +88,6 @@ void Runner::paint() {
         std::string error;
         if (sharedGL().open(m_game->getWidth(), m_game->getHeight(), error)) {
             m_gl = std::make_unique<Graphics_GL>(m_game->getHeight(), m_game->getWidth());
-            m_game->m_gl = m_gl.get();
         } else {
             m_glFailed = true;
             m_err << "no GL context for the 3D view (" << error << "); its frames are not drawn\n";

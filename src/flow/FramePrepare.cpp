@@ -16,7 +16,7 @@
 #include "world/WorldState.h"
 
 void GameFlow::prepareFrame(const Graphics& g) {
-    const int32_t h = m_iSizeY;
+    const int32_t h = getHeight();
     switch (m_session.state()) {
     case GameState::Title:
     case GameState::OtherIn:
@@ -49,7 +49,7 @@ void GameFlow::prepareFrame(const Graphics& g) {
 }
 
 void GameFlow::prepareGame(const Graphics& g) {
-    const int32_t h = m_iSizeY;
+    const int32_t h = getHeight();
     if (m_gameView.drawsGameMap(g)) prepareMap(m_gameView.isMap3D(g));
     fillDTWnd();
     if (m_world.fundPanel() != 0) {
@@ -106,8 +106,8 @@ void GameFlow::fillCoordinate() {
     if (!windows().isWnd(wnd().m_iWndCoordinate)) return;
     const J_String s = getCursorText();
     const int32_t f = getFontSize();
-    wkw().moveTo(wnd().m_iWndCoordinate, m_iSizeY - f * ((m_world.fundPanel() & 3) * 13 + 6) / 6,
-                 m_iSizeX - f * s.length() / 2);
+    wkw().moveTo(wnd().m_iWndCoordinate, getHeight() - f * ((m_world.fundPanel() & 3) * 13 + 6) / 6,
+                 getWidth() - f * s.length() / 2);
     wkw().setString(wnd().m_iWndCoordinate, 0, s);
 }
 

@@ -8,9 +8,7 @@
 
 GameFlow::GameFlow(const Parts& parts)
     : m_canvas(parts.canvas),
-      m_host(parts.canvas.m_host),
-      m_iSizeY(parts.canvas.m_iSizeY),
-      m_iSizeX(parts.canvas.m_iSizeX),
+      m_host(parts.host),
       m_settings(parts.settings),
       m_world(parts.world),
       m_accounts(parts.accounts),

@@ -44,6 +44,7 @@ public:
     // What the flow works over; the game object owns each and outlives the flow.
     struct Parts {
         Canvas& canvas;
+        Host& host;
         const Settings& settings;
         WorldState& world;
         Accounts& accounts;
@@ -102,8 +103,8 @@ public:
     int32_t getMYfromSY(int32_t y) const { return getMYfromRY(getRYfromSY(y)); }
     int32_t getMXfromSX(int32_t x) const { return getMXfromRX(getRXfromSX(x)); }
     // Pixel rows, counted from the top of the canvas.
-    int32_t getPYfromRY(int32_t y) const { return m_iSizeY - getSYfromRY(y); }
-    int32_t getPYfromMY(int32_t y) const { return m_iSizeY - getSYfromMY(y) - 1; }
+    int32_t getPYfromRY(int32_t y) const { return getHeight() - getSYfromRY(y); }
+    int32_t getPYfromMY(int32_t y) const { return getHeight() - getSYfromMY(y) - 1; }
     int32_t getPYfromMY_AY() const;
     int32_t getSXfromMX_AX() const;
     // Pixel distance of a tile row from the bottom and of a column from the left, measured
@@ -338,9 +339,6 @@ private:
 
     Canvas& m_canvas;
     Host& m_host;
-    // The client size as the host last gave it (the canvas's own fields).
-    const int& m_iSizeY;
-    const int& m_iSizeX;
     const Settings& m_settings;
     WorldState& m_world;
     Accounts& m_accounts;

@@ -63,14 +63,14 @@ void GameFlow::stepInfo() {
     DJFont* text = m_gameView.getInfoFont();
     DJFont* title = getDJFont();
     if (!text || !title) return;
-    const int rows = HelpView::rows(m_iSizeY, title->getHeight(), text->getHeight());
+    const int rows = HelpView::rows(getHeight(), title->getHeight(), text->getHeight());
     if (keys.isKeyPulse(KEY_DOWN)) step = 1;
     if (keys.isKeyPulse(KEY_UP)) step = -1;
     if (keys.isKeyPulse(KEY_RIGHT) || keys.isKeyFresh(KEY_ENTER)) step = rows;
     if (keys.isKeyPulse(KEY_LEFT)) step = -rows;
     step -= 3 * m_session.takeWheel();
     if (step == 0) return;
-    const int last = HelpView::maxTop(m_iSizeX, m_iSizeY, title->getHeight(), text->getHeight());
+    const int last = HelpView::maxTop(getWidth(), getHeight(), title->getHeight(), text->getHeight());
     if (windows.scrollHelp(std::clamp(windows.helpTop() + step, 0, last))) repaint();
 }
 

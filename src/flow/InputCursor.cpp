@@ -17,7 +17,7 @@ int16_t toShort(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 3
 
 void GameFlow::moveCursor2D() {
     const Keys& keys = m_session.keys();
-    const int32_t b = view().m_iBlockSize, h = m_iSizeY, w = m_iSizeX, f = getFontSize();
+    const int32_t b = view().m_iBlockSize, h = getHeight(), w = getWidth(), f = getFontSize();
     if (keys.isKeyPulse(KEY_UP)) {
         if (m_world.cursorY() + 1 < MAP_SIZE) {
             m_world.setCursorY(m_world.cursorY() + 1);

@@ -59,7 +59,7 @@ int32_t GameFlow::getTextWidth() const { return m_gameView.getTextWidth(); }
 void GameFlow::paint(Graphics& g) { m_gameView.paint(g); }
 
 bool GameFlow::renewBlockSize(int32_t a) {
-    const int32_t h = m_iSizeY, w = m_iSizeX;
+    const int32_t h = getHeight(), w = getWidth();
     const int32_t old = view().m_iBlockSize;
     int32_t zoom = m_world.zoom() + a;
     if (zoom < 1) zoom = 7;

@@ -53,12 +53,12 @@ Game::Game(Host& host, Settings settings)
       m_online(std::make_unique<OnlineServices>(*m_login, m_world, m_settings, host)),
       m_session(std::make_unique<Session>()),
       m_windows(std::make_unique<GameWindows>()),
-      m_gameView(std::make_unique<GameView>(m_world, *m_session, *m_windows, *m_gameHistory, *this, *m_sim)),
+      m_gameView(std::make_unique<GameView>(m_world, *m_session, *m_windows, *m_gameHistory, size(), *m_sim)),
       m_panelTexts(std::make_unique<PanelTexts>()),
-      m_flow(std::make_unique<GameFlow>(GameFlow::Parts{*this, m_settings, m_world, *m_accounts, *m_gameHistory, *m_sim,
-                                                        *m_login, *m_saves, *m_online, *m_session, *m_windows,
+      m_flow(std::make_unique<GameFlow>(GameFlow::Parts{*this, host, m_settings, m_world, *m_accounts, *m_gameHistory,
+                                                        *m_sim, *m_login, *m_saves, *m_online, *m_session, *m_windows,
                                                         *m_panelTexts, *m_gameView})) {
-    m_sim->initRandom(m_settings, m_host);
+    m_sim->initRandom(m_settings, host);
     emptyTables(m_world);
     m_gameView->init3D();
     m_online->initOnline(*m_saves);

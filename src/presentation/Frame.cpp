@@ -4,17 +4,17 @@
 #include "flow/Session.h"
 #include "presentation/GameView.h"
 #include "simulation/Simulation.h"
-#include "support/Canvas.h"
+#include "support/CanvasSize.h"
 #include "world/ScreenCoords.h"
 #include "world/Train.h"
 #include "world/WorldState.h"
 
 GameView::GameView(const WorldState& world, const Session& session, const GameWindows& windows,
-                   const GameHistory& history, const Canvas& canvas, const Simulation& sim)
-    : m_world(world), m_session(session), m_windows(windows), m_history(history), m_canvas(canvas), m_sim(sim) {}
+                   const GameHistory& history, const CanvasSize& size, const Simulation& sim)
+    : m_world(world), m_session(session), m_windows(windows), m_history(history), m_size(size), m_sim(sim) {}
 
-int GameView::getWidth() const { return m_canvas.getWidth(); }
-int GameView::getHeight() const { return m_canvas.getHeight(); }
+int GameView::getWidth() const { return m_size.getWidth(); }
+int GameView::getHeight() const { return m_size.getHeight(); }
 TrainTrack GameView::track() const { return m_sim.track(); }
 
 ScreenCoords GameView::screen() const {

@@ -12,7 +12,7 @@
 #include "support/Numbers.h"
 #include "world/Grid.h"
 
-class Canvas;
+class CanvasSize;
 class DJFont;
 class GameHistory;
 class GameWindows;
@@ -28,9 +28,9 @@ struct TrainTrack;
 class GameView : private Numbers, private Grid {
 public:
     // The view of one game's parts; they belong to the same game and outlive the view. The
-    // canvas gives the size drawn for, the simulation the track the trains run on.
+    // canvas size is what it draws for, the simulation gives the track the trains run on.
     GameView(const WorldState& world, const Session& session, const GameWindows& windows, const GameHistory& history,
-             const Canvas& canvas, const Simulation& sim);
+             const CanvasSize& size, const Simulation& sim);
 
     // What drawing keeps between frames; the flow reads the cell size and the fonts here.
     const ViewState& state() const { return m_view; }
@@ -170,7 +170,7 @@ private:
     const Session& m_session;
     const GameWindows& m_windows;
     const GameHistory& m_history;
-    const Canvas& m_canvas;
+    const CanvasSize& m_size;
     const Simulation& m_sim;
     ViewState m_view;
 };

@@ -549,8 +549,6 @@ int GameWindow::run() {
     if (!installCurlTransport(m_opt.settings, [] { return pendingStopSignal() != 0; }))
         warn("the game server address is unusable; the online menu will not reach a server");
     m_mc = std::make_unique<Game>(m_host, m_opt.settings);
-    m_mc->m_g = &m_g;
-    m_mc->m_gl = &m_gl;
     m_host.m_showMessage = [this](const J_String& text) { showMessage(text); };
     int w = 0, h = 0;
     SDL_GetWindowSize(m_window, &w, &h);

@@ -41,7 +41,12 @@ void Canvas::keyUp(int index) {
     m_btaKey[index] = 0;
 }
 
+int Canvas::keyCount(int index) const {
+    if (index < 0 || index >= 512) return 0;
+    return m_btaKey[index];
+}
+
 void Canvas::_wm_size(int h, int w) {
-    m_iSizeY = h;
-    m_iSizeX = w;
+    m_size.m_iSizeY = h;
+    m_size.m_iSizeX = w;
 }

@@ -2,11 +2,9 @@
 // The canvas base: client size, key counts and the calls between game and host.
 #include <cstdint>
 
+#include "support/CanvasSize.h"
 #include "support/Host.h"
 #include "support/J_String.h"
-
-class Graphics;
-class Graphics_GL;
 
 class Canvas {
 public:
@@ -15,25 +13,29 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    Host& m_host;
-    // The two drawing surfaces; owned by the host, which presents them.
-    Graphics* m_g = nullptr;
-    Graphics_GL* m_gl = nullptr;
-    int m_iSizeY = 480;
-    int m_iSizeX = 480;
-    // Per key (scan code, +256 when extended): key-down messages since it went down, max 255.
-    uint8_t m_btaKey[512] = {};
-
-    int getWidth() const { return m_iSizeX; }
-    int getHeight() const { return m_iSizeY; }
+    int getWidth() const { return m_size.getWidth(); }
+    int getHeight() const { return m_size.getHeight(); }
+    // The size alone, for those that draw for the canvas and must not reach the host.
+    const CanvasSize& size() const { return m_size; }
     void repaint() { m_host.repaint(); }
     int getKeypadState() const;
 
     // Key messages from the host; indexes of 512 and above are ignored.
     void keyDown(int index);
     void keyUp(int index);
+    // Key-down messages of one key since it went down (0 when up or out of range).
+    int keyCount(int index) const;
 
     virtual void _wm_size(int h, int w);
     // Typed text from the host's entry line, handed to the canvas that asked for it.
     virtual void processIMEEvent(const J_String&) {}
+
+protected:
+    Host& host() { return m_host; }
+
+private:
+    Host& m_host;
+    CanvasSize m_size;
+    // Per key (scan code, +256 when extended): key-down messages since it went down, max 255.
+    uint8_t m_btaKey[512] = {};
 };

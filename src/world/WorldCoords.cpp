@@ -22,9 +22,9 @@ int32_t GameFlow::getSXfromRX(int32_t x) const { return screen().getSXfromRX(x);
 int32_t GameFlow::getRXfromSX(int32_t x) const { return screen().getRXfromSX(x); }
 
 int32_t GameFlow::getCursorY(int32_t my) const {
-    return (my - m_world.viewY() / 64) * m_gameView.state().m_iBlockSize + m_iSizeY / 2;
+    return (my - m_world.viewY() / 64) * m_gameView.state().m_iBlockSize + getHeight() / 2;
 }
 
 int32_t GameFlow::getCursorX(int32_t mx) const {
-    return (mx - m_world.viewX() / 64) * m_gameView.state().m_iBlockSize + m_iSizeX / 2;
+    return (mx - m_world.viewX() / 64) * m_gameView.state().m_iBlockSize + getWidth() / 2;
 }

@@ -205,8 +205,7 @@ TEST_F(Functions, TheBalancePeriodRenamesTheRowsAndTheFunctionMenuStays) {
 }
 
 TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
-    mc.m_iSizeY = 720;
-    mc.m_iSizeX = 960;
+    mc._wm_size(720, 960);
     ASSERT_TRUE(mc.flow().initFont());
     for (int k = 0; k < 7; ++k) {
         choose(mc.wnd().m_iWndCFunc, 5);

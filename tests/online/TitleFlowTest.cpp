@@ -24,7 +24,7 @@ constexpr int ENTER = 0x1C, UP = 256 + 0x48, DOWN = 256 + 0x50, CANCEL = 256 + 0
 // whenever one is asked for, typed text handed over with a full frame asked for.
 class Player {
 public:
-    Player(Game& mc, VirtualHost& host) : m_mc(mc), m_host(host) { m_mc.m_g = &m_surface; }
+    Player(Game& mc, VirtualHost& host) : m_mc(mc), m_host(host) {}
     void run(int ms) {
         for (int i = 0; i < ms; ++i) {
             ++m_host.now;

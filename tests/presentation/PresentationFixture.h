@@ -35,7 +35,7 @@ protected:
 
     void resize(int h, int w) {
         mc._wm_size(h, w);
-        g._wm_size(mc.m_iSizeY, mc.m_iSizeX);
+        g._wm_size(mc.getHeight(), mc.getWidth());
         mc.flow().initFont();
         g.lock();
     }

@@ -44,9 +44,9 @@ TEST(KeyMap, CountsClimbToTwoHundredFiftyFiveAndReleaseClears) {
     Canvas canvas(host);
     int up = keyIndexFromScancode(SDL_SCANCODE_UP);
     for (int i = 0; i < 300; ++i) canvas.keyDown(up);
-    EXPECT_EQ(canvas.m_btaKey[up], 255);
+    EXPECT_EQ(canvas.keyCount(up), 255);
     canvas.keyUp(up);
-    EXPECT_EQ(canvas.m_btaKey[up], 0);
+    EXPECT_EQ(canvas.keyCount(up), 0);
     canvas.keyDown(600);  // out of range: ignored
     EXPECT_EQ(canvas.getKeypadState(), 0);
 }

@@ -197,7 +197,7 @@ TEST_F(World, ScreenAndPixelConversions) {
     EXPECT_EQ(mc.flow().getMYfromSY(267), 9);
     EXPECT_EQ(mc.flow().getPYfromRY(576), 480 - 267);
     EXPECT_EQ(mc.flow().getPYfromMY(9), 480 - 267 - 1);
-    mc.m_iSizeX = 640;
+    mc._wm_size(mc.getHeight(), 640);
     mc.worldForTest().setViewX(640);
     EXPECT_EQ(mc.flow().getSXfromRX(640), 320);
     EXPECT_EQ(mc.flow().getSXfromRX(704), 347);
