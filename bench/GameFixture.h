@@ -23,7 +23,7 @@ struct BenchGame {
         // Tick until the title menu shows, then start a free game the way the title does.
         for (int i = 0; i < 100 && mc->sessionForTest().state() != GameState::Title; ++i) tick();
         mc->worldForTest().setGameMode(0);
-        mc->flow().startGame(0);
+        mc->flowForTest().startGame(0);
         tick();
         mc->wm_paint(g);
     }

@@ -33,7 +33,7 @@ int64_t simulateYear(Game& mc, VirtualHost& host) {
             n = 1023;
             nextCount = 0;
         }
-        nextCount -= mc.flow().runFrame(n * f) / f;
+        nextCount -= mc.flowForTest().runFrame(n * f) / f;
     }
     return mc.world().clock() - start;
 }
@@ -48,7 +48,7 @@ void BM_ClockYearEmptyWorld(benchmark::State& state) {
         mc.worldForTest().setRefreshSetting(4);  // 100 ms refresh interval, the game's default
         mc.worldForTest().setClock(WorldState::START_DATE);
         mc.accountsForTest().setFund(mc.worldForTest(), 100000);
-        mc.flow().updateDate();
+        mc.flowForTest().updateDate();
         state.ResumeTiming();
         days += static_cast<double>(simulateYear(mc, host)) / kDayMs;
         benchmark::DoNotOptimize(mc.world().clock());

@@ -52,7 +52,7 @@ int64_t simulate(Fixture& fx, int days) {
             n = 1023;
             nextCount = 0;
         }
-        nextCount -= mc.flow().runFrame(static_cast<int32_t>(std::min<int64_t>(int64_t{n} * f, left))) / f;
+        nextCount -= mc.flowForTest().runFrame(static_cast<int32_t>(std::min<int64_t>(int64_t{n} * f, left))) / f;
         if (mc.world().pauseBits() != 0) break;  // a collision would pause the game
     }
     return mc.world().clock() - start;
@@ -100,7 +100,7 @@ void BM_SimDaysHourlyWork(benchmark::State& state) {
             fx.mc.worldForTest().setClock(fx.mc.worldForTest().clock() + 3600000);
             fx.mc.simForTest().renewPassenger(h % 24);
             fx.mc.simForTest().develop();
-            fx.mc.flow().updateDate();
+            fx.mc.flowForTest().updateDate();
         }
         benchmark::DoNotOptimize(fx.mc.world().clock());
     }

@@ -114,7 +114,7 @@ struct BusyWorld {
     }
     void frame() {
         gl.lock();
-        mc->gameView().putMap3D();
+        mc->gameViewForTest().putMap3D();
         gl.unlock(1);
     }
 };
@@ -256,7 +256,7 @@ void BM_Frame3DPlayed(benchmark::State& state) {
     for (auto _ : state) {
         world.host.now += 16;
         mc.sessionForTest().restartPacer(world.host.now);
-        mc.flow().runFrame(16 << (mc.world().speed() - 1));
+        mc.flowForTest().runFrame(16 << (mc.world().speed() - 1));
         // The fixture's trains are placed without regard to one another: a collision would
         // stop the clock, which play goes on from.
         mc.worldForTest().setPauseBits(0);

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SaveStage stage;
     if (!readFuzzRecord(data, size, stage)) return 0;
     installSaveRecord(mc.worldForTest(), stage);
-    mc.gameView().markGround3DStale();
+    mc.gameViewForTest().markGround3DStale();
     mc.worldForTest().setPauseBits(0);
-    mc.flow().runFrame(600000);
+    mc.flowForTest().runFrame(600000);
     return 0;
 }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     installSaveRecord(mc.worldForTest(), stage);
-    mc.gameView().markGround3DStale();
+    mc.gameViewForTest().markGround3DStale();
     if (!isRecordShapeValid(mc.world(), SaveStage::CHUNKS)) __builtin_trap();
     before = writeSaveRecord(mc.world());
     return 0;

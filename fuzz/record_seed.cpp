@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         if (!write(mc, dir, "loads-" + std::to_string(k))) return 1;
     }
     netfix::loopWorld(mc, 1);
-    mc.flow().runFrame(3600000);
+    mc.flowForTest().runFrame(3600000);
     mc.worldForTest().setSaveStatus(2);
     if (!write(mc, dir, "played")) return 1;
     return 0;

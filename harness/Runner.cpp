@@ -254,7 +254,7 @@ int Runner::execute(const Command& c) {
         if (c.op == Op::RDblClick) {
             advance(DOUBLE_CLICK_GAP_MS);
             // The second press arrives as the double-click message.
-            if (g.session().mouse().dblClk() == 1) g.flow().change3D();
+            if (g.session().mouse().dblClk() == 1) g.change3D();
             g.hostInput().pressMouse(button);
             down = true;
             advance(CLICK_MS);

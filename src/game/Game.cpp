@@ -76,6 +76,8 @@ void Game::_wm_size(int h, int w) {
 void Game::wm_size(int h, int w) { m_flow->wm_size(h, w); }
 bool Game::wm_destroy() { return m_flow->wm_destroy(); }
 void Game::processIMEEvent(const J_String& text) { m_flow->processIMEEvent(text); }
+void Game::change3D() { m_flow->change3D(); }
+DJFont* Game::getDJFont() const { return m_flow->getDJFont(); }
 
 TrainTrack Game::track() const { return m_sim->track(); }
 
@@ -83,5 +85,5 @@ const ViewState& Game::view() const { return m_gameView->state(); }
 ViewState& Game::viewForTest() { return m_gameView->stateForTest(); }
 
 const WindowSlots& Game::wnd() const { return m_windows->slots(); }
-WkWnd2& Game::wkw() { return m_windows->table(); }
+WkWnd2& Game::wkwForTest() { return m_windows->table(); }
 const WkWnd2& Game::wkw() const { return m_windows->table(); }

@@ -12,6 +12,7 @@
 #include "world/WorldState.h"
 
 class Accounts;
+class DJFont;
 class GameFlow;
 class GameHistory;
 class GameSaves;
@@ -53,6 +54,10 @@ public:
     // The host hands the mouse's events and the repaint after a finished entry to the session
     // through this (the keys go through keyDown and keyUp).
     Session& hostInput() { return *m_session; }
+    // The double click on the map: the switch between the 2D and the 3D view.
+    void change3D();
+    // The game's text font, for what the host draws over the frame (entry line, notices).
+    DJFont* getDJFont() const;
 
     // ---- the parts ----
 
@@ -76,10 +81,10 @@ public:
 
     // The game's windows (flow/GameWindows.h): the object, which makes them and sets their
     // texts; their slots, made once and read-only; the toolkit table they are drawn from.
-    GameWindows& windows() { return *m_windows; }
+    GameWindows& windowsForTest() { return *m_windows; }
     const GameWindows& windows() const { return *m_windows; }
     const WindowSlots& wnd() const;
-    WkWnd2& wkw();
+    WkWnd2& wkwForTest();
     const WkWnd2& wkw() const;
 
     // The track a train of this world runs on, for the train table's motion functions.
@@ -87,13 +92,13 @@ public:
 
     // The game flow over these parts (flow/GameFlow.h): the states, the tick, the menus,
     // the input, the command steps and the train windows.
-    GameFlow& flow() { return *m_flow; }
+    GameFlow& flowForTest() { return *m_flow; }
     const GameFlow& flow() const { return *m_flow; }
 
     // The presentation of this game (presentation/GameView.h): the frame's composition, the
     // 3D view, the panels' and the information windows' drawing, in its own fonts and cell
     // sizes. It reads the game and writes only its ViewState.
-    GameView& gameView() { return *m_gameView; }
+    GameView& gameViewForTest() { return *m_gameView; }
     const GameView& gameView() const { return *m_gameView; }
     // What drawing keeps (cell sizes, fonts, 3D scene): read here, written by the view only.
     const ViewState& view() const;

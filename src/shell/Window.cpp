@@ -381,7 +381,7 @@ void GameWindow::handle(const SDL_Event& e) {
             if (down) m_mouseL.press(mc.hostInput());
             else m_mouseL.release(mc.hostInput());
         } else if (e.button.button == SDL_BUTTON_RIGHT) {
-            if (down && e.button.clicks == 2 && mc.session().mouse().dblClk() == 1) mc.flow().change3D();
+            if (down && e.button.clicks == 2 && mc.session().mouse().dblClk() == 1) mc.change3D();
             if (down) m_mouseR.press(mc.hostInput());
             else m_mouseR.release(mc.hostInput());
         }
@@ -423,7 +423,7 @@ void GameWindow::paintFrame() {
     if (m_entry.isOpen()) {
         // The game does not paint during an entry: its last picture stays, under the line.
         presentSurface(m_g, m_h);
-        m_editLine.draw(m_entry, m_g.m_font ? m_g.m_font : mc.flow().getDJFont(), m_w, m_h);
+        m_editLine.draw(m_entry, m_g.m_font ? m_g.m_font : mc.getDJFont(), m_w, m_h);
         presentPixels(m_editLine.pixels(), m_editLine.width(), m_editLine.height(), 0, 0, m_h);
     } else if (mc.session().state() == GameState::Game && mc.world().view3D() != 0) {
         mc.wm_paint(m_gl);
@@ -436,7 +436,7 @@ void GameWindow::paintFrame() {
     }
     if (m_notice.visible()) {
         // The game's small font: the message is a footnote to the picture.
-        m_notice.draw(mc.view().m_fontS ? mc.view().m_fontS.get() : mc.flow().getDJFont(), m_w, m_h);
+        m_notice.draw(mc.view().m_fontS ? mc.view().m_fontS.get() : mc.getDJFont(), m_w, m_h);
         const Graphics& n = m_notice.surface();
         presentPixels(n.pixels(), n.bufferWidth(), n.bufferHeight(), m_notice.x(), m_notice.y(), m_h);
     }

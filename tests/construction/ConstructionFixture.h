@@ -37,7 +37,7 @@ protected:
     Game mc{host};
 
     void SetUp() override {
-        mc.windows().setScreen();
+        mc.windowsForTest().setScreen();
         std::fill(mc.worldForTest().recordVectors().m_sbaMapTyp.begin(),
                   mc.worldForTest().recordVectors().m_sbaMapTyp.end(), int8_t{2});
         std::fill(mc.worldForTest().recordVectors().m_sbaMapVal.begin(),
@@ -65,7 +65,7 @@ protected:
     int64_t plan(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
         mc.sessionForTest().command().start(fy, fx, PendingCommand::TRACK);
         cursor(ty, tx);
-        mc.flow().steps().renewCost();
+        mc.flowForTest().steps().renewCost();
         return mc.session().command().cost();
     }
     // Lays the run from (fy, fx) toward (ty, tx) as the confirmation does; what it charged,
@@ -73,7 +73,7 @@ protected:
     int64_t lay(int32_t fy, int32_t fx, int32_t ty, int32_t tx) {
         const int64_t offered = plan(fy, fx, ty, tx);
         const int64_t funds = mc.world().funds();
-        mc.flow().steps().layPlannedRail();
+        mc.flowForTest().steps().layPlannedRail();
         const int64_t charged = funds - mc.world().funds();
         EXPECT_EQ(charged, offered);
         return charged;

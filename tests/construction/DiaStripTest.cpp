@@ -19,16 +19,16 @@ protected:
         Construction::SetUp();
         mc._wm_size(480, 480);
         g._wm_size(480, 480);
-        mc.flow().initFont();
+        mc.flowForTest().initFont();
         g.lock();
         mc.viewForTest().m_wkg.m_g = &g;
-        mc.wkw().setWkGrph(&mc.viewForTest().m_wkg);
-        mc.viewForTest().m_wkg.setFont(mc.flow().getDJFont());
-        mc.flow().renewBlockSize(0);
+        mc.wkwForTest().setWkGrph(&mc.viewForTest().m_wkg);
+        mc.viewForTest().m_wkg.setFont(mc.flowForTest().getDJFont());
+        mc.flowForTest().renewBlockSize(0);
         ASSERT_EQ(mc.view().m_iDiaSizeX, 6);
         ASSERT_EQ(mc.view().m_iDiaSizeY, 6);
-        x0 = TrainPanels(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().diaFrame()).getDiaX0();
-        y0 = TrainPanels(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().diaFrame()).getDiaY0();
+        x0 = TrainPanels(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().diaFrame()).getDiaX0();
+        y0 = TrainPanels(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().diaFrame()).getDiaY0();
         lay(20, 10, 20, 30);
         lay(20, 20, 25, 25);  // a junction at (20, 20)
     }
@@ -43,9 +43,9 @@ protected:
 
 TEST_F(DiaStrip, OriginFollowsTheHourWindowAndTheFont) {
     const int w = mc.wnd().m_iWndDiaM;
-    EXPECT_EQ(x0, mc.wkw().getX(w) + 18);
-    EXPECT_EQ(y0, mc.wkw().getY(w) + mc.flow().getFontSize() + 12);
-    TrainPanels(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().diaFrame()).putDiaMain();
+    EXPECT_EQ(x0, mc.wkwForTest().getX(w) + 18);
+    EXPECT_EQ(y0, mc.wkwForTest().getY(w) + mc.flowForTest().getFontSize() + 12);
+    TrainPanels(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().diaFrame()).putDiaMain();
     // Graduation: hour lines every 3 slots, a double line every fourth hour.
     EXPECT_EQ(px(x0 + 5, y0), 0xFFFFFFu);
     EXPECT_EQ(px(x0 + 431, y0), 0xFFFFFFu);
@@ -64,8 +64,8 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     ASSERT_GE(n, 0);
     for (int k : {70, 71, 0, 1, 2}) mc.worldForTest().junctions.setDia(n, k, true);
     mc.sessionForTest().trainCursors().placeDia(9);
-    mc.flow().fillDiaTime();
-    TrainPanels(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().diaFrame()).putPointDia();
+    mc.flowForTest().fillDiaTime();
+    TrainPanels(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().diaFrame()).putPointDia();
     for (int i = 0; i < 72; ++i) EXPECT_EQ(cell(i), (i >= 70 || i <= 2) ? 0xFF00FFu : 0x00FFFFu) << i;
     // The cursor is a black frame inside its slot; the time of its start is read out.
     EXPECT_EQ(rim(9), 0x000000u);
@@ -75,8 +75,8 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     EXPECT_EQ(timeText(2), "");
     // A range from 70 run on to 73 (slot 1 of the next day) blacks out 70, 71, 0 and 1.
     mc.sessionForTest().trainCursors().placeDia(73, 70);
-    mc.flow().fillDiaTime();
-    TrainPanels(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().diaFrame()).putPointDia();
+    mc.flowForTest().fillDiaTime();
+    TrainPanels(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().diaFrame()).putPointDia();
     for (int i : {70, 71, 0, 1}) EXPECT_EQ(cell(i), 0x000000u) << i;
     EXPECT_EQ(cell(2), 0xFF00FFu);
     EXPECT_EQ(cell(69), 0x00FFFFu);
@@ -84,8 +84,8 @@ TEST_F(DiaStrip, JunctionSlotsCursorAndRangeAcrossMidnight) {
     EXPECT_EQ(timeText(2), "00:39");
     // The same range with the cursor taken modulo a day reads the same.
     mc.sessionForTest().trainCursors().placeDia(1, 70);
-    mc.flow().fillDiaTime();
-    TrainPanels(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().diaFrame()).putPointDia();
+    mc.flowForTest().fillDiaTime();
+    TrainPanels(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().diaFrame()).putPointDia();
     EXPECT_EQ(cell(0), 0x000000u);
     EXPECT_EQ(timeText(2), "00:39");
 }
@@ -99,8 +99,8 @@ TEST_F(DiaStrip, RoutePointCodesAndDepartureSeparators) {
     const int8_t codes[] = {0, 1, 2, 3, 4, 8, 9, 10, 12, 5};
     for (int i = 0; i < 10; ++i) mc.worldForTest().forms.setDD(f, 20 + i, codes[i]);
     mc.sessionForTest().trainCursors().placeDia(60);
-    mc.flow().fillDiaTime();
-    TrainPanels(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().diaFrame()).putFormDia();
+    mc.flowForTest().fillDiaTime();
+    TrainPanels(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().diaFrame()).putFormDia();
     const uint32_t colour[] = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFF9900, 0x00FF00, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x00FF00};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(cell(20 + i), colour[i]) << i;
     // Code 5 draws no cell: the strip's own background shows.

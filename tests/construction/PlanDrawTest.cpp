@@ -22,14 +22,14 @@ protected:
         Construction::SetUp();
         mc._wm_size(480, 480);
         g._wm_size(480, 480);
-        mc.flow().initFont();
+        mc.flowForTest().initFont();
         g.lock();
         mc.viewForTest().m_wkg.m_g = &g;
         mc.worldForTest().setZoom(7);
         mc.worldForTest().setViewY(96 * 64);
         mc.worldForTest().setViewX(96 * 64);
         cursor(96, 96);
-        mc.flow().renewBlockSize(0);
+        mc.flowForTest().renewBlockSize(0);
         clear();
     }
     void clear() {
@@ -49,8 +49,8 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     ASSERT_EQ(bs(), 27);
     mc.sessionForTest().command().start(96, 96, PendingCommand::TRACK);
     cursor(96, 99);
-    mc.flow().steps().renewCost();
-    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
+    mc.flowForTest().steps().renewCost();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().mapFrame()).putCursorPlan();
     const int q = left(96), p = top(96);
     EXPECT_EQ(px(q - 1, p - 1), 0x000000u);
     EXPECT_EQ(px(q - 1, p + bs()), 0x000000u);
@@ -58,7 +58,7 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     EXPECT_EQ(px(q + bs() - 1, p + bs() - 1), 0xFFFF00u);
     // The run from the start tile to the cursor: a yellow band with a black core.
     EXPECT_EQ(mc.session().command().cost(), 4 * (36 + lv()));
-    const int band = mc.flow().getPYfromRY(96 * 64 + 32);
+    const int band = mc.flowForTest().getPYfromRY(96 * 64 + 32);
     for (int x = 96; x <= 98; ++x) EXPECT_EQ(px(left(x) + bs() / 2, band), 0x000000u) << x;
     EXPECT_EQ(px(left(98) + bs() / 2, band - 3), 0xFFFF00u);
     EXPECT_EQ(px(left(98) + bs() / 2, band - 6), 0x123456u);
@@ -69,7 +69,7 @@ TEST_F(PlanDraw, StartTileFrameAndPlannedTrack) {
     // Without a start tile nothing is drawn.
     clear();
     mc.sessionForTest().command().clear();
-    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().mapFrame()).putCursorPlan();
     EXPECT_EQ(mid(96, 98), 0x123456u);
 }
 
@@ -77,8 +77,8 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     mc.worldForTest().recordVectors().m_sbaMapTyp[96 * 192 + 97] = 0;  // company land is not offered for purchase
     mc.sessionForTest().command().start(97, 98, PendingCommand::LAND_BUY);
     cursor(96, 96);
-    mc.flow().steps().renewCost();
-    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
+    mc.flowForTest().steps().renewCost();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().mapFrame()).putCursorPlan();
     EXPECT_EQ(mc.session().command().cost(), 5 * lv());
     for (int y = 96; y <= 97; ++y) {
         for (int x = 96; x <= 98; ++x) {
@@ -91,8 +91,8 @@ TEST_F(PlanDraw, LandRectangleOutlinesTheCellsItPrices) {
     // confirmation too, where the cursor is hidden.
     clear();
     mc.sessionForTest().command().start(97, 98, PendingCommand::LAND_SELL);
-    mc.flow().steps().renewCost();
-    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putPlan();
+    mc.flowForTest().steps().renewCost();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().mapFrame()).putPlan();
     EXPECT_EQ(mc.session().command().cost(), lv());
     EXPECT_EQ(px(left(97) + bs() / 2, top(96)), 0x666666u);
     EXPECT_EQ(px(left(96) + bs() / 2, top(96)), 0x123456u);
@@ -102,14 +102,14 @@ TEST_F(PlanDraw, TheThreeDViewLeavesThePlanToTheScene) {
     mc.worldForTest().setView3D(1);
     mc.sessionForTest().command().start(10, 10, PendingCommand::LAND_BUY);
     cursor(11, 12);
-    mc.flow().steps().renewCost();
-    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
+    mc.flowForTest().steps().renewCost();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().mapFrame()).putCursorPlan();
     EXPECT_EQ(mc.session().command().landPlan().cells.size(), 6u);
     EXPECT_EQ(px(240, 240), 0x123456u);
     mc.sessionForTest().command().start(10, 10, PendingCommand::TRACK);
     cursor(10, 14);
-    mc.flow().steps().renewCost();
-    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
+    mc.flowForTest().steps().renewCost();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().mapFrame()).putCursorPlan();
     EXPECT_TRUE(mc.session().command().railPlan().segment);
     EXPECT_EQ(px(240, 240), 0x123456u);
 }
@@ -124,13 +124,13 @@ TEST_F(PlanDraw, PaintingTheSameEstimateTwiceDrawsTheSameAndChangesNothing) {
     lay(100, 90, 100, 102);
     mc.sessionForTest().command().start(96, 95, PendingCommand::TRACK);
     cursor(101, 100);
-    mc.flow().steps().renewCost();
+    mc.flowForTest().steps().renewCost();
     ASSERT_EQ(msg(), "線路数上限です");
     ASSERT_TRUE(mc.session().command().railPlan().segment);
     EXPECT_EQ(mc.session().command().railPlan().toY, 99);
     EXPECT_EQ(mc.session().command().railPlan().toX, 98);
     // The step offers the price: the prompt replaces the notice and must stay.
-    mc.flow().putMsg(sj(" 敷設費用:1"), -1);
+    mc.flowForTest().putMsg(sj(" 敷設費用:1"), -1);
     const int64_t cost = mc.session().command().cost();
     const RailPlan plan = mc.session().command().railPlan();
     auto picture = [&] {
@@ -139,9 +139,9 @@ TEST_F(PlanDraw, PaintingTheSameEstimateTwiceDrawsTheSameAndChangesNothing) {
             for (int x = 0; x < 480; ++x) v.push_back(px(x, y));
         return v;
     };
-    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().mapFrame()).putCursorPlan();
     const std::vector<uint32_t> first = picture();
-    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursorPlan();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().mapFrame()).putCursorPlan();
     EXPECT_EQ(picture(), first);
     EXPECT_EQ(mc.session().command().cost(), cost);
     EXPECT_EQ(mc.session().command().railPlan().cells, plan.cells);
@@ -151,7 +151,7 @@ TEST_F(PlanDraw, PaintingTheSameEstimateTwiceDrawsTheSameAndChangesNothing) {
 
 TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
     // r = 14: the tip lies two r from the tile centre in the arrow's direction.
-    const int cy = mc.flow().getPYfromMY(96) - 14, cx = left(96) + 14;
+    const int cy = mc.flowForTest().getPYfromMY(96) - 14, cx = left(96) + 14;
     struct Case {
         int32_t d;
         int tipY, tipX;
@@ -160,7 +160,7 @@ TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
     for (const Case& k : cases) {
         clear();
         mc.sessionForTest().setArrow(k.d);
-        Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).drawArrow();
+        Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().mapFrame()).drawArrow();
         EXPECT_EQ(px(k.tipX - Grid::getVX(k.d) * 2, k.tipY + Grid::getVY(k.d) * 2), 0xFF0000u) << k.d;
         EXPECT_EQ(px(k.tipX + Grid::getVX(k.d) * 3, k.tipY - Grid::getVY(k.d) * 3), 0x123456u) << k.d;
         // Behind the centre, past the base, nothing.
@@ -169,12 +169,12 @@ TEST_F(PlanDraw, ArrowPointsFromTheCursorTile) {
     // Diagonals are shorter; the 3D view draws no arrow.
     clear();
     mc.sessionForTest().setArrow(1);
-    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).drawArrow();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().mapFrame()).drawArrow();
     EXPECT_EQ(px(cx + 16, cy - 16), 0xFF0000u);
     EXPECT_EQ(px(cx + 20, cy - 20), 0x123456u);
     clear();
     mc.worldForTest().setView3D(1);
-    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).drawArrow();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().mapFrame()).drawArrow();
     EXPECT_EQ(px(cx + 5, cy - 5), 0x123456u);
 }
 

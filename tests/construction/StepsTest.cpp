@@ -22,7 +22,7 @@ protected:
     // Enter on cell (y, x) in the current cursor step.
     void enterAt(int32_t y, int32_t x) {
         cursor(y, x);
-        mc.flow().steps().stepCursor(1);
+        mc.flowForTest().steps().stepCursor(1);
     }
     bool confirming() const {
         return mc.session().yesNo() == 1 && (mc.world().fundPanel() & 4) != 0 && mc.session().cursor() == 0;
@@ -46,7 +46,7 @@ TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     EXPECT_EQ(msg(), " 敷設費用:" + cp932ToUtf8(Numbers::LongToFundString(cost, 0)));
     EXPECT_EQ(mc.session().msgWait(), -1);
     EXPECT_EQ(mc.world().getMapTyp(10, 12), 2);  // nothing laid before yes
-    mc.flow().steps().stepConfirm_main(1);
+    mc.flowForTest().steps().stepConfirm_main(1);
     EXPECT_EQ(mc.session().step(), CommandStep::TrackEnd);
     EXPECT_EQ(mc.session().cursor(), 1);
     EXPECT_EQ(mc.session().msgWait(), 0);
@@ -57,14 +57,14 @@ TEST_F(Steps, LayingTrackFromTheMenuToTheConfirmation) {
     EXPECT_EQ(mc.session().command().fx(), 14);
     enterAt(10, 16);
     ASSERT_EQ(mc.session().step(), CommandStep::TrackConfirm);
-    mc.flow().steps().stepConfirm_main(2);
+    mc.flowForTest().steps().stepConfirm_main(2);
     EXPECT_EQ(mc.session().step(), CommandStep::TrackEnd);
     EXPECT_EQ(mc.world().getMapTyp(10, 16), 2);
     // Cancel drops the start cell, Cancel again goes back to the command menu.
-    mc.flow().steps().stepCursor(-1);
+    mc.flowForTest().steps().stepCursor(-1);
     EXPECT_EQ(mc.session().step(), CommandStep::TrackStart);
     EXPECT_EQ(mc.session().command().fy(), -1);
-    mc.flow().steps().stepCursor(-1);
+    mc.flowForTest().steps().stepCursor(-1);
     EXPECT_EQ(mc.session().step(), CommandStep::None);
     EXPECT_EQ(mc.session().cmdMenu(), 1);
     EXPECT_EQ(mc.session().cursor(), 0);
@@ -89,10 +89,10 @@ TEST_F(Steps, ThePlanFollowsTheCursorFromTickToTick) {
         start(k.first);
         enterAt(10, 10);
         cursor(k.ty, k.tx);
-        mc.flow().steps().stepCursor(0);
+        mc.flowForTest().steps().stepCursor(0);
         EXPECT_EQ(mc.session().command().cost(), k.cost) << k.ty << "," << k.tx;
         EXPECT_EQ(mc.session().command().pendingPlan().cells.size(), k.cells) << k.ty << "," << k.tx;
-        mc.flow().steps().stepCursor(-1);
+        mc.flowForTest().steps().stepCursor(-1);
     }
     // A plan cut short by the junction table says so on every tick, and only while it is.
     lay(20, 10, 20, 30);
@@ -101,14 +101,14 @@ TEST_F(Steps, ThePlanFollowsTheCursorFromTickToTick) {
     start(CommandStep::TrackStart);
     enterAt(15, 15);
     cursor(25, 25);
-    mc.flow().steps().stepCursor(0);
+    mc.flowForTest().steps().stepCursor(0);
     EXPECT_EQ(msg(), "ポイント数上限です");
     mc.sessionForTest().clearMessage();
-    mc.flow().steps().stepCursor(0);
+    mc.flowForTest().steps().stepCursor(0);
     EXPECT_EQ(msg(), "ポイント数上限です");
     mc.sessionForTest().clearMessage();
     cursor(15, 18);
-    mc.flow().steps().stepCursor(0);
+    mc.flowForTest().steps().stepCursor(0);
     EXPECT_EQ(msg(), "");
     EXPECT_EQ(mc.session().command().cost(), 4 * (36 + lv()));
 }
@@ -152,16 +152,16 @@ TEST_F(Steps, RemovingTrack) {
     enterAt(10, 12);
     ASSERT_EQ(mc.session().step(), CommandStep::TrackRemoveConfirm);
     EXPECT_EQ(msg(), " 撤去費用:100");
-    mc.flow().steps().stepConfirm_main(-1);
+    mc.flowForTest().steps().stepConfirm_main(-1);
     EXPECT_EQ(mc.session().step(), CommandStep::TrackRemove);
     EXPECT_EQ(typ(10, 12), 4);
-    mc.flow().steps().stepCursor(1);
-    mc.flow().steps().stepConfirm_main(1);
+    mc.flowForTest().steps().stepCursor(1);
+    mc.flowForTest().steps().stepConfirm_main(1);
     EXPECT_EQ(mc.session().step(), CommandStep::TrackRemove);
     EXPECT_EQ(mc.session().cursor(), 1);
     EXPECT_EQ(typ(10, 12), 0);
     EXPECT_EQ(mc.world().funds(), funds - 100);
-    mc.flow().steps().stepCursor(-1);
+    mc.flowForTest().steps().stepCursor(-1);
     EXPECT_EQ(mc.session().cmdMenu(), 1);
 }
 
@@ -187,7 +187,7 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     enterAt(12, 12);
     ASSERT_EQ(mc.session().step(), CommandStep::StationBuildConfirm);
     EXPECT_EQ(msg(), " 建設費用:" + cp932ToUtf8(Numbers::LongToFundString(price, 0)));
-    mc.flow().steps().stepConfirm_main(1);
+    mc.flowForTest().steps().stepConfirm_main(1);
     EXPECT_EQ(mc.session().step(), CommandStep::StationBuild);
     EXPECT_EQ(typ(12, 12), 6);
     EXPECT_EQ(mc.world().funds(), 0);
@@ -197,7 +197,7 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     mc.worldForTest().recordVectors().m_sbaMapTyp[14 * 192 + 14] = 0;
     enterAt(14, 14);
     EXPECT_EQ(msg(), " 建設費用:20,000");
-    mc.flow().steps().stepConfirm_main(2);
+    mc.flowForTest().steps().stepConfirm_main(2);
     EXPECT_EQ(typ(14, 14), 0);
     // Removal.
     start(CommandStep::StationRemove);
@@ -206,7 +206,7 @@ TEST_F(Steps, BuildingAndRemovingStations) {
     enterAt(12, 12);
     ASSERT_EQ(mc.session().step(), CommandStep::StationRemoveConfirm);
     EXPECT_EQ(msg(), " 撤去費用:1,000");
-    mc.flow().steps().stepConfirm_main(1);
+    mc.flowForTest().steps().stepConfirm_main(1);
     EXPECT_EQ(mc.session().step(), CommandStep::StationRemove);
     EXPECT_EQ(typ(12, 12), 0);
     EXPECT_EQ(mc.world().funds(), 99000);
@@ -221,7 +221,7 @@ TEST_F(Steps, TheFortyFirstStationIsRefusedAfterTheConfirmation) {
     start(CommandStep::StationBuild);
     enterAt(60, 60);
     ASSERT_EQ(mc.session().step(), CommandStep::StationBuildConfirm);
-    mc.flow().steps().stepConfirm_main(1);
+    mc.flowForTest().steps().stepConfirm_main(1);
     EXPECT_EQ(mc.session().step(), CommandStep::StationBuild);
     EXPECT_EQ(msg(), "駅数の上限です");
     EXPECT_EQ(mc.session().msgWait(), 2000);
@@ -242,17 +242,17 @@ TEST_F(Steps, BuyingLandByRectangle) {
     EXPECT_EQ(mc.session().command().cost(), 9 * lv());
     EXPECT_EQ(msg(), " 購入費用:" + cp932ToUtf8(Numbers::LongToFundString(9 * lv(), 0)));
     // "No" goes back to the second corner, Cancel in it back to the first corner.
-    mc.flow().steps().stepConfirm_main(2);
+    mc.flowForTest().steps().stepConfirm_main(2);
     EXPECT_EQ(mc.session().step(), CommandStep::LandBuySecond);
     EXPECT_EQ(mc.session().command().fy(), 10);
-    mc.flow().steps().stepCursor(-1);
+    mc.flowForTest().steps().stepCursor(-1);
     EXPECT_EQ(mc.session().step(), CommandStep::LandBuyFirst);
     EXPECT_EQ(mc.session().command().fy(), -1);
     EXPECT_EQ(mc.world().cursorY(), 10);
     EXPECT_EQ(mc.world().cursorX(), 10);
     enterAt(10, 10);
     enterAt(8, 12);
-    mc.flow().steps().stepConfirm_main(1);
+    mc.flowForTest().steps().stepConfirm_main(1);
     EXPECT_EQ(mc.session().step(), CommandStep::LandBuyFirst);
     EXPECT_EQ(mc.session().command().fy(), -1);
     for (int32_t y = 8; y <= 10; ++y)
@@ -264,7 +264,7 @@ TEST_F(Steps, BuyingLandByRectangle) {
     EXPECT_EQ(mc.session().step(), CommandStep::LandBuySecond);
     EXPECT_EQ(mc.session().msgWait(), 0);
     // Not enough money.
-    mc.flow().steps().stepCursor(-1);
+    mc.flowForTest().steps().stepCursor(-1);
     mc.accountsForTest().setFund(mc.worldForTest(), 2 * lv() - 1);
     mc.worldForTest().setAssets(0);
     enterAt(20, 20);
@@ -280,7 +280,7 @@ TEST_F(Steps, SellingLandIsOfferedEvenForNothing) {
     enterAt(11, 11);
     ASSERT_EQ(mc.session().step(), CommandStep::LandSellConfirm);
     EXPECT_EQ(msg(), " 売却価格:0");
-    mc.flow().steps().stepConfirm_main(1);
+    mc.flowForTest().steps().stepConfirm_main(1);
     EXPECT_EQ(mc.session().step(), CommandStep::LandSellFirst);
     EXPECT_EQ(typ(10, 10), 2);
     // Company land sells for 95 % of its value.
@@ -290,10 +290,10 @@ TEST_F(Steps, SellingLandIsOfferedEvenForNothing) {
     enterAt(10, 10);
     enterAt(10, 13);
     EXPECT_EQ(msg(), " 売却価格:" + cp932ToUtf8(Numbers::LongToFundString(4 * lv() * 95 / 100, 0)));
-    mc.flow().steps().stepConfirm_main(-2);
+    mc.flowForTest().steps().stepConfirm_main(-2);
     EXPECT_EQ(mc.session().step(), CommandStep::LandSellSecond);
-    mc.flow().steps().stepCursor(1);
-    mc.flow().steps().stepConfirm_main(1);
+    mc.flowForTest().steps().stepCursor(1);
+    mc.flowForTest().steps().stepConfirm_main(1);
     EXPECT_EQ(typ(10, 12), 1);
     EXPECT_EQ(mc.world().assets(), 0);
     EXPECT_EQ(mc.world().funds(), funds + 4 * lv() * 95 / 100);

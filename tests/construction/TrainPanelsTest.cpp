@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
-    mc.flow().steps().initBuyTrainClr();
+    mc.flowForTest().steps().initBuyTrainClr();
     const int32_t w = mc.wnd().m_iWndBuyTrain;
     struct Case {
         int32_t type;
@@ -35,7 +35,7 @@ TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
     };
     for (const Case& k : cases) {
         mc.sessionForTest().trainCursors().showBuyTrain(k.type);
-        mc.flow().putBuyTrain();
+        mc.flowForTest().putBuyTrain();
         EXPECT_EQ(fc(w, 3), k.left ? 0xFFFFFF : 0x000066) << k.type;
         EXPECT_EQ(fc(w, 7), k.right ? 0xFFFFFF : 0x000066) << k.type;
         for (int32_t i = 0; i < 3; ++i) {
@@ -51,7 +51,7 @@ TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
     mc.worldForTest().recordVectors().BuyTrainClr[5] = 0x0AFF3C;
     mc.sessionForTest().trainCursors().chooseChannel(2);
     mc.sessionForTest().windows().putYesNoRow(0);
-    mc.flow().putBuyTrain();
+    mc.flowForTest().putBuyTrain();
     EXPECT_EQ(text(w, 9), "0A");
     EXPECT_EQ(text(w, 10), "FF");
     EXPECT_EQ(text(w, 11), "3C");
@@ -61,7 +61,7 @@ TEST_F(TrainPanels, PurchaseWindowAtBothEndsAndInTheMiddle) {
     }
     mc.sessionForTest().windows().putYesNoRow(-1);
     for (int32_t twice = 0; twice < 2; ++twice) {
-        mc.flow().putBuyTrain();
+        mc.flowForTest().putBuyTrain();
         EXPECT_EQ(fc(w, 10), 0x000000) << twice;
         EXPECT_EQ(bc(w, 10), 0x0AFF3C) << twice;
         EXPECT_EQ(fc(w, 9), 0x0AFF3C) << twice;
@@ -76,7 +76,7 @@ TEST_F(TrainPanels, StationFiguresOfTheRoutePointUnderTheCursor) {
     mc.worldForTest().stations.setPTM(s, 89);
     cursor(20, 15);
     ASSERT_GE(TrainEstimate(mc.world()).searchFormIndex(), 0);
-    mc.flow().putStationState();
+    mc.flowForTest().putStationState();
     EXPECT_EQ(text(mc.wnd().m_iWndStationState, 1), "1,234,567");
     EXPECT_EQ(text(mc.wnd().m_iWndStationState, 3), "       89");
     EXPECT_EQ(text(mc.wnd().m_iWndStationState, 0), "先月乗降");
@@ -88,7 +88,7 @@ namespace {
 
 TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     mc._wm_size(480, 480);
-    mc.flow().initFont();
+    mc.flowForTest().initFont();
     mc.worldForTest().resizeTrains(1);
     mc.worldForTest().trains.m_n[0] = 7;
     mc.worldForTest().trains.m_aRN[0] = 0;
@@ -100,10 +100,10 @@ TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     mc.worldForTest().trains.m_IncomeM[0] = -3 * 300000LL - 5;
     // Standing with 95 s left: departs 10:06.
     mc.worldForTest().trains.m_SP[0] = -95000;
-    mc.flow().putTrainState();
+    mc.flowForTest().putTrainState();
     const int32_t s = mc.wnd().m_iWndTrainState, b = mc.wnd().m_iWndTrainStateB;
-    EXPECT_EQ(mc.wkw().getC(s), 0x4336699);
-    EXPECT_EQ(mc.wkw().getC(b), 0x4336699);
+    EXPECT_EQ(mc.wkwForTest().getC(s), 0x4336699);
+    EXPECT_EQ(mc.wkwForTest().getC(b), 0x4336699);
     EXPECT_EQ(text(s, 0), "007");
     EXPECT_EQ(text(s, 1), "10:06発");
     EXPECT_EQ(text(s, 2), "       -3");
@@ -114,14 +114,14 @@ TEST_F(TrainPanels, StatusOfAStandingAndOfARunningTrain) {
     mc.worldForTest().trains.m_SP[0] = 800000;
     mc.worldForTest().setBalancePeriod(0);
     mc.worldForTest().trains.m_IncomeD[0] = 1234 * 300000LL;
-    mc.flow().putTrainState();
+    mc.flowForTest().putTrainState();
     EXPECT_EQ(text(s, 1), "   0名");
     EXPECT_EQ(text(s, 2), "    1,234");
     EXPECT_EQ(fc(s, 2), 0xFFFFFF);
     EXPECT_EQ(text(b, 1), " 40");
     EXPECT_EQ(text(b, 3), "0");
     mc.worldForTest().trains.m_SP[0] = 812345;
-    mc.flow().putTrainState();
+    mc.flowForTest().putTrainState();
     EXPECT_EQ(text(b, 1), " 40");
     EXPECT_EQ(text(b, 3), "6");
 }

@@ -8,7 +8,7 @@ namespace {
 using Trains = Construction;
 
 TEST_F(Trains, BuyingUnderANumberTakesTheFirstFreeSlot) {
-    mc.flow().steps().initBuyTrainClr();
+    mc.flowForTest().steps().initBuyTrainClr();
     mc.sessionForTest().trainCursors().selectTrainRow(2, 3);  // number 5
     mc.sessionForTest().trainCursors().showBuyTrain(4);
     const int64_t funds = mc.world().funds();
@@ -51,7 +51,7 @@ TEST_F(Trains, PurchaseTestsFundsPlusAssets) {
 }
 
 TEST_F(Trains, DefaultColours) {
-    mc.flow().steps().initBuyTrainClr();
+    mc.flowForTest().steps().initBuyTrainClr();
     EXPECT_EQ(mc.world().recordVectors().BuyTrainClr[0], 0xFFFFFF);
     EXPECT_EQ(mc.world().recordVectors().BuyTrainClr[1], 0xDDDDFF);
     EXPECT_EQ(mc.world().recordVectors().BuyTrainClr[3], 0xDDFFDD);
@@ -76,19 +76,19 @@ protected:
 TEST_F(Dia, JunctionRangeAcrossMidnight) {
     ASSERT_GE(TrainEstimate(mc.worldForTest()).searchPointIndex(), 0);
     mc.sessionForTest().trainCursors().placeDia(70);
-    mc.flow().steps().editPointDia(2);  // marks the start
+    mc.flowForTest().steps().editPointDia(2);  // marks the start
     EXPECT_EQ(mc.sessionForTest().trainCursors().diaPF(), 70);
     for (int i = 0; i < 4; ++i) mc.sessionForTest().trainCursors().moveDiaPos(1);
     EXPECT_EQ(mc.session().trainCursors().diaPos(), 74);
-    mc.flow().steps().editPointDia(2);
+    mc.flowForTest().steps().editPointDia(2);
     for (int k = 0; k < 72; ++k) EXPECT_EQ(pointSlot(k), (k >= 70 || k <= 2) ? 1 : 0) << k;
     EXPECT_EQ(mc.sessionForTest().trainCursors().diaPos(), 2);
     EXPECT_EQ(mc.session().trainCursors().diaPF(), -1);
     // Straight again over part of it.
     mc.sessionForTest().trainCursors().placeDia(1);
-    mc.flow().steps().editPointDia(1);
+    mc.flowForTest().steps().editPointDia(1);
     mc.sessionForTest().trainCursors().moveDiaPos(1);
-    mc.flow().steps().editPointDia(1);
+    mc.flowForTest().steps().editPointDia(1);
     EXPECT_EQ(pointSlot(0), 1);
     EXPECT_EQ(pointSlot(1), 0);
     EXPECT_EQ(pointSlot(2), 0);
@@ -133,17 +133,17 @@ TEST_F(FormDia, StopBlockWritesTheDepartureFlagAndPreselectsTheNext) {
     ASSERT_GE(f, 0);
     for (int k = 0; k < 72; ++k) ASSERT_EQ(dd(k), 2);
     mc.sessionForTest().trainCursors().placeDia(9);
-    mc.flow().steps().editFormDia(1);
+    mc.flowForTest().steps().editFormDia(1);
     mc.sessionForTest().trainCursors().moveDiaPos(1);
     mc.sessionForTest().trainCursors().moveDiaPos(1);
-    mc.flow().steps().editFormDia(1);
+    mc.flowForTest().steps().editFormDia(1);
     EXPECT_EQ(dd(9), 0);
     EXPECT_EQ(dd(10), 0);
     EXPECT_EQ(dd(11), 8);
     EXPECT_EQ(mc.sessionForTest().trainCursors().diaPF(), 12);
     EXPECT_EQ(mc.sessionForTest().trainCursors().diaPos(), 14);
     EXPECT_EQ(mc.session().trainCursors().diaPS(), 3);
-    mc.flow().steps().editFormDia(2);  // turn back in the next block
+    mc.flowForTest().steps().editFormDia(2);  // turn back in the next block
     EXPECT_EQ(dd(12), 1);
     EXPECT_EQ(dd(13), 1);
     EXPECT_EQ(dd(14), 9);
@@ -160,11 +160,11 @@ TEST_F(FormDia, StopBlockWritesTheDepartureFlagAndPreselectsTheNext) {
 TEST_F(FormDia, OtherCodesFillTheRangeWithoutFlags) {
     for (int item : {3, 4, 5}) {
         mc.sessionForTest().trainCursors().placeDia(30);
-        mc.flow().steps().editFormDia(item);
+        mc.flowForTest().steps().editFormDia(item);
         mc.sessionForTest().trainCursors().moveDiaPos(1);
         mc.sessionForTest().trainCursors().moveDiaPos(1);
         mc.sessionForTest().trainCursors().moveDiaPos(1);
-        mc.flow().steps().editFormDia(item);
+        mc.flowForTest().steps().editFormDia(item);
         for (int k = 30; k <= 33; ++k) EXPECT_EQ(dd(k), item - 1) << item << " " << k;
         EXPECT_EQ(dd(29), 2);
     }
@@ -172,11 +172,11 @@ TEST_F(FormDia, OtherCodesFillTheRangeWithoutFlags) {
 
 TEST_F(FormDia, BlockAcrossMidnight) {
     mc.sessionForTest().trainCursors().placeDia(70);
-    mc.flow().steps().editFormDia(1);
+    mc.flowForTest().steps().editFormDia(1);
     mc.sessionForTest().trainCursors().moveDiaPos(1);
     mc.sessionForTest().trainCursors().moveDiaPos(1);
     EXPECT_EQ(mc.session().trainCursors().diaPos(), 72);
-    mc.flow().steps().editFormDia(1);
+    mc.flowForTest().steps().editFormDia(1);
     EXPECT_EQ(dd(70), 0);
     EXPECT_EQ(dd(71), 0);
     EXPECT_EQ(dd(0), 8);

@@ -79,7 +79,7 @@ protected:
     }
     // A new game from the title: the mode, then state 10 with "始めから" selected.
     void newGame(int mode) {
-        mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 0);
+        mc->wkwForTest().setPos(mc->wnd().m_iWndTitleMenu, 0);
         mc->worldForTest().setGameMode(static_cast<int8_t>(mode));
         mc->sessionForTest().setState(GameState::Start);
         tick();

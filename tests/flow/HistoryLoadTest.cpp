@@ -31,7 +31,7 @@ protected:
     void continueGame() {
         mc->sessionForTest().setState(GameState::Title);
         mc->gameHistoryForTest().m_history.clear();
-        mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
+        mc->wkwForTest().setPos(mc->wnd().m_iWndTitleMenu, 1);
         mc->sessionForTest().setState(GameState::Start);
         tick();
         ASSERT_EQ(mc->session().state(), GameState::Game);
@@ -120,13 +120,13 @@ TEST_F(FlowTest, LoadingASaveOfAnotherDateKeepsItsBooks) {
         run(100);
         if (inPlay) {
             mc->sessionForTest().setStep(CommandStep::LoadConfirm);
-            mc->flow().putMsg(J_String("?"), -1);
-            mc->flow().startWndYesNo();
+            mc->flowForTest().putMsg(J_String("?"), -1);
+            mc->flowForTest().startWndYesNo();
             press(SC_ENTER);
             ASSERT_EQ(mc->session().step(), CommandStep::None);
         } else {
             mc->sessionForTest().setState(GameState::Title);
-            mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
+            mc->wkwForTest().setPos(mc->wnd().m_iWndTitleMenu, 1);
             mc->sessionForTest().setState(GameState::Start);
             tick();
             ASSERT_EQ(mc->session().state(), GameState::Game);

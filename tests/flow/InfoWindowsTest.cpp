@@ -13,7 +13,7 @@ constexpr int SC_F8 = 0x42, SC_F9 = 0x43;
 class InfoWindows : public FlowTest {
 protected:
     void choose(int wnd, int i) {
-        for (int n = 0; mc->wkw().getPos(wnd) != i; ++n) {
+        for (int n = 0; mc->wkwForTest().getPos(wnd) != i; ++n) {
             ASSERT_LT(n, 16) << "window " << wnd << " does not have the input";
             press(SC_DOWN);
         }
@@ -84,18 +84,18 @@ TEST_F(InfoWindows, TheFunctionMenuKeepsItsHighlightInViewWithEveryFont) {
     for (int size : {0, 1, 2}) {
         SCOPED_TRACE(size);
         mc->worldForTest().setFontSize(static_cast<int8_t>(size));
-        mc->flow().layoutWindows();
+        mc->flowForTest().layoutWindows();
         openFunctions();
         const int w = mc->wnd().m_iWndCFunc;
-        const int n = mc->wkw().getTextCount(w);
+        const int n = mc->wkwForTest().getTextCount(w);
         for (int k = 0; k < 2 * n; ++k) {
-            const int pos = mc->wkw().getPos(w);
-            const int t = mc->wkw().getText(w, pos);
-            const int top = mc->wkw().getY(w) + mc->wkw().text().getY(t);
-            EXPECT_GE(top, mc->wkw().getY(w)) << pos;
-            EXPECT_LE(top + mc->flow().getFontSize(), mc->getHeight()) << "item " << pos << " below the canvas";
-            EXPECT_FALSE(mc->wkw().text().getString(t).byteLength() == 0) << pos;
-            EXPECT_LE(mc->wkw().getY(w) + mc->wkw().getW(w), mc->getHeight());
+            const int pos = mc->wkwForTest().getPos(w);
+            const int t = mc->wkwForTest().getText(w, pos);
+            const int top = mc->wkwForTest().getY(w) + mc->wkwForTest().text().getY(t);
+            EXPECT_GE(top, mc->wkwForTest().getY(w)) << pos;
+            EXPECT_LE(top + mc->flowForTest().getFontSize(), mc->getHeight()) << "item " << pos << " below the canvas";
+            EXPECT_FALSE(mc->wkwForTest().text().getString(t).byteLength() == 0) << pos;
+            EXPECT_LE(mc->wkwForTest().getY(w) + mc->wkwForTest().getW(w), mc->getHeight());
             press(SC_DOWN);
         }
         press(SC_KP0);

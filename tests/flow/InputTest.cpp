@@ -42,9 +42,9 @@ TEST_F(InputTest, ArrowKeysAtTheMapEdgeOnlyRemoveTheMessage) {
     for (const Case& c : cases) {
         mc->worldForTest().setCursorY(static_cast<int16_t>(c.row));
         mc->worldForTest().setCursorX(static_cast<int16_t>(c.col));
-        mc->flow().putMsg(J_String("m"), c.wait);
+        mc->flowForTest().putMsg(J_String("m"), c.wait);
         input().key(c.key) = 1;
-        EXPECT_EQ(mc->flow().checkCursorKey(1), 0);
+        EXPECT_EQ(mc->flowForTest().checkCursorKey(1), 0);
         input().key(c.key) = 0;
         EXPECT_EQ(mc->world().cursorY(), c.row) << c.key;
         EXPECT_EQ(mc->world().cursorX(), c.col) << c.key;
@@ -54,7 +54,7 @@ TEST_F(InputTest, ArrowKeysAtTheMapEdgeOnlyRemoveTheMessage) {
 
 TEST_F(InputTest, UntimedMessageOnTheMapTakesOnlyEnterOrCancel) {
     mc->worldForTest().setCursorY(10);
-    mc->flow().putMsg(J_String("m"), -1);
+    mc->flowForTest().putMsg(J_String("m"), -1);
     press(SC_UP);
     EXPECT_EQ(mc->world().cursorY(), 10);
     EXPECT_EQ(mc->session().msgWait(), -1);
@@ -66,14 +66,14 @@ TEST_F(InputTest, UntimedMessageOnTheMapTakesOnlyEnterOrCancel) {
 }
 
 TEST_F(InputTest, TheViewFollowsTheCursorNearTheEdgesOfTheWindow) {
-    const int b = mc->view().m_iBlockSize, f = mc->flow().getFontSize();
+    const int b = mc->view().m_iBlockSize, f = mc->flowForTest().getFontSize();
     // Up until the cursor row reaches the top band: the view moves one cell with it.
     mc->worldForTest().setCursorY(8);
     mc->worldForTest().setViewY(8 * 64);
     int moves = 0;
     for (int i = 0; i < 20; ++i) {
         const int16_t before = mc->world().viewY();
-        const bool due = mc->flow().getCursorY(mc->world().cursorY() + 1) >= mc->getHeight() - f - b;
+        const bool due = mc->flowForTest().getCursorY(mc->world().cursorY() + 1) >= mc->getHeight() - f - b;
         press(SC_UP);
         EXPECT_EQ(mc->world().viewY(), due ? before + 64 : before) << i;
         moves += due ? 1 : 0;
@@ -82,7 +82,8 @@ TEST_F(InputTest, TheViewFollowsTheCursorNearTheEdgesOfTheWindow) {
     mc->worldForTest().setFundPanel(2);
     for (int i = 0; i < 30; ++i) {
         const int16_t before = mc->world().viewY();
-        const bool due = mc->world().cursorY() > 0 && mc->flow().getCursorY(mc->world().cursorY() - 1) < 2 * 2 * f + f;
+        const bool due =
+            mc->world().cursorY() > 0 && mc->flowForTest().getCursorY(mc->world().cursorY() - 1) < 2 * 2 * f + f;
         press(SC_DOWN);
         EXPECT_EQ(mc->world().viewY(), due ? before - 64 : before) << i;
         moves += due ? 1 : 0;
@@ -132,7 +133,7 @@ TEST_F(InputTest, ClickIsEnterButAMovedPointerDragsTheMapInstead) {
     tick();
     input().mouseL() = -1;
     EXPECT_TRUE(mc->session().mouse().isMouseClickL());
-    EXPECT_EQ(mc->flow().checkCursorKey(1), 1);
+    EXPECT_EQ(mc->flowForTest().checkCursorKey(1), 1);
 
     // Moving 2 cells down while held: the map follows the pointer, no click.
     const int b = mc->view().m_iBlockSize;
@@ -165,7 +166,7 @@ TEST_F(InputTest, KeyPressedDuringAClickTurnsItIntoADrag) {
 }
 
 TEST_F(InputTest, CursorIn3DMovesTheFocusAlongTheDiagonals) {
-    mc->flow().to3D();
+    mc->flowForTest().to3D();
     ASSERT_EQ(mc->world().zoom(), 7);
     struct Case { int sc; int dy; int dx; };
     const Case cases[] = {{SC_UP, 224, 224}, {SC_DOWN, -224, -224}, {SC_LEFT, 224, -224}, {SC_RIGHT, -224, 224}};
@@ -228,7 +229,7 @@ TEST_F(InputTest, ZoomKeysStopAtTheirLimits) {
     const Case cases[] = {{7, SC_F4, true}, {3, SC_F4, false}, {7, SC_F5, true}, {49, SC_F5, false}};
     for (const Case& c : cases) {
         mc->worldForTest().setZoom(static_cast<int16_t>(c.start));
-        mc->flow().renewBlockSize(0);
+        mc->flowForTest().renewBlockSize(0);
         const int bs = mc->view().m_iBlockSize;
         press(c.sc);
         EXPECT_EQ(mc->world().zoom() != c.start, c.changes) << c.start;

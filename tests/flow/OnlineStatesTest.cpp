@@ -138,8 +138,8 @@ TEST_F(OnlineStatesTest, NewRecordGoesThroughEntryRankingAndResultBackToPlay) {
     ASSERT_EQ(mc->session().state(), GameState::Entry);
     // No nickname yet but a stored ID: a silent login fetches it.
     EXPECT_EQ(mc->online().m_bLogin, 1);
-    const int nick = mc->wkw().getText(mc->wnd().m_iWndEntryMain, 0);
-    EXPECT_EQ(cp932ToUtf8(mc->wkw().text().getString(nick)), "Nick");
+    const int nick = mc->wkwForTest().getText(mc->wnd().m_iWndEntryMain, 0);
+    EXPECT_EQ(cp932ToUtf8(mc->wkwForTest().text().getString(nick)), "Nick");
     press(SC_ENTER);  // "コメント"
     type("hello");
     press(SC_DOWN);

@@ -34,7 +34,7 @@ TEST_F(FlowTest, ADelayedTickCountsSixteenMs) {
 }
 
 TEST_F(FlowTest, TimedMessageEndsWithOneFullFrame) {
-    mc->flow().putMsg(J_String("x"), 2000);
+    mc->flowForTest().putMsg(J_String("x"), 2000);
     const int before = frames;
     run(1999);
     EXPECT_EQ(mc->session().msgWait(), 1);
@@ -123,10 +123,10 @@ TEST_F(FlowTest, ACollisionInPlayIsShownUntilDismissedAndPausesTheGame) {
 TEST_F(FlowTest, PauseKeyLeavesAMenuStopAlone) {
     newGame(0);
     mc->worldForTest().setPauseBits(2);
-    mc->flow().checkFunctionKey();
+    mc->flowForTest().checkFunctionKey();
     mc->keyDown(SC_F1);
     mc->sessionForTest().m_scanKey(mc->getKeypadState(), 1);
-    mc->flow().checkFunctionKey();
+    mc->flowForTest().checkFunctionKey();
     EXPECT_EQ(mc->world().pauseBits(), 2);
     EXPECT_EQ(msg(), "");
 }
@@ -199,7 +199,7 @@ TEST_F(FlowTest, FreeGameSavesOnlyWhenAsked) {
 TEST_F(FlowTest, ContinueWithoutASaveStaysOnTheTitle) {
     ASSERT_EQ(mc->world().saveStatus(), 0);
     press(SC_DOWN);
-    EXPECT_EQ(mc->wkw().getPos(mc->wnd().m_iWndTitleMenu), 1);
+    EXPECT_EQ(mc->wkwForTest().getPos(mc->wnd().m_iWndTitleMenu), 1);
     press(SC_ENTER);
     tick();  // state 10 runs the start
     EXPECT_EQ(mc->session().state(), GameState::Title);
@@ -221,7 +221,7 @@ TEST_F(FlowTest, ContinueLoadsTheSavedGame) {
     const int64_t clock = mc->world().clock();
     mc->sessionForTest().setState(GameState::Title);
     mc->worldForTest().setCursorY(0);
-    mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
+    mc->wkwForTest().setPos(mc->wnd().m_iWndTitleMenu, 1);
     mc->sessionForTest().setState(GameState::Start);
     tick();
     EXPECT_EQ(mc->session().state(), GameState::Game);
@@ -241,7 +241,7 @@ TEST_F(FlowTest, ContinueFromAnUnreadableRecordSaysItIsDamaged) {
     }
     const int64_t at = mc->world().clock();
     mc->sessionForTest().setState(GameState::Title);
-    mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
+    mc->wkwForTest().setPos(mc->wnd().m_iWndTitleMenu, 1);
     mc->sessionForTest().setState(GameState::Start);
     tick();
     EXPECT_EQ(mc->session().state(), GameState::Title);
@@ -330,7 +330,7 @@ TEST_F(FlowTest, TextEntryOpensOnceEnterIsUpAndTheTickWaitsMeanwhile) {
     newGame(0);
     mc->keyDown(SC_ENTER);
     tick();
-    mc->flow().requestIME(J_String(), true);
+    mc->flowForTest().requestIME(J_String(), true);
     const int64_t at = mc->world().clock();
     run(300);
     EXPECT_EQ(host.imeRequests, 0);
@@ -360,35 +360,35 @@ bool lit(const WkWnd2& k, int wnd) {
 
 TEST_F(FlowTest, TitleAndModeMenusHandTheHighlightOver) {
     const int title = mc->wnd().m_iWndTitleMenu, mode = mc->wnd().m_iWndTitleHajime;
-    EXPECT_TRUE(lit(mc->wkw(), title));
-    EXPECT_FALSE(lit(mc->wkw(), mode));
+    EXPECT_TRUE(lit(mc->wkwForTest(), title));
+    EXPECT_FALSE(lit(mc->wkwForTest(), mode));
     press(SC_ENTER);  // "始めから"
     EXPECT_EQ(mc->session().state(), GameState::Mode);
-    EXPECT_FALSE(lit(mc->wkw(), title));
-    EXPECT_TRUE(lit(mc->wkw(), mode));
+    EXPECT_FALSE(lit(mc->wkwForTest(), title));
+    EXPECT_TRUE(lit(mc->wkwForTest(), mode));
     press(SC_KP0);
     EXPECT_EQ(mc->session().state(), GameState::Title);
-    EXPECT_TRUE(lit(mc->wkw(), title));
-    EXPECT_FALSE(lit(mc->wkw(), mode));
+    EXPECT_TRUE(lit(mc->wkwForTest(), title));
+    EXPECT_FALSE(lit(mc->wkwForTest(), mode));
     // "スコアアタック": score attack, then the game starts.
     press(SC_ENTER);
     press(SC_DOWN);
     press(SC_ENTER);
-    EXPECT_FALSE(lit(mc->wkw(), mode));
+    EXPECT_FALSE(lit(mc->wkwForTest(), mode));
     EXPECT_EQ(mc->world().gameMode(), 1);
     EXPECT_EQ(mc->session().state(), GameState::Game);
 }
 
 TEST_F(FlowTest, ContinueWithADamagedSaveSaysSo) {
     mc->worldForTest().setSaveStatus(1);
-    mc->wkw().setPos(mc->wnd().m_iWndTitleMenu, 1);
+    mc->wkwForTest().setPos(mc->wnd().m_iWndTitleMenu, 1);
     mc->sessionForTest().setState(GameState::Start);
     tick();
     EXPECT_EQ(mc->session().state(), GameState::Title);
     EXPECT_EQ(msg(), "データが壊れています");
     press(SC_ENTER);
     EXPECT_EQ(mc->session().msgWait(), 0);
-    EXPECT_TRUE(lit(mc->wkw(), mc->wnd().m_iWndTitleMenu));
+    EXPECT_TRUE(lit(mc->wkwForTest(), mc->wnd().m_iWndTitleMenu));
 }
 
 }  // namespace
@@ -401,8 +401,8 @@ class ConfirmTest : public FlowTest {
 protected:
     void ask(CommandStep cmd) {
         mc->sessionForTest().setStep(cmd);
-        mc->flow().putMsg(J_String("?"), -1);
-        mc->flow().startWndYesNo();
+        mc->flowForTest().putMsg(J_String("?"), -1);
+        mc->flowForTest().startWndYesNo();
     }
 };
 

@@ -37,7 +37,7 @@ class TitleLayout : public FlowTest {
 protected:
     // Highlights item i of a command window with Down, then chooses it with Enter.
     void choose(int wnd, int i) {
-        for (int n = 0; mc->wkw().getPos(wnd) != i; ++n) {
+        for (int n = 0; mc->wkwForTest().getPos(wnd) != i; ++n) {
             ASSERT_LT(n, 16) << "window " << wnd << " does not have the input";
             press(SC_DOWN);
         }
@@ -62,8 +62,8 @@ protected:
 };
 
 TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
-    const Geometry title = geometry(mc->wkw());
-    const int titleFont = mc->flow().getFontSize();
+    const Geometry title = geometry(mc->wkwForTest());
+    const int titleFont = mc->flowForTest().getFontSize();
     const Case cases[] = {
         {"large, function menu", 0, Exit::FunctionMenu},
         {"medium, function menu", 1, Exit::FunctionMenu},
@@ -76,7 +76,7 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
         newGame(c.exit == Exit::ScoreAttackEnd ? 1 : 0);
         chooseFont(c.fontSize);
         if (c.fontSize != 0) {
-            ASSERT_FALSE(geometry(mc->wkw()) == title) << "the game's font changed the layout";
+            ASSERT_FALSE(geometry(mc->wkwForTest()) == title) << "the game's font changed the layout";
         }
         if (c.exit == Exit::FunctionMenu) {
             openFunctions();
@@ -93,11 +93,11 @@ TEST_F(TitleLayout, EveryFontSizeAndEveryWayBackLaysTheTitleOutForItsFont) {
             press(SC_ENTER);
         }
         ASSERT_EQ(mc->session().state(), GameState::Title);
-        EXPECT_EQ(mc->flow().getFontSize(), titleFont);
-        EXPECT_TRUE(geometry(mc->wkw()) == title) << "laid out as at start-up";
+        EXPECT_EQ(mc->flowForTest().getFontSize(), titleFont);
+        EXPECT_TRUE(geometry(mc->wkwForTest()) == title) << "laid out as at start-up";
         // The menus of "その他" are there in full: "データ送信" is five characters wide.
-        const int t = mc->wkw().getText(mc->wnd().m_iWndTitleSonotaB, 0);
-        EXPECT_EQ(mc->wkw().text().getV(t), 5 * titleFont);
+        const int t = mc->wkwForTest().getText(mc->wnd().m_iWndTitleSonotaB, 0);
+        EXPECT_EQ(mc->wkwForTest().text().getV(t), 5 * titleFont);
     }
 }
 
@@ -113,10 +113,10 @@ class ToTitle : public FlowTest {
 protected:
     void chooseToTitle() {
         press(SC_KP0);
-        for (int n = 0; mc->wkw().getPos(mc->wnd().m_iWndCmd) != 4 && n < 8; ++n) press(SC_DOWN);
+        for (int n = 0; mc->wkwForTest().getPos(mc->wnd().m_iWndCmd) != 4 && n < 8; ++n) press(SC_DOWN);
         press(SC_ENTER);
         ASSERT_EQ(mc->session().funcMenu(), 1);
-        for (int n = 0; mc->wkw().getPos(mc->wnd().m_iWndCFunc) != 7 && n < 16; ++n) press(SC_DOWN);
+        for (int n = 0; mc->wkwForTest().getPos(mc->wnd().m_iWndCFunc) != 7 && n < 16; ++n) press(SC_DOWN);
         press(SC_ENTER);
     }
     std::string record() const {

@@ -112,13 +112,13 @@ TEST_F(TwoGames, AMenuOpenedInOneLeavesTheOthersWindowsAsTheyWere) {
     EXPECT_EQ(windowsOf(*b2->mc), before);
     // The other game's own menu still answers its own keys.
     b2->press(SC_DOWN);
-    EXPECT_EQ(b2->mc->wkw().getPos(b2->mc->wnd().m_iWndTitleMenu), 1);
-    EXPECT_EQ(a->mc->wkw().getPos(a->mc->wnd().m_iWndTitleMenu), 0);
+    EXPECT_EQ(b2->mc->wkwForTest().getPos(b2->mc->wnd().m_iWndTitleMenu), 1);
+    EXPECT_EQ(a->mc->wkwForTest().getPos(a->mc->wnd().m_iWndTitleMenu), 0);
 }
 
 TEST_F(TwoGames, AResizeLaysOutOnlyTheResizedGamesWindows) {
     const Windows before = windowsOf(*b2->mc);
-    const int font = b2->mc->wkw().text().getFont();
+    const int font = b2->mc->wkwForTest().text().getFont();
     const DJFont* fontM = b2->mc->view().m_fontM.get();
     ASSERT_NE(fontM, nullptr);
     const int heightM = fontM->getHeight();
@@ -126,15 +126,15 @@ TEST_F(TwoGames, AResizeLaysOutOnlyTheResizedGamesWindows) {
     EXPECT_EQ(a->mc->view().m_iScr, 720);
     EXPECT_EQ(b2->mc->view().m_iScr, 480);
     // The other game's window kept its size, so it keeps the fonts it has.
-    ASSERT_TRUE(b2->mc->flow().initFont());
+    ASSERT_TRUE(b2->mc->flowForTest().initFont());
     EXPECT_EQ(b2->mc->view().m_fontM.get(), fontM);
     EXPECT_EQ(b2->mc->view().m_fontM->getHeight(), heightM);
     EXPECT_NE(windowsOf(*a->mc).y, before.y);
-    EXPECT_NE(a->mc->wkw().text().getFont(), font);
+    EXPECT_NE(a->mc->wkwForTest().text().getFont(), font);
     EXPECT_EQ(windowsOf(*b2->mc), before);
-    EXPECT_EQ(b2->mc->wkw().getRY(), 480);
-    EXPECT_EQ(b2->mc->wkw().getRX(), 480);
-    EXPECT_EQ(b2->mc->wkw().text().getFont(), font);
+    EXPECT_EQ(b2->mc->wkwForTest().getRY(), 480);
+    EXPECT_EQ(b2->mc->wkwForTest().getRX(), 480);
+    EXPECT_EQ(b2->mc->wkwForTest().text().getFont(), font);
 }
 
 // The key tables of one game: bits, states and times.
@@ -171,7 +171,7 @@ TEST_F(TwoGames, AKeyHeldInOneIsNotSeenByTheOther) {
 }
 
 TEST_F(TwoGames, TextEntryInOneLeavesTheOtherPlaying) {
-    a->mc->flow().requestIME(sj("abc"), true);
+    a->mc->flowForTest().requestIME(sj("abc"), true);
     a->tick();
     ASSERT_EQ(a->mc->session().textEntry(), EntryState::Open);
     EXPECT_EQ(a->host.imeRequests, 1);
@@ -181,7 +181,7 @@ TEST_F(TwoGames, TextEntryInOneLeavesTheOtherPlaying) {
     EXPECT_FALSE(b2->mc->session().entryMasked());
     // The other game is not held by the open entry line: its menu moves.
     b2->press(SC_DOWN);
-    EXPECT_EQ(b2->mc->wkw().getPos(b2->mc->wnd().m_iWndTitleMenu), 1);
+    EXPECT_EQ(b2->mc->wkwForTest().getPos(b2->mc->wnd().m_iWndTitleMenu), 1);
     a->mc->processIMEEvent(sj("typed"));
     EXPECT_EQ(a->mc->session().textEntry(), EntryState::Delivered);
     EXPECT_EQ(cp932ToUtf8(a->mc->session().entryText()), "typed");

@@ -32,7 +32,7 @@ protected:
     // One tick of the command menu with one key.
     int32_t tick(int k, int8_t st = 1) {
         press(k, st);
-        const int32_t r = mc.flow().checkCmdMenu();
+        const int32_t r = mc.flowForTest().checkCmdMenu();
         clearKeys();
         return r;
     }
@@ -69,7 +69,7 @@ TEST_F(Command, UpOnTrackHighlightsFunctionsAndTheWheelDoesTheSame) {
     EXPECT_EQ(lit(mc.wnd().m_iWndCmd), std::vector<int>{4});
     tick(DOWN);
     input().mouseWheel() = 1;
-    mc.flow().checkCmdMenu();
+    mc.flowForTest().checkCmdMenu();
     EXPECT_EQ(pos(mc.wnd().m_iWndCmd), 4);
 }
 
@@ -144,7 +144,7 @@ TEST_F(Command, SubMenusHaveTheInputBeforeTheMainWindow) {
     EXPECT_EQ(pos(mc.wnd().m_iWndCmd), 0);
     // A click chooses the highlighted item of the sub-menu, wherever it happened.
     click(470, 470);
-    mc.flow().checkCmdMenu();
+    mc.flowForTest().checkCmdMenu();
     EXPECT_EQ(mc.session().step(), CommandStep::TrackRemove);
 }
 
@@ -197,7 +197,7 @@ TEST_F(Functions, TheBalancePeriodRenamesTheRowsAndTheFunctionMenuStays) {
         ASSERT_EQ(mc.session().balanceMenu(), 1);
         EXPECT_EQ(choose(mc.wnd().m_iWndCFCBalance, c.item), 0);
         EXPECT_EQ(mc.world().balancePeriod(), c.item);
-        EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(4)), c.label);
+        EXPECT_EQ(cp932ToUtf8(mc.flowForTest().fundText(4)), c.label);
         EXPECT_EQ(mc.session().balanceMenu(), 0);
         EXPECT_EQ(mc.session().funcMenu(), 1);
         EXPECT_EQ(lit(mc.wnd().m_iWndCFunc), std::vector<int>{4});
@@ -206,7 +206,7 @@ TEST_F(Functions, TheBalancePeriodRenamesTheRowsAndTheFunctionMenuStays) {
 
 TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
     mc._wm_size(720, 960);
-    ASSERT_TRUE(mc.flow().initFont());
+    ASSERT_TRUE(mc.flowForTest().initFont());
     for (int k = 0; k < 7; ++k) {
         choose(mc.wnd().m_iWndCFunc, 5);
         ASSERT_EQ(mc.session().refreshMenu(), 1);
@@ -215,16 +215,17 @@ TEST_F(Functions, RefreshRateAndFontSizeApplyAndLayTheWindowsOutAgain) {
         EXPECT_EQ(mc.session().refreshMenu(), 0);
         EXPECT_EQ(mc.session().funcMenu(), 1);
     }
-    EXPECT_EQ(mc.wkw().getV(mc.wnd().m_iWndYesNo), 864) << "laid out for the client size";
+    EXPECT_EQ(mc.wkwForTest().getV(mc.wnd().m_iWndYesNo), 864) << "laid out for the client size";
     for (int k : {2, 1, 0}) {
         choose(mc.wnd().m_iWndCFunc, 6);
         ASSERT_EQ(mc.session().fontMenu(), 1);
         choose(mc.wnd().m_iWndCFCFont, k);
         EXPECT_EQ(mc.world().fontSize(), k);
-        EXPECT_EQ(mc.wkw().getW(mc.wnd().m_iWndTitleMenu), 3 * mc.flow().getFontSize()) << "laid out for the new font";
+        EXPECT_EQ(mc.wkwForTest().getW(mc.wnd().m_iWndTitleMenu), 3 * mc.flowForTest().getFontSize())
+            << "laid out for the new font";
     }
     EXPECT_EQ(mc.session().funcMenu(), 1);
-    EXPECT_EQ(mc.flow().getFontSize(), mc.view().m_fontM->getHeight());
+    EXPECT_EQ(mc.flowForTest().getFontSize(), mc.view().m_fontM->getHeight());
     EXPECT_NE(mc.view().m_fontS->getHeight(), mc.view().m_fontM->getHeight())
         << "the font sizes differ, so the layout shows it";
 }
@@ -243,11 +244,11 @@ TEST_F(Functions, CancelInAnOptionWindowClosesOnlyIt) {
 }
 
 TEST_F(Functions, AMessageOverTheFunctionMenuIsTakenAwayFirst) {
-    mc.flow().putMsg(sj("停止"), 500);
+    mc.flowForTest().putMsg(sj("停止"), 500);
     EXPECT_EQ(tick(CANCEL), 0);
     EXPECT_EQ(mc.session().msgWait(), 0);
     EXPECT_EQ(mc.session().funcMenu(), 1) << "the Cancel only removed the message";
-    mc.flow().putMsg(sj("停止"), -1);
+    mc.flowForTest().putMsg(sj("停止"), -1);
     tick(ENTER);
     EXPECT_EQ(mc.session().msgWait(), 0);
     EXPECT_EQ(mc.session().step(), CommandStep::None) << "the Enter chose nothing";

@@ -33,11 +33,11 @@ TEST_F(Menus, OnlyAFreshPressMovesTheHighlight) {
 TEST_F(Menus, TheWheelMovesTheHighlightOneItemPerNotchAndIsUsedUp) {
     const int w = mc.wnd().m_iWndCmd;
     input().mouseWheel() = 1;
-    EXPECT_EQ(mc.flow().checkWndKey(w), 0);
+    EXPECT_EQ(mc.flowForTest().checkWndKey(w), 0);
     EXPECT_EQ(pos(w), 4) << "a notch forward is Up";
     EXPECT_EQ(mc.session().mouse().mouseWheel(), 0);
     input().mouseWheel() = -3;
-    mc.flow().checkWndKey(w);
+    mc.flowForTest().checkWndKey(w);
     EXPECT_EQ(pos(w), 2);
     EXPECT_EQ(mc.session().mouse().mouseWheel(), 0);
     EXPECT_EQ(lit(w), std::vector<int>{2});
@@ -45,62 +45,62 @@ TEST_F(Menus, TheWheelMovesTheHighlightOneItemPerNotchAndIsUsedUp) {
 
 TEST_F(Menus, EnterChoosesAndCancelReportsTheHighlightedItem) {
     const int w = mc.wnd().m_iWndCFunc;
-    mc.wkw().startCmd(w);
+    mc.wkwForTest().startCmd(w);
     wndKey(w, DOWN);
     wndKey(w, DOWN);
     EXPECT_EQ(wndKey(w, ENTER), 3);
     EXPECT_EQ(wndKey(w, CANCEL), -3);
     EXPECT_EQ(wndKey(w, ENTER, 2), 0) << "a held Enter chooses nothing";
     input().mouseR() = 1;
-    EXPECT_EQ(mc.flow().checkWndKey(w), -3) << "a right press cancels";
+    EXPECT_EQ(mc.flowForTest().checkWndKey(w), -3) << "a right press cancels";
     input().mouseR() = 2;
-    EXPECT_EQ(mc.flow().checkWndKey(w), 0) << "a held right button does not";
+    EXPECT_EQ(mc.flowForTest().checkWndKey(w), 0) << "a held right button does not";
 }
 
 TEST_F(Menus, ThePointerMovesTheHighlightAndAClickAnywhereChoosesIt) {
     const int w = mc.wnd().m_iWndCmd;
     const auto [y, x] = centre(w, 3);
     point(y, x);
-    EXPECT_EQ(mc.flow().checkWndKey(w), 0);
+    EXPECT_EQ(mc.flowForTest().checkWndKey(w), 0);
     EXPECT_EQ(mc.session().mouse().mouseMove(), 0) << "the move is used";
     EXPECT_EQ(pos(w), 3);
     EXPECT_EQ(host.repaints, 1);
     point(y, x);
-    mc.flow().checkWndKey(w);
+    mc.flowForTest().checkWndKey(w);
     EXPECT_EQ(host.repaints, 1) << "no repaint when the highlight stays";
     click(470, 470);
-    EXPECT_EQ(mc.flow().checkWndKey(w), 4) << "the click chooses the highlighted item wherever it was";
+    EXPECT_EQ(mc.flowForTest().checkWndKey(w), 4) << "the click chooses the highlighted item wherever it was";
     EXPECT_EQ(mc.session().mouse().mouseClick(), 1);
-    EXPECT_EQ(mc.flow().checkWndKey(w), 0) << "a used click chooses nothing more";
+    EXPECT_EQ(mc.flowForTest().checkWndKey(w), 0) << "a used click chooses nothing more";
 }
 
 TEST_F(Menus, APointerOutsideTheWindowOrAMovedClickLeavesItAlone) {
     const int w = mc.wnd().m_iWndCmd;
     point(400, 400);
-    EXPECT_EQ(mc.flow().checkWndKey(w), 0);
+    EXPECT_EQ(mc.flowForTest().checkWndKey(w), 0);
     EXPECT_EQ(pos(w), 0);
     click(100, 100);
     input().mouseX() = 101;
-    EXPECT_EQ(mc.flow().checkWndKey(w), 0) << "moved between press and release: a drag";
+    EXPECT_EQ(mc.flowForTest().checkWndKey(w), 0) << "moved between press and release: a drag";
 }
 
 // ---- yes/no dialog ------------------------------------------------------------------------
 
 TEST_F(Menus, StartWndYesNoOpensOnYes) {
-    mc.flow().startWndYesNo();
+    mc.flowForTest().startWndYesNo();
     EXPECT_EQ(mc.session().yesNo(), 1);
     EXPECT_EQ(mc.session().windows().yesNoY(), 0);
     EXPECT_EQ(pos(mc.wnd().m_iWndYesNo), 0);
     EXPECT_EQ(lit(mc.wnd().m_iWndYesNo), std::vector<int>{0});
     // Opening again does not double the exchange.
     yesNoKey(0, 0, RIGHT);
-    mc.flow().startWndYesNo();
+    mc.flowForTest().startWndYesNo();
     EXPECT_EQ(lit(mc.wnd().m_iWndYesNo), std::vector<int>{0});
     EXPECT_EQ(fc(mc.wnd().m_iWndYesNo, 1), 0xFFFFFF);
 }
 
 TEST_F(Menus, WithoutASubWindowUpDoesNothingAndDownKeepsTheAnswerRow) {
-    mc.flow().startWndYesNo();
+    mc.flowForTest().startWndYesNo();
     EXPECT_EQ(yesNoKey(0, 0, UP), 0);
     EXPECT_EQ(host.repaints, 0);
     EXPECT_EQ(yesNoKey(0, 0, DOWN), 0);
@@ -109,7 +109,7 @@ TEST_F(Menus, WithoutASubWindowUpDoesNothingAndDownKeepsTheAnswerRow) {
 }
 
 TEST_F(Menus, LeftAndRightSwitchTheAnswerAlsoOnRepeat) {
-    mc.flow().startWndYesNo();
+    mc.flowForTest().startWndYesNo();
     yesNoKey(0, 0, RIGHT);
     EXPECT_EQ(pos(mc.wnd().m_iWndYesNo), 1);
     yesNoKey(0, 0, LEFT, 3);
@@ -125,7 +125,7 @@ TEST_F(Menus, TheAnswersAndCancelsOfTheDialog) {
         {"yes", 0, ENTER, 1}, {"no", 1, ENTER, 2}, {"cancel on yes", 0, CANCEL, -1}, {"cancel on no", 1, CANCEL, -2},
     };
     for (const Case& c : cases) {
-        mc.flow().startWndYesNo();
+        mc.flowForTest().startWndYesNo();
         for (int i = 0; i < c.moves; ++i) yesNoKey(0, 0, RIGHT);
         EXPECT_EQ(yesNoKey(0, 0, c.key), c.result) << c.name;
         EXPECT_EQ(mc.session().yesNo(), 0) << c.name;
@@ -134,24 +134,24 @@ TEST_F(Menus, TheAnswersAndCancelsOfTheDialog) {
 }
 
 TEST_F(Menus, ThePointerChoosesAnAnswerAndAClickTakesIt) {
-    mc.flow().startWndYesNo();
+    mc.flowForTest().startWndYesNo();
     const auto [y, x] = centre(mc.wnd().m_iWndYesNo, 1);
     point(y, x);
-    EXPECT_EQ(mc.flow().checkYesNoKey(0, 0), 0);
+    EXPECT_EQ(mc.flowForTest().checkYesNoKey(0, 0), 0);
     EXPECT_EQ(pos(mc.wnd().m_iWndYesNo), 1);
     EXPECT_EQ(lit(mc.wnd().m_iWndYesNo), std::vector<int>{1});
     click(5, 5);
-    EXPECT_EQ(mc.flow().checkYesNoKey(0, 0), 2);
+    EXPECT_EQ(mc.flowForTest().checkYesNoKey(0, 0), 2);
     EXPECT_EQ(mc.session().mouse().mouseClick(), 1);
-    mc.flow().startWndYesNo();
+    mc.flowForTest().startWndYesNo();
     input().mouseR() = 1;
-    EXPECT_EQ(mc.flow().checkYesNoKey(0, 0), -1);
+    EXPECT_EQ(mc.flowForTest().checkYesNoKey(0, 0), -1);
 }
 
 // The login form above the dialog: rows -2 (ID) and -1 (PASS).
 TEST_F(Menus, UpAndDownWalkTheRowsOfTheSubWindowWithTheirLooks) {
     const int sub = mc.wnd().m_iWndTitleLogin, yn = mc.wnd().m_iWndYesNo;
-    mc.flow().startWndYesNo();
+    mc.flowForTest().startWndYesNo();
     yesNoKey(sub, 0, UP);
     EXPECT_EQ(mc.session().windows().yesNoY(), -1);
     EXPECT_TRUE(lit(yn).empty()) << "the answer's highlight is hidden";
@@ -179,7 +179,7 @@ TEST_F(Menus, UpAndDownWalkTheRowsOfTheSubWindowWithTheirLooks) {
 
 TEST_F(Menus, EnterOnASubWindowRowOnlyReportsTheAnswerWithoutConfirmation) {
     const int sub = mc.wnd().m_iWndTitleLogin;
-    mc.flow().startWndYesNo();
+    mc.flowForTest().startWndYesNo();
     yesNoKey(sub, 0, UP);
     yesNoKey(sub, 0, UP);
     EXPECT_EQ(yesNoKey(sub, 0, ENTER), 1);
@@ -196,16 +196,16 @@ TEST_F(Menus, EnterOnASubWindowRowOnlyReportsTheAnswerWithoutConfirmation) {
 
 TEST_F(Menus, ThePointerOnASubWindowRowMakesItActive) {
     const int sub = mc.wnd().m_iWndTitleLogin, yn = mc.wnd().m_iWndYesNo;
-    mc.flow().startWndYesNo();
+    mc.flowForTest().startWndYesNo();
     auto [y, x] = centre(sub, 1);
     point(y, x);
-    mc.flow().checkYesNoKey(sub, 0);
+    mc.flowForTest().checkYesNoKey(sub, 0);
     EXPECT_EQ(mc.session().windows().yesNoY(), -1);
     EXPECT_EQ(fc(sub, 1), 0x000099);
     EXPECT_EQ(fc(yn, 1), 0x666666);
     std::tie(y, x) = centre(yn, 1);
     point(y, x);
-    mc.flow().checkYesNoKey(sub, 0);
+    mc.flowForTest().checkYesNoKey(sub, 0);
     EXPECT_EQ(mc.session().windows().yesNoY(), 0);
     EXPECT_EQ(pos(yn), 1);
     EXPECT_EQ(fc(sub, 1), 0xFFFFFF);
@@ -222,7 +222,7 @@ protected:
         mc.sessionForTest().trainCursors().showBuyTrain(5);
         mc.sessionForTest().trainCursors().chooseChannel(0);
         mc.worldForTest().recordVectors().BuyTrainClr[5] = 0x102030;
-        mc.flow().startWndYesNo();
+        mc.flowForTest().startWndYesNo();
     }
     int32_t key(int k, int8_t st = 1) { return yesNoKey(mc.wnd().m_iWndBuyTrain, 1, k, st); }
 };
@@ -299,7 +299,7 @@ TEST_F(Purchase, MovingThePointerOffTheColourRowDropsTheChannel) {
     ASSERT_EQ(mc.session().trainCursors().buyTrainClr(), 1);
     const auto [y, x] = centre(mc.wnd().m_iWndBuyTrain, 0);
     point(y, x);
-    mc.flow().checkYesNoKey(mc.wnd().m_iWndBuyTrain, 1);
+    mc.flowForTest().checkYesNoKey(mc.wnd().m_iWndBuyTrain, 1);
     EXPECT_EQ(mc.session().windows().yesNoY(), -2);
     EXPECT_EQ(mc.session().trainCursors().buyTrainClr(), 0);
     key(UP);
@@ -319,14 +319,14 @@ TEST_F(Menus, AClickAfterAnItemChosenWithEnterIsNotLost) {
     input().mouseL() = 1;
     mc.sessionForTest().updateMouse(1, mc.worldForTest().viewY(), mc.worldForTest().viewX());
     input().mouseL() = -1;
-    EXPECT_EQ(mc.flow().checkWndKey(w), 1);
-    mc.flow().startWndYesNo();
+    EXPECT_EQ(mc.flowForTest().checkWndKey(w), 1);
+    mc.flowForTest().startWndYesNo();
     EXPECT_EQ(yesNoKey(0, 0, KEY_ENTER), 1);
     input().mouseL() = 1;
     mc.sessionForTest().updateMouse(1, mc.worldForTest().viewY(), mc.worldForTest().viewX());
     input().mouseL() = -1;
-    mc.flow().startWndYesNo();
-    EXPECT_EQ(mc.flow().checkYesNoKey(0, 0), 1);
+    mc.flowForTest().startWndYesNo();
+    EXPECT_EQ(mc.flowForTest().checkYesNoKey(0, 0), 1);
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ protected:
     InputAccess input() { return {mc.sessionForTest()}; }
 
     void SetUp() override {
-        mc.windows().setScreen();
-        mc.wkw()._wm_size(480, 480, 24);
+        mc.windowsForTest().setScreen();
+        mc.wkwForTest()._wm_size(480, 480, 24);
     }
 
     // All keys up.
@@ -40,13 +40,13 @@ protected:
     // The handlers with one key in one tick.
     int32_t wndKey(int wnd, int k, int8_t st = 1) {
         press(k, st);
-        const int32_t r = mc.flow().checkWndKey(wnd);
+        const int32_t r = mc.flowForTest().checkWndKey(wnd);
         clearKeys();
         return r;
     }
     int32_t yesNoKey(int sub, int bSub, int k, int8_t st = 1) {
         press(k, st);
-        const int32_t r = mc.flow().checkYesNoKey(sub, bSub);
+        const int32_t r = mc.flowForTest().checkYesNoKey(sub, bSub);
         clearKeys();
         return r;
     }

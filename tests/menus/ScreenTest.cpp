@@ -60,12 +60,12 @@ TEST_F(Menus, WindowsAreCreatedInOrderWithTheirFillsAndFrames) {
     int slot = 0;
     for (const Case& c : cases) {
         EXPECT_EQ(mc.wnd().*c.field, slot++) << c.name;
-        EXPECT_EQ(mc.wkw().getC(mc.wnd().*c.field), c.fill) << c.name;
-        EXPECT_EQ(mc.wkw().getF(mc.wnd().*c.field), c.frame) << c.name;
+        EXPECT_EQ(mc.wkwForTest().getC(mc.wnd().*c.field), c.fill) << c.name;
+        EXPECT_EQ(mc.wkwForTest().getF(mc.wnd().*c.field), c.frame) << c.name;
     }
-    EXPECT_EQ(mc.wkw().getC(slot), -2) << "nothing beyond the 38 windows";
+    EXPECT_EQ(mc.wkwForTest().getC(slot), -2) << "nothing beyond the 38 windows";
     int items = 0;
-    for (int n = 0; n < slot; ++n) items += mc.wkw().getTextCount(n);
+    for (int n = 0; n < slot; ++n) items += mc.wkwForTest().getTextCount(n);
     EXPECT_EQ(items, 140);
 }
 
@@ -99,20 +99,20 @@ TEST_F(Menus, WindowGeometryAtFourHundredEightyWithATwentyFourPixelFont) {
         {"YesNo", &WindowSlots::m_iWndYesNo, {384, 24, 72, 432}},
         {"BuyTrain", &WindowSlots::m_iWndBuyTrain, {96, 0, 192, 480}},
     };
-    for (const Case& c : cases) EXPECT_EQ(rect(mc.wkw(), mc.wnd().*c.field), c.r) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(rect(mc.wkwForTest(), mc.wnd().*c.field), c.r) << c.name;
 }
 
 TEST_F(Menus, ResizingKeepsTheUnitsOfWindowsAndItems) {
-    mc.wkw()._wm_size(720, 960, 36);
-    EXPECT_EQ(rect(mc.wkw(), mc.wnd().m_iWndTitleMenu), (Rect{360 - 36, 480 - 72, 108, 144}));
-    EXPECT_EQ(rect(mc.wkw(), mc.wnd().m_iWndYesNo), (Rect{576, 48, 108, 864}));
+    mc.wkwForTest()._wm_size(720, 960, 36);
+    EXPECT_EQ(rect(mc.wkwForTest(), mc.wnd().m_iWndTitleMenu), (Rect{360 - 36, 480 - 72, 108, 144}));
+    EXPECT_EQ(rect(mc.wkwForTest(), mc.wnd().m_iWndYesNo), (Rect{576, 48, 108, 864}));
     // "いいえ" at (8, 201) in 480ths: 12 rows down and 402 pixels across; one font line high
     // and 6 bytes = 3 font heights wide.
-    const int item = mc.wkw().getText(mc.wnd().m_iWndYesNo, 1);
-    EXPECT_EQ(mc.wkw().text().getY(item), 12);
-    EXPECT_EQ(mc.wkw().text().getX(item), 402);
-    EXPECT_EQ(mc.wkw().text().getW(item), 36);
-    EXPECT_EQ(mc.wkw().text().getV(item), 108);
+    const int item = mc.wkwForTest().getText(mc.wnd().m_iWndYesNo, 1);
+    EXPECT_EQ(mc.wkwForTest().text().getY(item), 12);
+    EXPECT_EQ(mc.wkwForTest().text().getX(item), 402);
+    EXPECT_EQ(mc.wkwForTest().text().getW(item), 36);
+    EXPECT_EQ(mc.wkwForTest().text().getV(item), 108);
 }
 
 TEST_F(Menus, EveryWindowCarriesItsTexts) {
@@ -171,7 +171,7 @@ TEST_F(Menus, EveryWindowCarriesItsTexts) {
         {"RankResultCmd", &WindowSlots::m_iWndRankResultCmd, {"ゲームを続ける", "ランキング一覧へ", "タイトル画面へ"}},
     };
     for (const Case& c : cases) EXPECT_EQ(texts(mc.wnd().*c.field), c.texts) << c.name;
-    EXPECT_EQ(mc.wkw().getTextCount(mc.wnd().m_iWndBG), 0);
+    EXPECT_EQ(mc.wkwForTest().getTextCount(mc.wnd().m_iWndBG), 0);
 }
 
 TEST_F(Menus, ItemPositionsAndColours) {
@@ -228,35 +228,35 @@ TEST_F(Menus, ItemPositionsAndColours) {
         {"continue game", &WindowSlots::m_iWndRankResultCmd, 0, 324, 4, 0xFFFFFF, 0x666666},
     };
     for (const Case& c : cases) {
-        const int item = mc.wkw().getText(mc.wnd().*c.field, c.i);
-        EXPECT_EQ(mc.wkw().text().getY(item), c.y) << c.name;
-        EXPECT_EQ(mc.wkw().text().getX(item), c.x) << c.name;
-        EXPECT_EQ(mc.wkw().text().getFC(item), c.fc) << c.name;
-        EXPECT_EQ(mc.wkw().text().getBC(item), c.bc) << c.name;
+        const int item = mc.wkwForTest().getText(mc.wnd().*c.field, c.i);
+        EXPECT_EQ(mc.wkwForTest().text().getY(item), c.y) << c.name;
+        EXPECT_EQ(mc.wkwForTest().text().getX(item), c.x) << c.name;
+        EXPECT_EQ(mc.wkwForTest().text().getFC(item), c.fc) << c.name;
+        EXPECT_EQ(mc.wkwForTest().text().getBC(item), c.bc) << c.name;
     }
 }
 
 TEST_F(Menus, ItemsAreOneLineAndAsWideAsTheirFirstText) {
     // "ﾀｲﾄﾙ画面へ": 4 half-width and 3 full-width characters, 10 bytes at 12 pixels each.
-    const int item = mc.wkw().getText(mc.wnd().m_iWndCFunc, 7);
-    EXPECT_EQ(mc.wkw().text().getW(item), 24);
-    EXPECT_EQ(mc.wkw().text().getV(item), 120);
+    const int item = mc.wkwForTest().getText(mc.wnd().m_iWndCFunc, 7);
+    EXPECT_EQ(mc.wkwForTest().text().getW(item), 24);
+    EXPECT_EQ(mc.wkwForTest().text().getV(item), 120);
     // Placeholder rows reserve their room: "000 (999,999)" is 13 bytes.
-    EXPECT_EQ(mc.wkw().text().getV(mc.wkw().getText(mc.wnd().m_iWndTrainList, 0)), 156);
+    EXPECT_EQ(mc.wkwForTest().text().getV(mc.wkwForTest().getText(mc.wnd().m_iWndTrainList, 0)), 156);
 }
 
 TEST_F(Menus, TheCommentHasRoomToWrapAndTheOtherEmptyItemsDoNotLimitTheirText) {
-    const int comment = mc.wkw().getText(mc.wnd().m_iWndEntryMain, 1);
-    EXPECT_EQ(mc.wkw().text().getY(comment), 160);
-    EXPECT_EQ(mc.wkw().text().getX(comment), 48);
-    EXPECT_EQ(mc.wkw().text().getW(comment), 192);
-    EXPECT_EQ(mc.wkw().text().getV(comment), 432);
-    mc.wkw()._wm_size(960, 720, 24);
-    EXPECT_EQ(mc.wkw().text().getW(comment), 384);
-    EXPECT_EQ(mc.wkw().text().getV(comment), 648);
+    const int comment = mc.wkwForTest().getText(mc.wnd().m_iWndEntryMain, 1);
+    EXPECT_EQ(mc.wkwForTest().text().getY(comment), 160);
+    EXPECT_EQ(mc.wkwForTest().text().getX(comment), 48);
+    EXPECT_EQ(mc.wkwForTest().text().getW(comment), 192);
+    EXPECT_EQ(mc.wkwForTest().text().getV(comment), 432);
+    mc.wkwForTest()._wm_size(960, 720, 24);
+    EXPECT_EQ(mc.wkwForTest().text().getW(comment), 384);
+    EXPECT_EQ(mc.wkwForTest().text().getV(comment), 648);
     // A width of 0 draws the whole text on one line.
-    EXPECT_EQ(mc.wkw().text().getV(mc.wkw().getText(mc.wnd().m_iWndRankResultMain, 0)), 0);
-    EXPECT_EQ(mc.wkw().text().getV(mc.wkw().getText(mc.wnd().m_iWndFund, 1)), 0);
+    EXPECT_EQ(mc.wkwForTest().text().getV(mc.wkwForTest().getText(mc.wnd().m_iWndRankResultMain, 0)), 0);
+    EXPECT_EQ(mc.wkwForTest().text().getV(mc.wkwForTest().getText(mc.wnd().m_iWndFund, 1)), 0);
 }
 
 TEST_F(Menus, OnlyTheWindowsCreatedBlackOnWhiteShowAHighlightAtStartUp) {
@@ -282,7 +282,7 @@ TEST_F(Menus, EveryItemThatCanBeHighlightedHasABackground) {
                   mc.wnd().m_iWndCFCFont,      mc.wnd().m_iWndTrainList,    mc.wnd().m_iWndPointCmd,
                   mc.wnd().m_iWndFormCmd,      mc.wnd().m_iWndTrainCmd,     mc.wnd().m_iWndYesNo,
                   mc.wnd().m_iWndEntryCmd,     mc.wnd().m_iWndRankResultCmd})
-        for (int i = 0; i < mc.wkw().getTextCount(w); ++i) EXPECT_NE(bc(w, i), -1) << w << " item " << i;
+        for (int i = 0; i < mc.wkwForTest().getTextCount(w); ++i) EXPECT_NE(bc(w, i), -1) << w << " item " << i;
     // The rows the yes/no dialog highlights on its sub-windows.
     for (int w : {mc.wnd().m_iWndTitleLogin, mc.wnd().m_iWndBuyTrain})
         for (int i = 0; i < 2; ++i) EXPECT_NE(bc(w, i), -1) << w << " row " << i;

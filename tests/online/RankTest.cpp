@@ -24,7 +24,7 @@ protected:
     // A finished score-attack game on the ranking entry screen with the comment typed.
     void atEntry(Game& mc, const std::string& id, const std::string& pass, int64_t funds,
                  const std::string& commentUtf8) {
-        mc.windows().setScreen();
+        mc.windowsForTest().setScreen();
         fillPlayableWorld(mc, 2, FULL);
         mc.worldForTest().setClock(165542400000LL);
         mc.worldForTest().setFunds(funds);
@@ -32,7 +32,7 @@ protected:
         mc.worldForTest().setHighScore(0);
         mc.worldForTest().setRankingSent(0);
         setLogin(mc, id, pass);
-        mc.wkw().setString(mc.wnd().m_iWndEntryMain, 1, sj(commentUtf8));
+        mc.wkwForTest().setString(mc.wnd().m_iWndEntryMain, 1, sj(commentUtf8));
         mc.sessionForTest().setState(GameState::Ranking);
     }
 };
@@ -41,7 +41,7 @@ TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
     ASSERT_TRUE(enroll("ranker", "rankpass9", "走者"));
     Game mc(host, settings());
     atEntry(mc, "ranker", "rankpass9", 50000, "がんばった");
-    mc.flow().sendRank();
+    mc.flowForTest().sendRank();
     ASSERT_EQ(wire->requests.size(), 1u);
     EXPECT_EQ(wire->requests[0].body, "ap=kvl7r3&re=0&sc=51000&id=ranker&pa=rankpass9&v0=" + sj("がんばった").bytes());
     EXPECT_EQ(textOf(mc, mc.wnd().m_iWndRankResultMain, 0), "1 人中 1 位");
@@ -64,7 +64,7 @@ TEST_F(RankTest, TheScoreGoesWithTheCommentAndThePlaceIsShown) {
 TEST_F(RankTest, AFailedSubmissionStillEndsTheGame) {
     Game mc(host, settings());
     atEntry(mc, "nobody9", "nopass99", -300000, "");
-    mc.flow().sendRank();
+    mc.flowForTest().sendRank();
     EXPECT_EQ(textOf(mc, mc.wnd().m_iWndRankResultMain, 0), "通信に失敗しました");
     EXPECT_EQ(mc.session().state(), GameState::Result);
     EXPECT_EQ(mc.world().rankingSent(), 1);
@@ -76,7 +76,7 @@ TEST_F(RankTest, NothingWhileASubmissionRuns) {
     Game mc(host, settings());
     atEntry(mc, "ranker", "rankpass9", 1, "");
     mc.onlineForTest().m_bSend = 1;
-    mc.flow().sendRank();
+    mc.flowForTest().sendRank();
     EXPECT_TRUE(wire->requests.empty());
     EXPECT_EQ(mc.session().state(), GameState::Ranking);
     EXPECT_EQ(mc.world().rankingSent(), 0);

@@ -38,7 +38,7 @@ TEST_F(SendTest, TypedLoginTexts) {
         Game mc(host, settings());
         setLogin(mc, "old", "old");
         mc.sessionForTest().clearMessage();
-        EXPECT_EQ(mc.flow().takeLoginText(J_String::fromBytes(c.typed), c.pass), c.taken) << c.typed;
+        EXPECT_EQ(mc.flowForTest().takeLoginText(J_String::fromBytes(c.typed), c.pass), c.taken) << c.typed;
         EXPECT_EQ(Numbers::toString(c.pass ? mc.login().LoginPass : mc.login().LoginID).bytes(), c.stored) << c.typed;
         EXPECT_EQ(Numbers::toString(c.pass ? mc.loginForTest().LoginID : mc.loginForTest().LoginPass).bytes(), "old")
             << c.typed;
@@ -58,7 +58,7 @@ TEST_F(SendTest, SendingMovesTheLocalGame) {
     std::vector<std::string> saved = chunksOf(mc);
     fillPlayableWorld(mc, 9, {1, 1, 1, 1, 1});  // the title's world differs from the saved one
 
-    ASSERT_TRUE(mc.flow().sendSavedGame());
+    ASSERT_TRUE(mc.flowForTest().sendSavedGame());
     // The saved game went, not the running one; locally it now holds no data.
     std::string whole;
     for (const std::string& c : saved) whole += c;
@@ -78,7 +78,7 @@ TEST_F(SendTest, NoLocalGameSendsNothing) {
     Game mc(host, settings());
     setLogin(mc, "nolocal", "nolocal12");
     ASSERT_TRUE(mc.savesForTest().saveGame(0, 0));  // a save marked as holding no data
-    EXPECT_FALSE(mc.flow().sendSavedGame());
+    EXPECT_FALSE(mc.flowForTest().sendSavedGame());
     EXPECT_TRUE(wire->requests.empty());
     EXPECT_EQ(cp932ToUtf8(mc.sessionForTest().msgText()), "データがありません");
     EXPECT_EQ(mc.session().msgWait(), -1);
@@ -98,7 +98,7 @@ TEST_F(SendTest, AFailedSendKeepsTheLocalSave) {
         std::string record = readFile(recordPath());
         wire->requests.clear();
         wire->failAt = c.failAt;
-        EXPECT_FALSE(mc.flow().sendSavedGame()) << c.failAt;
+        EXPECT_FALSE(mc.flowForTest().sendSavedGame()) << c.failAt;
         wire->failAt = -1;
         EXPECT_EQ(readFile(recordPath()), record) << c.failAt;
         EXPECT_EQ(mc.worldForTest().saveStatus(), c.status) << c.failAt;

@@ -209,14 +209,15 @@ TEST_F(TitleFlow, ScoreAttackToItsEndAndRanked) {
     // ランキング送信？ はい: the entry screen has the nickname of the login.
     p.press(ENTER);
     ASSERT_EQ(mc.session().state(), GameState::Entry);
-    EXPECT_EQ(cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(mc.wnd().m_iWndEntryMain, 0))), "完走者");
+    EXPECT_EQ(cp932ToUtf8(mc.wkwForTest().text().getString(mc.wkwForTest().getText(mc.wnd().m_iWndEntryMain, 0))),
+              "完走者");
     p.press(ENTER);  // コメント
     p.type("完走しました");
     p.press(DOWN);
     p.press(ENTER);  // 決定
     p.run(30);
     ASSERT_EQ(mc.session().state(), GameState::Result);
-    EXPECT_EQ(cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(mc.wnd().m_iWndRankResultMain, 0))),
+    EXPECT_EQ(cp932ToUtf8(mc.wkwForTest().text().getString(mc.wkwForTest().getText(mc.wnd().m_iWndRankResultMain, 0))),
               "1 人中 1 位");
     EXPECT_EQ(mc.world().highScore(), score);
     const Request& sent = wire->requests.back();

@@ -19,8 +19,8 @@ class Frame : public Presentation {
 protected:
     void SetUp() override {
         Presentation::SetUp();
-        mc.windows().setScreen();
-        mc.wkw()._wm_size(480, 480, mc.flow().getFontSize());
+        mc.windowsForTest().setScreen();
+        mc.wkwForTest()._wm_size(480, 480, mc.flowForTest().getFontSize());
         mc.worldForTest().setRefreshSetting(4);  // refresh every 100 ms
     }
     std::string item(int wnd, int i) const { return cp932ToUtf8(mc.wkw().text().getString(mc.wkw().getText(wnd, i))); }
@@ -35,9 +35,9 @@ protected:
         mc.sessionForTest().setState(GameState::Game);
         mc.sessionForTest().setCursor(true);
         mc.worldForTest().setClock(WorldState::START_DATE);
-        mc.flow().updateDate();
+        mc.flowForTest().updateDate();
         mc.worldForTest().setBalancePeriod(1);  // monthly balance, as a new game starts
-        mc.flow().putBalanceName();
+        mc.flowForTest().putBalanceName();
         mc.accountsForTest().setFund(mc.worldForTest(), 1234567);
     }
 };
@@ -76,7 +76,7 @@ TEST_F(Frame, TitleScreenShowsTheTitleAndTheMenuOnBlack) {
     // A message is drawn only while one is shown.
     const int greyBefore = count(0, 208, 480, 64, 0x666666);
     EXPECT_LT(greyBefore, 10);
-    mc.flow().putMsg(sj("データがありません"), -1);
+    mc.flowForTest().putMsg(sj("データがありません"), -1);
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), "データがありません");
     EXPECT_GT(count(0, 208, 480, 64, 0x666666), greyBefore + 50);  // its grey shadow
@@ -91,7 +91,7 @@ TEST_F(Frame, StartStateIsBlackAndTransferStatesDrawOnlyTheMessage) {
     mc.wm_paint(g);
     ASSERT_EQ(px(10, 100), 0x66EE33u);
     mc.sessionForTest().setState(GameState::Sending);
-    mc.flow().putMsg(sj("データ送信中……"), -1);
+    mc.flowForTest().putMsg(sj("データ送信中……"), -1);
     mc.wm_paint(g);
     EXPECT_EQ(px(10, 100), 0x66EE33u);   // the previous picture stays
     EXPECT_EQ(px(10, 230), 0x000000u);   // the message window is black
@@ -105,12 +105,12 @@ TEST_F(Frame, LoginFormShowsTheIdAndAMaskedPassword) {
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.wnd().m_iWndTitleLogin, 4), "player1");
     EXPECT_EQ(item(mc.wnd().m_iWndTitleLogin, 5), "******");
-    EXPECT_EQ(mc.wkw().getY(mc.wnd().m_iWndYesNo), 3 * 480 / 5);
+    EXPECT_EQ(mc.wkwForTest().getY(mc.wnd().m_iWndYesNo), 3 * 480 / 5);
     // Its first line says how to reach the ID and PASS rows, drawn whole above the form.
     EXPECT_EQ(item(mc.wnd().m_iWndLoginHint, 0), "↑↓でID/PASSを選択");
-    const int hintY = mc.wkw().getY(mc.wnd().m_iWndLoginHint);
-    const int f = mc.flow().getFontSize();
-    EXPECT_LE(hintY + f, mc.wkw().getY(mc.wnd().m_iWndTitleLogin));
+    const int hintY = mc.wkwForTest().getY(mc.wnd().m_iWndLoginHint);
+    const int f = mc.flowForTest().getFontSize();
+    EXPECT_LE(hintY + f, mc.wkwForTest().getY(mc.wnd().m_iWndTitleLogin));
     EXPECT_LE(19 * f / 2, 480) << "the hint fits across";
     EXPECT_GT(count(0, hintY, 480, f, 0xFFFF99), 0);
 }
@@ -139,16 +139,16 @@ TEST_F(Frame, UnderAnOpenMenuAFullRefreshKeepsTheMapAndAKeyFrameRedrawsIt) {
 
 TEST_F(Frame, FundPanelShowsItsRowPairsAtTheBottom) {
     inGame();
-    const int f = mc.flow().getFontSize();
+    const int f = mc.flowForTest().getFontSize();
     struct Case {
         int8_t setting;
         int pairs;  // 0: hidden
     };
     for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 1}, Case{5, 1}}) {
         mc.worldForTest().setFundPanel(c.setting);
-        mc.wkw().setY(mc.wnd().m_iWndFund, -999);
+        mc.wkwForTest().setY(mc.wnd().m_iWndFund, -999);
         mc.wm_paint(g);
-        const int y = mc.wkw().getY(mc.wnd().m_iWndFund);
+        const int y = mc.wkwForTest().getY(mc.wnd().m_iWndFund);
         if (c.pairs == 0)
             EXPECT_EQ(y, -999) << int(c.setting);
         else
@@ -165,18 +165,18 @@ TEST_F(Frame, CommandMenuAndTheTrainSubMenuOnTop) {
     mc.sessionForTest().setTrainListCmd(true);  // drawn also with the command menu closed
     mc.wm_paint(g);
     const int w = mc.wnd().m_iWndCTrain;
-    const int x = mc.wkw().getX(w), y = mc.wkw().getY(w);
+    const int x = mc.wkwForTest().getX(w), y = mc.wkwForTest().getY(w);
     EXPECT_EQ(px(x + 4, y + 4), 0x000000u);  // its black fill
     EXPECT_EQ(px(x + 1, y + 3), 0xFFFFFFu);  // its white frame
 }
 
 TEST_F(Frame, MessageAndYesNoWindowsInGame) {
     inGame();
-    mc.flow().putMsg(sj(" 敷設費用:1,000"), -1);
+    mc.flowForTest().putMsg(sj(" 敷設費用:1,000"), -1);
     mc.sessionForTest().setYesNo(true);
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), " 敷設費用:1,000");
-    EXPECT_EQ(mc.wkw().getY(mc.wnd().m_iWndYesNo), 288);
+    EXPECT_EQ(mc.wkwForTest().getY(mc.wnd().m_iWndYesNo), 288);
     EXPECT_EQ(px(240, 300), 0x000000u);
 }
 
@@ -197,7 +197,7 @@ TEST_F(Frame, RefreshBookkeepingConsumesAtMostOneInterval) {
         mc.sessionForTest().restartPacer(c.last);
         host.now = c.now;
         // Painting alone leaves the pacing alone; the frame the shell shows steps it.
-        mc.flow().paint(g);
+        mc.flowForTest().paint(g);
         EXPECT_EQ(mc.session().tick().pacer().lastRefresh(), c.last) << c.last << " " << c.now;
         mc.wm_paint(g);
         EXPECT_EQ(mc.session().tick().pacer().lastRefresh(), c.want) << c.last << " " << c.now;
@@ -244,9 +244,9 @@ TEST_F(Frame, TitleScreensUseTheMediumFontWhateverTheSetting) {
     for (int8_t s : {int8_t{0}, int8_t{1}, int8_t{2}}) {
         mc.worldForTest().setFontSize(s);
         mc.sessionForTest().setState(GameState::Title);
-        EXPECT_EQ(mc.flow().getDJFont(), mc.view().m_fontM.get());
+        EXPECT_EQ(mc.flowForTest().getDJFont(), mc.view().m_fontM.get());
         mc.sessionForTest().setState(GameState::Game);
-        EXPECT_EQ(mc.flow().getDJFont(),
+        EXPECT_EQ(mc.flowForTest().getDJFont(),
                   s == 0 ? mc.view().m_fontM.get() : (s == 1 ? mc.view().m_fontS.get() : mc.view().m_fontT.get()));
     }
     EXPECT_EQ(mc.view().m_fontM->getHeight(), 48);
@@ -256,7 +256,7 @@ TEST_F(Frame, TitleScreensUseTheMediumFontWhateverTheSetting) {
 
 TEST_F(Frame, InitFontKeepsTheFontsForAnUnchangedSize) {
     DJFont* m = mc.view().m_fontM.get();
-    EXPECT_TRUE(mc.flow().initFont());
+    EXPECT_TRUE(mc.flowForTest().initFont());
     EXPECT_EQ(mc.view().m_fontM.get(), m);
     resize(600, 900);
     EXPECT_NE(mc.view().m_fontM.get(), nullptr);
@@ -270,16 +270,16 @@ TEST_F(Frame, SmallWindowsAreLaidOutAsEightyByEighty) {
     EXPECT_EQ(mc.getWidth(), 80);
     EXPECT_EQ(mc.view().m_iScr, 80);
     EXPECT_GT(mc.view().m_fontT->getHeight(), 0);
-    mc.flow().renewBlockSize(0);
+    mc.flowForTest().renewBlockSize(0);
     EXPECT_EQ(mc.view().m_iDiaSizeY, 1);
     EXPECT_EQ(mc.view().m_iDiaSizeX, 1);
     EXPECT_GE(mc.view().m_iBlockSize, 2);
     mc.sessionForTest().setState(GameState::Game);
     mc.worldForTest().setFontSize(2);
-    EXPECT_EQ(mc.flow().getTextWidth(), 80 * 2 / mc.view().m_fontT->getHeight());
+    EXPECT_EQ(mc.flowForTest().getTextWidth(), 80 * 2 / mc.view().m_fontT->getHeight());
     // A frame on a surface smaller than the canvas draws its top-left part.
     Graphics tiny(30, 10);
-    mc.wkw()._wm_size(80, 80, mc.flow().getFontSize());
+    mc.wkwForTest()._wm_size(80, 80, mc.flowForTest().getFontSize());
     mc.sessionForTest().setCursor(true);
     mc.wm_paint(tiny);
     EXPECT_EQ(tiny.bufferHeight(), 30);
@@ -290,21 +290,21 @@ TEST_F(Frame, ViewSwitch) {
     centre(40, 50);
     mc.worldForTest().setCursorY(42);
     mc.worldForTest().setCursorX(51);
-    mc.flow().to2D();  // already 2D: nothing moves
+    mc.flowForTest().to2D();  // already 2D: nothing moves
     EXPECT_EQ(mc.world().viewY(), 40 * 64);
     EXPECT_EQ(mc.world().viewX(), 50 * 64);
-    mc.flow().to3D();
+    mc.flowForTest().to3D();
     EXPECT_EQ(mc.world().view3D(), 1);
     EXPECT_EQ(mc.world().focusY(), 42 * 1600 + 800);
     EXPECT_EQ(mc.world().focusX(), 51 * 1600 + 800);
-    mc.flow().to2D();
+    mc.flowForTest().to2D();
     EXPECT_EQ(mc.world().view3D(), 0);
     EXPECT_EQ(mc.world().viewY(), 42 * 64);
     EXPECT_EQ(mc.world().viewX(), 51 * 64);
     const int before = host.repaints;
-    mc.flow().change3D();
+    mc.flowForTest().change3D();
     EXPECT_EQ(mc.world().view3D(), 1);
-    mc.flow().change3D();
+    mc.flowForTest().change3D();
     EXPECT_EQ(mc.world().view3D(), 0);
     EXPECT_EQ(host.repaints, before + 2);
 }
@@ -325,12 +325,12 @@ TEST_F(Frame, CursorFramesAndReadOut) {
     EXPECT_EQ(px(u + bs - 1, v + 5), 0x000000u);
     EXPECT_EQ(item(mc.wnd().m_iWndCoordinate, 0), "(95,97)");
     const int w = mc.wnd().m_iWndCoordinate;
-    const int f = mc.flow().getFontSize();
-    EXPECT_EQ(mc.wkw().getX(w), 480 - f * 7 / 2);
-    EXPECT_EQ(mc.wkw().getY(w), 480 - f * 6 / 6);
+    const int f = mc.flowForTest().getFontSize();
+    EXPECT_EQ(mc.wkwForTest().getX(w), 480 - f * 7 / 2);
+    EXPECT_EQ(mc.wkwForTest().getY(w), 480 - f * 6 / 6);
     mc.worldForTest().setFundPanel(2);
     mc.wm_paint(g);
-    EXPECT_EQ(mc.wkw().getY(w), 480 - f * (2 * 13 + 6) / 6);
+    EXPECT_EQ(mc.wkwForTest().getY(w), 480 - f * (2 * 13 + 6) / 6);
 }
 
 TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
@@ -340,8 +340,8 @@ TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
     g.fillRect(0, 0, 480, 480);
     mc.worldForTest().setCursorY(97);
     mc.worldForTest().setCursorX(98);
-    mc.flow().fillCoordinate();
-    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameView().mapFrame()).putCursor(g);
+    mc.flowForTest().fillCoordinate();
+    Map2D(mc.world(), mc.session(), mc.viewForTest(), mc.gameViewForTest().mapFrame()).putCursor(g);
     EXPECT_EQ(item(mc.wnd().m_iWndCoordinate, 0), "(98,97)");
     const int bs = mc.view().m_iBlockSize;
     EXPECT_EQ(px(sx(98) - 2, py(97) - bs - 2), 0x123456u);  // where the outer frame would be
@@ -353,11 +353,11 @@ TEST_F(Frame, CursorInTheThreeDViewOnlyUpdatesTheReadOut) {
 }
 
 TEST_F(Frame, PutMsgFillsTheMessageLineAndItsTime) {
-    mc.flow().putMsg(sj("停止"), 500);
+    mc.flowForTest().putMsg(sj("停止"), 500);
     EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), "停止");
     EXPECT_EQ(mc.session().msgWait(), 500);
     const std::string bytes = sj("再開").bytes();
-    mc.flow().putMsg(std::vector<int8_t>(bytes.begin(), bytes.end()), -1);
+    mc.flowForTest().putMsg(std::vector<int8_t>(bytes.begin(), bytes.end()), -1);
     EXPECT_EQ(item(mc.wnd().m_iWndMsg, 0), "再開");
     EXPECT_EQ(mc.session().msgWait(), -1);
 }
@@ -419,15 +419,16 @@ TEST_F(Frame, DrawingAFrameChangesNoWindow) {
         mc.sessionForTest().setState(c.state);
         c.modes(mc);
         // Windows left where no frame puts them, with texts no frame shows.
-        for (int n : {mc.wnd().m_iWndYesNo, mc.wnd().m_iWndFund, mc.wnd().m_iWndCoordinate}) mc.wkw().setY(n, -999);
+        for (int n : {mc.wnd().m_iWndYesNo, mc.wnd().m_iWndFund, mc.wnd().m_iWndCoordinate})
+            mc.wkwForTest().setY(n, -999);
         for (int n : {mc.wnd().m_iWndMsg, mc.wnd().m_iWndDate, mc.wnd().m_iWndTime, mc.wnd().m_iWndCoordinate,
                       mc.wnd().m_iWndTitleLogin})
-            for (int i = 0; i < mc.wkw().getTextCount(n); ++i) mc.wkw().setString(n, i, sj("?"));
-        const Windows before(mc.wkw());
-        mc.flow().paint(g);
-        EXPECT_TRUE(Windows(mc.wkw()) == before) << c.name;
+            for (int i = 0; i < mc.wkwForTest().getTextCount(n); ++i) mc.wkwForTest().setString(n, i, sj("?"));
+        const Windows before(mc.wkwForTest());
+        mc.flowForTest().paint(g);
+        EXPECT_TRUE(Windows(mc.wkwForTest()) == before) << c.name;
         // The frame shown fills them.
         mc.wm_paint(g);
-        EXPECT_FALSE(Windows(mc.wkw()) == before) << c.name;
+        EXPECT_FALSE(Windows(mc.wkwForTest()) == before) << c.name;
     }
 }

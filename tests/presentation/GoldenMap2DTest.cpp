@@ -16,15 +16,15 @@ protected:
     void SetUp() override {
         Presentation::SetUp();
         resize(320, 320);
-        mc.windows().setScreen();
+        mc.windowsForTest().setScreen();
         mc.sessionForTest().setState(GameState::Game);
         mc.sessionForTest().setCursor(true);
         mc.worldForTest().setFontSize(1);
-        mc.wkw()._wm_size(320, 320, mc.flow().getFontSize());
+        mc.wkwForTest()._wm_size(320, 320, mc.flowForTest().getFontSize());
         centre(96, 96);
         mc.worldForTest().setViewY(96 * 64 + 20);  // off the tile corner: tiles near the centre meet unevenly
         mc.worldForTest().setViewX(96 * 64 - 11);
-        mc.flow().renewBlockSize(0);
+        mc.flowForTest().renewBlockSize(0);
         // Rows of ground kinds: every cell type from 0 to 30 and one unknown.
         for (int t = 0; t <= 31; ++t) {
             const int y = 101 - t / 8, x = 90 + t % 8 + (t / 8) % 2;
@@ -43,7 +43,7 @@ protected:
         mc.worldForTest().trains.m_n[1] = 1;
         mc.worldForTest().trains.m_aPaH[16] = 40;
         mc.worldForTest().setClock(WorldState::START_DATE);
-        mc.flow().updateDate();
+        mc.flowForTest().updateDate();
         mc.worldForTest().setCursorY(95);
         mc.worldForTest().setCursorX(99);
     }
@@ -60,7 +60,7 @@ TEST_F(GoldenMap2D, TownTrackAndTrainsAtStartUpZoom) {
 TEST_F(GoldenMap2D, SmallTilesWithTrainNumbers) {
     mc.worldForTest().setTrainLabels(1);
     mc.worldForTest().setZoom(30);
-    mc.flow().renewBlockSize(0);
+    mc.flowForTest().renewBlockSize(0);
     ASSERT_LE(mc.view().m_iBlockSize, 6);
     mc.wm_paint(g);
     EXPECT_TRUE(matchesGolden(g, "map2d_small"));

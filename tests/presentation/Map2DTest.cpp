@@ -28,7 +28,7 @@ TEST_F(Presentation, CellColoursFollowTheCellType) {
         mc.worldForTest().recordVectors().m_sbaMapPr2[static_cast<size_t>(y * 192 + x)] =
             static_cast<int8_t>(cases[i].pr2);
     }
-    mc.gameView().putMap(g);
+    mc.gameViewForTest().putMap(g);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const int y = 94 + static_cast<int>(i) / 5, x = 94 + static_cast<int>(i) % 5;
         EXPECT_EQ(mid(y, x), cases[i].colour) << "type " << cases[i].typ;
@@ -37,7 +37,7 @@ TEST_F(Presentation, CellColoursFollowTheCellType) {
 
 TEST_F(Presentation, LargeTilesHaveAGridAlongTheirBottomAndLeft) {
     ASSERT_EQ(mc.view().m_iBlockSize, 27);
-    mc.gameView().putMap(g);
+    mc.gameViewForTest().putMap(g);
     const int bs = mc.view().m_iBlockSize;
     const int x = sx(96), y = py(96);
     // The tile holding the view centre starts at the middle of the canvas.
@@ -57,11 +57,11 @@ TEST_F(Presentation, LargeTilesHaveAGridAlongTheirBottomAndLeft) {
 
 TEST_F(Presentation, SmallTilesHaveNoGridAndAreShiftedOnePixel) {
     mc.worldForTest().setZoom(40);
-    mc.flow().renewBlockSize(0);
+    mc.flowForTest().renewBlockSize(0);
     const int bs = mc.view().m_iBlockSize;
     ASSERT_LE(bs, 6);
     mc.worldForTest().recordVectors().m_sbaMapTyp[96 * 192 + 96] = 6;  // a white tile among fields
-    mc.gameView().putMap(g);
+    mc.gameViewForTest().putMap(g);
     const int x = sx(96), y = py(96);
     int white = 0;
     for (int dy = -bs - 2; dy <= 2; ++dy)
@@ -75,7 +75,7 @@ TEST_F(Presentation, SmallTilesHaveNoGridAndAreShiftedOnePixel) {
 
 TEST_F(Presentation, OutsideTheMapIsBackground) {
     centre(0, 0);
-    mc.gameView().putMap(g);
+    mc.gameViewForTest().putMap(g);
     // Left of column 0 and below row 0 nothing is drawn over the background.
     EXPECT_EQ(px(10, 470), kBackground);
     EXPECT_EQ(px(sx(0) - 1, 100), kBackground);
@@ -85,10 +85,10 @@ TEST_F(Presentation, OutsideTheMapIsBackground) {
 
 TEST_F(Presentation, TrackIsAWhiteBandWithABlackCoreAndStopBlocksAtItsEnds) {
     track(96, 94, 96, 99);
-    mc.gameView().putMap(g);
+    mc.gameViewForTest().putMap(g);
     const int bs = mc.view().m_iBlockSize;
-    const int cy = mc.flow().getPYfromRY(96 * 64 + 32);
-    const int cx = mc.flow().getSXfromRX(97 * 64 + 32);
+    const int cy = mc.flowForTest().getPYfromRY(96 * 64 + 32);
+    const int cx = mc.flowForTest().getSXfromRX(97 * 64 + 32);
     // Band of width bs / 3 = 9, core of width 4: the centre line is black, 3 rows off it white.
     EXPECT_EQ(px(cx, cy), 0x000000u);
     EXPECT_EQ(px(cx, cy - 3), 0xFFFFFFu);
@@ -106,7 +106,7 @@ TEST_F(Presentation, TrackIsAWhiteBandWithABlackCoreAndStopBlocksAtItsEnds) {
 TEST_F(Presentation, AnEndWithTwoConnectionsGetsNoStopBlock) {
     track(96, 94, 96, 99);
     mc.worldForTest().setMapPrm(96, 99, mc.worldForTest().getMapPrm(96, 99) | 4);  // a second bit at the east end
-    mc.gameView().putMap(g);
+    mc.gameViewForTest().putMap(g);
     const int bs = mc.view().m_iBlockSize;
     EXPECT_EQ(px(sx(94) + bs / 4, py(96) - 3 * bs / 4), 0x000000u);
     EXPECT_EQ(px(sx(99) + bs / 4, py(96) - 3 * bs / 4), 0xDDCC66u);
@@ -114,25 +114,25 @@ TEST_F(Presentation, AnEndWithTwoConnectionsGetsNoStopBlock) {
 
 TEST_F(Presentation, TrackCrossingTheWindowWithBothEndsOutsideIsDrawn) {
     track(96, 50, 96, 150);
-    mc.gameView().putMap(g);
-    EXPECT_EQ(px(100, mc.flow().getPYfromRY(96 * 64 + 32)), 0x000000u);
-    EXPECT_EQ(px(100, mc.flow().getPYfromRY(96 * 64 + 32) - 3), 0xFFFFFFu);
+    mc.gameViewForTest().putMap(g);
+    EXPECT_EQ(px(100, mc.flowForTest().getPYfromRY(96 * 64 + 32)), 0x000000u);
+    EXPECT_EQ(px(100, mc.flowForTest().getPYfromRY(96 * 64 + 32) - 3), 0xFFFFFFu);
 }
 
 TEST_F(Presentation, TrainBarInItsColourWithTheNumberLabel) {
     const int32_t r = track(96, 90, 96, 102);
     train(r, 3 * 64 * Train::UM_PER_RAIL, 0xFF00FF);
-    mc.gameView().putMap(g);
+    mc.gameViewForTest().putMap(g);
     const std::vector<int32_t> c = mc.world().trains.getRCYX(mc.track(), 0);
-    const int cy = mc.flow().getPYfromRY(c[0]) + 1, cx = mc.flow().getSXfromRX(c[1]) + 1;
+    const int cy = mc.flowForTest().getPYfromRY(c[0]) + 1, cx = mc.flowForTest().getSXfromRX(c[1]) + 1;
     // Left of the label, on the bar: the train's colour.
     EXPECT_EQ(px(cx - 4, cy), 0xFF00FFu);
     EXPECT_EQ(px(cx - 10, cy + 3), 0xFF00FFu);
     mc.worldForTest().setTrainLabels(1);
-    mc.gameView().putMap(g);
+    mc.gameViewForTest().putMap(g);
     // The label "01" in black with a white shadow starts at the bar's centre.
     int black = 0, white = 0;
-    const int f = mc.flow().getFontSize();
+    const int f = mc.flowForTest().getFontSize();
     for (int y = cy; y < cy + f; ++y)
         for (int x = cx; x < cx + f; ++x) {
             black += px(x, y) == 0x000000 ? 1 : 0;
@@ -148,18 +148,18 @@ TEST_F(Presentation, TrainJustOutsideTheWindowIsNotDrawn) {
     train(r, 5 * 64 * Train::UM_PER_RAIL, 0xFF00FF);
     const std::vector<int32_t> c = mc.world().trains.getRCYX(mc.track(), 0);
     mc.worldForTest().setViewX(static_cast<int16_t>(c[1] + 240 * 64 / mc.view().m_iBlockSize));
-    for (int k = 0; k < 64 && mc.flow().getSXfromRX(c[1]) + 1 >= 0; ++k)
+    for (int k = 0; k < 64 && mc.flowForTest().getSXfromRX(c[1]) + 1 >= 0; ++k)
         mc.worldForTest().setViewX(mc.worldForTest().viewX() + 1);
-    while (mc.flow().getSXfromRX(c[1]) + 1 < -1) mc.worldForTest().setViewX(mc.worldForTest().viewX() - 1);
-    ASSERT_EQ(mc.flow().getSXfromRX(c[1]) + 1, -1);
-    mc.gameView().putMap(g);
+    while (mc.flowForTest().getSXfromRX(c[1]) + 1 < -1) mc.worldForTest().setViewX(mc.worldForTest().viewX() - 1);
+    ASSERT_EQ(mc.flowForTest().getSXfromRX(c[1]) + 1, -1);
+    mc.gameViewForTest().putMap(g);
     int coloured = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 20; ++x) coloured += px(x, y) == 0xFF00FF ? 1 : 0;
     EXPECT_EQ(coloured, 0);
     mc.worldForTest().setViewX(mc.worldForTest().viewX() - 1);
-    while (mc.flow().getSXfromRX(c[1]) + 1 < 0) mc.worldForTest().setViewX(mc.worldForTest().viewX() - 1);
-    mc.gameView().putMap(g);
+    while (mc.flowForTest().getSXfromRX(c[1]) + 1 < 0) mc.worldForTest().setViewX(mc.worldForTest().viewX() - 1);
+    mc.gameViewForTest().putMap(g);
     coloured = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 20; ++x) coloured += px(x, y) == 0xFF00FF ? 1 : 0;
@@ -184,27 +184,27 @@ TEST_F(Presentation, ZoomLimitsOfTheCellSize) {
     };
     // 480 x 480: bs = (480 * 8 / zoom) / 20, at least max(2, 480 / 192) = 2.
     mc.worldForTest().setZoom(7);
-    EXPECT_FALSE(mc.flow().renewBlockSize(0));
+    EXPECT_FALSE(mc.flowForTest().renewBlockSize(0));
     EXPECT_EQ(mc.view().m_iBlockSize, 27);
     mc.worldForTest().setZoom(48);
-    EXPECT_TRUE(mc.flow().renewBlockSize(1));
+    EXPECT_TRUE(mc.flowForTest().renewBlockSize(1));
     EXPECT_EQ(mc.world().zoom(), 49);
     EXPECT_EQ(mc.view().m_iBlockSize, 3);
     // Zoom 0 or below starts again at 7.
     mc.worldForTest().setZoom(0);
-    EXPECT_TRUE(mc.flow().renewBlockSize(0));
+    EXPECT_TRUE(mc.flowForTest().renewBlockSize(0));
     EXPECT_EQ(mc.world().zoom(), 7);
     EXPECT_EQ(mc.view().m_iBlockSize, 27);
     mc.worldForTest().setZoom(1);
-    mc.flow().renewBlockSize(-1);
+    mc.flowForTest().renewBlockSize(-1);
     EXPECT_EQ(mc.world().zoom(), 7);
     // At the smallest size a zoom-out step reports a change without one.
     mc.worldForTest().setZoom(96);
-    mc.flow().renewBlockSize(0);
+    mc.flowForTest().renewBlockSize(0);
     ASSERT_EQ(mc.view().m_iBlockSize, 2);
-    EXPECT_TRUE(mc.flow().renewBlockSize(1));
+    EXPECT_TRUE(mc.flowForTest().renewBlockSize(1));
     EXPECT_EQ(mc.view().m_iBlockSize, 2);
-    EXPECT_FALSE(mc.flow().renewBlockSize(-1));
+    EXPECT_FALSE(mc.flowForTest().renewBlockSize(-1));
     // Timetable cell units.
     EXPECT_EQ(mc.view().m_iDiaSizeY, 6);
     EXPECT_EQ(mc.view().m_iDiaSizeX, 6);
@@ -214,12 +214,12 @@ TEST_F(Presentation, ZoomPullsTheCursorBackIntoView) {
     centre(96, 96);
     mc.worldForTest().setCursorY(110);  // far above the middle: 14 rows of 27 pixels is off the top
     mc.worldForTest().setCursorX(80);   // far left
-    mc.flow().renewBlockSize(0);
-    const int f = mc.flow().getFontSize(), bs = mc.view().m_iBlockSize;
-    EXPECT_GE(mc.flow().getPYfromMY(mc.world().cursorY()), f + bs);
-    EXPECT_LT(mc.flow().getPYfromMY(mc.world().cursorY() + 1), f + bs);
-    EXPECT_GE(mc.flow().getSXfromMX(mc.world().cursorX()), bs);
-    EXPECT_LT(mc.flow().getSXfromMX(mc.world().cursorX() - 1), bs);
+    mc.flowForTest().renewBlockSize(0);
+    const int f = mc.flowForTest().getFontSize(), bs = mc.view().m_iBlockSize;
+    EXPECT_GE(mc.flowForTest().getPYfromMY(mc.world().cursorY()), f + bs);
+    EXPECT_LT(mc.flowForTest().getPYfromMY(mc.world().cursorY() + 1), f + bs);
+    EXPECT_GE(mc.flowForTest().getSXfromMX(mc.world().cursorX()), bs);
+    EXPECT_LT(mc.flowForTest().getSXfromMX(mc.world().cursorX() - 1), bs);
     // The view centre stays.
     EXPECT_EQ(mc.world().viewY(), 96 * 64);
     EXPECT_EQ(mc.world().viewX(), 96 * 64);
@@ -228,9 +228,9 @@ TEST_F(Presentation, ZoomPullsTheCursorBackIntoView) {
 TEST_F(Presentation, CursorDistancesFromTheCentreTile) {
     centre(96, 96);
     mc.worldForTest().setViewY(96 * 64 + 40);  // inside tile 96
-    EXPECT_EQ(mc.flow().getCursorY(96), 240);
-    EXPECT_EQ(mc.flow().getCursorY(98), 240 + 2 * 27);
-    EXPECT_EQ(mc.flow().getCursorX(95), 240 - 27);
+    EXPECT_EQ(mc.flowForTest().getCursorY(96), 240);
+    EXPECT_EQ(mc.flowForTest().getCursorY(98), 240 + 2 * 27);
+    EXPECT_EQ(mc.flowForTest().getCursorX(95), 240 - 27);
 }
 
 // The map drawn the plain way: the whole window in the background colour, then every
@@ -250,10 +250,10 @@ TEST_F(Presentation, TilesMatchAWholeBackgroundFillForAnyView) {
     for (const View& v : views) {
         resize(v.h, v.w);
         mc.worldForTest().setZoom(static_cast<int16_t>(v.zoom));
-        mc.flow().renewBlockSize(0);
+        mc.flowForTest().renewBlockSize(0);
         mc.worldForTest().setViewY(static_cast<int16_t>(v.cy));
         mc.worldForTest().setViewX(static_cast<int16_t>(v.cx));
-        mc.gameView().putMap(g);
+        mc.gameViewForTest().putMap(g);
         Graphics ref(mc.getHeight(), mc.getWidth());
         ref.lock();
         WkGrph wkg;
@@ -262,12 +262,12 @@ TEST_F(Presentation, TilesMatchAWholeBackgroundFillForAnyView) {
         wkg.setColor(0x000066);
         wkg.fillRect(0, 0, W, H);
         for (int my = 0; my < 192; ++my) {
-            if (mc.flow().getSYfromMY(my) <= -bs) continue;
-            if (mc.flow().getSYfromMY(my) >= H) break;
+            if (mc.flowForTest().getSYfromMY(my) <= -bs) continue;
+            if (mc.flowForTest().getSYfromMY(my) >= H) break;
             for (int mx = 0; mx < 192; ++mx) {
-                if (mc.flow().getSXfromMX(mx) <= -bs) continue;
-                if (mc.flow().getSXfromMX(mx) >= W) break;
-                const int x = mc.flow().getSXfromMX(mx), y = mc.flow().getPYfromMY(my);
+                if (mc.flowForTest().getSXfromMX(mx) <= -bs) continue;
+                if (mc.flowForTest().getSXfromMX(mx) >= W) break;
+                const int x = mc.flowForTest().getSXfromMX(mx), y = mc.flowForTest().getPYfromMY(my);
                 if (bs > 6) {
                     wkg.setColor(0xBBAA44);
                     wkg.drawLine(x, y, x + bs - 1, y);

@@ -82,7 +82,7 @@ class MessageFit : public Presentation {
 protected:
     void SetUp() override {
         Presentation::SetUp();
-        mc.windows().setScreen();
+        mc.windowsForTest().setScreen();
         mc.sessionForTest().setState(GameState::Game);
     }
 };
@@ -104,26 +104,26 @@ TEST_F(MessageFit, EveryMessageFitsAtFourHundredEightyWithEveryFontSize) {
     // 大, 中, 小 in the game; the title screens always use the large font, as 大 does.
     for (int size : {0, 1, 2}) {
         mc.worldForTest().setFontSize(static_cast<int8_t>(size));
-        mc.flow().layoutWindows();
-        const int f = mc.flow().getFontSize();
+        mc.flowForTest().layoutWindows();
+        const int f = mc.flowForTest().getFontSize();
         const int w = mc.wnd().m_iWndMsg;
-        const int item = mc.wkw().getText(mc.wnd().m_iWndMsg, 0);
+        const int item = mc.wkwForTest().getText(mc.wnd().m_iWndMsg, 0);
         ASSERT_GE(item, 0);
-        const int room =
-            std::min(mc.wkw().text().getV(item),
-                     std::min(mc.wkw().getV(w), mc.getWidth() - mc.wkw().getX(w)) - mc.wkw().text().getX(item));
+        const int room = std::min(mc.wkwForTest().text().getV(item),
+                                  std::min(mc.wkwForTest().getV(w), mc.getWidth() - mc.wkwForTest().getX(w)) -
+                                      mc.wkwForTest().text().getX(item));
         for (const J_String& t : texts) {
             const int width = textByteCount(t) * f / 2;
             EXPECT_LE(width, room) << "font size " << size << ": \"" << cp932ToUtf8(t) << "\" is cut";
             // Drawn: its last character has ink on the message row.
-            mc.flow().putMsg(t, -1);
+            mc.flowForTest().putMsg(t, -1);
             g.lock();
             g.setColor(0);
             g.fillRect(0, 0, 480, 480);
-            mc.gameView().bindSurface(g);
-            mc.gameView().putMsgWnd();
-            const int x0 = mc.wkw().getX(w) + mc.wkw().text().getX(item);
-            const int y0 = mc.wkw().getY(w) + mc.wkw().text().getY(item);
+            mc.gameViewForTest().bindSurface(g);
+            mc.gameViewForTest().putMsgWnd();
+            const int x0 = mc.wkwForTest().getX(w) + mc.wkwForTest().text().getX(item);
+            const int y0 = mc.wkwForTest().getY(w) + mc.wkwForTest().text().getY(item);
             const int last = t.charAt(t.length() - 1) >= 256 ? 2 : 1;
             int ink = 0;
             for (int y = y0; y < y0 + f; ++y)

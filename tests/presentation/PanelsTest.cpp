@@ -16,8 +16,8 @@ class Panels : public Presentation {
 protected:
     void SetUp() override {
         Presentation::SetUp();
-        mc.windows().setScreen();
-        mc.wkw()._wm_size(480, 480, mc.flow().getFontSize());
+        mc.windowsForTest().setScreen();
+        mc.wkwForTest()._wm_size(480, 480, mc.flowForTest().getFontSize());
         mc.sessionForTest().setState(GameState::Game);
         mc.sessionForTest().setCursor(true);
     }
@@ -29,7 +29,7 @@ protected:
 TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
     // 23:59:59.9 on the first day.
     mc.worldForTest().setClock(WorldState::START_DATE + 86399900);
-    mc.flow().updateDate();
+    mc.flowForTest().updateDate();
     struct Case {
         int w;
         int8_t font;  // text-size setting
@@ -44,11 +44,11 @@ TEST_F(Panels, TimeFormFollowsTheCharactersAcrossTheWindow) {
     for (const Case& c : cases) {
         resize(480, c.w);
         mc.worldForTest().setFontSize(c.font);
-        mc.wkw()._wm_size(480, c.w, mc.flow().getFontSize());
-        ASSERT_EQ(mc.flow().getTextWidth(), c.across) << c.w;
-        EXPECT_EQ(cp932ToUtf8(mc.flow().getTimeText()), c.time) << c.w;
+        mc.wkwForTest()._wm_size(480, c.w, mc.flowForTest().getFontSize());
+        ASSERT_EQ(mc.flowForTest().getTextWidth(), c.across) << c.w;
+        EXPECT_EQ(cp932ToUtf8(mc.flowForTest().getTimeText()), c.time) << c.w;
         J_String t;
-        mc.flow().getTimeString(t, mc.world().clock());
+        mc.flowForTest().getTimeString(t, mc.world().clock());
         EXPECT_EQ(cp932ToUtf8(t), c.time) << c.w;
         mc.wm_paint(g);
         EXPECT_EQ(item(mc.wnd().m_iWndTime, 0), c.time) << c.w;
@@ -84,7 +84,7 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
         mc.worldForTest().setFunds(c.funds);
         mc.worldForTest().setAssets(c.assets);
         mc.worldForTest().setHighScore(c.best);
-        mc.flow().drawRank();
+        mc.flowForTest().drawRank();
         EXPECT_EQ(item(mc.wnd().m_iWndRank, 5), c.line5);
         EXPECT_EQ(mc.session().yesNo(), c.yesNo);
         EXPECT_EQ(item(mc.wnd().m_iWndRank, 2), cp932ToUtf8(Numbers::LongToFundString(c.best, 14)));
@@ -94,21 +94,21 @@ TEST_F(Panels, ResultWindowAsksAboutTheRankingOnlyForABetterScore) {
     // With a better score, "はい" is highlighted: its colours are exchanged.
     mc.worldForTest().setFunds(10);
     mc.worldForTest().setHighScore(0);
-    mc.flow().drawRank();
-    const int yes = mc.wkw().getText(mc.wnd().m_iWndYesNo, 0);
-    EXPECT_EQ(mc.wkw().text().getFC(yes) & 0xFFFFFF, 0x000000);
-    EXPECT_EQ(mc.wkw().text().getBC(yes) & 0xFFFFFF, 0xFFFFFF);
+    mc.flowForTest().drawRank();
+    const int yes = mc.wkwForTest().getText(mc.wnd().m_iWndYesNo, 0);
+    EXPECT_EQ(mc.wkwForTest().text().getFC(yes) & 0xFFFFFF, 0x000000);
+    EXPECT_EQ(mc.wkwForTest().text().getBC(yes) & 0xFFFFFF, 0xFFFFFF);
 }
 
 TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
     mc.worldForTest().setClock(WorldState::END_DATE);
-    mc.flow().updateDate();
+    mc.flowForTest().updateDate();
     mc.worldForTest().setFunds(500);
     mc.worldForTest().setHighScore(100);
     mc.sessionForTest().setState(GameState::End);
-    mc.flow().drawRank();
+    mc.flowForTest().drawRank();
     mc.wm_paint(g);
-    EXPECT_EQ(mc.wkw().getY(mc.wnd().m_iWndYesNo), 240 + 3 * 48);
+    EXPECT_EQ(mc.wkwForTest().getY(mc.wnd().m_iWndYesNo), 240 + 3 * 48);
     // The result window's blue fill over the map.
     EXPECT_EQ(px(60, 100), 0x000099u);
     EXPECT_EQ(item(mc.wnd().m_iWndDate, 0), " 6年 4月 1日");
@@ -116,12 +116,12 @@ TEST_F(Panels, ResultScreenPlacesTheQuestionBelowTheResult) {
 
 TEST_F(Panels, FundPanelShowsNegativeFundsInRed) {
     mc.worldForTest().setBalancePeriod(1);
-    mc.flow().putBalanceName();
+    mc.flowForTest().putBalanceName();
     mc.accountsForTest().setFund(mc.worldForTest(), -2500);
     mc.worldForTest().setFundPanel(1);
     mc.wm_paint(g);
     EXPECT_EQ(item(mc.wnd().m_iWndFund, 1), "        -2,500");
-    const int v = mc.wkw().getText(mc.wnd().m_iWndFund, 1);
-    EXPECT_EQ(mc.wkw().text().getFC(v), mc.flow().fundColor(1));
-    EXPECT_NE(mc.flow().fundColor(1) & 0xFFFFFF, 0xFFFFFF);
+    const int v = mc.wkwForTest().getText(mc.wnd().m_iWndFund, 1);
+    EXPECT_EQ(mc.wkwForTest().text().getFC(v), mc.flowForTest().fundColor(1));
+    EXPECT_NE(mc.flowForTest().fundColor(1) & 0xFFFFFF, 0xFFFFFF);
 }

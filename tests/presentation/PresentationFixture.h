@@ -30,13 +30,13 @@ protected:
         resize(480, 480);
         mc.worldForTest().setZoom(7);
         centre(96, 96);
-        mc.flow().renewBlockSize(0);
+        mc.flowForTest().renewBlockSize(0);
     }
 
     void resize(int h, int w) {
         mc._wm_size(h, w);
         g._wm_size(mc.getHeight(), mc.getWidth());
-        mc.flow().initFont();
+        mc.flowForTest().initFont();
         g.lock();
     }
     // The view centre on the lower-left corner of tile (y, x), the cursor on that tile.

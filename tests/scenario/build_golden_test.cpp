@@ -141,11 +141,13 @@ TEST_F(BuildGolden, RunningRailwayLabelsAndMoney) {
     EXPECT_EQ(mc.world().funds(),
               100000 + mc.world().sales(WorldState::MONTH) - mc.world().expenses(WorldState::MONTH));
     // The fund panel's figures follow them.
-    EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(1)), cp932ToUtf8(Numbers::LongToFundString(mc.world().funds(), 14)));
-    EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(3)), cp932ToUtf8(Numbers::LongToFundString(mc.world().assets(), 14)));
-    EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(9)),
+    EXPECT_EQ(cp932ToUtf8(mc.flowForTest().fundText(1)),
+              cp932ToUtf8(Numbers::LongToFundString(mc.world().funds(), 14)));
+    EXPECT_EQ(cp932ToUtf8(mc.flowForTest().fundText(3)),
+              cp932ToUtf8(Numbers::LongToFundString(mc.world().assets(), 14)));
+    EXPECT_EQ(cp932ToUtf8(mc.flowForTest().fundText(9)),
               cp932ToUtf8(Numbers::LongToFundString(mc.world().sales(WorldState::MONTH), 14)));
-    EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(11)),
+    EXPECT_EQ(cp932ToUtf8(mc.flowForTest().fundText(11)),
               cp932ToUtf8(Numbers::LongToFundString(mc.world().expenses(WorldState::MONTH), 14)));
     // Paused; the function menu's "列車番号表示" labels the train with its number, then
     // "乗車率表示" alone with the riders aboard.

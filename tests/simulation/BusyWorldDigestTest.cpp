@@ -27,7 +27,7 @@ std::vector<uint64_t> run(bool plain) {
     std::vector<uint64_t> days;
     const int64_t start = mc.world().clock();
     for (int i = 0; days.size() < 2; ++i) {
-        mc.flow().runFrame(170000 + 7919 * (i % 13));
+        mc.flowForTest().runFrame(170000 + 7919 * (i % 13));
         EXPECT_EQ(mc.world().pauseBits(), 0) << "no collision in the busy world";
         if (mc.world().clock() - start >= static_cast<int64_t>(days.size() + 1) * 86400000) days.push_back(digest(mc));
     }

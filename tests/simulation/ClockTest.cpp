@@ -81,7 +81,7 @@ TEST_F(Clock, EmptyOrPausedRequestsDoNothing) {
     } cases[] = {{0, 0}, {1, 60000}, {2, 60000}, {3, 60000}, {0, -5}};
     for (const Case& c : cases) {
         mc.worldForTest().setPauseBits(c.pause);
-        EXPECT_EQ(mc.flow().runFrame(c.ms), 0);
+        EXPECT_EQ(mc.flowForTest().runFrame(c.ms), 0);
         EXPECT_EQ(mc.world().clock(), WorldState::START_DATE);
         EXPECT_EQ(mc.panelTexts().date().byteLength(), 0);  // putDT did not run
         EXPECT_EQ(mc.sim().m_iBeforeDay, 0);
@@ -93,11 +93,11 @@ TEST_F(Clock, AClockOutOfItsRangeStandsStill) {
     // with a negative slot.
     for (int64_t clock : {int64_t{-1}, int64_t{-7776000000LL}, WorldState::LAST_CLOCK + 1, INT64_MAX - 5}) {
         mc.worldForTest().setClock(clock);
-        EXPECT_EQ(mc.flow().runFrame(600000), 0) << clock;
+        EXPECT_EQ(mc.flowForTest().runFrame(600000), 0) << clock;
         EXPECT_EQ(mc.world().clock(), clock);
     }
     mc.worldForTest().setClock(WorldState::LAST_CLOCK - 600000);
-    EXPECT_EQ(mc.flow().runFrame(600000), 600000);
+    EXPECT_EQ(mc.flowForTest().runFrame(600000), 600000);
 }
 
 TEST_F(Clock, StepsEndOnTheHour) {
@@ -106,17 +106,17 @@ TEST_F(Clock, StepsEndOnTheHour) {
     // stopped at 08:00 itself.
     mc.worldForTest().setClock(at(0, 7, 59, 30));
     host.spendAt = at(0, 8, 0, 0);
-    EXPECT_EQ(mc.flow().runFrame(60000), 40000);
+    EXPECT_EQ(mc.flowForTest().runFrame(60000), 40000);
     EXPECT_EQ(mc.world().clock(), at(0, 8, 0, 10));
     EXPECT_EQ(mc.sim().m_iBeforeHour, 8);
     EXPECT_EQ(mc.session().repaintWanted(), 1);
 }
 
 TEST_F(Clock, TenHoursAreTenOneHourSteps) {
-    mc.flow().runFrame(1);  // sets the memory
+    mc.flowForTest().runFrame(1);  // sets the memory
     mc.worldForTest().setClock(at(0, 0, 0, 0));
     host.checks.clear();
-    EXPECT_EQ(mc.flow().runFrame(static_cast<int32_t>(10 * kHour)), 10 * kHour);
+    EXPECT_EQ(mc.flowForTest().runFrame(static_cast<int32_t>(10 * kHour)), 10 * kHour);
     EXPECT_EQ(mc.world().clock(), at(0, 10, 0, 0));
     // The budget is checked between the runs of a step, at every 10-second mark except the
     // step's end: 359 per hour, and never on an hour mark.
@@ -139,7 +139,7 @@ TEST_F(Clock, TheFrameEndsExactlyAtTheEndDate) {
     };
     for (const Case& c : cases) {
         mc.worldForTest().setClock(c.clock);
-        EXPECT_EQ(mc.flow().runFrame(c.request), c.simulated) << c.clock;
+        EXPECT_EQ(mc.flowForTest().runFrame(c.request), c.simulated) << c.clock;
         EXPECT_EQ(mc.world().clock(), c.after);
     }
 }
@@ -171,7 +171,7 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
         SCOPED_TRACE(c.what);
         mc.worldForTest().setClock(c.clock);
         mc.worldForTest().setPauseBits(0);
-        mc.flow().updateDate();  // the hour memory is the clock's hour
+        mc.flowForTest().updateDate();  // the hour memory is the clock's hour
         mc.worldForTest().setPauseBits(c.pause);
         mc.sessionForTest().repaintDone();
         host.spendAt = c.spendAt;
@@ -194,14 +194,14 @@ TEST_F(Clock, TheStepReportsItsEventsAndWritesNoScreenState) {
 
 TEST_F(Clock, TheFlowShowsTheDateOnlyAfterADateUpdate) {
     mc.worldForTest().setClock(at(0, 7, 5, 3));
-    mc.flow().updateDate();
+    mc.flowForTest().updateDate();
     mc.worldForTest().setClock(at(3, 9, 30, 0));
     SimEvents events;
-    mc.flow().takeSimEvents(events);
+    mc.flowForTest().takeSimEvents(events);
     EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), " 1年 4月 1日");
     EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), "07:05:03.0");
     events.dateUpdated = true;
-    mc.flow().takeSimEvents(events);
+    mc.flowForTest().takeSimEvents(events);
     EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), " 1年 4月 4日");
     EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), "09:30:00.0");
 }
@@ -217,7 +217,7 @@ TEST_F(Clock, TheFlowAsksForAFrameForANewHourOrASpentBudget) {
         events.newHour = c.newHour;
         events.budgetSpent = c.budgetSpent;
         events.hoursPassed = 3;
-        mc.flow().takeSimEvents(events);
+        mc.flowForTest().takeSimEvents(events);
         EXPECT_EQ(mc.session().repaintWanted(), c.repaint) << c.newHour << c.budgetSpent;
         EXPECT_EQ(mc.world().pauseBits(), 0);
         EXPECT_EQ(mc.session().msgWait(), 0);
@@ -239,7 +239,7 @@ TEST_F(Clock, DateAndTimeTexts) {
     };
     for (const Case& c : cases) {
         mc.worldForTest().setClock(c.clock);
-        mc.flow().updateDate();
+        mc.flowForTest().updateDate();
         EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), c.date) << c.clock;
         EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), c.time) << c.clock;
     }
@@ -265,31 +265,31 @@ TEST_F(Clock, DateTextFollowsTheClockBackAndForth) {
     };
     for (const Case& c : cases) {
         mc.worldForTest().setClock(c.clock);
-        mc.flow().updateDate();
+        mc.flowForTest().updateDate();
         EXPECT_EQ(cp932ToUtf8(mc.panelTexts().date()), c.date) << c.clock;
         EXPECT_EQ(cp932ToUtf8(mc.panelTexts().time()), c.time) << c.clock;
     }
 }
 
 TEST_F(Clock, HourChangeAsksForARepaint) {
-    mc.flow().updateDate();
+    mc.flowForTest().updateDate();
     mc.sessionForTest().repaintDone();
     mc.worldForTest().setClock(mc.worldForTest().clock() + (59 * 60000));
-    mc.flow().updateDate();
+    mc.flowForTest().updateDate();
     EXPECT_EQ(mc.sessionForTest().repaintWanted(), 0);
     mc.worldForTest().setClock(mc.worldForTest().clock() + 60000);
-    mc.flow().updateDate();
+    mc.flowForTest().updateDate();
     EXPECT_EQ(mc.session().repaintWanted(), 1);
 }
 
 TEST_F(Clock, FirstOfJanuaryRollsDayMonthAndYearWithInterest) {
     mc.worldForTest().setBalancePeriod(1);
     mc.worldForTest().setClock(kYear2 - kHour);  // 31 December of year 1, 23:00
-    mc.flow().updateDate();
+    mc.flowForTest().updateDate();
     // sales day, month, year 10, 20, 30; expenses 4, 8, 12; the previous slots 1 to 6.
     mc.worldForTest().recordVectors().m_sdwa = {10, 20, 30, 1, 2, 3, 4, 8, 12, 5, 6, 7, 0, 0, 0};
     mc.accountsForTest().setFund(mc.worldForTest(), -12345);
-    EXPECT_EQ(mc.flow().runFrame(static_cast<int32_t>(kHour)), kHour);
+    EXPECT_EQ(mc.flowForTest().runFrame(static_cast<int32_t>(kHour)), kHour);
     EXPECT_EQ(mc.world().funds(), -12345 - 123);
     // Element 14 is the growth cursor: the hour's growth visited 16 cells.
     const std::vector<int32_t> expect = {0, 0, 0, 10, 20, 30, 123, 123, 0, 4, 8, 12 + 123, 0, 0, 16};
@@ -305,10 +305,10 @@ TEST_F(Clock, InterestOnlyOnDebtAndTruncatedTowardZero) {
     } cases[] = {{-12345, -12468, 123}, {-99, -99, 0}, {-100, -101, 1}, {0, 0, 0}, {5000, 5000, 0}};
     for (const Case& c : cases) {
         mc.worldForTest().setClock(at(29, 23, 0, 0));  // 30 April, 23:00
-        mc.flow().updateDate();
+        mc.flowForTest().updateDate();
         mc.worldForTest().recordVectors().m_sdwa.assign(15, 0);
         mc.accountsForTest().setFund(mc.worldForTest(), c.funds);
-        mc.flow().runFrame(static_cast<int32_t>(kHour));
+        mc.flowForTest().runFrame(static_cast<int32_t>(kHour));
         EXPECT_EQ(mc.sim().m_iBeforeMonth, 5);
         EXPECT_EQ(mc.world().funds(), c.after) << c.funds;
         EXPECT_EQ(mc.world().expenses(WorldState::MONTH), c.expense) << c.funds;
@@ -333,7 +333,7 @@ TEST_F(Clock, ClearedMemorySuppressesItsRollover) {
         mc.simForTest().m_iBeforeDay = c.day;
         mc.simForTest().m_iBeforeMonth = c.month;
         mc.simForTest().m_iBeforeYear = c.year;
-        mc.flow().updateDate();
+        mc.flowForTest().updateDate();
         SCOPED_TRACE(::testing::Message() << c.day << "/" << c.month << "/" << c.year);
         EXPECT_EQ(mc.world().previousSales(WorldState::DAY), c.dayRolls ? 10 : 1);
         EXPECT_EQ(mc.world().sales(WorldState::DAY), c.dayRolls ? 0 : 10);
@@ -356,13 +356,13 @@ TEST_F(Clock, MonthRolloverMovesEveryStationSlotsPassengers) {
     mc.worldForTest().stations.setPLM(0, 5);
     mc.worldForTest().stations.setPTM(1, 9);
     mc.worldForTest().setClock(at(0, 23, 0, 0));  // 1 April, 23:00: the day rolls, the month does not
-    mc.flow().updateDate();
-    mc.flow().runFrame(static_cast<int32_t>(kHour));
+    mc.flowForTest().updateDate();
+    mc.flowForTest().runFrame(static_cast<int32_t>(kHour));
     EXPECT_EQ(mc.world().stations.pLM(0), 5);
     EXPECT_EQ(mc.worldForTest().stations.pTM(0), 77);
     mc.worldForTest().setClock(at(29, 23, 0, 0));  // 30 April, 23:00
-    mc.flow().updateDate();
-    mc.flow().runFrame(static_cast<int32_t>(kHour));
+    mc.flowForTest().updateDate();
+    mc.flowForTest().runFrame(static_cast<int32_t>(kHour));
     EXPECT_EQ(mc.world().stations.pLM(0), 77);
     EXPECT_EQ(mc.world().stations.pTM(0), 0);
     EXPECT_EQ(mc.world().stations.pLM(1), 9);
@@ -387,8 +387,8 @@ TEST_F(Clock, RolloversClearTheTrainIncomeOfTheirPeriod) {
             mc.worldForTest().trains.m_IncomeY[n] = -33 - n;
         }
         mc.worldForTest().setClock(c.before);
-        mc.flow().updateDate();
-        mc.flow().runFrame(static_cast<int32_t>(kHour));
+        mc.flowForTest().updateDate();
+        mc.flowForTest().runFrame(static_cast<int32_t>(kHour));
         for (int n = 0; n < 2; ++n) {
             SCOPED_TRACE(::testing::Message() << c.before << " train " << n);
             EXPECT_EQ(mc.world().trains.m_IncomeD[n], c.day ? 0 : 11 + n);

@@ -63,7 +63,7 @@ std::vector<uint64_t> play(const Pattern& p, bool plain, int& collisions) {
             mc.worldForTest().trains.setArrow(mc.track(), n, 0, -1);
         // A rail far from the loops: the track tables change under the trains.
         if (frame % 61 == 23) mc.worldForTest().rails.add(c(185), c(10 + frame % 50), c(185), c(20 + frame % 50));
-        mc.flow().runFrame(frameLength(frames));
+        mc.flowForTest().runFrame(frameLength(frames));
         // A collision pauses the game; play on as the player would.
         if (mc.world().pauseBits() != 0) {
             ++collisions;
@@ -123,7 +123,7 @@ Pending passEveryPoint(bool plain) {
             const int64_t d = std::min(trains.m_aRP[2 * n], trains.m_NP[n]);
             next = std::min(next, v < 0 ? -v / 2 : d / (2 * int64_t{trains.getMaxSP_um(n)}));
         }
-        mc.flow().runFrame(static_cast<int32_t>(std::max<int64_t>(1, next)));
+        mc.flowForTest().runFrame(static_cast<int32_t>(std::max<int64_t>(1, next)));
         worlddigest::Digest d;
         d.add(trains.m_aRN), d.add(trains.m_aRP), d.add(trains.m_NF), d.add(trains.m_NP), d.add(trains.m_SP);
         d.add(mc.world().clock());
@@ -168,9 +168,9 @@ std::vector<uint64_t> leftThenRead(const Between& b, bool plain) {
     mc.simForTest().m_bTrainRunPlain = plain;
     std::vector<uint64_t> digests;
     for (int frame = 0; frame < 120; ++frame) {
-        mc.flow().runFrame(25600);  // the start-up speed's frame
+        mc.flowForTest().runFrame(25600);  // the start-up speed's frame
         digests.push_back(b.act(mc, frame));
-        mc.flow().runFrame(100);  // most end before the next mark
+        mc.flowForTest().runFrame(100);  // most end before the next mark
         digests.push_back(worlddigest::digest(mc));
     }
     clearTables(mc);

@@ -40,15 +40,15 @@ TEST_F(Money, ThePanelKeepsTheFiguresOfTheLastBooking) {
     mc.worldForTest().setPreviousExpenses(WorldState::MONTH, 300);
     mc.worldForTest().setExpenses(WorldState::MONTH, 0);
     EXPECT_EQ((std::vector<std::string>{text(1), text(3), text(5), text(7), text(9), text(11)}), shown);
-    EXPECT_EQ(mc.flow().fundColor(7), PanelTexts::FUND_RED);
+    EXPECT_EQ(mc.flowForTest().fundColor(7), PanelTexts::FUND_RED);
     // Taking them afresh (a load, another period) shows them as they are.
     mc.accountsForTest().setFund(mc.worldForTest());
     EXPECT_EQ(text(1), "             1");
     EXPECT_EQ(text(3), "         5,000");
     EXPECT_EQ(text(5), "          -300");
     EXPECT_EQ(text(7), "             0");
-    EXPECT_EQ(mc.flow().fundColor(7), PanelTexts::FUND_WHITE);
-    EXPECT_EQ(mc.flow().fundColor(5), PanelTexts::FUND_RED);
+    EXPECT_EQ(mc.flowForTest().fundColor(7), PanelTexts::FUND_WHITE);
+    EXPECT_EQ(mc.flowForTest().fundColor(5), PanelTexts::FUND_RED);
 }
 
 // Booking needs only the world: the books and the figures come out the same without a game.
@@ -81,8 +81,9 @@ TEST(MoneyPanel, TextsFollowEveryChangeOfTheFigures) {
                  {-7, "            -7"}, {-7, "            -7"}, {1000, "         1,000"}};
     for (const Step& s : steps) {
         mc.accountsForTest().setFund(mc.worldForTest(), s.funds);
-        EXPECT_EQ(mc.flow().fundText(1).bytes(), s.text) << s.funds;
-        EXPECT_EQ(mc.flow().fundColor(1), s.funds < 0 ? PanelTexts::FUND_RED : PanelTexts::FUND_WHITE) << s.funds;
+        EXPECT_EQ(mc.flowForTest().fundText(1).bytes(), s.text) << s.funds;
+        EXPECT_EQ(mc.flowForTest().fundColor(1), s.funds < 0 ? PanelTexts::FUND_RED : PanelTexts::FUND_WHITE)
+            << s.funds;
     }
 }
 
@@ -93,10 +94,10 @@ TEST_F(Money, ExpenseGoesToTheThreeExpenseCountersAndTurnsTheBalanceRed) {
     EXPECT_EQ(mc.world().funds(), 99750);
     EXPECT_EQ(text(1), "        99,750");
     EXPECT_EQ(text(7), "          -250");
-    EXPECT_EQ(mc.flow().fundColor(7), 0x2FF3333);
+    EXPECT_EQ(mc.flowForTest().fundColor(7), 0x2FF3333);
     EXPECT_EQ(text(11), "           250");
-    EXPECT_EQ(mc.flow().fundColor(11), 0x2FFFFFF);
-    EXPECT_EQ(mc.flow().fundColor(1), 0x2FFFFFF);
+    EXPECT_EQ(mc.flowForTest().fundColor(11), 0x2FFFFFF);
+    EXPECT_EQ(mc.flowForTest().fundColor(1), 0x2FFFFFF);
 }
 
 TEST_F(Money, IncomeGoesToTheThreeSalesCounters) {
@@ -115,7 +116,7 @@ TEST_F(Money, CountersKeepTheLowThirtyTwoBits) {
     mc.accountsForTest().addFund(mc.worldForTest(), -5000000000LL);
     EXPECT_EQ(mc.world().expenses(WorldState::DAY), static_cast<int32_t>(5000000000LL - 4294967296LL));
     EXPECT_EQ(mc.world().funds(), 101000 - 5000000000LL);
-    EXPECT_EQ(mc.flow().fundColor(1), 0x2FF3333);
+    EXPECT_EQ(mc.flowForTest().fundColor(1), 0x2FF3333);
 }
 
 TEST_F(Money, PanelShowsTheChosenPeriod) {
@@ -135,8 +136,8 @@ TEST_F(Money, PanelShowsTheChosenPeriod) {
         EXPECT_EQ(text(7), Numbers::LongToFundString(c.cur, 14).bytes());
         EXPECT_EQ(text(9), Numbers::LongToFundString(c.sales, 14).bytes());
         EXPECT_EQ(text(11), Numbers::LongToFundString(c.costs, 14).bytes());
-        EXPECT_EQ(mc.flow().fundColor(5), 0x2FF3333);
-        EXPECT_EQ(mc.flow().fundColor(7), 0x2FFFFFF);
+        EXPECT_EQ(mc.flowForTest().fundColor(5), 0x2FF3333);
+        EXPECT_EQ(mc.flowForTest().fundColor(7), 0x2FFFFFF);
     }
 }
 
@@ -146,7 +147,7 @@ TEST_F(Money, BalancesAreThirtyTwoBitDifferences) {
     mc.worldForTest().setExpenses(WorldState::DAY, 1);
     mc.accountsForTest().setFund(mc.worldForTest());
     EXPECT_EQ(text(7), Numbers::LongToFundString(2147483647, 14).bytes());
-    EXPECT_EQ(mc.flow().fundColor(7), 0x2FFFFFF);
+    EXPECT_EQ(mc.flowForTest().fundColor(7), 0x2FFFFFF);
 }
 
 TEST_F(Money, BalanceLabelsFollowThePeriod) {
@@ -161,11 +162,11 @@ TEST_F(Money, BalanceLabelsFollowThePeriod) {
     };
     for (const Case& c : cases) {
         mc.worldForTest().setBalancePeriod(c.period);
-        mc.flow().putBalanceName();
-        EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(0)), "資金               ");
-        EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(2)), "資産               ");
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(cp932ToUtf8(mc.flow().fundText(4 + 2 * k)), c.labels[k]);
-        EXPECT_EQ(mc.flow().fundText(4).length(), 15);
+        mc.flowForTest().putBalanceName();
+        EXPECT_EQ(cp932ToUtf8(mc.flowForTest().fundText(0)), "資金               ");
+        EXPECT_EQ(cp932ToUtf8(mc.flowForTest().fundText(2)), "資産               ");
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(cp932ToUtf8(mc.flowForTest().fundText(4 + 2 * k)), c.labels[k]);
+        EXPECT_EQ(mc.flowForTest().fundText(4).length(), 15);
     }
 }
 

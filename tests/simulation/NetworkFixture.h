@@ -153,7 +153,7 @@ inline void loopWorld(Game& mc, int rows, int trains = -1) {
     }
     for (int j = 0; j < mc.world().junctions.size(); ++j)
         for (int s = j % 3; s < 72; s += 3) curve(mc, j, s, true);
-    mc.flow().updateDate();
+    mc.flowForTest().updateDate();
 }
 
 }  // namespace netfix

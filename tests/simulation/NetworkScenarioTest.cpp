@@ -79,7 +79,7 @@ void start(Game& mc) {
     mc.worldForTest().setRefreshSetting(4);
     mc.worldForTest().setClock(WorldState::START_DATE);
     mc.accountsForTest().setFund(mc.worldForTest(), 100000);
-    mc.flow().updateDate();
+    mc.flowForTest().updateDate();
 }
 
 int64_t trainIncome(const std::vector<int64_t>& counters) {
@@ -103,7 +103,7 @@ TEST(NetworkScenario, FundsMoveExactlyBySalesLessExpenses) {
     int64_t sales = 0;
     for (int h = 0; h < 24 * 40; ++h) {
         SCOPED_TRACE(h);
-        ASSERT_EQ(mc.flow().runFrame(HOUR), HOUR);
+        ASSERT_EQ(mc.flowForTest().runFrame(HOUR), HOUR);
         ASSERT_EQ(mc.world().pauseBits(), 0) << "no collision on this network";
         ASSERT_EQ(mc.world().trains.isArrange(0) && mc.world().trains.isArrange(1), true);
         // A rollover happened at the end of this frame; anything booked after it (the
@@ -178,7 +178,7 @@ TEST(NetworkScenario, OneSeedGivesTheSameWorldTwice) {
         Game mc(host, Settings{{}, {}, {}, 777u});
         build(mc);
         start(mc);
-        for (int h = 0; h < 24 * 3; ++h) mc.flow().runFrame(HOUR);
+        for (int h = 0; h < 24 * 3; ++h) mc.flowForTest().runFrame(HOUR);
         run = state(mc);
     }
     EXPECT_TRUE(runs[0] == runs[1]);
@@ -197,7 +197,7 @@ TEST(NetworkScenario, FastRunsMatchPlainSteps) {
         loopWorld(mc, 2);
         mc.simForTest().m_bTrainRunPlain = plain;
         // Frames of odd lengths, so runs end at every kind of moment.
-        for (int i = 0; i < 800; ++i) mc.flow().runFrame(170000 + 7919 * (i % 13));
+        for (int i = 0; i < 800; ++i) mc.flowForTest().runFrame(170000 + 7919 * (i % 13));
         runs[plain] = state(mc);
         EXPECT_EQ(mc.world().pauseBits(), 0);
     }

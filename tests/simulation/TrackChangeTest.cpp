@@ -80,12 +80,12 @@ Played play(const Change& change, After after, bool plain) {
     Game mc(host, Settings{{}, {}, {}, 515u});
     loopWorld(mc, 1);
     mc.simForTest().m_bTrainRunPlain = plain;
-    for (int i = 0; i < kWarmFrames; ++i) mc.flow().runFrame(kFrameMs);
+    for (int i = 0; i < kWarmFrames; ++i) mc.flowForTest().runFrame(kFrameMs);
     if (after != After::Unchanged) change.apply(mc);
     if (after == After::ChangedFresh) mc.simForTest().forgetCaches();
     Played p;
     for (int i = 0; i < kAfterFrames; ++i) {
-        mc.flow().runFrame(kFrameMs);
+        mc.flowForTest().runFrame(kFrameMs);
         p.digests.push_back(worlddigest::digest(mc));
     }
     p.trains = trainsDigest(mc);

@@ -300,7 +300,7 @@ TEST_F(TrainMotion, ATrainWithNoRoomToRunBetweenDeadEndsStandsAndTurns) {
             // It stands (as long as the shortest stop), then turns and stands again.
             EXPECT_LT(mc.world().trains.m_SP[n], 0);
             EXPECT_GE(mc.world().trains.m_SP[n], -30000);
-            EXPECT_EQ(mc.flow().runFrame(600000), 600000);
+            EXPECT_EQ(mc.flowForTest().runFrame(600000), 600000);
             EXPECT_TRUE(mc.world().trains.isArrange(n));
             EXPECT_EQ(mc.world().clock(), WorldState::START_DATE + 1200000);
         }
@@ -425,7 +425,7 @@ TEST_F(TrainMotion, HeadOnTrainsCollideAtATenSecondMark) {
     EXPECT_EQ(mc.session().msgWait(), 0);
     // The game flow shows it until dismissed, pauses the game and asks for a frame; the
     // message names the cell, column first.
-    mc.flow().takeSimEvents(events);
+    mc.flowForTest().takeSimEvents(events);
     EXPECT_EQ(mc.world().pauseBits(), 1);
     EXPECT_EQ(mc.session().repaintWanted(), 1);
     EXPECT_EQ(mc.session().msgWait(), -1);

@@ -36,7 +36,7 @@ struct SideGame {
         loopWorld(*mc, l.rows);
     }
     void play() {
-        mc->flow().runFrame(static_cast<int32_t>(frameLength(frame++)));
+        mc->flowForTest().runFrame(static_cast<int32_t>(frameLength(frame++)));
         digests.push_back(worlddigest::digest(*mc));
     }
 };

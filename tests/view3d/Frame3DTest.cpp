@@ -29,11 +29,11 @@ TEST(Frame3D, OnlyTheGLSurfaceShowsTheScene) {
     Graphics soft(480, 480);
     Graphics_GL gl(480, 480);
     mc.worldForTest().setView3D(0);
-    EXPECT_FALSE(mc.gameView().isMap3D(soft));
-    EXPECT_FALSE(mc.gameView().isMap3D(gl));
+    EXPECT_FALSE(mc.gameViewForTest().isMap3D(soft));
+    EXPECT_FALSE(mc.gameViewForTest().isMap3D(gl));
     mc.worldForTest().setView3D(1);
-    EXPECT_FALSE(mc.gameView().isMap3D(soft));
-    EXPECT_TRUE(mc.gameView().isMap3D(gl));
+    EXPECT_FALSE(mc.gameViewForTest().isMap3D(soft));
+    EXPECT_TRUE(mc.gameViewForTest().isMap3D(gl));
 }
 
 // Past the map's edge the sea shows from the renderer's first frame on: where the sea fills
@@ -78,7 +78,7 @@ TEST(Frame3D, MapLayerTakesThePendingCommandFromTheGameState) {
     ASSERT_EQ(w.mc->session().command().railPlan().toY, 88);
     ASSERT_EQ(w.mc->session().command().railPlan().toX, 100);
     w.gl->lock();
-    w.mc->gameView().putMap3D();
+    w.mc->gameViewForTest().putMap3D();
     w.finish();
     EXPECT_TRUE(matchesGolden(*w.gl, "view3d_plan"));
     // A land rectangle over company land: the scene marks the cells of the sale estimate.
@@ -86,7 +86,7 @@ TEST(Frame3D, MapLayerTakesThePendingCommandFromTheGameState) {
     planToward(92, 100);
     ASSERT_EQ(w.mc->session().command().landPlan().cells.size(), 15u);
     w.gl->lock();
-    w.mc->gameView().putMap3D();
+    w.mc->gameViewForTest().putMap3D();
     w.finish();
     EXPECT_TRUE(matchesGolden(*w.gl, "view3d_land"));
 }
@@ -104,16 +104,16 @@ TEST(Frame3D, ResultScreensShowThe2DMap) {
         Game mc{host};
         mc.simForTest().createMap();
         mc._wm_size(480, 480);
-        mc.flow().initFont();
-        mc.windows().setScreen();
+        mc.flowForTest().initFont();
+        mc.windowsForTest().setScreen();
         mc.worldForTest().setZoom(7);
         mc.worldForTest().setCursorY(40);
         mc.worldForTest().setCursorX(40);
         mc.worldForTest().setViewY(40 * 64);
         mc.worldForTest().setViewX(40 * 64);
-        mc.flow().renewBlockSize(0);
+        mc.flowForTest().renewBlockSize(0);
         mc.worldForTest().setClock(WorldState::START_DATE);
-        mc.flow().updateDate();
+        mc.flowForTest().updateDate();
         mc.worldForTest().setView3D(view3d);
         mc.sessionForTest().setState(state);
         Graphics g(480, 480);
@@ -144,8 +144,8 @@ TEST(Frame3D, MenuRefreshRedrawsTheScene) {
     ASSERT_TRUE(w.open(480, 480, 12));
     Game& mc = *w.mc;
     mc._wm_size(480, 480);
-    mc.flow().initFont();
-    mc.windows().setScreen();
+    mc.flowForTest().initFont();
+    mc.windowsForTest().setScreen();
     mc.sessionForTest().setState(GameState::Game);
     mc.worldForTest().setView3D(1);
     mc.sessionForTest().setCmdMenu(true);
@@ -235,14 +235,14 @@ TEST(Frame3D, PaintingLeavesTheWorldAndTheFlowPreparesIt) {
     ASSERT_NE(now[1], trains.getRCX(1)) << "the snapshot must be stale for this test";
 
     w.gl->lock();
-    w.mc->gameView().putMap3D();
+    w.mc->gameViewForTest().putMap3D();
     w.finish();
     EXPECT_EQ(trains.aRY(), ry);
     EXPECT_EQ(trains.aRX(), rx);
     EXPECT_EQ(w.mc->world().cursorY(), 96);
     EXPECT_EQ(w.mc->world().cursorX(), 96);
 
-    w.mc->flow().prepareFrame(*w.gl);
+    w.mc->flowForTest().prepareFrame(*w.gl);
     EXPECT_EQ(trains.getRCY(1), now[0]);
     EXPECT_EQ(trains.getRCX(1), now[1]);
     EXPECT_EQ(w.mc->world().viewY(), now[0]);

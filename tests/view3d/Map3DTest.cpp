@@ -149,7 +149,7 @@ TEST_F(Models3D, FaceNormalsFollowTheWindingOfTheFirstThreeVertices) {
     // The train's floor is wound like its roof, so both face up; then its sides and ends.
     EXPECT_EQ(mc.view().m_prTrain->m_normal,
               (std::vector<int32_t>{0, 0, 4096, 0, 4096, 0, -4096, 0, 0, 0, -4096, 0, 4096, 0, 0, 0, 0, 4096}));
-    mc.gameView().setPrimitiveTrainClr(0x123456);
+    mc.gameViewForTest().setPrimitiveTrainClr(0x123456);
     EXPECT_EQ(mc.view().m_prTrain->m_color,
               (std::vector<int32_t>{0x123456, 0x123456, 0x123456, 0x123456, 0x123456, 0x999999}));
 }
@@ -162,7 +162,7 @@ TEST_F(Models3D, GroundFollowsEveryTypeChange) {
     };
     for (const Case& c : cases) {
         mc.worldForTest().setMapTyp(c.y, c.x, c.type);
-        mc.gameView().refreshGround3D();  // what the next 3D frame does first
+        mc.gameViewForTest().refreshGround3D();  // what the next 3D frame does first
         const Primitive& block = *mc.view().m_praGround[static_cast<size_t>((c.y / 8) * 24 + c.x / 8)];
         EXPECT_EQ(block.m_color[static_cast<size_t>((c.y % 8) * 8 + c.x % 8)], c.colour) << c.y << "," << c.x;
         // The face is the tile's own square.
@@ -173,14 +173,14 @@ TEST_F(Models3D, GroundFollowsEveryTypeChange) {
         EXPECT_EQ(block.m_vertex[f + 7], c.y * 64 + 64);
     }
     // Off the map nothing changes and nothing breaks.
-    mc.gameView().setMapTyp3D(-1, 5);
-    mc.gameView().setMapTyp3D(5, 192);
+    mc.gameViewForTest().setMapTyp3D(-1, 5);
+    mc.gameViewForTest().setMapTyp3D(5, 192);
 }
 
 // Between two frames the map changes in several places and ways, none of which tells the
 // view: the next frame's ground shows every cell's type as it is then.
 TEST_F(Models3D, GroundFindsTheCellsChangedSinceTheLastFrame) {
-    mc.gameView().refreshGround3D();
+    mc.gameViewForTest().refreshGround3D();
     auto colourAt = [&](int y, int x) {
         const Primitive& block = *mc.view().m_praGround[static_cast<size_t>((y / 8) * 24 + x / 8)];
         return block.m_color[static_cast<size_t>((y % 8) * 8 + x % 8)];
@@ -195,7 +195,7 @@ TEST_F(Models3D, GroundFindsTheCellsChangedSinceTheLastFrame) {
     mc.worldForTest().setMapTyp(150, 3, mc.worldForTest().getMapTyp(150, 3) == 2 ? 3 : 2);
     // A whole-layer write, as the harness and the record's reader make.
     mc.worldForTest().recordVectors().m_sbaMapTyp[191 * Grid::MAP_SIZE + 0] = 5;
-    mc.gameView().refreshGround3D();
+    mc.gameViewForTest().refreshGround3D();
     int differ = 0;
     for (int y = 0; y < Grid::MAP_SIZE; ++y)
         for (int x = 0; x < Grid::MAP_SIZE; ++x)
@@ -205,7 +205,7 @@ TEST_F(Models3D, GroundFindsTheCellsChangedSinceTheLastFrame) {
     EXPECT_EQ(colourAt(12, 191), 0xEEEEEE);
     EXPECT_NE(colourAt(30, 30), before);
     // Nothing written: the next frame finds nothing to do and the colours stay.
-    mc.gameView().refreshGround3D();
+    mc.gameViewForTest().refreshGround3D();
     EXPECT_EQ(colourAt(191, 0), 0xAAAAAA);
 }
 
@@ -214,7 +214,7 @@ TEST_F(Models3D, CursorWedgeAndFramesFollowTheCursor) {
     mc.worldForTest().setFocusX(20 * 1600 + 800);
     mc.worldForTest().setCursorY(10);
     mc.worldForTest().setCursorX(20);
-    mc.gameView().set3dCursor();
+    mc.gameViewForTest().set3dCursor();
     const int cx = (20 * 1600 + 800) / 25, cy = (10 * 1600 + 800) / 25;
     EXPECT_EQ(mc.view().m_prCursorP->m_vertex,
               (std::vector<int32_t>{cx, cy, 0, cx + 20, cy - 20, 120, cx - 20, cy + 20, 120}));
@@ -255,7 +255,7 @@ TEST(Ground3D, FollowsTheMapOfALoadedGame) {
     for (int y = 0; y < Grid::MAP_SIZE; ++y)
         for (int x = 0; x < Grid::MAP_SIZE; ++x) mc.worldForTest().setMapTyp(y, x, (x + y) % 7);
     ASSERT_TRUE(mc.savesForTest().loadGame(1, 0));
-    mc.gameView().refreshGround3D();  // what the next 3D frame does first
+    mc.gameViewForTest().refreshGround3D();  // what the next 3D frame does first
     int differ = 0;
     for (int y = 0; y < Grid::MAP_SIZE; ++y)
         for (int x = 0; x < Grid::MAP_SIZE; ++x) {

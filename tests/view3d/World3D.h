@@ -85,7 +85,7 @@ struct World3D {
     }
     void draw(const GameView::Map3DMarks& marks) {
         gl->lock();
-        mc->gameView().drawMap3D(marks);
+        mc->gameViewForTest().drawMap3D(marks);
     }
     void finish() {
         gl->unlock(1);

@@ -186,28 +186,28 @@ TEST_F(World, ScreenAndPixelConversions) {
     mc.worldForTest().setViewY(512);
     mc.worldForTest().setViewX(512);
     mc.viewForTest().m_iBlockSize = 27;
-    EXPECT_EQ(mc.flow().getSYfromRY(512), 240);
-    EXPECT_EQ(mc.flow().getSYfromRY(576), 267);
-    EXPECT_EQ(mc.flow().getSYfromRY(511), 240);  // (-1 * 27) / 64 truncates to 0
-    EXPECT_EQ(mc.flow().getSYfromRY(0), 240 - 216);
-    EXPECT_EQ(mc.flow().getRYfromSY(240), 512);
-    EXPECT_EQ(mc.flow().getRYfromSY(267), 576);
-    EXPECT_EQ(mc.flow().getRYfromSY(239), 510);  // -64 / 27 truncates to -2
-    EXPECT_EQ(mc.flow().getSYfromMY(9), 267);
-    EXPECT_EQ(mc.flow().getMYfromSY(267), 9);
-    EXPECT_EQ(mc.flow().getPYfromRY(576), 480 - 267);
-    EXPECT_EQ(mc.flow().getPYfromMY(9), 480 - 267 - 1);
+    EXPECT_EQ(mc.flowForTest().getSYfromRY(512), 240);
+    EXPECT_EQ(mc.flowForTest().getSYfromRY(576), 267);
+    EXPECT_EQ(mc.flowForTest().getSYfromRY(511), 240);  // (-1 * 27) / 64 truncates to 0
+    EXPECT_EQ(mc.flowForTest().getSYfromRY(0), 240 - 216);
+    EXPECT_EQ(mc.flowForTest().getRYfromSY(240), 512);
+    EXPECT_EQ(mc.flowForTest().getRYfromSY(267), 576);
+    EXPECT_EQ(mc.flowForTest().getRYfromSY(239), 510);  // -64 / 27 truncates to -2
+    EXPECT_EQ(mc.flowForTest().getSYfromMY(9), 267);
+    EXPECT_EQ(mc.flowForTest().getMYfromSY(267), 9);
+    EXPECT_EQ(mc.flowForTest().getPYfromRY(576), 480 - 267);
+    EXPECT_EQ(mc.flowForTest().getPYfromMY(9), 480 - 267 - 1);
     mc._wm_size(mc.getHeight(), 640);
     mc.worldForTest().setViewX(640);
-    EXPECT_EQ(mc.flow().getSXfromRX(640), 320);
-    EXPECT_EQ(mc.flow().getSXfromRX(704), 347);
-    EXPECT_EQ(mc.flow().getRXfromSX(347), 704);
-    EXPECT_EQ(mc.flow().getSXfromMX(11), 347);
-    EXPECT_EQ(mc.flow().getMXfromSX(347), 11);
+    EXPECT_EQ(mc.flowForTest().getSXfromRX(640), 320);
+    EXPECT_EQ(mc.flowForTest().getSXfromRX(704), 347);
+    EXPECT_EQ(mc.flowForTest().getRXfromSX(347), 704);
+    EXPECT_EQ(mc.flowForTest().getSXfromMX(11), 347);
+    EXPECT_EQ(mc.flowForTest().getMXfromSX(347), 11);
     mc.worldForTest().setCursorY(9);
     mc.worldForTest().setCursorX(11);
-    EXPECT_EQ(mc.flow().getPYfromMY_AY(), 480 - 267 - 1);
-    EXPECT_EQ(mc.flow().getSXfromMX_AX(), 347);
+    EXPECT_EQ(mc.flowForTest().getPYfromMY_AY(), 480 - 267 - 1);
+    EXPECT_EQ(mc.flowForTest().getSXfromMX_AX(), 347);
 }
 
 TEST(Directions, StepsOfTheEightDirectionsAndOutsideValues) {
