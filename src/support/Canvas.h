@@ -30,9 +30,6 @@ public:
     // Typed text from the host's entry line, handed to the canvas that asked for it.
     virtual void processIMEEvent(const J_String&) {}
 
-protected:
-    Host& host() { return m_host; }
-
 private:
     Host& m_host;
     CanvasSize m_size;
