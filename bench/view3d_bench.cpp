@@ -163,16 +163,20 @@ BENCHMARK(BM_Frame3D)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// The same frame with every triangle handed to the renderer, hidden ones too.
-void BM_Frame3DAllTriangles(benchmark::State& state) {
+// A frame of the busy world at the row's size and zoom, timed with one switch of the renderer
+// turned off once the first frame has made the renderer.
+void runSwitchedOff(benchmark::State& state, void (Graphics3D::*turn)(bool)) {
     const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
     if (!openContext(state, w, h)) return;
     BusyWorld world(w, h);
     world.mc->worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
     world.frame();
-    world.mc->viewForTest().m_g3d->setDropHidden(false);
+    (*world.mc->viewForTest().m_g3d.*turn)(false);
     runFrames(state, world);
 }
+
+// The same frame with every triangle handed to the renderer, hidden ones too.
+void BM_Frame3DAllTriangles(benchmark::State& state) { runSwitchedOff(state, &Graphics3D::setDropHidden); }
 BENCHMARK(BM_Frame3DAllTriangles)
     ->Args({1080, 1920, 7})
     ->UseRealTime()
@@ -198,15 +202,7 @@ BENCHMARK(BM_Frame3DAllInRange)
     ->Unit(benchmark::kMillisecond);
 
 // The same frame with every copy of a model looked at from the view on its own.
-void BM_Frame3DUnshared(benchmark::State& state) {
-    const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
-    if (!openContext(state, w, h)) return;
-    BusyWorld world(w, h);
-    world.mc->worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
-    world.frame();
-    world.mc->viewForTest().m_g3d->setShareModels(false);
-    runFrames(state, world);
-}
+void BM_Frame3DUnshared(benchmark::State& state) { runSwitchedOff(state, &Graphics3D::setShareModels); }
 BENCHMARK(BM_Frame3DUnshared)
     ->Args({1080, 1920, 7})
     ->Args({1080, 1920, 49})
@@ -216,15 +212,7 @@ BENCHMARK(BM_Frame3DUnshared)
 
 // The same frame with the still part (sea, ground, buildings, platforms) collected anew
 // every frame instead of drawn again from the frame before.
-void BM_Frame3DMadeAnew(benchmark::State& state) {
-    const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
-    if (!openContext(state, w, h)) return;
-    BusyWorld world(w, h);
-    world.mc->worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
-    world.frame();
-    world.mc->viewForTest().m_g3d->setKeepStill(false);
-    runFrames(state, world);
-}
+void BM_Frame3DMadeAnew(benchmark::State& state) { runSwitchedOff(state, &Graphics3D::setKeepStill); }
 BENCHMARK(BM_Frame3DMadeAnew)
     ->Args({1080, 1920, 7})
     ->Args({1080, 1920, 49})
@@ -339,15 +327,7 @@ BENCHMARK(BM_Frame3DPanning)
     ->Unit(benchmark::kMillisecond);
 
 // The same frame with the sea and the ground drawn first, in the order they are given.
-void BM_Frame3DInOrder(benchmark::State& state) {
-    const int h = static_cast<int>(state.range(0)), w = static_cast<int>(state.range(1));
-    if (!openContext(state, w, h)) return;
-    BusyWorld world(w, h);
-    world.mc->worldForTest().setZoom(static_cast<int16_t>(state.range(2)));
-    world.frame();
-    world.mc->viewForTest().m_g3d->setUnderlayLast(false);
-    runFrames(state, world);
-}
+void BM_Frame3DInOrder(benchmark::State& state) { runSwitchedOff(state, &Graphics3D::setUnderlayLast); }
 BENCHMARK(BM_Frame3DInOrder)
     ->Args({1080, 1920, 7})
     ->Args({1080, 1920, 49})

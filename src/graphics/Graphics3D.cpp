@@ -455,6 +455,14 @@ int laneCount() {
 
 }  // namespace
 
+void Graphics3D::moveVertices(size_t from, size_t n, size_t to) {
+    if (from == to) return;
+    std::copy_n(&m_pos[3 * from], 3 * n, &m_pos[3 * to]);
+    std::copy_n(&m_col[3 * from], 3 * n, &m_col[3 * to]);
+    std::copy_n(&m_nrm[3 * from], 3 * n, &m_nrm[3 * to]);
+    std::copy_n(&m_win[from], n, &m_win[to]);
+}
+
 void Graphics3D::dropHidden() {
     const size_t total = m_pos.size() / 3;
     m_firstHidden = total;
@@ -507,12 +515,7 @@ void Graphics3D::dropHidden() {
                 if (m_iHidden++ == 0) m_firstHidden = v;
                 continue;
             }
-            if (out != v) {
-                std::copy_n(&m_pos[3 * v], 3 * n, &m_pos[3 * out]);
-                std::copy_n(&m_col[3 * v], 3 * n, &m_col[3 * out]);
-                std::copy_n(&m_nrm[3 * v], 3 * n, &m_nrm[3 * out]);
-                std::copy_n(&m_win[v], n, &m_win[out]);
-            }
+            moveVertices(v, n, out);
             out += n;
         }
     }

@@ -257,6 +257,9 @@ private:
 
     // Leaves out of the collected runs the triangles hidden behind nearer ones.
     void dropHidden();
+    // Moves n vertices of the batch (position, colour, normal, window point) from `from`
+    // down to `to`, for the passes that leave triangles out and close the gaps.
+    void moveVertices(size_t from, size_t n, size_t to);
     // The work is shared out over a few threads (lanes), each with its own cells at first.
     std::unique_ptr<WorkLanes> m_lanePool;
     std::vector<HiddenFaces> m_lanes;

@@ -118,12 +118,7 @@ bool Graphics3D::keepWinners() {
                 ++left;
                 continue;
             }
-            if (out != v) {
-                std::copy_n(&m_pos[3 * v], 3 * n, &m_pos[3 * out]);
-                std::copy_n(&m_col[3 * v], 3 * n, &m_col[3 * out]);
-                std::copy_n(&m_nrm[3 * v], 3 * n, &m_nrm[3 * out]);
-                std::copy_n(&m_win[v], n, &m_win[out]);
-            }
+            moveVertices(v, n, out);
             out += n;
         }
     }
